@@ -12,8 +12,6 @@
 #include "utils/Exception.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <unordered_map>
 
 // Each failure names the broken rule in the words of the code that keeps it.
 #define HL_TASK_RULE(condition, text)                                                                                  \
@@ -48,24 +46,6 @@ void CheckChildTiming(const Task& task)
     const auto timing = GetTimingFromTasks(task.GetTasks());
     HL_TASK_RULE(task.startTime() == timing.first, "startTime() == timing.first");
     HL_TASK_RULE(task.finishTime() == timing.second, "finishTime() == timing.second");
-}
-
-// The completions of sum tasks worked out during one whole-document check.
-// A sum task's completion goes over its whole subtree: without them, a deep
-// plan would walk each subtree again for every sum task above it.
-struct CheckedCompletions {
-    std::uint64_t check = 0;
-    std::unordered_map<const Task*, double> values;
-};
-
-CheckedCompletions& GetCheckedCompletions(std::uint64_t check)
-{
-    static thread_local CheckedCompletions completions;
-    if (completions.check != check) {
-        completions.check = check;
-        completions.values = {};
-    }
-    return completions;
 }
 
 void CheckParentTiming(const Task& task, const Task& parentTask)
@@ -151,24 +131,26 @@ void Task::CheckObject() const
         HL_TASK_RULE(status() == GetStatusFromTasks(std::span<Task* const>(tasks)),
             "!IsSumTask() || status() == GetStatusFromTasks(utils::MakeNonConst<TaskSet>(GetTasks()))");
     }
-    const std::uint64_t check = GetStateManager().GetObjectManager().GetWholeCheck();
-    if (check == 0 || !sumTask) {
+    // A sum task's completion goes over its whole subtree: a run of checks
+    // notes each one, lest a deep plan walk every subtree again for each sum
+    // task above it.
+    serialization::ObjectManager::CheckNotes* notes = GetStateManager().GetObjectManager().GetCheckNotes();
+    if (notes == nullptr || !sumTask) {
         HL_TASK_RULE(completion() >= 0, "completion() >= 0");
         return;
     }
-    CheckedCompletions& checked = GetCheckedCompletions(check);
-    const auto completionOf = [&checked](const Task& task, const auto& self) -> double {
+    const auto completionOf = [notes](const Task& task, const auto& self) -> double {
         // The roll-ups that wait below a marked task may run when it is read:
-        // its completion is worked out afresh and not kept.
+        // its completion is worked out afresh and not noted.
         if (!task.IsSumTask() || task.m_rollUpPending) {
             return task.completion();
         }
-        if (const auto found = checked.values.find(&task); found != checked.values.end()) {
+        if (const auto found = notes->find(&task); found != notes->end()) {
             return found->second;
         }
         const double value
             = WeightedCompletion(task.GetTasks(), [&self](const Task& child) { return self(child, self); });
-        checked.values.emplace(&task, value);
+        notes->emplace(&task, value);
         return value;
     };
     HL_TASK_RULE(completionOf(*this, completionOf) >= 0, "completion() >= 0");

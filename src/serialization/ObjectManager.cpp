@@ -7,9 +7,8 @@
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 
-#include <atomic>
 #include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <exception>
 #include <utility>
 
@@ -17,24 +16,30 @@ namespace hl::serialization {
 
 namespace {
 
-// Numbers the whole-document checks of the process, so that no run is taken
-// for an earlier one.
-class WholeCheckScope {
+// The notes of a run of checks, for its length; a run within another
+// shares the outer one's.
+class CheckRun {
 public:
-    explicit WholeCheckScope(std::uint64_t& current) noexcept
-        : m_current(current)
-        , m_previous(current)
+    explicit CheckRun(std::unique_ptr<ObjectManager::CheckNotes>& notes)
+        : m_notes(notes)
+        , m_owns(notes == nullptr)
     {
-        static std::atomic<std::uint64_t> last {0};
-        m_current = ++last;
+        if (m_owns) {
+            m_notes = std::make_unique<ObjectManager::CheckNotes>();
+        }
     }
-    ~WholeCheckScope() { m_current = m_previous; }
-    WholeCheckScope(const WholeCheckScope&) = delete;
-    WholeCheckScope& operator=(const WholeCheckScope&) = delete;
+    ~CheckRun()
+    {
+        if (m_owns) {
+            m_notes.reset();
+        }
+    }
+    CheckRun(const CheckRun&) = delete;
+    CheckRun& operator=(const CheckRun&) = delete;
 
 private:
-    std::uint64_t& m_current;
-    std::uint64_t m_previous;
+    std::unique_ptr<ObjectManager::CheckNotes>& m_notes;
+    bool m_owns;
 };
 
 } // namespace
@@ -76,7 +81,7 @@ StateObject* ObjectManager::CreateObject(const boost::uuids::uuid& classId, cons
 
 void ObjectManager::CheckObjects() const
 {
-    const WholeCheckScope scope(m_wholeCheck);
+    const CheckRun run(m_checkNotes);
     for (const auto& entry : m_objects) {
         entry.second->CheckObject();
     }
@@ -88,7 +93,7 @@ void ObjectManager::CheckRestoredObjects() const
     // objects lie anywhere in memory: each is asked of the processor a few
     // objects ahead.
     constexpr std::size_t ahead = 8;
-    const WholeCheckScope scope(m_wholeCheck);
+    const CheckRun run(m_checkNotes);
     auto next = m_objects.begin();
     for (std::size_t i = 0; i < ahead && next != m_objects.end(); ++i, ++next) {
         PrefetchObjectBody(next->second);

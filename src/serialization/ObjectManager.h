@@ -10,7 +10,7 @@
 
 #include <boost/uuid/uuid.hpp>
 
-#include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace hl::serialization {
@@ -54,10 +54,11 @@ public:
     // The same for a state read from outside input: a failing check refuses
     // it as a damaged file that names the object and the broken rule.
     void CheckRestoredObjects() const;
-    // A number of its own for each run of CheckObjects or CheckRestoredObjects
-    // while it runs, else 0. A check changes nothing, so what one object's
-    // check works out may serve the checks of others in the same run.
-    std::uint64_t GetWholeCheck() const noexcept { return m_wholeCheck; }
+    // Values that the checks of one run of CheckObjects or CheckRestoredObjects
+    // work out about objects, kept for the other checks of that run (a check
+    // changes nothing); null outside a run, which drops them at its end.
+    using CheckNotes = std::unordered_map<const StateObject*, double>;
+    CheckNotes* GetCheckNotes() const noexcept { return m_checkNotes.get(); }
     // Gives every object a fresh random id.
     void RenewObjectIds();
 
@@ -80,7 +81,7 @@ private:
     // checks make several times per object.
     ObjectIdIndex m_index;
     StateManager& m_manager;
-    mutable std::uint64_t m_wholeCheck = 0;
+    mutable std::unique_ptr<CheckNotes> m_checkNotes;
 };
 
 } // namespace hl::serialization

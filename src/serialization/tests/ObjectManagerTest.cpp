@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <vector>
 
 using namespace hl::serialization;
@@ -35,7 +34,8 @@ TEST(ObjectManager, TeardownSurvivesObjectsDestroyedWithOthers)
 
 namespace {
 
-// Notes the number of the whole check that each check of it runs in.
+// Adds a note of its own at each check, and records how many notes the run
+// of checks held before.
 class CheckRecorder : public StateObject {
 public:
     explicit CheckRecorder(StateManager& manager)
@@ -49,38 +49,38 @@ public:
     void CheckObject() const override
     {
         StateObject::CheckObject();
-        checks.push_back(GetStateManager().GetObjectManager().GetWholeCheck());
+        ObjectManager::CheckNotes* notes = GetStateManager().GetObjectManager().GetCheckNotes();
+        seen.push_back(notes == nullptr ? -1 : static_cast<int>(notes->size()));
+        if (notes != nullptr) {
+            notes->emplace(this, 1.0);
+        }
     }
 
-    mutable std::vector<std::uint64_t> checks;
+    mutable std::vector<int> seen;
 };
 
 } // namespace
 
-// What a check works out may serve the other checks of its run only: every
-// run has a number of its own, shared by all its checks, and a check outside
-// a run has none.
-TEST(ObjectManager, EachWholeCheckHasANumberOfItsOwn)
+// What a check works out may serve the other checks of its run only: the
+// checks of one run share its notes, a run starts with none, and a check
+// outside a run has none.
+TEST(ObjectManager, EachRunOfChecksHasNotesOfItsOwn)
 {
     StateManager manager {boost::uuids::uuid {}, false};
     ObjectManager& objects = manager.GetObjectManager();
     auto* first = Create<CheckRecorder>(manager);
     auto* second = Create<CheckRecorder>(manager);
-    EXPECT_EQ(objects.GetWholeCheck(), 0U);
+    EXPECT_EQ(objects.GetCheckNotes(), nullptr);
     objects.CheckObjects();
     objects.CheckRestoredObjects();
-    objects.CheckObjects();
     first->CheckObject();
-    EXPECT_EQ(objects.GetWholeCheck(), 0U);
-    ASSERT_EQ(first->checks.size(), 4U);
-    ASSERT_EQ(second->checks.size(), 3U);
-    for (std::size_t run = 0; run < 3; ++run) {
-        EXPECT_NE(first->checks[run], 0U) << run;
-        EXPECT_EQ(first->checks[run], second->checks[run]) << run;
-        for (std::size_t earlier = 0; earlier < run; ++earlier) {
-            EXPECT_NE(first->checks[run], first->checks[earlier]) << run << " " << earlier;
-        }
+    EXPECT_EQ(objects.GetCheckNotes(), nullptr);
+    ASSERT_EQ(first->seen.size(), 3U);
+    ASSERT_EQ(second->seen.size(), 2U);
+    for (std::size_t run = 0; run < 2; ++run) {
+        // One of the two is checked first in each run.
+        EXPECT_EQ(first->seen[run] + second->seen[run], 1) << run;
     }
-    EXPECT_EQ(first->checks[3], 0U);
+    EXPECT_EQ(first->seen[2], -1);
     objects.DestroyAllObjects();
 }
