@@ -8,8 +8,8 @@
 #include "utils/Logging.h"
 
 #include <cstddef>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <utility>
 
 namespace hl::serialization {
