@@ -135,6 +135,44 @@ TEST_F(TaskRules, NegativeCompletionDeepInTheTreeIsRefused)
     EXPECT_TRUE(refusal.ends_with(" breaks the rule: completion() >= 0.")) << refusal;
 }
 
+// Reading a file rolls the statuses up level by level: two chains of sum
+// tasks whose stored statuses are gone, each over a task of its own, get the
+// statuses of their own tasks, up to the root and the project.
+TEST_F(TaskRules, StatusesOfNestedSumTasksAreRolledUpWhenRead)
+{
+    std::vector<Task*> sumTasks;
+    document->Edit("Chains", [&] {
+        Project& project = document->GetProject();
+        project.SetStatusStartTime(sample.cutTask->finishTime());
+        project.SetStatusFinishTime(sample.cutTask->finishTime());
+        for (Task* leaf : {sample.cutTask, sample.fillTask}) {
+            Task* parent = project.rootTask();
+            for (int level = 0; level < 3; ++level) {
+                parent = serialization::Create<Task>(*parent);
+                sumTasks.push_back(parent);
+            }
+            leaf->SetParent(parent);
+        }
+    });
+    ASSERT_NE(sumTasks.front()->status(), sumTasks.back()->status());
+    sumTasks.push_back(document->GetProject().rootTask());
+    std::string text = document->Save();
+    for (const Task* task : sumTasks) {
+        text = EditObject(text, task->GetObjectId(), [](const std::string& element) {
+            return ReplaceField(element, "status", "");
+        });
+    }
+    SchedulerOff off;
+    auto reopened = Document::Open(text);
+    for (const Task* task : sumTasks) {
+        const Task* read = FindObject<Task>(reopened->GetManager(), task->GetObjectId());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->status(), task->status()) << Id(*task);
+    }
+    EXPECT_EQ(reopened->GetProject().status(), document->GetProject().status());
+    EXPECT_NO_THROW(reopened->CheckObjects());
+}
+
 TEST_F(TaskRules, NegativeAmountsFailTheIntervalCheck)
 {
     const std::string refusal = RefusalOf(*sample.cutTask, "intervals",
