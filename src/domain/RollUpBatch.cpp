@@ -22,6 +22,16 @@ int GetRollUpDepth(const Task& task)
     return depth;
 }
 
+// Whether the task at the given depth lies under top (or is top), at topDepth.
+bool IsBelow(const Task& task, int depth, const Task& top, int topDepth)
+{
+    const Object* up = &task;
+    for (; depth > topDepth && up != nullptr; --depth) {
+        up = up->parent();
+    }
+    return up == &top;
+}
+
 } // namespace
 
 RollUpBatch*& RollUpBatch::Active()
@@ -107,6 +117,77 @@ void RollUpBatch::FlushAllPending(bool withLocations)
         }
     }
     s_pendingCount = Pending().size();
+}
+
+void RollUpBatch::FlushPendingFor(const Task& task)
+{
+    const serialization::StateManager& manager = task.GetStateManager();
+    const auto found = Pending().find(&manager);
+    if (found != Pending().end()) {
+        RollUpBatch& batch = *found->second;
+        const Project* read = batch.m_readProject;
+        if (read != nullptr && !read->IsCreated() && !batch.m_flushing
+            && manager.GetTransactionManager().GetDepth() == 0 && !batch.IsHeldByRollback()) {
+            // The roll-ups only climb: nothing above the task or beside it
+            // changes what it reads.
+            batch.FlushBelow(task);
+            return;
+        }
+    }
+    FlushAllPending(false);
+}
+
+void RollUpBatch::FlushBelow(const Task& top)
+{
+    const int topDepth = GetRollUpDepth(top);
+    m_flushing = true;
+    try {
+        bool ran = true;
+        while (ran) {
+            ran = false;
+            for (auto level = m_tasks.begin(); level != m_tasks.end() && level->first >= topDepth;) {
+                std::map<Task*, unsigned> below;
+                for (auto entry = level->second.begin(); entry != level->second.end();) {
+                    if (IsBelow(*entry->first, level->first, top, topDepth)) {
+                        below.insert(below.end(), *entry);
+                        entry = level->second.erase(entry);
+                    } else {
+                        ++entry;
+                    }
+                }
+                level = level->second.empty() ? m_tasks.erase(level) : std::next(level);
+                if (below.empty()) {
+                    continue;
+                }
+                for (const auto& [task, kinds] : below) {
+                    if (!task->IsDestroying()) {
+                        Run(*task, kinds);
+                    }
+                }
+                // Their roll-ups gathered one level up: start again from the deepest.
+                ran = true;
+                break;
+            }
+        }
+    } catch (...) {
+        m_flushing = false;
+        throw;
+    }
+    m_flushing = false;
+    for (auto marked = m_marked.begin(); marked != m_marked.end();) {
+        Task* task = *marked;
+        if (IsBelow(*task, GetRollUpDepth(*task), top, topDepth)) {
+            task->m_rollUpPending = false;
+            marked = m_marked.erase(marked);
+        } else {
+            ++marked;
+        }
+    }
+    // What the run gathered climbed above the task, whose sum tasks stay
+    // marked: they wait as gathered roll-ups do.
+    if (Task* parentTask = top.GetTaskParent(); parentTask != nullptr && !m_tasks.empty()) {
+        Mark(*parentTask);
+    }
 }
 
 void RollUpBatch::DropPending(const serialization::StateManager& manager)

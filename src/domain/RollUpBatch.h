@@ -56,6 +56,15 @@ public:
             FlushAllPending(false);
         }
     }
+    // For a read of a task's rolled-up values. While a file is read only the
+    // roll-ups below the task run: those above wait, still marked, for a read
+    // of their own, lest each sum task read climb to the root again.
+    static void FlushPendingBelow(const Task& task)
+    {
+        if (s_pendingCount != 0 && s_readHolds == 0) {
+            FlushPendingFor(task);
+        }
+    }
     // The same, and the locations' roll-ups, which wait while a file is read
     // or a transaction is open: for reads of a location's roll-up, the end
     // of the read and a commit.
@@ -100,6 +109,9 @@ private:
     // when none is open.
     static RollUpBatch* Gathering(const Object& object);
     static void FlushAllPending(bool withLocations);
+    static void FlushPendingFor(const Task& task);
+    // Runs the roll-ups of the task and of those below it, the deepest first.
+    void FlushBelow(const Task& top);
     void Add(Task& task, unsigned kind);
     static void Run(Task& task, unsigned kinds);
     static void Gather(Task& task, unsigned kinds);

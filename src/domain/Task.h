@@ -590,7 +590,7 @@ private:
     void FlushRollUps() const
     {
         if (m_rollUpPending) {
-            RollUpBatch::FlushPending();
+            RollUpBatch::FlushPendingBelow(*this);
         }
     }
     void RequestTimingUpdate() const;

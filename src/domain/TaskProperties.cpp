@@ -8,6 +8,7 @@
 #include "domain/LengthQuantity.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "domain/WeightedCompletion.h"
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 #include "utils/Units.h"
@@ -39,29 +40,7 @@ date::TimeDuration Difference(const date::Date& a, const date::Date& b)
 
 double GetWeightedCompletion(const std::vector<Task*>& tasks)
 {
-    std::vector<std::pair<double, double>> weighted;
-    double sum = 0.0;
-    int counted = 0;
-    for (const Task* task : tasks) {
-        const double weight
-            = task->duration().IsValid() ? static_cast<double>(task->duration().GetTotalSeconds()) : 0.0;
-        weighted.emplace_back(task->completion(), weight);
-        if (!utils::AreEqual(weight, 0.0)) {
-            sum += weight;
-            ++counted;
-        }
-    }
-    const double fallback = counted == 0 ? 1.0 : sum / counted;
-    double total = 0.0;
-    double weights = 0.0;
-    for (auto [completion, weight] : weighted) {
-        if (utils::AreEqual(weight, 0.0)) {
-            weight = fallback;
-        }
-        total += completion * weight;
-        weights += weight;
-    }
-    return weights > 0 ? total / weights : 0.0;
+    return WeightedCompletion(tasks, [](const Task& task) { return task.completion(); });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "domain/Haul.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "domain/WeightedCompletion.h"
 #include "serialization/ObjectManager.h"
 #include "serialization/StateManager.h"
 #include "utils/Exception.h"
@@ -130,7 +131,29 @@ void Task::CheckObject() const
         HL_TASK_RULE(status() == GetStatusFromTasks(std::span<Task* const>(tasks)),
             "!IsSumTask() || status() == GetStatusFromTasks(utils::MakeNonConst<TaskSet>(GetTasks()))");
     }
-    HL_TASK_RULE(completion() >= 0, "completion() >= 0");
+    // A sum task's completion goes over its whole subtree: a run of checks
+    // notes each one, lest a deep plan walk every subtree again for each sum
+    // task above it.
+    serialization::ObjectManager::CheckNotes* notes = GetStateManager().GetObjectManager().GetCheckNotes();
+    if (notes == nullptr || !sumTask) {
+        HL_TASK_RULE(completion() >= 0, "completion() >= 0");
+        return;
+    }
+    const auto completionOf = [notes](const Task& task, const auto& self) -> double {
+        // The roll-ups that wait below a marked task may run when it is read:
+        // its completion is worked out afresh and not noted.
+        if (!task.IsSumTask() || task.m_rollUpPending) {
+            return task.completion();
+        }
+        if (const auto found = notes->find(&task); found != notes->end()) {
+            return found->second;
+        }
+        const double value
+            = WeightedCompletion(task.GetTasks(), [&self](const Task& child) { return self(child, self); });
+        notes->emplace(&task, value);
+        return value;
+    };
+    HL_TASK_RULE(completionOf(*this, completionOf) >= 0, "completion() >= 0");
 }
 
 bool Task::HasIntervals() const

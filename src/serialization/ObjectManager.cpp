@@ -9,10 +9,40 @@
 
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <utility>
 
 namespace hl::serialization {
 
+namespace {
+
+// The notes of a run of checks, for its length; a run within another
+// shares the outer one's.
+class CheckRun {
+public:
+    explicit CheckRun(std::unique_ptr<ObjectManager::CheckNotes>& notes)
+        : m_notes(notes)
+        , m_owns(notes == nullptr)
+    {
+        if (m_owns) {
+            m_notes = std::make_unique<ObjectManager::CheckNotes>();
+        }
+    }
+    ~CheckRun()
+    {
+        if (m_owns) {
+            m_notes.reset();
+        }
+    }
+    CheckRun(const CheckRun&) = delete;
+    CheckRun& operator=(const CheckRun&) = delete;
+
+private:
+    std::unique_ptr<ObjectManager::CheckNotes>& m_notes;
+    bool m_owns;
+};
+
+} // namespace
 
 ObjectManager::ObjectManager(StateManager& manager)
     : m_manager(manager)
@@ -51,6 +81,7 @@ StateObject* ObjectManager::CreateObject(const boost::uuids::uuid& classId, cons
 
 void ObjectManager::CheckObjects() const
 {
+    const CheckRun run(m_checkNotes);
     for (const auto& entry : m_objects) {
         entry.second->CheckObject();
     }
@@ -62,6 +93,7 @@ void ObjectManager::CheckRestoredObjects() const
     // objects lie anywhere in memory: each is asked of the processor a few
     // objects ahead.
     constexpr std::size_t ahead = 8;
+    const CheckRun run(m_checkNotes);
     auto next = m_objects.begin();
     for (std::size_t i = 0; i < ahead && next != m_objects.end(); ++i, ++next) {
         PrefetchObjectBody(next->second);

@@ -10,6 +10,7 @@
 
 #include <boost/uuid/uuid.hpp>
 
+#include <memory>
 #include <unordered_map>
 
 namespace hl::serialization {
@@ -53,6 +54,11 @@ public:
     // The same for a state read from outside input: a failing check refuses
     // it as a damaged file that names the object and the broken rule.
     void CheckRestoredObjects() const;
+    // Values that the checks of one run of CheckObjects or CheckRestoredObjects
+    // work out about objects, kept for the other checks of that run (a check
+    // changes nothing); null outside a run, which drops them at its end.
+    using CheckNotes = std::unordered_map<const StateObject*, double>;
+    CheckNotes* GetCheckNotes() const noexcept { return m_checkNotes.get(); }
     // Gives every object a fresh random id.
     void RenewObjectIds();
 
@@ -75,6 +81,7 @@ private:
     // checks make several times per object.
     ObjectIdIndex m_index;
     StateManager& m_manager;
+    mutable std::unique_ptr<CheckNotes> m_checkNotes;
 };
 
 } // namespace hl::serialization

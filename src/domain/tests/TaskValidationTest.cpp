@@ -115,6 +115,64 @@ TEST_F(TaskRules, EachBrokenRuleIsNamed)
     }
 }
 
+// A completion below a chain of sum tasks breaks the rule on every task of
+// the chain, each of which weighs the chain below it: the file is refused
+// whichever task of the chain its check meets first.
+TEST_F(TaskRules, NegativeCompletionDeepInTheTreeIsRefused)
+{
+    Task* leaf = nullptr;
+    document->Edit("Chain", [&] {
+        Task* parent = document->GetProject().rootTask();
+        for (int level = 0; level < 4; ++level) {
+            parent = serialization::Create<Task>(*parent);
+        }
+        leaf = AddSampleTask(document->GetProject(), *sample.rock, *sample.sectionA, 0.0, 100.0);
+        leaf->SetParent(parent);
+    });
+    ASSERT_NO_THROW(document->CheckObjects());
+    const std::string refusal = RefusalOf(*leaf, "completion", "<completion type=\"double\">-0.5</completion>");
+    EXPECT_TRUE(refusal.starts_with("The file is damaged: Task ")) << refusal;
+    EXPECT_TRUE(refusal.ends_with(" breaks the rule: completion() >= 0.")) << refusal;
+}
+
+// Reading a file rolls the statuses up level by level: two chains of sum
+// tasks whose stored statuses are gone, each over a task of its own, get the
+// statuses of their own tasks, up to the root and the project.
+TEST_F(TaskRules, StatusesOfNestedSumTasksAreRolledUpWhenRead)
+{
+    std::vector<Task*> sumTasks;
+    document->Edit("Chains", [&] {
+        Project& project = document->GetProject();
+        project.SetStatusStartTime(sample.cutTask->finishTime());
+        project.SetStatusFinishTime(sample.cutTask->finishTime());
+        for (Task* leaf : {sample.cutTask, sample.fillTask}) {
+            Task* parent = project.rootTask();
+            for (int level = 0; level < 3; ++level) {
+                parent = serialization::Create<Task>(*parent);
+                sumTasks.push_back(parent);
+            }
+            leaf->SetParent(parent);
+        }
+    });
+    ASSERT_NE(sumTasks.front()->status(), sumTasks.back()->status());
+    sumTasks.push_back(document->GetProject().rootTask());
+    std::string text = document->Save();
+    for (const Task* task : sumTasks) {
+        text = EditObject(text, task->GetObjectId(), [](const std::string& element) {
+            return ReplaceField(element, "status", "");
+        });
+    }
+    SchedulerOff off;
+    auto reopened = Document::Open(text);
+    for (const Task* task : sumTasks) {
+        const Task* read = FindObject<Task>(reopened->GetManager(), task->GetObjectId());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->status(), task->status()) << Id(*task);
+    }
+    EXPECT_EQ(reopened->GetProject().status(), document->GetProject().status());
+    EXPECT_NO_THROW(reopened->CheckObjects());
+}
+
 TEST_F(TaskRules, NegativeAmountsFailTheIntervalCheck)
 {
     const std::string refusal = RefusalOf(*sample.cutTask, "intervals",
