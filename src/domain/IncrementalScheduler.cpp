@@ -144,6 +144,19 @@ bool AsksForLevelling(const Task& task)
     return false;
 }
 
+// The project's finish once every leaf task holds the place the first pass
+// gives it, the latest of these dates: the roll-ups' result, found without them.
+date::Date FinishAfterFirstPass(const Project& project, const date::Date& latestFirst)
+{
+    if (!project.autoFinishTime()) {
+        return project.finishTime();
+    }
+    if (!latestFirst.IsValid() || latestFirst < project.startTime()) {
+        return project.startTime();
+    }
+    return latestFirst;
+}
+
 bool SameDates(const Task& task, const date::Date& start, const date::Date& finish, const date::Date& early)
 {
     return task.startTime() == start && task.finishTime() == finish && task.earlyStart() == early;
@@ -848,9 +861,12 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         Scheduler::ProcessLeafTask(project, taskAt(position), graph, flags);
         ++stats.forward;
     };
+    // Late dates count from the finish the whole run would meet, which the
+    // memory holds by the time they are worked out: tasks not reached yet
+    // may still hold dates of the last run beyond it.
     const auto lateDates = [&](Position position) {
         save(position);
-        CalculateLeafLateDates(graph, project, taskAt(position));
+        CalculateLeafLateDates(graph, project, taskAt(position), memory.finish);
         ++stats.backward;
     };
     const auto updateLateFlags = [&](Position position) { memory.UpdateLateFlags(project, idAt(position)); };
@@ -859,6 +875,31 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     };
     // The tasks whose late start changed.
     std::vector<Position> lateChanged;
+    // After the finish moved: every task's late dates, latest first.
+    const auto allLateDates = [&](std::vector<Position>* touched) {
+        const LinkBaseMemo memo;
+        for (Position position = static_cast<Position>(order.size()); position-- > 0;) {
+            if (order[position] == nullptr) {
+                continue;
+            }
+            const date::Date late = taskAt(position).lateStart();
+            lateDates(position);
+            if (touched != nullptr) {
+                touched->push_back(position);
+            }
+            if (taskAt(position).lateStart() != late) {
+                lateChanged.push_back(position);
+            }
+        }
+    };
+    // Every as-late-as-possible task's target counts from the finish.
+    const auto allLateFlags = [&] {
+        for (Position position = 0; position < order.size(); ++position) {
+            if (order[position] != nullptr && isLate(position)) {
+                updateLateFlags(position);
+            }
+        }
+    };
     // Late starts again from the seeds, the predecessors of the moved tasks
     // and the origins of changed links, on through every predecessor whose
     // late start changed; each task worked on goes to touched when given.
@@ -934,24 +975,13 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
         }
         batch.Flush();
+        // Every task holds its first place: the project's finish is the
+        // whole run's.
         const bool finishMoved = project.finishTime() != memory.finish;
-        if (finishMoved && memory.lateCount != 0) {
-            // Every as-late-as-possible task's move counts from the finish.
-            return giveUp();
-        }
+        memory.finish = project.finishTime();
         if (broad || finishMoved) {
             // Every late date counts from the project's finish.
-            const LinkBaseMemo memo;
-            for (Position position = static_cast<Position>(order.size()); position-- > 0;) {
-                if (order[position] == nullptr) {
-                    continue;
-                }
-                const date::Date late = taskAt(position).lateStart();
-                lateDates(position);
-                if (taskAt(position).lateStart() != late) {
-                    lateChanged.push_back(position);
-                }
-            }
+            allLateDates(nullptr);
         } else {
             backwardPass(moved, nullptr);
         }
@@ -967,6 +997,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
             for (const Position position : lateChanged) {
                 updateLateFlags(position);
+            }
+            if (finishMoved) {
+                allLateFlags();
             }
             if (memory.lateMoveCount != 0 || memory.lateRiskCount != 0) {
                 return giveUp();
@@ -1000,13 +1033,22 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
         }
         batch.Flush();
-        if (memory.LatestFirstDate() != latestFirst || project.finishTime() != memory.finish) {
+        // The whole run's finish is the latest date of its first pass; the
+        // tasks not reached keep the dates the last run's moves gave them.
+        const date::Date finish = FinishAfterFirstPass(project, memory.LatestFirstDate());
+        const bool finishMoved = finish != memory.finish;
+        if (!finishMoved && (memory.LatestFirstDate() != latestFirst || project.finishTime() != memory.finish)) {
             return giveUp();
         }
+        const date::Date previousFinish = std::exchange(memory.finish, finish);
         // Late starts count from the successors' late dates and the
         // project's finish only; the latest free starts follow below.
         std::vector<Position> backwardTouched;
-        backwardPass({}, &backwardTouched);
+        if (finishMoved) {
+            allLateDates(&backwardTouched);
+        } else {
+            backwardPass({}, &backwardTouched);
+        }
         for (const std::size_t id : changedTasks) {
             memory.UpdateLateFlags(project, id);
         }
@@ -1015,6 +1057,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
         for (const Position position : lateChanged) {
             updateLateFlags(position);
+        }
+        if (finishMoved) {
+            allLateFlags();
         }
         if (memory.lateMoveCount == 0 || memory.lateRiskCount != 0) {
             return giveUp();
@@ -1029,6 +1074,15 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
             for (const Position position : lateChanged) {
                 if (isLate(position)) {
+                    final.Push(position);
+                }
+            }
+            // An as-late-as-possible task's target never passes the finish:
+            // one whose late finish did not move may still find it moved.
+            for (Position position = 0; finishMoved && position < order.size(); ++position) {
+                if (order[position] != nullptr && isLate(position)
+                    && GetLateTarget(project, taskAt(position), previousFinish)
+                        != GetLateTarget(project, taskAt(position), finish)) {
                     final.Push(position);
                 }
             }

@@ -669,6 +669,11 @@ void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& ta
 
 void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task& task)
 {
+    CalculateLeafLateDates(graph, project, task, project.finishTime());
+}
+
+void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task& task, const date::Date& projectFinish)
+{
     if (!IsBelowRootTask(task)) {
         return;
     }
@@ -676,7 +681,7 @@ void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task
     date::Date l2 = LatestStartFromDependencies(graph, task, true);
     const date::Calendar& calendar = *task.calendar();
     const date::TimeDuration duration = DurationOrZero(task);
-    date::Date p = calendar.AddWorkTime(project.finishTime(), -duration, WorkTimeType::BeginOfWork);
+    date::Date p = calendar.AddWorkTime(projectFinish, -duration, WorkTimeType::BeginOfWork);
     p = p.IsValid() ? Later(p, project.startTime()) : project.startTime();
     l1 = Earlier(Earlier(l1, p), l2);
     l2 = Earlier(l2, p);
