@@ -558,6 +558,8 @@ public:
         }
     }
     bool IsEmpty() const { return m_heap.empty(); }
+    // Whether the position was pushed, taken since or not.
+    bool Contains(Position position) const { return m_queued[position]; }
     Position Pop()
     {
         if (m_latestFirst) {
@@ -1011,6 +1013,8 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         // as-late-as-possible tasks and the pushes they cause, the latest
         // free starts, and where the next run's first pass would start from.
         std::vector<Position> firstTouched;
+        // The seeds and the tasks whose first place or early dates changed.
+        std::vector<Position> firstChanged;
         {
             Queue first(order.size(), false);
             for (const Position position : seedList) {
@@ -1028,7 +1032,12 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 const bool changed = !(now == memory.firstPlaces[id]);
                 memory.SetFirstPlace(id, now);
                 if (changed || seeds[position]) {
+                    firstChanged.push_back(position);
                     queueSuccessors(first, task);
+                } else if (const SavedDates& was = before[savedAt[position]];
+                           task.earlyStart() != was.early || task.earliestFreeStart() != was.earliestFree) {
+                    // Its early dates count from its predecessors' now.
+                    firstChanged.push_back(position);
                 }
             }
         }
@@ -1069,7 +1078,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         std::vector<Position> finalChanged;
         {
             Queue final(order.size(), false);
-            for (const Position position : firstTouched) {
+            for (const Position position : firstChanged) {
                 final.Push(position);
             }
             for (const Position position : lateChanged) {
@@ -1088,6 +1097,13 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
             for (const std::size_t id : changedTasks) {
                 final.Push(memory.positions[id]);
+            }
+            // A task whose first place and target stayed keeps its place
+            // unless a predecessor's changes, which reach it below.
+            for (const Position position : firstTouched) {
+                if (!final.Contains(position)) {
+                    PutBack(before[savedAt[position]]);
+                }
             }
             const auto beyondFinish = [&](const date::Date& date) { return date.IsValid() && memory.finish < date; };
             const LinkBaseMemo memo;
