@@ -866,9 +866,14 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     // Late dates count from the finish the whole run would meet, which the
     // memory holds by the time they are worked out: tasks not reached yet
     // may still hold dates of the last run beyond it.
-    const auto lateDates = [&](Position position) {
+    // Without the latest free start when a later pass works it out again.
+    const auto lateDates = [&](Position position, bool startOnly = false) {
         save(position);
-        CalculateLeafLateDates(graph, project, taskAt(position), memory.finish);
+        if (startOnly) {
+            CalculateLeafLateStart(graph, project, taskAt(position), memory.finish);
+        } else {
+            CalculateLeafLateDates(graph, project, taskAt(position), memory.finish);
+        }
         ++stats.backward;
     };
     const auto updateLateFlags = [&](Position position) { memory.UpdateLateFlags(project, idAt(position)); };
@@ -877,7 +882,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     };
     // The tasks whose late start changed.
     std::vector<Position> lateChanged;
-    // After the finish moved: every task's late dates, latest first.
+    // After the finish moved: every task's late dates, latest first. Each
+    // task worked on goes to touched when given, which takes its latest
+    // free start to a later pass.
     const auto allLateDates = [&](std::vector<Position>* touched) {
         const LinkBaseMemo memo;
         for (Position position = static_cast<Position>(order.size()); position-- > 0;) {
@@ -885,7 +892,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 continue;
             }
             const date::Date late = taskAt(position).lateStart();
-            lateDates(position);
+            lateDates(position, touched != nullptr);
             if (touched != nullptr) {
                 touched->push_back(position);
             }
@@ -904,7 +911,8 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     };
     // Late starts again from the seeds, the predecessors of the moved tasks
     // and the origins of changed links, on through every predecessor whose
-    // late start changed; each task worked on goes to touched when given.
+    // late start changed; each task worked on goes to touched when given,
+    // as in allLateDates.
     const auto backwardPass = [&](const std::vector<Position>& movedTasks, std::vector<Position>* touched) {
         Queue backward(order.size(), true);
         for (const Position position : seedList) {
@@ -922,7 +930,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             const Position position = backward.Pop();
             Task& task = taskAt(position);
             const date::Date late = task.lateStart();
-            lateDates(position);
+            lateDates(position, touched != nullptr);
             if (touched != nullptr) {
                 touched->push_back(position);
             }

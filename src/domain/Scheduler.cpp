@@ -672,12 +672,15 @@ void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task
     CalculateLeafLateDates(graph, project, task, project.finishTime());
 }
 
-void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task& task, const date::Date& projectFinish)
+namespace {
+
+void SetLeafLateDates(
+    const TaskGraph& graph, const Project& project, Task& task, const date::Date& projectFinish, bool withFree)
 {
     if (!IsBelowRootTask(task)) {
         return;
     }
-    date::Date l1 = LatestStartFromDependencies(graph, task, false);
+    date::Date l1 = withFree ? LatestStartFromDependencies(graph, task, false) : date::Date::Max();
     date::Date l2 = LatestStartFromDependencies(graph, task, true);
     const date::Calendar& calendar = *task.calendar();
     const date::TimeDuration duration = DurationOrZero(task);
@@ -706,8 +709,22 @@ void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task
             break;
         }
     }
-    task.SetLatestFreeStart(l1);
+    if (withFree) {
+        task.SetLatestFreeStart(l1);
+    }
     task.SetLateStart(l2);
+}
+
+} // namespace
+
+void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task& task, const date::Date& projectFinish)
+{
+    SetLeafLateDates(graph, project, task, projectFinish, true);
+}
+
+void CalculateLeafLateStart(const TaskGraph& graph, const Project& project, Task& task, const date::Date& projectFinish)
+{
+    SetLeafLateDates(graph, project, task, projectFinish, false);
 }
 
 void ScheduleForward(
