@@ -857,6 +857,32 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             originsOf(dependency->GetPredecessor(), [&](Position position) { queue.Push(position); });
         }
     };
+    // The tasks before one whose dates moved from the start and finish
+    // given, through the links that bind the end that moved; a link counts
+    // from the other end when its own is unset.
+    const auto queueBeforeShifted
+        = [&](Queue& queue, const Task& task, const date::Date& start, const date::Date& finish) {
+              const auto either = [](const date::Date& first, const date::Date& second) {
+                  return first.IsValid() ? first : second;
+              };
+              const auto same = [](const date::Date& a, const date::Date& b) {
+                  return a.IsValid() == b.IsValid() && (!a.IsValid() || a == b);
+              };
+              const date::Date& nowStart = task.startTime();
+              const date::Date& nowFinish = task.finishTime();
+              const bool startShifted = !same(either(start, finish), either(nowStart, nowFinish));
+              const bool finishShifted = !same(either(finish, start), either(nowFinish, nowStart));
+              if (!startShifted && !finishShifted) {
+                  return;
+              }
+              for (const Dependency* dependency : graph.GetPredecessorDependencies(&task)) {
+                  const DependencyType type = dependency->type();
+                  const bool toStart = type == DependencyType::FinishStart || type == DependencyType::StartStart;
+                  if (toStart ? startShifted : finishShifted) {
+                      originsOf(dependency->GetPredecessor(), [&](Position position) { queue.Push(position); });
+                  }
+              }
+          };
     RunStats stats;
     const auto place = [&](Position position, SchedulerFlags flags) {
         save(position);
@@ -1145,12 +1171,45 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
         }
         {
+            // A latest free start counts from the task's own values, its
+            // late start and its successors' places: worked out for the
+            // seeds and the tasks before them, the tasks before changed
+            // links, those whose late start changed and the predecessors of
+            // what moved; for every task once the finish moved.
             Queue again(order.size(), true);
-            for (const Position position : backwardTouched) {
-                again.Push(position);
+            if (finishMoved) {
+                for (const Position position : backwardTouched) {
+                    again.Push(position);
+                }
+            } else {
+                // The tasks before a seed count from the dates it has now,
+                // which the edit itself may have moved: through each link
+                // from the end the link binds, when only the task's own
+                // values changed and its calendar stayed.
+                std::vector<bool> own(order.size(), false);
+                for (const std::size_t id : changedTasks) {
+                    own[memory.positions[id]] = true;
+                }
+                for (const Position position : seedList) {
+                    again.Push(position);
+                    const Task& task = taskAt(position);
+                    const TaskPrint& was = memory.prints[idAt(position)];
+                    if (!own[position] || task.calendar() != was.calendar) {
+                        queuePredecessors(again, task);
+                        continue;
+                    }
+                    queueBeforeShifted(again, task, was.start, was.finish);
+                }
+                for (const Position position : lateChanged) {
+                    again.Push(position);
+                }
+                for (const auto& [predecessor, successor] : linkEnds) {
+                    originsOf(predecessor, [&](Position position) { again.Push(position); });
+                }
             }
             for (const Position position : finalChanged) {
-                queuePredecessors(again, taskAt(position));
+                const FirstPlace& was = before[savedAt[position]].timing;
+                queueBeforeShifted(again, taskAt(position), was.start, was.finish);
             }
             const LinkBaseMemo memo;
             while (!again.IsEmpty()) {
