@@ -857,32 +857,30 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             originsOf(dependency->GetPredecessor(), [&](Position position) { queue.Push(position); });
         }
     };
-    // The tasks before one whose dates moved from the start and finish
-    // given, through the links that bind the end that moved; a link counts
-    // from the other end when its own is unset.
-    const auto queueBeforeShifted
-        = [&](Queue& queue, const Task& task, const date::Date& start, const date::Date& finish) {
-              const auto either = [](const date::Date& first, const date::Date& second) {
-                  return first.IsValid() ? first : second;
-              };
-              const auto same = [](const date::Date& a, const date::Date& b) {
-                  return a.IsValid() == b.IsValid() && (!a.IsValid() || a == b);
-              };
-              const date::Date& nowStart = task.startTime();
-              const date::Date& nowFinish = task.finishTime();
-              const bool startShifted = !same(either(start, finish), either(nowStart, nowFinish));
-              const bool finishShifted = !same(either(finish, start), either(nowFinish, nowStart));
-              if (!startShifted && !finishShifted) {
-                  return;
-              }
-              for (const Dependency* dependency : graph.GetPredecessorDependencies(&task)) {
-                  const DependencyType type = dependency->type();
-                  const bool toStart = type == DependencyType::FinishStart || type == DependencyType::StartStart;
-                  if (toStart ? startShifted : finishShifted) {
-                      originsOf(dependency->GetPredecessor(), [&](Position position) { queue.Push(position); });
-                  }
-              }
-          };
+    // The tasks before one whose dates (current or late) moved from was to
+    // now, start and finish, through the links that bind the end that
+    // moved; a link counts from the other end when its own is unset.
+    using Ends = std::pair<date::Date, date::Date>;
+    const auto queueBeforeShifted = [&](Queue& queue, const Task& task, const Ends& was, const Ends& now) {
+        const auto either = [](const date::Date& first, const date::Date& second) {
+            return first.IsValid() ? first : second;
+        };
+        const auto same = [](const date::Date& a, const date::Date& b) {
+            return a.IsValid() == b.IsValid() && (!a.IsValid() || a == b);
+        };
+        const bool startShifted = !same(either(was.first, was.second), either(now.first, now.second));
+        const bool finishShifted = !same(either(was.second, was.first), either(now.second, now.first));
+        if (!startShifted && !finishShifted) {
+            return;
+        }
+        for (const Dependency* dependency : graph.GetPredecessorDependencies(&task)) {
+            const DependencyType type = dependency->type();
+            const bool toStart = type == DependencyType::FinishStart || type == DependencyType::StartStart;
+            if (toStart ? startShifted : finishShifted) {
+                originsOf(dependency->GetPredecessor(), [&](Position position) { queue.Push(position); });
+            }
+        }
+    };
     RunStats stats;
     const auto place = [&](Position position, SchedulerFlags flags) {
         save(position);
@@ -941,9 +939,21 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     // as in allLateDates.
     const auto backwardPass = [&](const std::vector<Position>& movedTasks, std::vector<Position>* touched) {
         Queue backward(order.size(), true);
+        // Without latest free starts, a seed whose own values alone changed
+        // reaches the tasks before it only through links whose bound late
+        // end moved since the last run.
+        std::vector<bool> lateSeeds(touched != nullptr ? order.size() : 0, false);
+        for (const std::size_t id : changedTasks) {
+            const Position position = memory.positions[id];
+            if (touched != nullptr && taskAt(position).calendar() == memory.prints[id].calendar) {
+                lateSeeds[position] = true;
+            }
+        }
         for (const Position position : seedList) {
             backward.Push(position);
-            queuePredecessors(backward, *order[position]);
+            if (lateSeeds.empty() || !lateSeeds[position]) {
+                queuePredecessors(backward, *order[position]);
+            }
         }
         for (const Position position : movedTasks) {
             queuePredecessors(backward, *order[position]);
@@ -962,6 +972,14 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
             if (task.lateStart() != late) {
                 lateChanged.push_back(position);
+            }
+            if (!lateSeeds.empty() && lateSeeds[position]) {
+                const TaskPrint& was = memory.prints[idAt(position)];
+                const date::Date wasFinish = was.late.IsValid() && was.duration.IsValid()
+                    ? was.calendar->AddWorkTime(was.late, was.duration, date::WorkTimeType::EndOfWork)
+                    : was.late;
+                queueBeforeShifted(backward, task, {was.late, wasFinish}, {task.lateStart(), task.GetLateFinish()});
+            } else if (task.lateStart() != late) {
                 queuePredecessors(backward, task);
             }
         }
@@ -1198,7 +1216,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                         queuePredecessors(again, task);
                         continue;
                     }
-                    queueBeforeShifted(again, task, was.start, was.finish);
+                    queueBeforeShifted(again, task, {was.start, was.finish}, {task.startTime(), task.finishTime()});
                 }
                 for (const Position position : lateChanged) {
                     again.Push(position);
@@ -1209,7 +1227,8 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
             for (const Position position : finalChanged) {
                 const FirstPlace& was = before[savedAt[position]].timing;
-                queueBeforeShifted(again, taskAt(position), was.start, was.finish);
+                queueBeforeShifted(
+                    again, taskAt(position), {was.start, was.finish}, {taskAt(position).startTime(), taskAt(position).finishTime()});
             }
             const LinkBaseMemo memo;
             while (!again.IsEmpty()) {
