@@ -144,6 +144,19 @@ bool AsksForLevelling(const Task& task)
     return false;
 }
 
+// The project's finish once every leaf task holds the place the first pass
+// gives it, the latest of these dates: the roll-ups' result, found without them.
+date::Date FinishAfterFirstPass(const Project& project, const date::Date& latestFirst)
+{
+    if (!project.autoFinishTime()) {
+        return project.finishTime();
+    }
+    if (!latestFirst.IsValid() || latestFirst < project.startTime()) {
+        return project.startTime();
+    }
+    return latestFirst;
+}
+
 bool SameDates(const Task& task, const date::Date& start, const date::Date& finish, const date::Date& early)
 {
     return task.startTime() == start && task.finishTime() == finish && task.earlyStart() == early;
@@ -545,6 +558,8 @@ public:
         }
     }
     bool IsEmpty() const { return m_heap.empty(); }
+    // Whether the position was pushed, taken since or not.
+    bool Contains(Position position) const { return m_queued[position]; }
     Position Pop()
     {
         if (m_latestFirst) {
@@ -842,15 +857,47 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             originsOf(dependency->GetPredecessor(), [&](Position position) { queue.Push(position); });
         }
     };
+    // The tasks before one whose dates (current or late) moved from was to
+    // now, start and finish, through the links that bind the end that
+    // moved; a link counts from the other end when its own is unset.
+    using Ends = std::pair<date::Date, date::Date>;
+    const auto queueBeforeShifted = [&](Queue& queue, const Task& task, const Ends& was, const Ends& now) {
+        const auto either = [](const date::Date& first, const date::Date& second) {
+            return first.IsValid() ? first : second;
+        };
+        const auto same = [](const date::Date& a, const date::Date& b) {
+            return a.IsValid() == b.IsValid() && (!a.IsValid() || a == b);
+        };
+        const bool startShifted = !same(either(was.first, was.second), either(now.first, now.second));
+        const bool finishShifted = !same(either(was.second, was.first), either(now.second, now.first));
+        if (!startShifted && !finishShifted) {
+            return;
+        }
+        for (const Dependency* dependency : graph.GetPredecessorDependencies(&task)) {
+            const DependencyType type = dependency->type();
+            const bool toStart = type == DependencyType::FinishStart || type == DependencyType::StartStart;
+            if (toStart ? startShifted : finishShifted) {
+                originsOf(dependency->GetPredecessor(), [&](Position position) { queue.Push(position); });
+            }
+        }
+    };
     RunStats stats;
     const auto place = [&](Position position, SchedulerFlags flags) {
         save(position);
         Scheduler::ProcessLeafTask(project, taskAt(position), graph, flags);
         ++stats.forward;
     };
-    const auto lateDates = [&](Position position) {
+    // Late dates count from the finish the whole run would meet, which the
+    // memory holds by the time they are worked out: tasks not reached yet
+    // may still hold dates of the last run beyond it.
+    // Without the latest free start when a later pass works it out again.
+    const auto lateDates = [&](Position position, bool startOnly = false) {
         save(position);
-        CalculateLeafLateDates(graph, project, taskAt(position));
+        if (startOnly) {
+            CalculateLeafLateStart(graph, project, taskAt(position), memory.finish);
+        } else {
+            CalculateLeafLateDates(graph, project, taskAt(position), memory.finish);
+        }
         ++stats.backward;
     };
     const auto updateLateFlags = [&](Position position) { memory.UpdateLateFlags(project, idAt(position)); };
@@ -859,14 +906,54 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     };
     // The tasks whose late start changed.
     std::vector<Position> lateChanged;
+    // After the finish moved: every task's late dates, latest first. Each
+    // task worked on goes to touched when given, which takes its latest
+    // free start to a later pass.
+    const auto allLateDates = [&](std::vector<Position>* touched) {
+        const LinkBaseMemo memo;
+        for (Position position = static_cast<Position>(order.size()); position-- > 0;) {
+            if (order[position] == nullptr) {
+                continue;
+            }
+            const date::Date late = taskAt(position).lateStart();
+            lateDates(position, touched != nullptr);
+            if (touched != nullptr) {
+                touched->push_back(position);
+            }
+            if (taskAt(position).lateStart() != late) {
+                lateChanged.push_back(position);
+            }
+        }
+    };
+    // Every as-late-as-possible task's target counts from the finish.
+    const auto allLateFlags = [&] {
+        for (Position position = 0; position < order.size(); ++position) {
+            if (order[position] != nullptr && isLate(position)) {
+                updateLateFlags(position);
+            }
+        }
+    };
     // Late starts again from the seeds, the predecessors of the moved tasks
     // and the origins of changed links, on through every predecessor whose
-    // late start changed; each task worked on goes to touched when given.
+    // late start changed; each task worked on goes to touched when given,
+    // as in allLateDates.
     const auto backwardPass = [&](const std::vector<Position>& movedTasks, std::vector<Position>* touched) {
         Queue backward(order.size(), true);
+        // Without latest free starts, a seed whose own values alone changed
+        // reaches the tasks before it only through links whose bound late
+        // end moved since the last run.
+        std::vector<bool> lateSeeds(touched != nullptr ? order.size() : 0, false);
+        for (const std::size_t id : changedTasks) {
+            const Position position = memory.positions[id];
+            if (touched != nullptr && taskAt(position).calendar() == memory.prints[id].calendar) {
+                lateSeeds[position] = true;
+            }
+        }
         for (const Position position : seedList) {
             backward.Push(position);
-            queuePredecessors(backward, *order[position]);
+            if (lateSeeds.empty() || !lateSeeds[position]) {
+                queuePredecessors(backward, *order[position]);
+            }
         }
         for (const Position position : movedTasks) {
             queuePredecessors(backward, *order[position]);
@@ -879,12 +966,20 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             const Position position = backward.Pop();
             Task& task = taskAt(position);
             const date::Date late = task.lateStart();
-            lateDates(position);
+            lateDates(position, touched != nullptr);
             if (touched != nullptr) {
                 touched->push_back(position);
             }
             if (task.lateStart() != late) {
                 lateChanged.push_back(position);
+            }
+            if (!lateSeeds.empty() && lateSeeds[position]) {
+                const TaskPrint& was = memory.prints[idAt(position)];
+                const date::Date wasFinish = was.late.IsValid() && was.duration.IsValid()
+                    ? was.calendar->AddWorkTime(was.late, was.duration, date::WorkTimeType::EndOfWork)
+                    : was.late;
+                queueBeforeShifted(backward, task, {was.late, wasFinish}, {task.lateStart(), task.GetLateFinish()});
+            } else if (task.lateStart() != late) {
                 queuePredecessors(backward, task);
             }
         }
@@ -934,24 +1029,13 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
         }
         batch.Flush();
+        // Every task holds its first place: the project's finish is the
+        // whole run's.
         const bool finishMoved = project.finishTime() != memory.finish;
-        if (finishMoved && memory.lateCount != 0) {
-            // Every as-late-as-possible task's move counts from the finish.
-            return giveUp();
-        }
+        memory.finish = project.finishTime();
         if (broad || finishMoved) {
             // Every late date counts from the project's finish.
-            const LinkBaseMemo memo;
-            for (Position position = static_cast<Position>(order.size()); position-- > 0;) {
-                if (order[position] == nullptr) {
-                    continue;
-                }
-                const date::Date late = taskAt(position).lateStart();
-                lateDates(position);
-                if (taskAt(position).lateStart() != late) {
-                    lateChanged.push_back(position);
-                }
-            }
+            allLateDates(nullptr);
         } else {
             backwardPass(moved, nullptr);
         }
@@ -968,6 +1052,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             for (const Position position : lateChanged) {
                 updateLateFlags(position);
             }
+            if (finishMoved) {
+                allLateFlags();
+            }
             if (memory.lateMoveCount != 0 || memory.lateRiskCount != 0) {
                 return giveUp();
             }
@@ -978,6 +1065,8 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         // as-late-as-possible tasks and the pushes they cause, the latest
         // free starts, and where the next run's first pass would start from.
         std::vector<Position> firstTouched;
+        // The seeds and the tasks whose first place or early dates changed.
+        std::vector<Position> firstChanged;
         {
             Queue first(order.size(), false);
             for (const Position position : seedList) {
@@ -995,18 +1084,32 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 const bool changed = !(now == memory.firstPlaces[id]);
                 memory.SetFirstPlace(id, now);
                 if (changed || seeds[position]) {
+                    firstChanged.push_back(position);
                     queueSuccessors(first, task);
+                } else if (const SavedDates& was = before[savedAt[position]];
+                           task.earlyStart() != was.early || task.earliestFreeStart() != was.earliestFree) {
+                    // Its early dates count from its predecessors' now.
+                    firstChanged.push_back(position);
                 }
             }
         }
         batch.Flush();
-        if (memory.LatestFirstDate() != latestFirst || project.finishTime() != memory.finish) {
+        // The whole run's finish is the latest date of its first pass; the
+        // tasks not reached keep the dates the last run's moves gave them.
+        const date::Date finish = FinishAfterFirstPass(project, memory.LatestFirstDate());
+        const bool finishMoved = finish != memory.finish;
+        if (!finishMoved && (memory.LatestFirstDate() != latestFirst || project.finishTime() != memory.finish)) {
             return giveUp();
         }
+        const date::Date previousFinish = std::exchange(memory.finish, finish);
         // Late starts count from the successors' late dates and the
         // project's finish only; the latest free starts follow below.
         std::vector<Position> backwardTouched;
-        backwardPass({}, &backwardTouched);
+        if (finishMoved) {
+            allLateDates(&backwardTouched);
+        } else {
+            backwardPass({}, &backwardTouched);
+        }
         for (const std::size_t id : changedTasks) {
             memory.UpdateLateFlags(project, id);
         }
@@ -1016,6 +1119,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         for (const Position position : lateChanged) {
             updateLateFlags(position);
         }
+        if (finishMoved) {
+            allLateFlags();
+        }
         if (memory.lateMoveCount == 0 || memory.lateRiskCount != 0) {
             return giveUp();
         }
@@ -1024,7 +1130,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         std::vector<Position> finalChanged;
         {
             Queue final(order.size(), false);
-            for (const Position position : firstTouched) {
+            for (const Position position : firstChanged) {
                 final.Push(position);
             }
             for (const Position position : lateChanged) {
@@ -1032,8 +1138,24 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                     final.Push(position);
                 }
             }
+            // An as-late-as-possible task's target never passes the finish:
+            // one whose late finish did not move may still find it moved.
+            for (Position position = 0; finishMoved && position < order.size(); ++position) {
+                if (order[position] != nullptr && isLate(position)
+                    && GetLateTarget(project, taskAt(position), previousFinish)
+                        != GetLateTarget(project, taskAt(position), finish)) {
+                    final.Push(position);
+                }
+            }
             for (const std::size_t id : changedTasks) {
                 final.Push(memory.positions[id]);
+            }
+            // A task whose first place and target stayed keeps its place
+            // unless a predecessor's changes, which reach it below.
+            for (const Position position : firstTouched) {
+                if (!final.Contains(position)) {
+                    PutBack(before[savedAt[position]]);
+                }
             }
             const auto beyondFinish = [&](const date::Date& date) { return date.IsValid() && memory.finish < date; };
             const LinkBaseMemo memo;
@@ -1067,12 +1189,46 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
         }
         {
+            // A latest free start counts from the task's own values, its
+            // late start and its successors' places: worked out for the
+            // seeds and the tasks before them, the tasks before changed
+            // links, those whose late start changed and the predecessors of
+            // what moved; for every task once the finish moved.
             Queue again(order.size(), true);
-            for (const Position position : backwardTouched) {
-                again.Push(position);
+            if (finishMoved) {
+                for (const Position position : backwardTouched) {
+                    again.Push(position);
+                }
+            } else {
+                // The tasks before a seed count from the dates it has now,
+                // which the edit itself may have moved: through each link
+                // from the end the link binds, when only the task's own
+                // values changed and its calendar stayed.
+                std::vector<bool> own(order.size(), false);
+                for (const std::size_t id : changedTasks) {
+                    own[memory.positions[id]] = true;
+                }
+                for (const Position position : seedList) {
+                    again.Push(position);
+                    const Task& task = taskAt(position);
+                    const TaskPrint& was = memory.prints[idAt(position)];
+                    if (!own[position] || task.calendar() != was.calendar) {
+                        queuePredecessors(again, task);
+                        continue;
+                    }
+                    queueBeforeShifted(again, task, {was.start, was.finish}, {task.startTime(), task.finishTime()});
+                }
+                for (const Position position : lateChanged) {
+                    again.Push(position);
+                }
+                for (const auto& [predecessor, successor] : linkEnds) {
+                    originsOf(predecessor, [&](Position position) { again.Push(position); });
+                }
             }
             for (const Position position : finalChanged) {
-                queuePredecessors(again, taskAt(position));
+                const FirstPlace& was = before[savedAt[position]].timing;
+                queueBeforeShifted(
+                    again, taskAt(position), {was.start, was.finish}, {taskAt(position).startTime(), taskAt(position).finishTime()});
             }
             const LinkBaseMemo memo;
             while (!again.IsEmpty()) {

@@ -669,14 +669,22 @@ void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& ta
 
 void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task& task)
 {
+    CalculateLeafLateDates(graph, project, task, project.finishTime());
+}
+
+namespace {
+
+void SetLeafLateDates(
+    const TaskGraph& graph, const Project& project, Task& task, const date::Date& projectFinish, bool withFree)
+{
     if (!IsBelowRootTask(task)) {
         return;
     }
-    date::Date l1 = LatestStartFromDependencies(graph, task, false);
+    date::Date l1 = withFree ? LatestStartFromDependencies(graph, task, false) : date::Date::Max();
     date::Date l2 = LatestStartFromDependencies(graph, task, true);
     const date::Calendar& calendar = *task.calendar();
     const date::TimeDuration duration = DurationOrZero(task);
-    date::Date p = calendar.AddWorkTime(project.finishTime(), -duration, WorkTimeType::BeginOfWork);
+    date::Date p = calendar.AddWorkTime(projectFinish, -duration, WorkTimeType::BeginOfWork);
     p = p.IsValid() ? Later(p, project.startTime()) : project.startTime();
     l1 = Earlier(Earlier(l1, p), l2);
     l2 = Earlier(l2, p);
@@ -701,8 +709,22 @@ void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task
             break;
         }
     }
-    task.SetLatestFreeStart(l1);
+    if (withFree) {
+        task.SetLatestFreeStart(l1);
+    }
     task.SetLateStart(l2);
+}
+
+} // namespace
+
+void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task& task, const date::Date& projectFinish)
+{
+    SetLeafLateDates(graph, project, task, projectFinish, true);
+}
+
+void CalculateLeafLateStart(const TaskGraph& graph, const Project& project, Task& task, const date::Date& projectFinish)
+{
+    SetLeafLateDates(graph, project, task, projectFinish, false);
 }
 
 void ScheduleForward(

@@ -109,6 +109,12 @@ date::Date GetLateTarget(const Project& project, const Task& task, const date::D
 void CalculateLateDates(const TaskGraph& graph, const Project& project, Task& task);
 // The same for a task of the graph's scheduling order.
 void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task& task);
+// The same, counting from the given project finish instead of the one the
+// project's roll-ups hold now.
+void CalculateLeafLateDates(const TaskGraph& graph, const Project& project, Task& task, const date::Date& projectFinish);
+// The late start alone, for a pass whose latest free starts are worked out
+// again once the tasks hold their last places.
+void CalculateLeafLateStart(const TaskGraph& graph, const Project& project, Task& task, const date::Date& projectFinish);
 // The earliest start of the successor at which it reaches every station both
 // tasks cover no earlier than the predecessor plus the delay; not-a-date-time
 // when the tasks share no stations or lack timing.

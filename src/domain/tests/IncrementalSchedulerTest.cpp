@@ -547,6 +547,70 @@ TEST(IncrementalScheduling, ACalendarMadeAfterTheLastWholeRunIsFollowedWhenItCha
     EXPECT_EQ(FindDifference(kept, whole), "");
 }
 
+TEST(IncrementalScheduling, AnEditThatMovesTheFinishGivesTheDatesOfAWholeRunWithoutOne)
+{
+    // A chain on two calendars with lags, an as-late-as-possible task
+    // hanging from its first task with a successor of its own, and a task
+    // apart that holds the finish or not. Each edit moves the project's
+    // finish, which moves every late date and the late task's target.
+    struct Case {
+        const char* name;
+        double apartHours;
+        std::function<void(Copy&)> change;
+    };
+    const auto duration = [](std::size_t task, double hours) {
+        return [task, hours](Copy& copy) { Set(*copy.tasks[task], "duration", std::any(Hours(hours))); };
+    };
+    const Case cases[] = {
+        {"the task holding the finish lengthens", 60, duration(4, 80)},
+        {"the task holding the finish shortens below the chain", 60, duration(4, 10)},
+        {"the chain's last task lengthens past the task apart", 60, duration(1, 90)},
+        {"the late task's successor lengthens past the task apart", 60, duration(3, 90)},
+        {"a lag of the chain grows past the task apart", 60,
+            [](Copy& copy) { Set(*copy.links[0], "delay", std::any(Hours(70))); }},
+        {"the successor of a late task on the critical path lengthens", 1, duration(3, 30)},
+    };
+    for (const Case& c : cases) {
+        Copy kept;
+        Copy whole;
+        for (Copy* copy : {&kept, &whole}) {
+            copy->document.Edit("Plan", [&] {
+                Project& project = copy->GetProject();
+                Set(project, "startTime", std::any(PlanStart));
+                copy->week = AddWorkWeekCalendar(project, "Week");
+                Task* first = AddTimedTask(project, 8);
+                Set(*first, "calendar", std::any(copy->week));
+                Task* second = AddTimedTask(project, 6);
+                Task* late = AddTimedTask(project, 5, Constraint::AS_LATE_AS_POSSIBLE);
+                Set(*late, "calendar", std::any(copy->week));
+                Task* after = AddTimedTask(project, 3);
+                Task* apart = AddTimedTask(project, c.apartHours);
+                copy->tasks = {first, second, late, after, apart};
+                copy->links.push_back(Link(*first, *second, DependencyType::FinishStart, 4));
+                copy->links.push_back(Link(*first, *late, DependencyType::StartStart, 2));
+                copy->links.push_back(Link(*late, *after, DependencyType::FinishFinish, 1));
+            });
+        }
+        const date::Date finish = kept.GetProject().finishTime();
+        kept.document.Edit("Edit", [&] { c.change(kept); });
+        whole.document.Edit("Edit", [&] {
+            c.change(whole);
+            Project& project = whole.GetProject();
+            Set(project, "levelWithinFloat", std::any(!project.levelWithinFloat()));
+        });
+        EXPECT_NE(kept.GetProject().finishTime(), finish) << c.name;
+        EXPECT_FALSE(kept.GetProject().GetScheduler()->GetLastRun().whole) << c.name;
+        EXPECT_EQ(FindDifference(kept, whole), "") << c.name;
+        // Back to the finish before, by undo and by a new edit.
+        kept.document.Undo();
+        whole.document.Undo();
+        EXPECT_EQ(FindDifference(kept, whole), "") << c.name << ", undone";
+        kept.document.Redo();
+        whole.document.Redo();
+        EXPECT_EQ(FindDifference(kept, whole), "") << c.name << ", redone";
+    }
+}
+
 TEST(IncrementalScheduling, ALeafThatHeldATaskForAMomentGetsTheDatesOfAWholeRun)
 {
     // A task made under a leaf and destroyed in the same edit makes it a
