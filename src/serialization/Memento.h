@@ -781,17 +781,24 @@ private:
         return true;
     }
 
+    // The ids of a container's referenced objects, in its order (nil for null).
+    template <class Container>
+    static std::vector<boost::uuids::uuid> ReferenceIds(const Container& value)
+    {
+        std::vector<boost::uuids::uuid> ids;
+        ids.reserve(std::size(value));
+        for (const auto* element : value) {
+            ids.push_back(IdOf(element));
+        }
+        return ids;
+    }
+
     template <class Container>
     void StoreSequence(const std::string& id, const Container& value)
     {
         if constexpr (detail::StateObjectPointer<typename Container::value_type>) {
             if (m_previous != nullptr) {
-                std::vector<boost::uuids::uuid> ids;
-                ids.reserve(std::size(value));
-                for (const auto* element : value) {
-                    ids.push_back(IdOf(element));
-                }
-                StoreReferences(id, ids);
+                StoreReferences(id, ReferenceIds(value));
                 return;
             }
         }
@@ -810,11 +817,7 @@ private:
         if constexpr (detail::StateObjectPointer<typename Container::value_type>) {
             if (m_previous != nullptr) {
                 // By id, as LessByObjectId orders them (null first).
-                std::vector<boost::uuids::uuid> ids;
-                ids.reserve(value.size());
-                for (const auto* element : value) {
-                    ids.push_back(IdOf(element));
-                }
+                std::vector<boost::uuids::uuid> ids = ReferenceIds(value);
                 std::sort(ids.begin(), ids.end());
                 StoreReferences(id, ids);
                 return;
