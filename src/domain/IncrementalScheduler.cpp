@@ -144,19 +144,6 @@ bool AsksForLevelling(const Task& task)
     return false;
 }
 
-// The project's finish once every leaf task holds the place the first pass
-// gives it, the latest of these dates: the roll-ups' result, found without them.
-date::Date FinishAfterFirstPass(const Project& project, const date::Date& latestFirst)
-{
-    if (!project.autoFinishTime()) {
-        return project.finishTime();
-    }
-    if (!latestFirst.IsValid() || latestFirst < project.startTime()) {
-        return project.startTime();
-    }
-    return latestFirst;
-}
-
 bool SameDates(const Task& task, const date::Date& start, const date::Date& finish, const date::Date& early)
 {
     return task.startTime() == start && task.finishTime() == finish && task.earlyStart() == early;
@@ -1094,9 +1081,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
         }
         batch.Flush();
-        // The whole run's finish is the latest date of its first pass; the
+        // The whole run's finish follows the latest date of its first pass; the
         // tasks not reached keep the dates the last run's moves gave them.
-        const date::Date finish = FinishAfterFirstPass(project, memory.LatestFirstDate());
+        const date::Date finish = project.GetFinishFrom(memory.LatestFirstDate());
         const bool finishMoved = finish != memory.finish;
         if (!finishMoved && (memory.LatestFirstDate() != latestFirst || project.finishTime() != memory.finish)) {
             return giveUp();

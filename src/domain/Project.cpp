@@ -346,14 +346,21 @@ void Project::SetStartTime(const date::Date& time)
 
 date::Date Project::GetFinishTime() const
 {
-    if (!autoFinishTime() || rootTask() == nullptr) {
+    if (rootTask() == nullptr) {
         return m_finishTime.GetValueRef();
     }
-    const date::Date& finish = rootTask()->finishTime();
-    if (!finish.IsValid() || finish < startTime()) {
+    return GetFinishFrom(rootTask()->finishTime());
+}
+
+date::Date Project::GetFinishFrom(const date::Date& rootFinish) const
+{
+    if (!autoFinishTime()) {
+        return m_finishTime.GetValueRef();
+    }
+    if (!rootFinish.IsValid() || rootFinish < startTime()) {
         return startTime();
     }
-    return finish;
+    return rootFinish;
 }
 
 void Project::SetFinishTime(const date::Date& time)

@@ -121,6 +121,9 @@ public:
     // Setters and getters with rules of their own; set the properties by name.
     void SetStartTime(const date::Date& time);
     date::Date GetFinishTime() const;
+    // The finish the project takes when its root task finishes then: the
+    // stored one unless automatic, never before the start.
+    date::Date GetFinishFrom(const date::Date& rootFinish) const;
     void SetFinishTime(const date::Date& time);
     bool IsFinishTimeEditable() const;
     void SetAutoFinishTime(const bool& on);

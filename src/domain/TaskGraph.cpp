@@ -106,15 +106,16 @@ void TaskGraph::MakeIdSlots()
         if (m_tasks[id] == nullptr) {
             continue;
         }
-        for (std::size_t slot = IdSlot(m_tasks[id]);; slot = (slot + 1) & (slots - 1)) {
-            if (m_idSlots[slot].first == m_tasks[id]) {
-                m_idSlots[slot].second = id;
-                break;
-            }
-            if (m_idSlots[slot].first == nullptr) {
-                m_idSlots[slot] = {m_tasks[id], id};
-                break;
-            }
+        PlaceIdSlot(m_tasks[id], id);
+    }
+}
+
+void TaskGraph::PlaceIdSlot(const Task* task, Id id)
+{
+    for (std::size_t slot = IdSlot(task);; slot = (slot + 1) & (m_idSlots.size() - 1)) {
+        if (m_idSlots[slot].first == task || m_idSlots[slot].first == nullptr) {
+            m_idSlots[slot] = {task, id};
+            return;
         }
     }
 }
@@ -211,13 +212,7 @@ bool TaskGraph::AddLeaf(const Task& task)
         MakeIdSlots();
     } else {
         for (const Id placed : {id, static_cast<Id>(id + 1)}) {
-            const Task* entry = m_tasks[placed];
-            for (std::size_t slot = IdSlot(entry);; slot = (slot + 1) & (m_idSlots.size() - 1)) {
-                if (m_idSlots[slot].first == entry || m_idSlots[slot].first == nullptr) {
-                    m_idSlots[slot] = {entry, placed};
-                    break;
-                }
-            }
+            PlaceIdSlot(m_tasks[placed], placed);
         }
     }
     // The root task has no origins, links or edges; the new leaf is its

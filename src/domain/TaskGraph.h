@@ -80,6 +80,8 @@ private:
     Id FindId(const Task* task) const;
     std::size_t IdSlot(const Task* task) const;
     void MakeIdSlots();
+    // Files the task under the id in the first free slot of its probe, or in its own.
+    void PlaceIdSlot(const Task* task, Id id);
     void AddTimingOrigins(const std::vector<std::vector<Id>>& children);
     void AddDependencyEdges();
     // The ids in an order where each comes before those its edges lead to;
