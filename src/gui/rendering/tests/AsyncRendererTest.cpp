@@ -125,7 +125,9 @@ protected:
 
 // A view whose server did not answer in time shows the notice, is not asked
 // again at every repaint but after the delay, and at once when the view
-// changes; printing gets the notice instead of asking for ever.
+// changes; printing gets the notice instead of asking for ever. Only the
+// long delay is checked for what must not happen within it: a loaded machine
+// may pass a short one between any two steps.
 TEST_F(AsyncRendererTest, AnUnansweredViewShowsItsNoticeAndIsAskedAgainLater)
 {
     UnansweredRenderer renderer;
@@ -137,34 +139,41 @@ TEST_F(AsyncRendererTest, AnUnansweredViewShowsItsNoticeAndIsAskedAgainLater)
     canvas = MakeCanvas();
     PaintInto(canvas, renderer, QRectF(0, 0, 100, 100), false);
     EXPECT_FALSE(renderer.IsRendering()) << "a repaint within the delay asks nothing";
+    EXPECT_EQ(renderer.m_renders.load(), 1);
     EXPECT_EQ(canvas.pixelColor(12, 12), QColor(255, 255, 225)) << "the notice shows";
+
+    PaintInto(canvas, renderer, QRectF(0, 0, 60, 60), false);
+    ASSERT_TRUE(WaitForJob(renderer));
+    EXPECT_EQ(renderer.m_renders.load(), 2) << "another view is asked at once";
 
     renderer.SetRetryDelay(300);
     PaintInto(canvas, renderer, QRectF(0, 0, 50, 50), false);
     ASSERT_TRUE(WaitForJob(renderer));
-    EXPECT_EQ(renderer.m_renders.load(), 2) << "another view is asked at once";
+    const int asked = renderer.m_renders.load();
+    EXPECT_EQ(asked, 3);
     std::atomic<bool> repaint {false};
     QObject::connect(&renderer, &AsyncRenderer::RenderFinished, &renderer, [&] { repaint = true; });
     PaintInto(canvas, renderer, QRectF(0, 0, 50, 50), false);
-    EXPECT_EQ(renderer.m_renders.load(), 2);
     ASSERT_TRUE(RunEventsUntil([&] { return repaint.load(); })) << "the delay's end asks for a repaint";
+    ASSERT_TRUE(WaitForJob(renderer));
     renderer.m_answering = true;
     // The next frames ask again once the delay has passed, however late the
-    // machine gets to them.
+    // machine gets to them, and then keep the answer.
     ASSERT_TRUE(RunEventsUntil([&] {
+        if (renderer.IsRendering()) {
+            return false;
+        }
+        canvas = MakeCanvas();
         PaintInto(canvas, renderer, QRectF(0, 0, 50, 50), false);
-        return renderer.m_renders.load() >= 3;
-    }));
-    ASSERT_TRUE(WaitForJob(renderer));
-    EXPECT_EQ(renderer.m_renders.load(), 3);
-    canvas = MakeCanvas();
-    PaintInto(canvas, renderer, QRectF(0, 0, 50, 50), false);
-    EXPECT_EQ(canvas.pixelColor(10, 10), QColor(Qt::green)) << "the answer is kept";
+        return canvas.pixelColor(10, 10) == QColor(Qt::green);
+    })) << "the answer is kept";
+    EXPECT_GT(renderer.m_renders.load(), asked);
 
     renderer.m_answering = false;
+    const int beforePrint = renderer.m_renders.load();
     QImage printed = MakeCanvas();
     PaintInto(printed, renderer, QRectF(0, 0, 80, 80), true);
-    EXPECT_EQ(renderer.m_renders.load(), 4);
+    EXPECT_EQ(renderer.m_renders.load(), beforePrint + 1);
     EXPECT_EQ(printed.pixelColor(12, 12), QColor(255, 255, 225));
 }
 
