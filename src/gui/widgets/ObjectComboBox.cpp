@@ -102,15 +102,11 @@ ObjectComboBox::Candidates ObjectComboBox::CollectCandidates(const domain::Proje
 
 void ObjectComboBox::UpdateItems()
 {
-    Fill(nullptr);
+    const domain::Project* project = GetProject();
+    UpdateItems(project ? CollectCandidates(*project, m_classIds) : Candidates());
 }
 
 void ObjectComboBox::UpdateItems(const Candidates& candidates)
-{
-    Fill(&candidates);
-}
-
-void ObjectComboBox::Fill(const Candidates* candidates)
 {
     const bool wasUpdating = std::exchange(m_updating, true);
     struct RestoreUpdating {
@@ -137,9 +133,8 @@ void ObjectComboBox::Fill(const Candidates* candidates)
         const domain::Object* object;
         std::string name;
     };
-    const Candidates collected = candidates ? Candidates() : CollectCandidates(*project, m_classIds);
     std::vector<Listed> objects;
-    for (const domain::Object* object : candidates ? *candidates : collected) {
+    for (const domain::Object* object : candidates) {
         if (m_classIds.count(object->GetClassId()) && (!m_filter || m_filter(*object))) {
             objects.push_back({object, object->GetName()});
         }

@@ -75,8 +75,6 @@ private:
     // dialog; false when the user cancels it or it fails.
     bool CreateObject(const boost::uuids::uuid& classId);
     void SetCurrentIndexQuietly(int index);
-    // Null candidates are collected from the project.
-    void Fill(const Candidates* candidates);
 
     ClassIds m_classIds;
     bool m_updating = false;
