@@ -264,11 +264,12 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     for (int row = 0; row < rows; ++row) {
         const bool hidden = grid.isRowHidden(row);
         const int height = hidden ? 0 : grid.rowHeight(row);
-        auto* task = dynamic_cast<domain::Task*>(hidden ? nullptr : GetRowObject(row));
+        // The grid was just built: its rows are those the build noted.
+        auto* task = dynamic_cast<domain::Task*>(hidden ? nullptr : GetBuiltRowObject(row));
         if (task
             && ((planned && (task->startTime().IsValid() || task->finishTime().IsValid() || task->duration().IsValid()))
                 || (actual && (task->actualStartTime().IsValid() || task->actualFinishTime().IsValid())))) {
-            const int number = grid.GetData(row, 0, NumberRole).toInt();
+            const int number = GetBuiltRowNumber(row);
             Row& entry = shown.emplace_back(Row {task, y, height, number, std::nullopt});
             if (m_incremental) {
                 entry.kept = TakeKeptBar(*task);
