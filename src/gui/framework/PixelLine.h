@@ -2,7 +2,10 @@
 
 // Grid and axis lines of whole pixels, drawn quickly.
 
+class QLine;
 class QPainter;
+template <typename T>
+class QVector;
 
 namespace hl::gui {
 
@@ -12,5 +15,8 @@ namespace hl::gui {
 // one-pixel pen on the pixel grid is filled as the rectangle of the pixels
 // it covers, ends included, which are the pixels drawLine paints.
 void DrawPixelLine(QPainter& painter, int x1, int y1, int x2, int y2);
+// Draws the lines in their order as DrawPixelLine would one by one, in one
+// call: a painter spends as long on each call as on a short line's pixels.
+void DrawPixelLines(QPainter& painter, const QVector<QLine>& lines);
 
 } // namespace hl::gui
