@@ -2,10 +2,10 @@
 
 // Grid and axis lines of whole pixels, drawn quickly.
 
+#include <QtContainerFwd>
+
 class QLine;
 class QPainter;
-template <typename T>
-class QVector;
 
 namespace hl::gui {
 

@@ -6,13 +6,13 @@
 #include "date/Interval.h"
 #include "presentation/CalendarAxisInterval.h"
 
+#include <QtContainerFwd>
+
 #include <array>
 #include <optional>
 #include <vector>
 
 class QLine;
-template <typename T>
-class QVector;
 
 namespace hl::date {
 class Calendar;

@@ -533,9 +533,9 @@ bool ObjectGridView::UpdateRowsInPlace()
     // destroyed objects to take out and of new ones to put in. Anything else
     // (a row that moved, or came or went for another reason) takes a full
     // build. The rows are matched by id: an object destroyed since may have
-    // left its address to a new one. A row taken for a new object's whose
-    // object stood in the grid before finds its old row unmatched, alive and
-    // not destroyed: a full build.
+    // left its address to a new one. A row taken as new whose object stood
+    // in the grid before leaves its old row unmatched, alive and not
+    // destroyed: a full build.
     const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
     std::vector<int> removed;
     std::vector<int> inserted;
