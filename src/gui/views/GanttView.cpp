@@ -46,8 +46,8 @@ std::optional<std::size_t> GanttView::KeptLookup::Find(
     const std::vector<Entry>& kept, const Key* key, const Key* Entry::*member)
 {
     // A few entries ahead: those of items that went are passed over.
-    constexpr std::size_t ahead = 4;
-    constexpr std::size_t missesBeforeIndex = 64;
+    constexpr std::size_t ahead = 8;
+    constexpr std::size_t missesBeforeIndex = 8;
     if (index.empty()) {
         for (std::size_t at = next; at < kept.size() && at < next + ahead; ++at) {
             if (kept[at].*member == key) {
@@ -55,8 +55,9 @@ std::optional<std::size_t> GanttView::KeptLookup::Find(
                 return at;
             }
         }
-        // An item that came, or one out of order: after many, all are
-        // indexed.
+        // An item that came, one out of order, or one after a run of items
+        // the build does not ask for (the arrows of bars made again): after a
+        // few, all are indexed.
         if (++misses < missesBeforeIndex) {
             return std::nullopt;
         }
