@@ -1,7 +1,9 @@
 #include "gui/framework/PixelLine.h"
 
+#include <QLine>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +44,32 @@ void DrawPixelLine(QPainter& painter, int x1, int y1, int x2, int y2)
     }
     const QRect pixels(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
     painter.fillRect(pixels, painter.pen().brush());
+}
+
+void DrawPixelLines(QPainter& painter, const QVector<QLine>& lines)
+{
+    if (lines.isEmpty()) {
+        return;
+    }
+    const bool straight = std::all_of(
+        lines.begin(), lines.end(), [](const QLine& line) { return line.x1() == line.x2() || line.y1() == line.y2(); });
+    if (!straight || !IsFilledAsRectangle(painter)) {
+        painter.drawLines(lines);
+        return;
+    }
+    QVector<QRect> rects;
+    rects.reserve(lines.size());
+    for (const QLine& line : lines) {
+        rects.append(QRect(QPoint(std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2())),
+            QPoint(std::max(line.x1(), line.x2()), std::max(line.y1(), line.y2()))));
+    }
+    const QPen pen = painter.pen();
+    const QBrush brush = painter.brush();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pen.brush());
+    painter.drawRects(rects);
+    painter.setPen(pen);
+    painter.setBrush(brush);
 }
 
 } // namespace hl::gui

@@ -2,6 +2,9 @@
 
 // Grid and axis lines of whole pixels, drawn quickly.
 
+#include <QtContainerFwd>
+
+class QLine;
 class QPainter;
 
 namespace hl::gui {
@@ -12,5 +15,8 @@ namespace hl::gui {
 // one-pixel pen on the pixel grid is filled as the rectangle of the pixels
 // it covers, ends included, which are the pixels drawLine paints.
 void DrawPixelLine(QPainter& painter, int x1, int y1, int x2, int y2);
+// Draws the lines in their order as DrawPixelLine would one by one, in one
+// call: a painter spends as long on each call as on a short line's pixels.
+void DrawPixelLines(QPainter& painter, const QVector<QLine>& lines);
 
 } // namespace hl::gui

@@ -14,8 +14,10 @@
 #include "domain/Task.h"
 #include "utils/Exception.h"
 
+#include <QLine>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -424,8 +426,8 @@ void CalendarAxis::FillSpan(
     }
 }
 
-void CalendarAxis::DrawIntervalLines(
-    QPainter& painter, const QRect& rect, const VisibleDates& dates, Interval interval) const
+void CalendarAxis::AddIntervalLines(
+    QVector<QLine>& lines, const QRect& rect, const VisibleDates& dates, Interval interval) const
 {
     const TimeInterval* timeInterval = GetTimeInterval(interval);
     if (!timeInterval) {
@@ -439,17 +441,20 @@ void CalendarAxis::DrawIntervalLines(
     if (second.IsValid() && first.IsValid() && DateToPixel(second) == DateToPixel(first) && pixels > 0) {
         return;
     }
-    painter.setPen(GetGridColor());
     for (const date::Date& boundary :
         date::GetIntervalBoundaries(dates.start, dates.end, timeInterval->GetUnit(), GetAxisFirstDayOfWeek())) {
         if (boundary < dates.start || (!(boundary < dates.end) && boundary != date::Date::Max())) {
             continue;
         }
+        // A line beside the painted rectangle would paint over what is
+        // already there.
         const int pixel = DateToPixel(boundary);
         if (IsHorizontal()) {
-            DrawPixelLine(painter, pixel, rect.top(), pixel, rect.bottom());
-        } else {
-            DrawPixelLine(painter, rect.left(), pixel, rect.right(), pixel);
+            if (pixel >= rect.left() && pixel <= rect.right()) {
+                lines.append(QLine(pixel, rect.top(), pixel, rect.bottom()));
+            }
+        } else if (pixel >= rect.top() && pixel <= rect.bottom()) {
+            lines.append(QLine(rect.left(), pixel, rect.right(), pixel));
         }
     }
 }
@@ -480,13 +485,18 @@ void CalendarAxis::DrawSceneBackground(QPainter& painter, const QRect& rect)
             FillSpan(painter, rect, holiday.first, holiday.second, shade);
         }
     }
-    DrawIntervalLines(painter, rect, *dates, m_upper);
+    // The lines of all rows at once, in one colour: how they overlap does
+    // not depend on their order.
+    QVector<QLine> lines;
+    AddIntervalLines(lines, rect, *dates, m_upper);
     if (m_configuredMiddle != Interval::None && m_configuredMiddle != Interval::Automatic) {
-        DrawIntervalLines(painter, rect, *dates, m_middle);
+        AddIntervalLines(lines, rect, *dates, m_middle);
     }
     if (m_configuredLower != Interval::None && m_configuredLower != Interval::Automatic) {
-        DrawIntervalLines(painter, rect, *dates, m_lower);
+        AddIntervalLines(lines, rect, *dates, m_lower);
     }
+    painter.setPen(GetGridColor());
+    DrawPixelLines(painter, lines);
     if ((m_statusStart.IsValid() || m_statusFinish.IsValid()) && !m_blackEnd.IsValid()) {
         const date::Date start = m_statusStart.IsValid() ? m_statusStart : m_projectStart;
         const date::Date finish = m_statusFinish.IsValid() ? m_statusFinish : m_projectFinish;

@@ -6,9 +6,13 @@
 #include "date/Interval.h"
 #include "presentation/CalendarAxisInterval.h"
 
+#include <QtContainerFwd>
+
 #include <array>
 #include <optional>
 #include <vector>
+
+class QLine;
 
 namespace hl::date {
 class Calendar;
@@ -77,7 +81,9 @@ private:
     bool DrawRow(const TimeInterval& interval, QPainter* painter, const QRect& rect, const VisibleDates& dates) const;
     std::array<bool, 21> MeasureIntervals(const VisibleDates& dates) const;
     void DrawRows(QPainter& painter, const QRect& rect, const VisibleDates& dates);
-    void DrawIntervalLines(QPainter& painter, const QRect& rect, const VisibleDates& dates, Interval interval) const;
+    // The lines of the interval's boundaries across the painted rectangle
+    // that fall inside it, added to lines.
+    void AddIntervalLines(QVector<QLine>& lines, const QRect& rect, const VisibleDates& dates, Interval interval) const;
     void DrawMovingTaskColors(QPainter& painter, const QRect& rect) const;
     void FillSpan(QPainter& painter, const QRect& rect, const date::Date& from, const date::Date& to,
         const QColor& color) const;

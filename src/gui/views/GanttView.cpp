@@ -34,6 +34,45 @@
 
 namespace hl::gui {
 
+void GanttView::KeptLookup::Clear()
+{
+    next = 0;
+    misses = 0;
+    index.clear();
+}
+
+template <class Entry, class Key>
+std::optional<std::size_t> GanttView::KeptLookup::Find(
+    const std::vector<Entry>& kept, const Key* key, const Key* Entry::*member)
+{
+    // A few entries ahead: those of items that went are passed over.
+    constexpr std::size_t ahead = 8;
+    constexpr std::size_t missesBeforeIndex = 8;
+    if (index.empty()) {
+        for (std::size_t at = next; at < kept.size() && at < next + ahead; ++at) {
+            if (kept[at].*member == key) {
+                next = at + 1;
+                return at;
+            }
+        }
+        // An item that came, one out of order, or one after a run of items
+        // the build does not ask for (the arrows of bars made again): after a
+        // few, all are indexed.
+        if (++misses < missesBeforeIndex) {
+            return std::nullopt;
+        }
+        index.reserve(kept.size());
+        for (std::size_t at = 0; at < kept.size(); ++at) {
+            index.emplace(kept[at].*member, at);
+        }
+    }
+    const auto found = index.find(key);
+    if (found == index.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 GanttView::GanttView(DocumentViewManager& manager)
     : ObjectGridView(manager, presentation::GanttViewSettings::ClassId(), SceneFeature | GridFeature | LegendFeature)
     , m_taskChanges(std::make_unique<TaskChanges>())
@@ -139,8 +178,8 @@ void GanttView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
         && m_taskChanges->Find(GetChangesSinceBuild(), *document);
     m_keptBars.clear();
     m_keptArrows.clear();
-    m_keptBarIndex.clear();
-    m_keptArrowIndex.clear();
+    m_keptBarLookup.Clear();
+    m_keptArrowLookup.Clear();
     if (!m_incremental) {
         m_bars.clear();
         m_arrows.clear();
@@ -150,15 +189,12 @@ void GanttView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
     m_bars.clear();
     m_keptArrows = std::move(m_arrows);
     m_arrows.clear();
-    m_keptBarIndex.reserve(m_keptBars.size());
-    for (std::size_t index = 0; index < m_keptBars.size(); ++index) {
-        m_keptBarIndex.emplace(m_keptBars[index].task, index);
-        items.push_back(m_keptBars[index].item);
+    items.reserve(items.size() + m_keptBars.size() + m_keptArrows.size());
+    for (const Bar& kept : m_keptBars) {
+        items.push_back(kept.item);
     }
-    m_keptArrowIndex.reserve(m_keptArrows.size());
-    for (std::size_t index = 0; index < m_keptArrows.size(); ++index) {
-        m_keptArrowIndex.emplace(m_keptArrows[index].dependency, index);
-        items.push_back(m_keptArrows[index].item);
+    for (const Arrow& kept : m_keptArrows) {
+        items.push_back(kept.item);
     }
 }
 
@@ -166,8 +202,8 @@ void GanttView::ForgetKeptItems()
 {
     m_keptBars.clear();
     m_keptArrows.clear();
-    m_keptBarIndex.clear();
-    m_keptArrowIndex.clear();
+    m_keptBarLookup.Clear();
+    m_keptArrowLookup.Clear();
 }
 
 void GanttView::DropKeptItems()
@@ -200,29 +236,29 @@ void GanttView::EndItemReuse()
 
 std::optional<std::size_t> GanttView::TakeKeptBar(const domain::Task& task)
 {
-    const auto found = m_keptBarIndex.find(&task);
-    if (found == m_keptBarIndex.end()) {
+    const std::optional<std::size_t> found = m_keptBarLookup.Find(m_keptBars, &task, &Bar::task);
+    if (!found) {
         return std::nullopt;
     }
-    const Bar& kept = m_keptBars[found->second];
+    const Bar& kept = m_keptBars[*found];
     if (!kept.item || kept.item->GetDragState() || m_taskChanges->IsChanged(task)) {
         return std::nullopt;
     }
-    return found->second;
+    return found;
 }
 
 std::optional<std::size_t> GanttView::TakeKeptArrow(
     const domain::Dependency& dependency, const TaskItem* predecessor, const TaskItem* successor)
 {
-    const auto found = m_keptArrowIndex.find(&dependency);
-    if (found == m_keptArrowIndex.end() || m_taskChanges->IsChanged(dependency)) {
+    const std::optional<std::size_t> found = m_keptArrowLookup.Find(m_keptArrows, &dependency, &Arrow::dependency);
+    if (!found || m_taskChanges->IsChanged(dependency)) {
         return std::nullopt;
     }
-    const Arrow& kept = m_keptArrows[found->second];
+    const Arrow& kept = m_keptArrows[*found];
     if (!kept.item || kept.item->GetPredecessor() != predecessor || kept.item->GetSuccessor() != successor) {
         return std::nullopt;
     }
-    return found->second;
+    return found;
 }
 
 void GanttView::UpdateScene(QGraphicsScene& scene)
@@ -264,11 +300,12 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     for (int row = 0; row < rows; ++row) {
         const bool hidden = grid.isRowHidden(row);
         const int height = hidden ? 0 : grid.rowHeight(row);
-        auto* task = dynamic_cast<domain::Task*>(hidden ? nullptr : GetRowObject(row));
+        // The grid was just built: its rows are those the build noted.
+        auto* task = dynamic_cast<domain::Task*>(hidden ? nullptr : GetBuiltRowObject(row));
         if (task
             && ((planned && (task->startTime().IsValid() || task->finishTime().IsValid() || task->duration().IsValid()))
                 || (actual && (task->actualStartTime().IsValid() || task->actualFinishTime().IsValid())))) {
-            const int number = grid.GetData(row, 0, NumberRole).toInt();
+            const int number = GetBuiltRowNumber(row);
             Row& entry = shown.emplace_back(Row {task, y, height, number, std::nullopt});
             if (m_incremental) {
                 entry.kept = TakeKeptBar(*task);

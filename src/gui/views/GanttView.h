@@ -92,10 +92,22 @@ private:
     bool m_incremental = false;
     std::vector<Bar> m_bars;
     std::vector<Bar> m_keptBars;
-    std::unordered_map<const domain::Task*, std::size_t> m_keptBarIndex;
     std::vector<Arrow> m_arrows;
     std::vector<Arrow> m_keptArrows;
-    std::unordered_map<const domain::Dependency*, std::size_t> m_keptArrowIndex;
+    // The build asks for the kept items in their last order, but for those
+    // that went or came: each is looked for just after the last one found,
+    // and by an index of all only when the order keeps breaking.
+    struct KeptLookup {
+        std::size_t next = 0;
+        std::size_t misses = 0;
+        std::unordered_map<const void*, std::size_t> index;
+
+        void Clear();
+        template <class Entry, class Key>
+        std::optional<std::size_t> Find(const std::vector<Entry>& kept, const Key* key, const Key* Entry::*member);
+    };
+    KeptLookup m_keptBarLookup;
+    KeptLookup m_keptArrowLookup;
     // Where the build stands in the order of the kept items.
     std::unique_ptr<KeptItemOrder> m_order;
     // The settings found once while the bars are made: each bar asks for

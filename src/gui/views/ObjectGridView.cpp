@@ -91,6 +91,8 @@ struct ObjectGridView::RowInfo {
     int parentRow = -1;
     int key = INT_MAX;
     int childIndex = -1;
+    // The blank rows above the object's row.
+    int blanks = 0;
 };
 
 // What the walk over the objects asks of the view, found once.
@@ -110,8 +112,17 @@ struct ObjectGridView::RowInputs {
     int blanks = 0;
     int childIndex = -1;
     bool expanded = true;
+    // Not inputs, but what the build made of them: the object's id, as an
+    // object destroyed since may have left its address to a new one, and
+    // the row's number.
+    boost::uuids::uuid id {};
+    int number = 0;
 
-    friend bool operator==(const RowInputs&, const RowInputs&) = default;
+    bool IsPlacedAs(const RowInputs& other) const
+    {
+        return object == other.object && parent == other.parent && key == other.key && blanks == other.blanks
+            && childIndex == other.childIndex && expanded == other.expanded;
+    }
 };
 
 // The formats a cell may carry as per-view properties of its object.
@@ -245,6 +256,20 @@ domain::Object* ObjectGridView::GetRowObject(int row) const
     return value.isValid() ? ToObject(value, GetProject()) : nullptr;
 }
 
+domain::Object* ObjectGridView::GetBuiltRowObject(int row) const
+{
+    return row >= 0 && static_cast<std::size_t>(row) < m_rowInputs.size()
+        ? const_cast<domain::Object*>(m_rowInputs[static_cast<std::size_t>(row)].object)
+        : nullptr;
+}
+
+int ObjectGridView::GetBuiltRowNumber(int row) const
+{
+    return row >= 0 && static_cast<std::size_t>(row) < m_rowInputs.size()
+        ? m_rowInputs[static_cast<std::size_t>(row)].number
+        : 0;
+}
+
 std::vector<domain::Object*> ObjectGridView::GetRowObjects() const
 {
     std::vector<domain::Object*> objects;
@@ -325,10 +350,11 @@ void ObjectGridView::AddRow(domain::Object& object, int parentRow, const RowWalk
     if (!HasNoRow(object, walk)) {
         const int blanks = std::max(0, ReadInt(object, walk.emptyRowsKey, 0));
         for (int i = 0; i < blanks; ++i) {
-            rows.push_back(RowInfo {nullptr, parentRow, INT_MAX, -1});
+            rows.push_back(RowInfo {nullptr, parentRow, INT_MAX, -1, 0});
         }
         row = static_cast<int>(rows.size());
-        rows.push_back(RowInfo {&object, parentRow, ReadInt(object, walk.rowKey, INT_MAX), object.childIndex()});
+        rows.push_back(
+            RowInfo {&object, parentRow, ReadInt(object, walk.rowKey, INT_MAX), object.childIndex(), blanks});
     }
     for (domain::Object* child : object.children()) {
         if (child) {
@@ -440,7 +466,7 @@ bool ObjectGridView::RefillChangedRows()
         const RowInputs now {object, object->parent(), ReadInt(*object, walk.rowKey, INT_MAX),
             std::max(0, ReadInt(*object, walk.emptyRowsKey, 0)), object->childIndex(),
             object->GetProperty<bool>(expandedKey, true)};
-        if (!(now == built)) {
+        if (!now.IsPlacedAs(built)) {
             return false;
         }
     }
@@ -488,72 +514,46 @@ bool ObjectGridView::UpdateRowsInPlace()
     const std::string expandedKey = m_expandedKey.toStdString();
     std::vector<RowInputs> now;
     now.reserve(rows.size());
-    for (const RowInfo& info : rows) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const RowInfo& info = rows[row];
         const domain::Object* parentRowObject = info.parentRow >= 0 ? rows[static_cast<std::size_t>(info.parentRow)].object : root;
-        if (!info.object || info.key != INT_MAX || info.childIndex < 0 || info.object->parent() != parentRowObject) {
+        if (!info.object || info.key != INT_MAX || info.blanks != 0 || info.childIndex < 0
+            || info.object->parent() != parentRowObject) {
             return false;
         }
-        now.push_back(RowInputs {info.object, info.object->parent(), info.key,
-            std::max(0, ReadInt(*info.object, walk.emptyRowsKey, 0)), info.childIndex,
-            info.object->GetProperty<bool>(expandedKey, true)});
-        if (now.back().blanks != 0) {
-            return false;
-        }
+        now.push_back(RowInputs {info.object, info.object->parent(), info.key, 0, info.childIndex,
+            info.object->GetProperty<bool>(expandedKey, true), info.object->GetObjectId(), static_cast<int>(row) + 1});
     }
     for (const RowInputs& inputs : m_rowInputs) {
         if (!inputs.object || inputs.key != INT_MAX || inputs.blanks != 0) {
             return false;
         }
     }
-    // The rows' objects by id: an object destroyed since may have left its
-    // address to a new one.
-    const int objectItemType = qMetaTypeId<ObjectItem>();
-    std::vector<boost::uuids::uuid> builtIds(built);
-    std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>> builtIdSet;
-    builtIdSet.reserve(built);
-    for (std::size_t row = 0; row < built; ++row) {
-        const StandardItem* item = grid.GetModel()->GetItem(static_cast<int>(row), 0);
-        const QVariant* value = item ? item->FindData(ObjectRole) : nullptr;
-        if (!value || value->userType() != objectItemType) {
-            return false;
-        }
-        builtIds[row] = static_cast<const ObjectItem*>(value->constData())->objectId;
-        builtIdSet.insert(builtIds[row]);
-    }
-    std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>> nowIds;
-    nowIds.reserve(now.size());
-    for (const RowInputs& inputs : now) {
-        nowIds.insert(inputs.object->GetObjectId());
-    }
     // Kept rows in the same order on both sides; the others are rows of
     // destroyed objects to take out and of new ones to put in. Anything else
     // (a row that moved, or came or went for another reason) takes a full
-    // build.
+    // build. The rows are matched by id: an object destroyed since may have
+    // left its address to a new one. A row taken as new whose object stood
+    // in the grid before leaves its old row unmatched, alive and not
+    // destroyed: a full build.
     const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
     std::vector<int> removed;
     std::vector<int> inserted;
     std::size_t before = 0;
     std::size_t after = 0;
     while (before < built || after < now.size()) {
-        if (before < built && after < now.size() && builtIds[before] == now[after].object->GetObjectId()) {
-            const RowInputs& was = m_rowInputs[before];
-            const RowInputs& is = now[after];
-            const boost::uuids::uuid& id = builtIds[before];
-            if (was.parent != is.parent || was.expanded != is.expanded || changes->created.count(id) != 0
-                || changes->destroyed.count(id) != 0) {
+        const RowInputs* was = before < built ? &m_rowInputs[before] : nullptr;
+        const RowInputs* is = after < now.size() ? &now[after] : nullptr;
+        if (was && is && was->id == is->id) {
+            if (was->parent != is->parent || was->expanded != is->expanded || changes->created.count(was->id) != 0
+                || changes->destroyed.count(was->id) != 0) {
                 return false;
             }
             ++before;
             ++after;
-        } else if (before < built && nowIds.count(builtIds[before]) == 0) {
-            if (changes->destroyed.count(builtIds[before]) == 0 || manager.GetObject(builtIds[before])) {
-                return false;
-            }
+        } else if (was && changes->destroyed.count(was->id) != 0 && !manager.GetObject(was->id)) {
             removed.push_back(static_cast<int>(before++));
-        } else if (after < now.size() && builtIdSet.count(now[after].object->GetObjectId()) == 0) {
-            if (changes->created.count(now[after].object->GetObjectId()) == 0) {
-                return false;
-            }
+        } else if (is && changes->created.count(is->id) != 0) {
             inserted.push_back(static_cast<int>(after++));
         } else {
             return false;
@@ -569,8 +569,14 @@ bool ObjectGridView::UpdateRowsInPlace()
             parentsOfRemoved.push_back(m_rowInputs[static_cast<std::size_t>(parent)].object);
         }
     }
-    for (auto row = removed.rbegin(); row != removed.rend(); ++row) {
-        grid.RemoveRows(*row, 1);
+    // Runs of rows that go, from the last: each removal moves the rows below.
+    for (std::size_t end = removed.size(); end > 0;) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && removed[begin - 1] + 1 == removed[begin]) {
+            --begin;
+        }
+        grid.RemoveRows(removed[begin], static_cast<int>(end - begin));
+        end = begin;
     }
     m_displayedObjects.clear();
     m_displayedObjects.reserve(now.size());
@@ -655,10 +661,29 @@ bool ObjectGridView::UpdateRowsInPlace()
         }
     }
     std::sort(refilled.begin(), refilled.end());
+    // The outline marks and folds of the outermost rows above the rows that
+    // came and the parents of those that went, which may be left with or
+    // without children; no other row's level, children or fold changed.
+    std::set<int> outermost;
+    const auto noteOutermostOf = [&grid, &outermost](int row) {
+        for (int parent = row; parent >= 0; parent = grid.GetRowParent(parent)) {
+            row = parent;
+        }
+        outermost.insert(row);
+    };
+    for (const domain::Object* parent : parentsOfRemoved) {
+        const auto found = m_displayedObjects.find(const_cast<domain::Object*>(parent));
+        if (found != m_displayedObjects.end()) {
+            noteOutermostOf(found->second);
+        }
+    }
+    for (const int row : inserted) {
+        noteOutermostOf(row);
+    }
+    for (const int row : outermost) {
+        grid.UpdateRowVisibility(row);
+    }
     m_rowInputs = std::move(now);
-    // The outline marks: a row that came or went may leave its parent with
-    // or without children.
-    grid.UpdateHierarchyItems();
     grid.LayOutRows();
     return true;
 }
@@ -753,10 +778,10 @@ void ObjectGridView::UpdateGridContents()
         grid.SetData(row, -1, number);
         const RowInfo& info = rows[number - 1];
         RowInputs& inputs = m_rowInputs.emplace_back();
+        inputs.number = number;
         if (info.object) {
-            inputs = RowInputs {info.object, info.object->parent(), info.key,
-                std::max(0, ReadInt(*info.object, walk.emptyRowsKey, 0)), info.childIndex,
-                info.object->GetProperty<bool>(expandedKey, true)};
+            inputs = RowInputs {info.object, info.object->parent(), info.key, info.blanks, info.childIndex,
+                info.object->GetProperty<bool>(expandedKey, true), info.object->GetObjectId(), number};
             m_displayedObjects[info.object] = row;
             if (!inputs.expanded) {
                 grid.CollapseRow(row);

@@ -126,6 +126,11 @@ protected:
     // build found them; null when it did not (the grid then finds the rows
     // to fill again itself, or fills all).
     virtual const TaskChanges* GetTaskChangesOfBuild() const { return nullptr; }
+    // The object and the number of a row as the last build left them, read
+    // without the cells; null and 0 for a blank row or a row beyond those
+    // of objects.
+    domain::Object* GetBuiltRowObject(int row) const;
+    int GetBuiltRowNumber(int row) const;
     void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
     void AddContextMenuItems(QMenu& menu, QWidget* source) override;
     // The menus of the headers, at the widget point of the header.

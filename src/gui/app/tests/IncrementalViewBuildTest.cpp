@@ -511,4 +511,42 @@ TEST_F(IncrementalViewBuildTest, AnEditKeepsTheItemsOfTheTasksItLeavesAlone)
     EXPECT_EQ(itemsOf(m_gantt, untouched), barBefore);
 }
 
+// Many tasks moved to the end of the outline in one step come after the
+// others in the grid and the chart, as in a fresh build; their bars, now
+// far out of their last order, are still found and kept.
+TEST_F(IncrementalViewBuildTest, TasksMovedFarInTheOutlineLeaveTheGanttAsAFreshBuildMakesIt)
+{
+    std::vector<Task*> added;
+    m_document.Edit(QStringLiteral("Many"), [&] {
+        for (int index = 0; index < 300; ++index) {
+            added.push_back(AddTask(index % 3, index % 8));
+        }
+    });
+    m_gantt.Update();
+    QCoreApplication::processEvents();
+    std::vector<Task*> moved;
+    for (std::size_t index = 0; index < added.size(); index += 4) {
+        moved.push_back(added[index]);
+    }
+    const auto barOf = [this](Task* task) {
+        const auto found = m_gantt.GetObjectItems().find(task);
+        return found == m_gantt.GetObjectItems().end() || found->second.empty() ? nullptr : found->second.front();
+    };
+    QGraphicsItem* lastBar = barOf(moved.back());
+    ASSERT_NE(lastBar, nullptr);
+    m_document.Edit(QStringLiteral("Move"), [&] {
+        hl::domain::Object& root = *Project().GetRootObject(Task::ClassId());
+        for (Task* task : moved) {
+            root.MoveChild(*task, nullptr);
+        }
+    });
+    m_gantt.Update();
+    QCoreApplication::processEvents();
+    const std::vector<hl::domain::Object*> rows = m_gantt.GetRowObjects();
+    ASSERT_GE(rows.size(), moved.size());
+    EXPECT_TRUE(std::equal(moved.begin(), moved.end(), rows.end() - static_cast<std::ptrdiff_t>(moved.size())));
+    EXPECT_EQ(barOf(moved.back()), lastBar);
+    ExpectAsFullBuild(m_gantt, "Gantt");
+}
+
 } // namespace
