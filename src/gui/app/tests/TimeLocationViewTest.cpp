@@ -892,6 +892,8 @@ TEST_F(TimeLocationViewTest, ARebuiltViewDrawsWhatANewViewDraws)
              });
          }},
         {"their removal undone", [&] { m_document.GetDocument().Undo(); }},
+        {"their removal redone", [&] { m_document.GetDocument().Redo(); }},
+        {"undone once more", [&] { m_document.GetDocument().Undo(); }},
     };
     std::size_t shownBefore = 0;
     for (const auto& step : steps) {
