@@ -454,7 +454,12 @@ void SceneWidgetItemIndex::NoteStackedBefore(const QGraphicsItem& item, const QG
     if (&item == &sibling || item.scene() != &m_scene) {
         return;
     }
-    if (m_restacks.size() >= FewChanges) {
+    // Only items of the widget tell when they go.
+    const auto isOwn = [this](const QGraphicsItem& one) {
+        const auto* own = dynamic_cast<const GraphicsItem*>(&one);
+        return own && own->m_registryIndex >= 0 && &own->GetSceneWidget() == &m_widget;
+    };
+    if (!isOwn(item) || !isOwn(sibling) || m_restacks.size() >= FewChanges) {
         m_orderStale = true;
         return;
     }
