@@ -115,6 +115,7 @@ void SceneWidgetItemIndex::Rebuild()
     m_restacks.clear();
     m_pending.clear();
     m_left.clear();
+    m_dropped = 0;
     m_sceneItems = m_scene.items();
     const auto isOwn = [this](const QGraphicsItem* item) -> GraphicsItem* {
         auto* own = dynamic_cast<GraphicsItem*>(const_cast<QGraphicsItem*>(item));
@@ -367,6 +368,11 @@ void SceneWidgetItemIndex::Drop(int index)
     }
     entry.item = nullptr;
     entry.graphicsItem = nullptr;
+    // Entries left behind are passed over on each look-up: many, and a new
+    // pass packs them.
+    if (++m_dropped > FewChanges && m_dropped > m_entries.size() / 4) {
+        m_orderStale = true;
+    }
 }
 
 void SceneWidgetItemIndex::NoteOrderChange(GraphicsItem& item)

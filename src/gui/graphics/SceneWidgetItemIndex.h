@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRectF>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -168,6 +169,8 @@ private:
     std::vector<GraphicsItem*> m_pending;
     // Items of the widget that left the scene since the last look-up.
     std::vector<const QGraphicsItem*> m_left;
+    // Entries dropped since the last pass.
+    std::size_t m_dropped = 0;
     // The highest z value and rank of the entries: at least, where items
     // left since.
     double m_topZ = 0.0;
