@@ -818,6 +818,7 @@ void GraphicalView::UpdateContents()
     // tell where the plan lies exist.
     QRectF firstView;
     if (m_graphics) {
+        PrepareAxes();
         m_graphics->UpdateAxes();
         // Items size their pixel parts at the transform they are built at;
         // without a view rectangle yet that is the identity, where a pixel

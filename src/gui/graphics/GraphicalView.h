@@ -89,6 +89,8 @@ public:
     static QAction* GetActionForMode(InputMode mode);
     virtual date::Date GetDateAtCoordinate(double coordinate) const;
     virtual bool IsZoomModifierInverted() const;
+    // Before a build updates the axes.
+    virtual void PrepareAxes() {}
     virtual void UpdateScene(QGraphicsScene& scene);
     virtual void UpdateGridHeaders();
     virtual void UpdateGridContents();

@@ -231,21 +231,27 @@ QVariant GraphicsItem::itemChange(GraphicsItemChange change, const QVariant& val
             NoteBoundsChange();
             break;
         case ItemVisibleHasChanged:
+            m_sceneWidget->DropSelectionChange(*this);
+            m_sceneWidget->NoteItemVisibilityChange(*this);
+            break;
         case ItemZValueHasChanged:
         case ItemOpacityHasChanged:
         case ItemParentHasChanged:
             m_sceneWidget->DropSelectionChange(*this);
-            m_sceneWidget->NoteItemOrderChange();
+            m_sceneWidget->NoteItemOrderChange(*this);
             break;
         case ItemEnabledHasChanged:
             // What the scene tells next is more than the selection.
             m_sceneWidget->DropSelectionChange(*this);
             break;
         case ItemChildAddedChange:
-        case ItemChildRemovedChange:
+            m_sceneWidget->NoteItemChildAdded(*this);
+            break;
         case ItemFlagsHaveChanged:
+            m_sceneWidget->NoteItemOrderChange(*this);
+            break;
         case ItemSceneHasChanged:
-            m_sceneWidget->NoteItemOrderChange();
+            m_sceneWidget->NoteItemSceneChange(*this);
             break;
         default:
             break;

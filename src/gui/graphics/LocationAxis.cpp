@@ -24,6 +24,7 @@
 #include <set>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace hl::gui {
 
@@ -75,7 +76,11 @@ LocationAxis::~LocationAxis() = default;
 
 void LocationAxis::Update()
 {
+    if (std::exchange(m_keepSpans, false)) {
+        return;
+    }
     domain::Project* project = GetProject();
+    ++m_spansVersion;
     m_spans.clear();
     m_intervals->map.clear();
     m_intervals->covered.clear();
@@ -104,6 +109,7 @@ void LocationAxis::Update()
 
 void LocationAxis::SetSpans(presentation::LocationSpans spans)
 {
+    ++m_spansVersion;
     m_spans = std::move(spans);
     m_intervals->map.clear();
     m_intervals->covered.clear();

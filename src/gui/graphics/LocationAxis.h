@@ -7,6 +7,7 @@
 
 #include <QColor>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,7 +59,14 @@ public:
     void SetSpans(presentation::LocationSpans spans);
     const std::vector<Column>& GetColumns() const { return m_columns; }
 
+    // Makes the spans of the active location anew, unless told that they
+    // stay for this once.
     void Update() override;
+    // The next Update keeps the spans: its owner knows that neither the
+    // locations nor their extents changed.
+    void KeepSpansOnNextUpdate(bool keep) { m_keepSpans = keep; }
+    // Changes with every new set of spans.
+    std::uint64_t GetSpansVersion() const { return m_spansVersion; }
     void DrawSceneBackground(QPainter& painter, const QRect& rect) override;
     double MapToScene(const QVariant& value) const override { return value.toDouble(); }
     QVariant MapFromScene(double coordinate) const override { return coordinate; }
@@ -85,6 +93,8 @@ private:
     std::unordered_map<const domain::Location*, domain::Location::Direction> m_directions;
     std::unordered_map<const domain::Location*, std::vector<StationPair>> m_breaks;
     std::vector<Column> m_columns;
+    bool m_keepSpans = false;
+    std::uint64_t m_spansVersion = 0;
 };
 
 // The first step of 2, 5, 10, 20, 50, ... whose length at pixels per

@@ -176,9 +176,24 @@ void SceneWidget::NoteItemBoundsChange(GraphicsItem& item)
     m_itemIndex->NoteBoundsChange(item);
 }
 
-void SceneWidget::NoteItemOrderChange()
+void SceneWidget::NoteItemOrderChange(GraphicsItem& item)
 {
-    m_itemIndex->NoteOrderChange();
+    m_itemIndex->NoteOrderChange(item);
+}
+
+void SceneWidget::NoteItemVisibilityChange(GraphicsItem& item)
+{
+    m_itemIndex->NoteVisibilityChange(item);
+}
+
+void SceneWidget::NoteItemSceneChange(GraphicsItem& item)
+{
+    m_itemIndex->NoteSceneChange(item);
+}
+
+void SceneWidget::NoteItemChildAdded(GraphicsItem& item)
+{
+    m_itemIndex->NoteChildAdded(item);
 }
 
 bool SceneWidget::TakeSelectionChange(const QRectF& rect)

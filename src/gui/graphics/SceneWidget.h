@@ -148,9 +148,14 @@ private:
     // Something else of the item changed.
     void DropSelectionChange(const GraphicsItem& item);
     // For the index of the items: the item's bounds in the scene may have
-    // changed; something that decides the order of the items changed.
+    // changed; something of it that decides the order of the items
+    // changed; it was shown or hidden; it entered or left a scene; it has a
+    // new child.
     void NoteItemBoundsChange(GraphicsItem& item);
-    void NoteItemOrderChange();
+    void NoteItemOrderChange(GraphicsItem& item);
+    void NoteItemVisibilityChange(GraphicsItem& item);
+    void NoteItemSceneChange(GraphicsItem& item);
+    void NoteItemChildAdded(GraphicsItem& item);
     // Whether rect is the bounds of such an item as it was noted, once.
     bool TakeSelectionChange(const QRectF& rect);
     // Only the items that a scroll changes when the scale stayed;

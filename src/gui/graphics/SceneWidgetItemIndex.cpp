@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace hl::gui {
 
@@ -20,6 +22,16 @@ constexpr int MaximumCellsOfSide = 128;
 constexpr int ItemsOfCell = 4;
 // As far as whole widget pixels reach.
 const QRectF FixedSceneRect(-1073741823.5, -1073741823.5, 2147483647.0, 2147483647.0);
+// The entry of an item of the widget that entered the scene since the last
+// look-up: what it is as the next look-up takes it counts, not its changes
+// until then.
+constexpr int PendingEntry = -2;
+// Ranks of a new pass, with room for items put between them.
+constexpr std::int64_t RankSpacing = std::int64_t {1} << 32;
+// Items that may come, go or be restacked between two look-ups while the
+// index follows them; more, and a new pass costs less. Each item put into
+// the order passes over the entries once.
+constexpr std::size_t FewChanges = 64;
 
 bool IsFiniteRect(const QRectF& rect)
 {
@@ -71,7 +83,7 @@ bool SceneWidgetItemIndex::IsCurrent() const
 {
     // Without an index of its own the scene hands out its list as it is:
     // the same list, shared, while no item came or left.
-    if (!m_built || m_orderStale || !m_scene.items().isSharedWith(m_sceneItems)) {
+    if (!m_built || m_orderStale || !m_scene.items().isSharedWith(m_sceneItems) || !m_restacks.empty()) {
         return false;
     }
     return std::all_of(m_foreign.begin(), m_foreign.end(), [](const Foreign& foreign) {
@@ -100,13 +112,20 @@ void SceneWidgetItemIndex::Rebuild()
     m_foreign.clear();
     m_dirty.clear();
     m_loose.clear();
+    m_restacks.clear();
+    m_pending.clear();
+    m_left.clear();
+    m_dropped = 0;
     m_sceneItems = m_scene.items();
     const auto isOwn = [this](const QGraphicsItem* item) -> GraphicsItem* {
         auto* own = dynamic_cast<GraphicsItem*>(const_cast<QGraphicsItem*>(item));
         return own && own->m_registryIndex >= 0 && &own->GetSceneWidget() == &m_widget ? own : nullptr;
     };
     for (QGraphicsItem* item : std::as_const(m_sceneItems)) {
-        if (!isOwn(item)) {
+        if (GraphicsItem* own = isOwn(item)) {
+            // Pending ones too: this pass takes them as they are.
+            own->m_indexEntry = -1;
+        } else {
             m_foreign.push_back({item, item->isVisible(), item->opacity(), item->zValue(), item->parentItem()});
         }
     }
@@ -132,6 +151,10 @@ void SceneWidgetItemIndex::Rebuild()
         entry.loose = !own || !top->childItems().isEmpty() || (top->flags() & QGraphicsItem::ItemIgnoresTransformations);
         entry.stamp = stamp;
         const int index = static_cast<int>(m_entries.size());
+        entry.rank = index * RankSpacing;
+        entry.z = top->zValue();
+        m_topZ = index == 0 ? entry.z : std::max(m_topZ, entry.z);
+        m_topRank = entry.rank;
         if (own) {
             own->m_indexEntry = index;
         }
@@ -140,6 +163,7 @@ void SceneWidgetItemIndex::Rebuild()
         }
         m_entries.push_back(entry);
     }
+    m_ranksFollowEntries = true;
     m_built = true;
     m_orderStale = false;
     m_columns = 0;
@@ -202,7 +226,7 @@ void SceneWidgetItemIndex::PlaceAll()
     std::vector<int> moved;
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         const Entry& entry = m_entries[index];
-        if (!entry.item || entry.loose) {
+        if (!entry.item || entry.loose || entry.hidden) {
             continue;
         }
         int left = -1;
@@ -251,7 +275,7 @@ void SceneWidgetItemIndex::Place(int index)
 {
     Entry& entry = m_entries[index];
     entry.left = -1;
-    if (!entry.item || entry.loose) {
+    if (!entry.item || entry.loose || entry.hidden) {
         return;
     }
     int left = -1;
@@ -315,17 +339,390 @@ void SceneWidgetItemIndex::NoteBoundsChange(GraphicsItem& item)
 
 void SceneWidgetItemIndex::Remove(GraphicsItem& item)
 {
-    const int index = item.m_indexEntry;
-    if (index < 0) {
-        return;
+    // A restack told of it can no longer be followed.
+    if (std::any_of(m_restacks.begin(), m_restacks.end(),
+            [&item](const Restack& restack) { return restack.item == &item || restack.sibling == &item; })) {
+        m_orderStale = true;
     }
+    const int index = item.m_indexEntry;
     item.m_indexEntry = -1;
+    if (index == PendingEntry) {
+        std::erase(m_pending, &item);
+    }
+    if (item.scene() == &m_scene) {
+        NoteLeft(item);
+    }
+    if (index >= 0) {
+        // The scene's list changes as the item leaves it: the next look-up
+        // finds it gone.
+        Drop(index);
+    }
+}
+
+void SceneWidgetItemIndex::Drop(int index)
+{
     Unplace(index);
     Entry& entry = m_entries[index];
+    if (entry.graphicsItem) {
+        entry.graphicsItem->m_indexEntry = -1;
+    }
     entry.item = nullptr;
     entry.graphicsItem = nullptr;
-    // The scene's list changes as the item leaves it: the next look-up
-    // passes over the scene again.
+    // Entries left behind are passed over on each look-up: many, and a new
+    // pass packs them.
+    if (++m_dropped > FewChanges && m_dropped > m_entries.size() / 4) {
+        m_orderStale = true;
+    }
+}
+
+void SceneWidgetItemIndex::NoteOrderChange(GraphicsItem& item)
+{
+    // One not yet taken in is taken as it is; one outside the scene is
+    // nothing the scene finds.
+    if (item.m_indexEntry == PendingEntry || item.scene() != &m_scene) {
+        return;
+    }
+    m_orderStale = true;
+}
+
+void SceneWidgetItemIndex::NoteVisibilityChange(GraphicsItem& item)
+{
+    if (item.m_indexEntry == PendingEntry || item.scene() != &m_scene || m_orderStale || !m_built) {
+        return;
+    }
+    const int index = item.m_indexEntry;
+    if (index < 0) {
+        // A child of an item looked at whole is found as it is then; any
+        // other item may now be found where the order holds no place for it.
+        const auto* top = dynamic_cast<const GraphicsItem*>(item.topLevelItem());
+        if (top == &item || !top || top->m_indexEntry < 0 || !m_entries[top->m_indexEntry].loose) {
+            m_orderStale = true;
+        }
+        return;
+    }
+    Entry& entry = m_entries[index];
+    if (entry.loose) {
+        return;
+    }
+    const bool shown = IsFoundByScene(item);
+    if (shown != entry.hidden) {
+        return;
+    }
+    if (shown) {
+        entry.hidden = false;
+        entry.bounds = GetLookupBounds(item);
+        Place(index);
+    } else {
+        Unplace(index);
+        entry.hidden = true;
+    }
+}
+
+void SceneWidgetItemIndex::NoteSceneChange(GraphicsItem& item)
+{
+    if (item.scene() == &m_scene) {
+        if (item.m_indexEntry >= 0 || m_pending.size() >= FewChanges) {
+            m_orderStale = true;
+        } else if (item.m_indexEntry != PendingEntry) {
+            item.m_indexEntry = PendingEntry;
+            m_pending.push_back(&item);
+        }
+        return;
+    }
+    // Gone from the scene: what it stood for goes with it; back, it stands
+    // on top as a new item.
+    NoteLeft(item);
+    Remove(item);
+}
+
+void SceneWidgetItemIndex::NoteLeft(const GraphicsItem& item)
+{
+    // Its address may come back as another item's.
+    if (!m_built || m_orderStale) {
+        return;
+    }
+    if (m_left.size() >= FewChanges) {
+        m_orderStale = true;
+    } else {
+        m_left.push_back(&item);
+    }
+}
+
+void SceneWidgetItemIndex::NoteChildAdded(GraphicsItem& item)
+{
+    if (item.m_indexEntry >= 0 && !m_entries[item.m_indexEntry].loose) {
+        MakeLoose(item);
+    }
+}
+
+void SceneWidgetItemIndex::NoteStackedBefore(const QGraphicsItem& item, const QGraphicsItem& sibling)
+{
+    if (&item == &sibling || item.scene() != &m_scene) {
+        return;
+    }
+    // Only items of the widget tell when they go.
+    const auto isOwn = [this](const QGraphicsItem& one) {
+        const auto* own = dynamic_cast<const GraphicsItem*>(&one);
+        return own && own->m_registryIndex >= 0 && &own->GetSceneWidget() == &m_widget;
+    };
+    if (!isOwn(item) || !isOwn(sibling) || m_restacks.size() >= FewChanges) {
+        m_orderStale = true;
+        return;
+    }
+    m_restacks.push_back({&item, &sibling});
+}
+
+int SceneWidgetItemIndex::FindEntry(const QGraphicsItem& item) const
+{
+    if (const auto* own = dynamic_cast<const GraphicsItem*>(&item); own && &own->GetSceneWidget() == &m_widget) {
+        return own->m_indexEntry >= 0 && m_entries[own->m_indexEntry].item == &item ? own->m_indexEntry : -1;
+    }
+    for (int index : m_loose) {
+        if (m_entries[index].item == &item) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+bool SceneWidgetItemIndex::MakeLoose(QGraphicsItem& top)
+{
+    if (const auto* own = dynamic_cast<const GraphicsItem*>(&top); own && own->m_indexEntry == PendingEntry) {
+        // Taken in after its children, as one with children.
+        return true;
+    }
+    const int index = FindEntry(top);
+    if (index < 0) {
+        // Without a place in the order: fine while the scene finds nothing
+        // of it.
+        return !top.isVisible() || top.opacity() <= 0.0;
+    }
+    Entry& entry = m_entries[index];
+    if (!entry.loose) {
+        Unplace(index);
+        entry.loose = true;
+        entry.hidden = false;
+        m_loose.push_back(index);
+    }
+    return true;
+}
+
+void SceneWidgetItemIndex::Renumber()
+{
+    std::vector<int> order;
+    order.reserve(m_entries.size());
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        order.push_back(index);
+    }
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return m_entries[a].rank < m_entries[b].rank; });
+    std::int64_t rank = 0;
+    for (int index : order) {
+        m_entries[index].rank = rank;
+        rank += RankSpacing;
+    }
+    m_topRank = rank - RankSpacing;
+}
+
+std::int64_t SceneWidgetItemIndex::RankBetween(std::int64_t lower, std::optional<std::int64_t> upper)
+{
+    if (!upper) {
+        return lower + RankSpacing;
+    }
+    if (*upper - lower >= 2) {
+        return lower + (*upper - lower) / 2;
+    }
+    return std::numeric_limits<std::int64_t>::min();
+}
+
+void SceneWidgetItemIndex::AddEntry(QGraphicsItem& item, GraphicsItem* own)
+{
+    const double z = item.zValue();
+    // The scene stacks a new top-level item above every other of its z.
+    const auto findRank = [&]() -> std::int64_t {
+        if (m_entries.empty()) {
+            return 0;
+        }
+        if (z >= m_topZ) {
+            return m_topRank + RankSpacing;
+        }
+        std::optional<std::int64_t> lower;
+        std::optional<std::int64_t> upper;
+        for (const Entry& entry : m_entries) {
+            if (!entry.item) {
+                continue;
+            }
+            if (entry.z <= z) {
+                lower = std::max(lower.value_or(entry.rank), entry.rank);
+            } else {
+                upper = std::min(upper.value_or(entry.rank), entry.rank);
+            }
+        }
+        return RankBetween(lower.value_or(upper.value_or(0) - 2 * RankSpacing), upper);
+    };
+    std::int64_t rank = findRank();
+    if (rank == std::numeric_limits<std::int64_t>::min()) {
+        Renumber();
+        rank = findRank();
+    }
+    Entry entry;
+    entry.item = &item;
+    entry.graphicsItem = own;
+    entry.loose = !own || !item.childItems().isEmpty() || (item.flags() & QGraphicsItem::ItemIgnoresTransformations);
+    entry.rank = rank;
+    entry.z = z;
+    const int index = static_cast<int>(m_entries.size());
+    if (own) {
+        own->m_indexEntry = index;
+    }
+    if (z >= m_topZ || m_entries.empty()) {
+        m_topZ = z;
+    }
+    m_topRank = std::max(m_topRank, rank);
+    m_entries.push_back(entry);
+    m_ranksFollowEntries = m_ranksFollowEntries && rank == m_topRank;
+    if (entry.loose) {
+        m_loose.push_back(index);
+    } else {
+        m_entries[index].bounds = GetLookupBounds(item);
+        Place(index);
+    }
+}
+
+bool SceneWidgetItemIndex::FollowMembership()
+{
+    // Items of other kinds tell nothing: one that goes and one that comes
+    // at the same address look like none.
+    if (!m_foreign.empty()) {
+        return false;
+    }
+    const QList<QGraphicsItem*> now = m_scene.items();
+    // The scene's list tells which items are there, not in which order
+    // they came (it sorts them as it drops one): compared as sets.
+    std::vector<QGraphicsItem*> before(m_sceneItems.begin(), m_sceneItems.end());
+    std::vector<QGraphicsItem*> after(now.begin(), now.end());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    std::vector<QGraphicsItem*> added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    if (added.size() > FewChanges) {
+        return false;
+    }
+    // An item of the widget that left, where one stands now at its address
+    // the scene's list does not show as new: it must be one that came since.
+    std::vector<const QGraphicsItem*> left;
+    left.swap(m_left);
+    for (const QGraphicsItem* item : left) {
+        if (std::binary_search(after.begin(), after.end(), item)) {
+            const auto* own = dynamic_cast<const GraphicsItem*>(item);
+            if (!own || own->m_indexEntry != PendingEntry) {
+                return false;
+            }
+        }
+    }
+    for (QGraphicsItem* item : added) {
+        auto* own = dynamic_cast<GraphicsItem*>(item);
+        if (!own || own->m_registryIndex < 0 || &own->GetSceneWidget() != &m_widget || own->m_indexEntry >= 0) {
+            return false;
+        }
+        if (own->m_indexEntry == PendingEntry) {
+            // Taken in below, in the order the items came.
+            continue;
+        }
+        // Came with its parent, untold: only a child can be taken in
+        // without knowing when it came.
+        QGraphicsItem* top = item->topLevelItem();
+        if (top == item || !MakeLoose(*top)) {
+            return false;
+        }
+    }
+    m_sceneItems = now;
+    std::vector<GraphicsItem*> pending;
+    pending.swap(m_pending);
+    for (GraphicsItem* item : pending) {
+        if (item->m_indexEntry == PendingEntry) {
+            item->m_indexEntry = -1;
+            if (!TakeNewItem(*item, item)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool SceneWidgetItemIndex::TakeNewItem(QGraphicsItem& item, GraphicsItem* own)
+{
+    if (QGraphicsItem* top = item.topLevelItem(); top != &item) {
+        // A child: its top-level item is looked at whole from now on.
+        return MakeLoose(*top);
+    }
+    // As the scene's pass would find it: an item hidden now tells when it
+    // is shown, and is then taken in by a new pass.
+    const bool loose = !own || !item.childItems().isEmpty();
+    if (item.isVisible() && item.opacity() > 0.0 && (loose || IsFoundByScene(item))) {
+        AddEntry(item, own);
+    }
+    return true;
+}
+
+bool SceneWidgetItemIndex::FollowRestacks()
+{
+    std::vector<Restack> restacks;
+    restacks.swap(m_restacks);
+    for (const Restack& restack : restacks) {
+        const int index = FindEntry(*restack.item);
+        if (index < 0) {
+            // Not found by the scene: a new pass takes it when it is.
+            continue;
+        }
+        const int siblingIndex = FindEntry(*restack.sibling);
+        if (siblingIndex < 0 || restack.item->parentItem() || restack.sibling->parentItem()) {
+            return false;
+        }
+        Entry& entry = m_entries[index];
+        const Entry& sibling = m_entries[siblingIndex];
+        // The scene moves the item only where it stood above the sibling;
+        // with another z value its place depends on what the index does not
+        // know.
+        if (entry.z != sibling.z) {
+            return false;
+        }
+        if (entry.rank < sibling.rank) {
+            continue;
+        }
+        // Just below the sibling.
+        const auto findRank = [&]() -> std::int64_t {
+            std::optional<std::int64_t> lower;
+            for (int other = 0; other < static_cast<int>(m_entries.size()); ++other) {
+                const Entry& candidate = m_entries[other];
+                if (other != index && candidate.item && candidate.rank < sibling.rank) {
+                    lower = std::max(lower.value_or(candidate.rank), candidate.rank);
+                }
+            }
+            return RankBetween(lower.value_or(sibling.rank - 2 * RankSpacing), sibling.rank);
+        };
+        std::int64_t rank = findRank();
+        if (rank == std::numeric_limits<std::int64_t>::min()) {
+            Renumber();
+            rank = findRank();
+        }
+        entry.rank = rank;
+        m_ranksFollowEntries = false;
+    }
+    return true;
+}
+
+bool SceneWidgetItemIndex::FollowChanges()
+{
+    if (!m_built || m_orderStale) {
+        return false;
+    }
+    if (!m_scene.items().isSharedWith(m_sceneItems) && !FollowMembership()) {
+        return false;
+    }
+    if (!m_restacks.empty() && !FollowRestacks()) {
+        return false;
+    }
+    return IsCurrent();
 }
 
 void SceneWidgetItemIndex::RefreshDirty()
@@ -367,7 +764,7 @@ void SceneWidgetItemIndex::AddLoose(const Entry& entry, const QRectF& rect, std:
 void SceneWidgetItemIndex::FindItems(const QRectF& rect, std::vector<Found>& found)
 {
     found.clear();
-    if (!IsCurrent()) {
+    if (!IsCurrent() && !FollowChanges()) {
         Rebuild();
     } else if (m_boundsStale) {
         PlaceAll();
@@ -409,7 +806,12 @@ void SceneWidgetItemIndex::FindItems(const QRectF& rect, std::vector<Found>& fou
             candidates.push_back(index);
         }
     }
-    std::sort(candidates.begin(), candidates.end());
+    if (m_ranksFollowEntries) {
+        std::sort(candidates.begin(), candidates.end());
+    } else {
+        std::sort(candidates.begin(), candidates.end(),
+            [this](int a, int b) { return m_entries[a].rank < m_entries[b].rank; });
+    }
     for (int index : candidates) {
         const Entry& entry = m_entries[index];
         if (entry.loose) {

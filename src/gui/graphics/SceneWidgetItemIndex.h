@@ -3,7 +3,9 @@
 #include <QList>
 #include <QRectF>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QGraphicsItem;
@@ -19,13 +21,16 @@ class SceneWidget;
 // in view instead of passing over every item of the scene.
 //
 // The stacking order is the scene's, taken from one pass over the scene
-// whenever it may have changed: items came or left, or an item of the
-// widget changed its order, visibility, opacity or parent. Items restacked
-// among themselves alone (stackBefore) tell no one: whoever does so while no
-// item comes or goes calls NoteOrderChange. Items of the
-// widget without children tell their moves and changes of bounds and are
-// kept in the grid; every other top-level item (other kinds of items, items
-// with children) is looked at on each look-up, as the scene would.
+// whenever it may have changed otherwise than the index can follow: an item
+// of the widget changed its order, opacity or parent, or many items came or
+// left. A few items that come or go, and items of the widget shown or
+// hidden, change only the cells they cover: a new top-level item stands
+// above those of its z value, as the scene stacks it. Items restacked among
+// themselves (stackBefore) tell no one: whoever does so calls
+// NoteStackedBefore, or NoteOrderChange. Items of the widget without
+// children tell their moves and changes of bounds and are kept in the grid;
+// every other top-level item (other kinds of items, items with children) is
+// looked at on each look-up, as the scene would.
 class SceneWidgetItemIndex {
 public:
     struct Found {
@@ -56,9 +61,19 @@ public:
     void NoteBoundsChange(GraphicsItem& item);
     // The bounds of many items changed at once, as at a new scale.
     void NoteAllBoundsChanged() { m_boundsStale = true; }
-    // Something of the item that decides the order or whether the scene
-    // finds it at all changed.
+    // Something that decides the order or whether the scene finds an item
+    // at all changed.
     void NoteOrderChange() { m_orderStale = true; }
+    // The same, of the item: only where the index holds it already.
+    void NoteOrderChange(GraphicsItem& item);
+    // The item was shown or hidden.
+    void NoteVisibilityChange(GraphicsItem& item);
+    // The item entered or left a scene.
+    void NoteSceneChange(GraphicsItem& item);
+    // The item has a new child.
+    void NoteChildAdded(GraphicsItem& item);
+    // item was stacked before its sibling (QGraphicsItem::stackBefore).
+    void NoteStackedBefore(const QGraphicsItem& item, const QGraphicsItem& sibling);
     // The item leaves the widget.
     void Remove(GraphicsItem& item);
 
@@ -73,10 +88,21 @@ private:
         int top = -1;
         int right = -1;
         int bottom = -1;
+        // Place in the stacking order: the higher, the later drawn.
+        std::int64_t rank = 0;
+        // The item's z value as the order was taken.
+        double z = 0.0;
         // Looked at on each look-up rather than kept in the grid.
         bool loose = false;
         bool dirty = false;
+        // Hidden since the order was taken: out of the cells, but keeping
+        // its place in the order.
+        bool hidden = false;
         std::uint64_t stamp = 0;
+    };
+    struct Restack {
+        const QGraphicsItem* item = nullptr;
+        const QGraphicsItem* sibling = nullptr;
     };
     // Of an item of another kind, what would change the scene's order or
     // what it finds, unseen by the index.
@@ -89,6 +115,25 @@ private:
     };
 
     bool IsCurrent() const;
+    // Follows the items that came or left and the restacks told since the
+    // last look-up; false where only a new pass over the scene can tell the
+    // order.
+    bool FollowChanges();
+    bool FollowMembership();
+    // Takes in an item that came: false where the order cannot tell it.
+    bool TakeNewItem(QGraphicsItem& item, GraphicsItem* own);
+    bool FollowRestacks();
+    // The item's entry, -1 where it has none.
+    int FindEntry(const QGraphicsItem& item) const;
+    // A new top-level item, stacked above the items of its z value.
+    void AddEntry(QGraphicsItem& item, GraphicsItem* own);
+    bool MakeLoose(QGraphicsItem& top);
+    void Drop(int index);
+    void NoteLeft(const GraphicsItem& item);
+    // A rank between the two, numbering all ranks anew where there is no
+    // room between them.
+    std::int64_t RankBetween(std::int64_t lower, std::optional<std::int64_t> upper);
+    void Renumber();
     void Rebuild();
     void PlaceAll();
     // The cells the bounds cover, inclusive; false where they stay out of
@@ -118,6 +163,21 @@ private:
     // Items too large for the grid, looked at on each look-up.
     std::vector<int> m_wide;
     std::vector<std::vector<int>> m_cells;
+    std::vector<Restack> m_restacks;
+    // Items of the widget that entered the scene since the last look-up,
+    // in the order they came.
+    std::vector<GraphicsItem*> m_pending;
+    // Items of the widget that left the scene since the last look-up.
+    std::vector<const QGraphicsItem*> m_left;
+    // Entries dropped since the last pass.
+    std::size_t m_dropped = 0;
+    // The highest z value and rank of the entries: at least, where items
+    // left since.
+    double m_topZ = 0.0;
+    std::int64_t m_topRank = 0;
+    // No entry came or moved in the order since the last pass: the ranks
+    // ascend with the entries.
+    bool m_ranksFollowEntries = true;
     int m_columns = 0;
     int m_rows = 0;
     QRectF m_extent;

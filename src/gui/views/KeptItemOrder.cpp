@@ -1,5 +1,8 @@
 #include "gui/views/KeptItemOrder.h"
 
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/SceneWidget.h"
+
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 
@@ -18,6 +21,11 @@ bool KeptItemOrder::Place(QGraphicsScene& scene, QGraphicsItem& item, std::optio
         m_lastPlacedSlot = slot;
         for (QGraphicsItem* placed : m_itemsOnTop) {
             placed->stackBefore(&item);
+            // Told, so that the scene widget's index follows the move rather
+            // than taking the whole order anew.
+            if (auto* own = dynamic_cast<GraphicsItem*>(placed)) {
+                own->GetSceneWidget().GetItemIndex().NoteStackedBefore(*placed, item);
+            }
         }
         m_itemsOnTop.clear();
         return true;

@@ -19,6 +19,7 @@
 #include "utils/Exception.h"
 
 #include <QCoreApplication>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QLocale>
 #include <QPainter>

@@ -152,7 +152,11 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
             Clear();
             return false;
         }
-        m_newKnownIds.push_back(id);
+        // Those changed are known already: an early task that goes or comes
+        // back renumbers thousands.
+        if (created) {
+            m_newKnownIds.push_back(id);
+        }
         // A task, a part of one or a link stored as before but for its
         // place among its siblings.
         std::size_t& last = m_fingerprints[id];

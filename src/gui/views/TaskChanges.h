@@ -36,6 +36,8 @@ public:
     // all later tasks move when an early one goes or comes back.
     bool Find(const serialization::DiffStats* changes, const Document& document);
     bool IsChanged(const domain::Object& object) const { return m_changed.count(&object) != 0; }
+    // The tasks and links found changed.
+    const std::unordered_set<const domain::Object*>& GetChanged() const { return m_changed; }
     // After a build that used what Find found: the objects it made
     // are known from now on, the destroyed ones no longer.
     void NoteIncrementalBuild(const serialization::DiffStats& changes);

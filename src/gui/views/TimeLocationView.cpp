@@ -15,6 +15,7 @@
 #include "gui/graphics/WorkPeriodCache.h"
 #include "gui/views/DependencyGraphicsItem.h"
 #include "gui/views/KeptItemOrder.h"
+#include "gui/views/LocationExtents.h"
 #include "gui/views/MovableLabelItem.h"
 #include "gui/views/TaskChanges.h"
 #include "gui/views/TimeLocationActualTask.h"
@@ -98,6 +99,7 @@ std::vector<domain::TaskSegment> GetActualSegments(const domain::Task& task)
 TimeLocationView::TimeLocationView(DocumentViewManager& manager)
     : GraphicalView(manager, presentation::TimeLocationViewSettings::ClassId(), SceneFeature | LegendFeature)
     , m_taskChanges(std::make_unique<TaskChanges>())
+    , m_extents(std::make_unique<LocationExtents>())
     , m_order(std::make_unique<KeptItemOrder>())
 {
     m_locationAxis = new LocationAxis(this);
@@ -283,6 +285,19 @@ std::shared_ptr<WorkPeriodCache> TimeLocationView::GetWorkPeriodCache(const date
     return cache;
 }
 
+void TimeLocationView::PrepareAxes()
+{
+    // Which tasks are shown is asked of every task at every build (the
+    // filter's too): only the items of tasks shown before and after and
+    // unchanged stay. Found before the axes: where no location and no
+    // extent of one changed, the location axis keeps its spans.
+    const Document* document = GetDocument();
+    const serialization::DiffStats* changes = GetChangesSinceBuild();
+    m_incremental = document && m_taskChanges->Find(changes, *document);
+    m_locationAxis->KeepSpansOnNextUpdate(m_incremental && m_extentsVersion == m_locationAxis->GetSpansVersion()
+        && m_extents->Keeps(m_taskChanges->GetChanged(), changes->destroyed));
+}
+
 void TimeLocationView::UpdateScene(QGraphicsScene& scene)
 {
     // The axes took their sizes for this build: the scene widget takes its
@@ -297,14 +312,13 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
     m_buildSettings = GetViewSettings();
     m_buildTimeLocationSettings = GetTimeLocationSettings();
     m_building = true;
-    // Which tasks are shown is asked of every task at every build (the
-    // filter's too): only the items of tasks shown before and after and
-    // unchanged stay.
-    const Document* document = GetDocument();
-    m_incremental = document
-        && m_taskChanges->Find(GetChangesSinceBuild(), *document);
+    // The changes were looked at before the axes.
     if (m_incremental) {
         SetBuildIncremental();
+    }
+    if (m_extentsVersion != m_locationAxis->GetSpansVersion()) {
+        m_extents->Take(*m_locationAxis);
+        m_extentsVersion = m_locationAxis->GetSpansVersion();
     }
     const struct BuildScope {
         TimeLocationView& view;

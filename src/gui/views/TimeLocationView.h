@@ -5,6 +5,7 @@
 #include "domain/TaskSegment.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -29,6 +30,7 @@ class CalendarAxis;
 class DependencyGraphicsItem;
 class KeptItemOrder;
 class LocationAxis;
+class LocationExtents;
 class MovableLabelItem;
 class TaskChanges;
 class TaskItem;
@@ -61,6 +63,7 @@ public:
     bool SupportsActiveFilter() const override { return true; }
     bool IsModeAvailable(InputMode mode) const override;
     date::Date GetDateAtCoordinate(double coordinate) const override;
+    void PrepareAxes() override;
     void UpdateScene(QGraphicsScene& scene) override;
     QString MakePositionIndicatorText(const QPointF& scenePoint) const override;
     Legend::Items MakeLegendItems() const override;
@@ -131,6 +134,9 @@ private:
     // those.
     bool m_incremental = false;
     std::unique_ptr<TaskChanges> m_taskChanges;
+    // What the location axis' spans were made from, and their version.
+    std::unique_ptr<LocationExtents> m_extents;
+    std::uint64_t m_extentsVersion = 0;
     // During a build, the task item of each task it drew, the ends the
     // arrows look up: for one carried over from the last build also whether
     // its task changed (an arrow between two unchanged ones stays as it is).

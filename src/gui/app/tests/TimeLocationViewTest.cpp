@@ -790,6 +790,54 @@ void ExpectSameDrawing(const std::vector<DrawnItem>& actual, const std::vector<D
     }
 }
 
+// The location axis keeps its spans through edits that leave every
+// location's extent as it was, and makes them anew where a task comes,
+// goes or comes back beyond an end: it always shows what a view built new
+// shows.
+TEST_F(TimeLocationViewTest, TheLocationAxisFollowsTheExtentOfItsLocations)
+{
+    MakeChart();
+    Rebuild();
+    Task* beyond = nullptr;
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } steps[] = {
+        {"a task inside the road", [&] { AddTask(Road(), 100.0, 200.0); }},
+        {"a task past the road's end", [&] { beyond = AddTask(Road(), 900.0, 1400.0); }},
+        {"one further out", [&] { AddTask(Road(), 1500.0, 1800.0); }},
+        {"the furthest removed", [&] { Edit(QStringLiteral("Remove"), [&] { Project().GetTasks().back()->Destroy(); }); }},
+        {"its removal undone", [&] { m_document.GetDocument().Undo(); }},
+        {"redone", [&] { m_document.GetDocument().Redo(); }},
+        {"the one past the end moved back in",
+            [&] { Edit(QStringLiteral("Stations"), [&] { beyond->SetProperty("endStation", std::optional<double>(950.0)); }); }},
+        {"a task of a section removed", [&] {
+             Edit(QStringLiteral("Remove"), [&] {
+                 for (Task* task : Project().GetTasks()) {
+                     if (task->location() == &SectionA()) {
+                         task->Destroy();
+                         break;
+                     }
+                 }
+             });
+         }},
+    };
+    for (const auto& step : steps) {
+        step.edit();
+        Rebuild();
+        hl::gui::DocumentViewManager freshManager;
+        hl::gui::TimeLocationView fresh(freshManager);
+        fresh.Update();
+        const hl::presentation::LocationSpans& shown = m_view.GetLocationAxis().GetSpans();
+        const hl::presentation::LocationSpans& expected = fresh.GetLocationAxis().GetSpans();
+        ASSERT_EQ(shown.size(), expected.size()) << step.what;
+        for (std::size_t index = 0; index < expected.size(); ++index) {
+            EXPECT_EQ(shown[index].parts, expected[index].parts) << step.what << ", span " << index;
+            EXPECT_DOUBLE_EQ(shown[index].size, expected[index].size) << step.what << ", span " << index;
+        }
+    }
+}
+
 // The view keeps its lines and labels from one build to the next and
 // updates them in place: after every kind of edit it draws what a view
 // built new draws, item for item, in the same stacking order and pixel
@@ -892,6 +940,8 @@ TEST_F(TimeLocationViewTest, ARebuiltViewDrawsWhatANewViewDraws)
              });
          }},
         {"their removal undone", [&] { m_document.GetDocument().Undo(); }},
+        {"their removal redone", [&] { m_document.GetDocument().Redo(); }},
+        {"undone once more", [&] { m_document.GetDocument().Undo(); }},
     };
     std::size_t shownBefore = 0;
     for (const auto& step : steps) {

@@ -224,6 +224,105 @@ TEST_F(SceneWidgetItemIndexTest, FindsWhatTheScenesPassFindsThroughEveryChange)
     }
 }
 
+// Several items come, go, leave and come back, hide, show, gain children
+// and are restacked between two look-ups, as a build that keeps most items
+// does: the index follows them and still finds what the scene's own pass
+// finds, in the same order, and the frame is the one the scene renders.
+TEST_F(SceneWidgetItemIndexTest, FollowsItemsThatComeAndGoBetweenLookUps)
+{
+    m_widget.SetKeepsSceneLayer(true);
+    std::mt19937 random(11);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const auto someBox = [&] {
+        return QRectF(uniform(-20.0, 170.0), uniform(-20.0, 110.0), uniform(0.5, 20.0), uniform(0.0, 10.0));
+    };
+    const auto someColor = [&] { return QColor::fromHsv(static_cast<int>(random() % 360), 200, 220, 160); };
+    for (int index = 0; index < 200; ++index) {
+        AddBox(someBox(), someColor());
+    }
+    // Some lower, some higher than the rest: new items go above those of
+    // their z value only.
+    for (int index = 0; index < 20; ++index) {
+        m_boxes[index]->setZValue(index % 2 == 0 ? -1.0 : 1.0);
+    }
+    Frame();
+    const auto someBoxItem = [&]() -> BoxItem& { return *m_boxes[random() % m_boxes.size()]; };
+    // Items of other kinds come last: they tell nothing of their own.
+    const char* const changes[] = {"add", "add at z", "add hidden", "add child", "remove", "leave and return", "leave",
+        "hide", "show", "move", "told stack", "told stack across z"};
+    std::vector<QGraphicsRectItem*> others;
+    std::vector<BoxItem*> left;
+    for (int step = 0; step < 160; ++step) {
+        const int count = 1 + static_cast<int>(random() % 6);
+        std::string done;
+        for (int change = 0; change < count; ++change) {
+            const std::string what = step < 150 ? changes[random() % std::size(changes)]
+                                                : (change % 2 == 0 ? "add other" : "remove other");
+            done += what + "; ";
+            BoxItem& box = someBoxItem();
+            if (what == "add") {
+                AddBox(someBox(), someColor());
+            } else if (what == "add at z") {
+                // Set before it enters the scene, as a view makes its items.
+                auto* item = new BoxItem(m_widget, someBox(), someColor());
+                item->setZValue(static_cast<double>(static_cast<int>(random() % 3)) - 1.0);
+                m_scene.addItem(item);
+                m_boxes.push_back(item);
+            } else if (what == "add hidden") {
+                AddBox(someBox(), someColor())->setVisible(false);
+            } else if (what == "add other") {
+                others.push_back(m_scene.addRect(someBox(), QPen(Qt::darkRed, 0.0), someColor()));
+            } else if (what == "add child") {
+                new BoxItem(m_widget, someBox(), someColor(), &box);
+            } else if (what == "remove" && m_boxes.size() > 20) {
+                const auto at = m_boxes.begin() + static_cast<std::ptrdiff_t>(random() % m_boxes.size());
+                delete *at;
+                m_boxes.erase(at);
+            } else if (what == "remove other" && !others.empty()) {
+                delete others.back();
+                others.pop_back();
+            } else if (what == "leave and return") {
+                m_scene.removeItem(&box);
+                m_scene.addItem(&box);
+            } else if (what == "leave" && m_boxes.size() > 20) {
+                const auto at = std::find(m_boxes.begin(), m_boxes.end(), &box);
+                m_scene.removeItem(&box);
+                left.push_back(&box);
+                m_boxes.erase(at);
+            } else if (what == "hide") {
+                box.setVisible(false);
+            } else if (what == "show") {
+                someBoxItem().setVisible(true);
+            } else if (what == "move") {
+                box.setPos(uniform(-30.0, 30.0), uniform(-30.0, 30.0));
+            } else if (what == "told stack" || what == "told stack across z") {
+                BoxItem& other = someBoxItem();
+                if (what == "told stack") {
+                    other.setZValue(box.zValue());
+                }
+                other.stackBefore(&box);
+                m_widget.GetItemIndex().NoteStackedBefore(other, box);
+                m_scene.update();
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "step " << step << ": " << done);
+        const QRectF view = m_widget.GetViewRect();
+        for (const QRectF& rect : {view, QRectF(view.center(), view.size() / 4.0), someBox()}) {
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "in " << rect.x() << ", " << rect.y() << ", " << rect.width()
+                                                        << " x " << rect.height();
+        }
+        const QImage repaired = Frame();
+        m_widget.SetKeepsSceneLayer(false);
+        const QImage straight = Frame();
+        EXPECT_EQ(repaired, straight);
+        EXPECT_EQ(straight, RenderedByScene());
+        m_widget.SetKeepsSceneLayer(true);
+    }
+    for (BoxItem* box : left) {
+        delete box;
+    }
+}
+
 // A scene with an index of its own answers its look-ups itself.
 TEST_F(SceneWidgetItemIndexTest, OnlyAnswersForAScenesWithoutAnIndex)
 {
