@@ -157,13 +157,23 @@ void BM_RealPlanFrameScroll(benchmark::State& state)
     const Qt::KeyboardModifiers modifiers = IsGantt(state) ? Qt::ShiftModifier : Qt::NoModifier;
     const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
     int index = 0;
+    double step = 0.0;
+    double paint = 0.0;
     for (auto _ : state) {
         QWheelEvent wheel(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(),
             QPoint(0, index % 2 == 0 ? -120 : 120), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        const auto start = std::chrono::steady_clock::now();
         QCoreApplication::sendEvent(&widget, &wheel);
+        const auto sent = std::chrono::steady_clock::now();
         opened.Paint();
+        step += std::chrono::duration<double, std::milli>(sent - start).count();
+        paint += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
         ++index;
     }
+    // Of a frame: moving the view and its items, and the paint, which
+    // mends the moved picture where the step uncovered it.
+    state.counters["step_ms"] = index > 0 ? step / index : 0.0;
+    state.counters["paint_ms"] = index > 0 ? paint / index : 0.0;
 }
 
 // A Ctrl+wheel step in at the middle, then out.

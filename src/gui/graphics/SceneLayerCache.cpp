@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -29,6 +30,10 @@ constexpr std::size_t MaximumRepairRects = 32;
 // A column of the background that differs after a scroll in more than one
 // of this many rows is a pattern out of step; a text keeps to its rows.
 constexpr int PatternColumnShare = 16;
+// Differences in a band of rows this close together are painted again as
+// one; a band with more runs than this is painted again as wide as all.
+constexpr int BandRunGap = 32;
+constexpr std::size_t MaximumBandRuns = 8;
 
 // Moves the pixels of a 32-bit image by shift; what moves in is clear.
 void ShiftPixels(QImage& image, const QPoint& shift)
@@ -457,20 +462,48 @@ bool SceneLayerCache::FindUnscrolledBackground(std::vector<QRect>& areas) const
         }
         found.emplace_back(overlap.left() + first, pixels.top(), x - first, pixels.height());
     }
+    // Rows that differ, in bands, each band in the runs of columns where it
+    // differs: the texts that keep their place take a few pixels of rows
+    // that run across the view, and the items over those rows are many.
+    std::vector<char> bandColumns(static_cast<std::size_t>(width), 0);
+    const auto addBand = [&](int top, int bottom) {
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < width; ++x) {
+            if (bandColumns[static_cast<std::size_t>(x)] == 0) {
+                continue;
+            }
+            if (!runs.empty() && x - runs.back().second <= BandRunGap) {
+                runs.back().second = x + 1;
+            } else {
+                runs.emplace_back(x, x + 1);
+            }
+        }
+        if (runs.size() > MaximumBandRuns) {
+            runs.front().second = runs.back().second;
+            runs.resize(1);
+        }
+        for (const auto& [left, right] : runs) {
+            found.emplace_back(overlap.left() + left, top, right - left, bottom - top);
+        }
+        std::fill(bandColumns.begin(), bandColumns.end(), 0);
+    };
     int firstRow = -1;
     for (int y = overlap.top(); y <= overlap.bottom() + 1; ++y) {
         bool differs = false;
         if (y <= overlap.bottom() && rowDiffers[static_cast<std::size_t>(y)] != 0) {
             const quint32* nowPixels = now(y);
             const quint32* beforePixels = before(y);
-            for (int x = 0; x < width && !differs; ++x) {
-                differs = nowPixels[x] != beforePixels[x] && !wholeColumn[static_cast<std::size_t>(x)];
+            for (int x = 0; x < width; ++x) {
+                if (nowPixels[x] != beforePixels[x] && !wholeColumn[static_cast<std::size_t>(x)]) {
+                    bandColumns[static_cast<std::size_t>(x)] = 1;
+                    differs = true;
+                }
             }
         }
         if (differs && firstRow < 0) {
             firstRow = y;
         } else if (!differs && firstRow >= 0) {
-            found.emplace_back(pixels.left(), firstRow, pixels.width(), y - firstRow);
+            addBand(firstRow, y);
             firstRow = -1;
         }
     }

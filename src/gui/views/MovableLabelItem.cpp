@@ -142,6 +142,38 @@ std::optional<std::pair<QPointF, double>> FindStraightPlace(
     return std::nullopt;
 }
 
+// Whether a convex polygon, closed or not, and a rectangle overlap:
+// neither the rectangle's sides nor any edge of the polygon separates them.
+bool MeetsRectangle(const QPolygonF& polygon, const QRectF& rectangle)
+{
+    if (!polygon.boundingRect().intersects(rectangle)) {
+        return false;
+    }
+    const QPointF corners[] = {
+        rectangle.topLeft(), rectangle.topRight(), rectangle.bottomRight(), rectangle.bottomLeft()};
+    const auto span = [](auto begin, auto end, const QPointF& axis) {
+        double low = QPointF::dotProduct(*begin, axis);
+        double high = low;
+        for (auto point = begin; point != end; ++point) {
+            const double along = QPointF::dotProduct(*point, axis);
+            low = std::min(low, along);
+            high = std::max(high, along);
+        }
+        return std::make_pair(low, high);
+    };
+    const int count = polygon.size();
+    for (int i = 0; i < count; ++i) {
+        const QPointF edge = polygon[(i + 1) % count] - polygon[i];
+        const QPointF axis(-edge.y(), edge.x());
+        const auto [low, high] = span(polygon.begin(), polygon.end(), axis);
+        const auto [cornerLow, cornerHigh] = span(std::begin(corners), std::end(corners), axis);
+        if (cornerHigh < low || cornerLow > high) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, const QString& text,
@@ -290,6 +322,22 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
         LayOutText(nullptr, path, m_font, m_color, viewTransform, m_text, m_position, m_textSize);
     m_rect = m_polygon.boundingRect();
     NoteCrowdingChange();
+}
+
+bool MovableLabelItem::MayPaintOver(const QRectF& sceneRect) const
+{
+    if (IsCrowded()) {
+        return false;
+    }
+    if (m_polygon.size() < 3) {
+        return true;
+    }
+    // The glyphs reach past the text rectangle no further than the bounds
+    // do past its corners.
+    const double reach = GetPixelMargin();
+    const QTransform transform = GetViewTransform();
+    return MeetsRectangle(
+        transform.map(m_polygon), transform.mapRect(sceneRect).adjusted(-reach, -reach, reach, reach));
 }
 
 void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)

@@ -60,6 +60,9 @@ public:
     QPainterPath shape() const override { return IsCrowded() ? QPainterPath() : GetOutline(); }
     // The text stays where it is in the scene while its path does.
     bool IsScrollInvariant() const override { return m_baseItem->IsScrollInvariant(); }
+    // A label that gave way paints nothing, and a turned one nothing over
+    // most of its bounds.
+    bool MayPaintOver(const QRectF& sceneRect) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:

@@ -38,9 +38,11 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QImage>
+#include <QLineF>
 #include <QWheelEvent>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -1063,6 +1065,76 @@ TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
         frame();
         EXPECT_TRUE(widget.HasSceneLayerPicture()) << entry.what;
         EXPECT_EQ(frame(), straight()) << entry.what;
+    }
+}
+
+// A turned label's bounds reach far past its text. Painted again over a
+// part of the view, it is left out only where its text does not reach,
+// and wherever the part lies about and in its text, the kept frame is the
+// one painted straight.
+TEST_F(TimeLocationViewTest, ALabelIsPaintedAgainWhereverItsTextReaches)
+{
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    // A fifth along the line lies on its first, sloped week.
+    Edit(QStringLiteral("Rename and place"), [&] {
+        Cut().SetProperty("name", std::string("Cut of the whole first section"));
+        Cut().SetProperty<double>(m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString(), 0.2);
+    });
+    const hl::gui::MovableLabelItem* label = LabelOf(Cut());
+    ASSERT_NE(label, nullptr);
+    const QTransform toScene = Transform().inverted();
+    const QPolygonF text = Transform().map(label->GetPolygon()).mid(0, 4);
+    ASSERT_EQ(text.size(), 4);
+    const QRectF bounds = Transform().mapRect(label->GetRect());
+    const double turn = std::fmod(QLineF(text[0], text[1]).angle(), 90.0);
+    ASSERT_TRUE(turn > 15.0 && turn < 75.0) << "turned by " << turn;
+    const auto sceneSquare = [&toScene](const QPointF& pixel, double size) {
+        return toScene.mapRect(QRectF(pixel - QPointF(size / 2.0, size / 2.0), QSizeF(size, size)));
+    };
+    // The corners of the bounds that the text does not take.
+    int outside = 0;
+    for (const QPointF& corner : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()}) {
+        if (text.containsPoint(corner, Qt::OddEvenFill)) {
+            continue;
+        }
+        const QPointF inward = corner + (bounds.center() - corner) * 0.1;
+        if (!label->MayPaintOver(sceneSquare(inward, 2.0))) {
+            ++outside;
+        }
+
+    }
+    EXPECT_GE(outside, 2) << "the far corners of a turned label's bounds";
+
+    // Wherever the text lies, it may paint.
+    const QPointF middle = (text[0] + text[2]) / 2.0;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF corner = text[i];
+        const QPointF edgeMiddle = (text[i] + text[(i + 1) % 4]) / 2.0;
+        EXPECT_TRUE(label->MayPaintOver(sceneSquare(corner + (middle - corner) * 0.05, 1.0))) << "corner " << i;
+        EXPECT_TRUE(label->MayPaintOver(sceneSquare(edgeMiddle, 1.0))) << "edge " << i;
+    }
+    EXPECT_TRUE(label->MayPaintOver(sceneSquare(middle, 1.0)));
+
+    // Parts all over the bounds, apart, painted again a batch at a time:
+    // each frame is the one painted straight.
+    const auto frame = [&widget] { return test::RenderOnWindowGrey(widget); };
+    const auto straight = [&widget] { return test::RenderWithoutSceneLayer(widget, test::RenderOnWindowGrey); };
+    std::vector<QPointF> parts;
+    for (double y = bounds.top() - 4.0; y < bounds.bottom() + 4.0; y += 7.0) {
+        for (double x = bounds.left() - 4.0; x < bounds.right() + 4.0; x += 7.0) {
+            parts.emplace_back(x, y);
+        }
+    }
+    constexpr std::size_t batch = 24;
+    for (std::size_t first = 0; first < parts.size(); first += batch) {
+        frame();
+        frame();
+        ASSERT_TRUE(widget.HasSceneLayerPicture());
+        for (std::size_t i = first; i < std::min(parts.size(), first + batch); ++i) {
+            widget.GetScene().update(sceneSquare(parts[i], 1.0));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame(), straight()) << "parts from " << parts[first].x() << ", " << parts[first].y();
     }
 }
 

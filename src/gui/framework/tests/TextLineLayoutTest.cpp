@@ -1,6 +1,7 @@
 // A text line laid out once paints as the painter's own text drawing does,
 // at every transform a label on a sloped line takes, for fonts of every
-// style, and after a change of text or font.
+// style, and after a change of text or font; within a clip, drawing only
+// the glyphs that reach into it, it paints what the painter would there.
 
 #include "ValueTextTestSupport.h"
 
@@ -90,6 +91,56 @@ TEST_F(TextLineLayoutTest, PaintsAsTheTextDrawingOfThePainter)
                         << text.toStdString() << ", " << font.toString().toStdString() << ", at "
                         << placement.dx() << ", " << placement.dy() << ", " << rectangle.width();
                 }
+            }
+        }
+    }
+}
+
+// Strips as a scroll paints them again: across the text, along it, through
+// a single glyph, beside it, and a line that crosses the device's edge.
+TEST_F(TextLineLayoutTest, PaintsWithinAClipAsThePainterDoes)
+{
+    const QString text = QStringLiteral("Excavation (north) 12,345 m\u00b3 \u00c4fi");
+    const QFont fonts[] = {MakeFont(9, false, false, false, QFont::PreferNoHinting),
+        MakeFont(11, false, true, false, QFont::PreferDefaultHinting),
+        MakeFont(10, false, false, true, QFont::PreferNoHinting)};
+    const auto turned = [](double x, double y, double angle) {
+        QTransform transform;
+        transform.translate(x, y);
+        transform.rotate(angle);
+        return transform;
+    };
+    // The text runs about 90 pixels either side of its place.
+    const QTransform placements[] = {QTransform::fromTranslate(150.3, 100.7),
+        QTransform::fromTranslate(20.37, 160.81), QTransform::fromTranslate(150.61, 8.2),
+        turned(150.25, 100.6, -33.7), turned(30.5, 120.125, 71.0), turned(10.2, 30.7, -12.5),
+        turned(150.0, 100.0, 89.9)};
+    const QRect clips[] = {QRect(149, 0, 1, 200), QRect(0, 93, 300, 1), QRect(100, 0, 3, 200),
+        QRect(0, 80, 300, 12), QRect(0, 0, 300, 5), QRect(0, 0, 2, 200), QRect(120, 90, 40, 15),
+        QRect(280, 0, 20, 200)};
+    for (const QFont& font : fonts) {
+        TextLineLayout layout;
+        const QSizeF size = QFontMetricsF(font).boundingRect(QRectF(), 0, text).size();
+        const QRectF rectangle(QPointF(-size.width() / 2.0, -size.height() - 2.0), size);
+        for (const QTransform& placement : placements) {
+            for (const QRect& clip : clips) {
+                const auto draw = [&](bool kept) {
+                    return Paint([&](QPainter& painter) {
+                        painter.setClipRect(clip);
+                        painter.setFont(font);
+                        painter.setPen(QColor(20, 40, 160));
+                        painter.setTransform(placement);
+                        if (kept) {
+                            layout.Draw(painter, rectangle, text);
+                        } else {
+                            painter.drawText(rectangle, Qt::AlignLeft, text);
+                        }
+                    });
+                };
+                EXPECT_EQ(draw(true), draw(false))
+                    << font.toString().toStdString() << ", at " << placement.dx() << ", " << placement.dy()
+                    << " turned " << placement.m12() << ", clipped to " << clip.x() << ", " << clip.y() << ", "
+                    << clip.width() << " x " << clip.height();
             }
         }
     }

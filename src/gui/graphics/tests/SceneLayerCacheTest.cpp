@@ -318,6 +318,74 @@ TEST_F(SceneLayerCacheTest, AScrolledFrameIsTheStraightOne)
     }
 }
 
+// Captions that keep their place in the widget while the scene scrolls
+// under them are painted again where they are, not across the rows they
+// take: the items over a whole row are many.
+TEST_F(SceneLayerCacheTest, CaptionsThatKeepTheirPlaceArePaintedAgainAloneWhenScrolled)
+{
+    m_transform = QTransform::fromTranslate(0.0, 0.0);
+    const QRect captions[] = {QRect(3, 30, 20, 7), QRect(80, 33, 30, 7)};
+    const auto background = [&](QPainter& painter) {
+        painter.fillRect(QRect(QPoint(0, 0), FrameSize), Qt::white);
+        for (int band = -4; band < 8; ++band) {
+            painter.fillRect(QRectF(0.0, band * 20.0 + m_transform.dy(), FrameSize.width(), 8.0), QColor(220, 230, 250));
+        }
+        for (const QRect& caption : captions) {
+            painter.fillRect(caption, QColor(40, 40, 40));
+        }
+    };
+    const Scene scene {"an ellipse across the captions", [this](QPainter& painter) {
+                           painter.setRenderHint(QPainter::Antialiasing, true);
+                           painter.setPen(QPen(QColor(0, 0, 160), 1.7));
+                           painter.setBrush(QColor(200, 30, 30, 110));
+                           painter.drawEllipse(QRectF(10.3, 22.9 + m_transform.dy(), 91.4, 33.3));
+                       }};
+    const auto frame = [&](bool kept) {
+        QImage image = Blank();
+        QPainter painter(&image);
+        if (!kept) {
+            background(painter);
+            scene.paint(painter);
+            return image;
+        }
+        m_cache.PaintOver(painter, FrameSize, m_transform, background, [&](QPainter& scenePainter, const QRect* area) {
+            if (area) {
+                m_repairedAreas.push_back(*area);
+            }
+            scene.paint(scenePainter);
+        });
+        return image;
+    };
+    frame(true);
+    frame(true);
+    ASSERT_TRUE(m_cache.HasPicture());
+    for (const double step : {5.0, -9.0, 2.0}) {
+        m_transform.translate(0.0, step);
+        ASSERT_TRUE(m_cache.Scroll(m_transform)) << step;
+        m_repairedAreas.clear();
+        EXPECT_EQ(frame(true), frame(false)) << "scrolled by " << step;
+        EXPECT_TRUE(m_cache.HasPicture()) << step;
+        // The strip moved in runs across; beside it, only the columns of
+        // the captions' old and new places.
+        const QRect strip = step > 0 ? QRect(0, 0, FrameSize.width(), static_cast<int>(step))
+                                     : QRect(0, FrameSize.height() + static_cast<int>(step), FrameSize.width(),
+                                           static_cast<int>(-step));
+        int beside = 0;
+        for (const QRect& area : m_repairedAreas) {
+            if (strip.contains(area)) {
+                continue;
+            }
+            ++beside;
+            const auto under = [&area](const QRect& caption) {
+                return area.left() >= caption.left() && area.right() <= caption.right();
+            };
+            EXPECT_TRUE(under(captions[0]) || under(captions[1]))
+                << step << ": " << area.x() << ", " << area.y() << ", " << area.width() << " x " << area.height();
+        }
+        EXPECT_GE(beside, 2) << step;
+    }
+}
+
 // Released, as for a hidden widget, the cache holds no picture: the next
 // frame is painted straight and the one after makes the picture again.
 TEST_F(SceneLayerCacheTest, AReleasedCachePaintsStraightThenKeepsAgain)
