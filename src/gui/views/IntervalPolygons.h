@@ -104,6 +104,8 @@ public:
 
     PackedPolygons() = default;
     explicit PackedPolygons(const std::vector<QPolygonF>& polygons);
+    // The runs of the rectangles, as GroupRectangles makes them.
+    explicit PackedPolygons(const std::vector<QRectF>& rectangles);
 
     bool empty() const { return m_ends.empty(); }
     std::size_t size() const { return m_ends.size(); }
@@ -116,6 +118,9 @@ private:
     // Where each polygon's points end in the block.
     std::vector<int> m_ends;
 };
+
+// MakePolygons, packed, without a polygon of its own for each.
+PackedPolygons MakePackedPolygons(const AmountMap& amounts, const AmountPieces& base);
 
 // The location chosen among the candidates in the object selection dialog;
 // null when cancelled or nothing chosen.

@@ -211,12 +211,12 @@ MassHaulTask::MassHaulTask(
 {
     setFlag(ItemIsSelectable);
     setAcceptHoverEvents(true);
-    m_polygons = PackedPolygons(MakePolygons(m_amounts, m_base));
+    m_polygons = MakePackedPolygons(m_amounts, m_base);
     // A task hauled whole shows all its amounts solid: the same polygons,
     // shared.
     m_hauledWhole = m_hauled == m_amounts;
     if (!m_hauledWhole) {
-        m_hauledPolygons = PackedPolygons(MakePolygons(m_hauled, m_base));
+        m_hauledPolygons = MakePackedPolygons(m_hauled, m_base);
     }
     // Only the polygons are painted: the hauled heights are not kept.
     m_hauled = AmountMap();
