@@ -235,8 +235,6 @@ MassHaulTask::MassHaulTask(
     const QColor color = material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
     m_solidBrush = QBrush(color, Qt::SolidPattern);
     m_showsLabel = showsLabel;
-    m_fontColor = GetObjectFontColor(task);
-    m_font = MakeObjectFont(task);
     QRectF bounds;
     for (const PolygonPoints polygon : m_polygons) {
         bounds = bounds.united(polygon.boundingRect());
@@ -266,6 +264,15 @@ const QString& MassHaulTask::GetLabel() const
         m_labelMade = true;
     }
     return m_label;
+}
+
+void MassHaulTask::MakeFont()
+{
+    if (!m_fontMade) {
+        m_fontColor = GetObjectFontColor(*m_task);
+        m_font = MakeObjectFont(*m_task);
+        m_fontMade = true;
+    }
 }
 
 const domain::Location* MassHaulTask::GetLocation() const
@@ -442,17 +449,22 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     if (m_showsLabel) {
         const QTransform transform = painter->transform();
         painter->resetTransform();
-        painter->setFont(m_font);
-        painter->setPen(m_fontColor);
         const QTransform placement = MakePlacement() * transform;
         // The label lies inside the polygon's box: one outside the part
         // painted is left out.
         const QRectF visible = GetPaintableBounds(*painter);
+        bool fontSet = false;
         for (const PolygonPoints polygon : m_polygons) {
             // A box of a few pixels holds no readable text.
             const QRectF box = MapBounds(polygon, placement);
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
                 && !GetLabel().isEmpty()) {
+                if (!fontSet) {
+                    MakeFont();
+                    painter->setFont(m_font);
+                    painter->setPen(m_fontColor);
+                    fontSet = true;
+                }
                 const QSize dpi = GetLogicalDpi(*painter);
                 if (!m_labelBounds || m_labelBoundsDpi != dpi) {
                     m_labelBounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);

@@ -70,6 +70,7 @@ private:
     // The base under the amounts at x, as the base pieces give it.
     std::optional<double> ReadBaseAt(double x) const;
     const QPainterPath& GetScenePath() const;
+    void MakeFont();
 
     MassHaulView* m_view;
     const domain::Task* m_task;
@@ -111,8 +112,10 @@ private:
     // The other bounds of the label's fits, kept while the scale stays.
     TextBoundsMemo m_labelFits;
     QTransform m_labelFitsTransform;
+    // Made for the first label painted: most items are too small for one.
     QColor m_fontColor;
     QFont m_font;
+    bool m_fontMade = false;
     bool m_upper = false;
 };
 
