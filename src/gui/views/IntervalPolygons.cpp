@@ -255,71 +255,54 @@ std::vector<QPolygonF> GroupRectangles(const std::vector<QRectF>& rectangles)
     return polygons;
 }
 
+void PolygonPoints::WritePoints(QPointF* points) const
+{
+    WriteRunPoints(begin(), end(), points);
+}
+
 QRectF PolygonPoints::boundingRect() const
 {
     if (count == 0) {
         return QRectF(0, 0, 0, 0);
     }
-    const QPointF* point = points;
-    const QPointF* end = points + count;
-    double minX = point->x();
+    // The points hold the rectangles' edges and nothing else.
+    double minX = rectangles->left();
     double maxX = minX;
-    double minY = point->y();
+    double minY = rectangles->top();
     double maxY = minY;
-    for (++point; point != end; ++point) {
-        if (point->x() < minX) {
-            minX = point->x();
-        } else if (point->x() > maxX) {
-            maxX = point->x();
-        }
-        if (point->y() < minY) {
-            minY = point->y();
-        } else if (point->y() > maxY) {
-            maxY = point->y();
-        }
+    for (const QRectF& rectangle : *this) {
+        minX = std::min({minX, rectangle.left(), rectangle.right()});
+        maxX = std::max({maxX, rectangle.left(), rectangle.right()});
+        minY = std::min({minY, rectangle.top(), rectangle.bottom()});
+        maxY = std::max({maxY, rectangle.top(), rectangle.bottom()});
     }
     return QRectF(minX, minY, maxX - minX, maxY - minY);
 }
 
 QPolygonF PolygonPoints::ToPolygon() const
 {
-    QPolygonF polygon(count);
-    std::copy(points, points + count, polygon.data());
+    QPolygonF polygon(size());
+    if (count > 0) {
+        WritePoints(polygon.data());
+    }
     return polygon;
 }
 
-PackedPolygons::PackedPolygons(const std::vector<QPolygonF>& polygons)
-{
-    std::size_t total = 0;
-    for (const QPolygonF& polygon : polygons) {
-        total += static_cast<std::size_t>(polygon.size());
-    }
-    m_points.reserve(total);
-    m_ends.reserve(polygons.size());
-    for (const QPolygonF& polygon : polygons) {
-        m_points.insert(m_points.end(), polygon.constBegin(), polygon.constEnd());
-        m_ends.push_back(static_cast<int>(m_points.size()));
-    }
-}
-
 PackedPolygons::PackedPolygons(const std::vector<QRectF>& rectangles)
+    : m_rectangles(rectangles)
 {
     std::size_t runs = 0;
     ForEachRun(rectangles, [&runs](const QRectF*, const QRectF*) { ++runs; });
-    m_points.resize(4 * rectangles.size() + runs);
     m_ends.reserve(runs);
-    QPointF* point = m_points.data();
-    ForEachRun(rectangles, [&](const QRectF* first, const QRectF* last) {
-        WriteRunPoints(first, last, point);
-        point += 4 * (last - first) + 1;
-        m_ends.push_back(static_cast<int>(point - m_points.data()));
+    ForEachRun(rectangles, [&](const QRectF*, const QRectF* last) {
+        m_ends.push_back(static_cast<int>(last - rectangles.data()));
     });
 }
 
 PolygonPoints PackedPolygons::operator[](std::size_t index) const
 {
     const int start = index == 0 ? 0 : m_ends[index - 1];
-    return {m_points.data() + start, m_ends[index] - start};
+    return {m_rectangles.data() + start, m_ends[index] - start};
 }
 
 domain::Location* SelectLocation(

@@ -141,7 +141,8 @@ void PlacePolygons(QPainterPath& path, const PackedPolygons& polygons, const QTr
     const QTransform::TransformationType type = placement.type();
     for (const PolygonPoints polygon : polygons) {
         placed.resize(polygon.size());
-        const QPointF* from = polygon.constData();
+        polygon.WritePoints(placed.data());
+        const QPointF* from = placed.constData();
         QPointF* to = placed.data();
         // Mapped as the transform maps a point, without a call for each.
         if (type == QTransform::TxTranslate) {
@@ -184,12 +185,14 @@ QRectF MapBounds(const PolygonPoints& polygon, const QTransform& transform)
     if (transform.type() > QTransform::TxScale || polygon.size() == 0) {
         return transform.map(polygon.ToPolygon()).boundingRect();
     }
-    const QPointF* points = polygon.constData();
-    QPointF low = points[0];
-    QPointF high = points[0];
-    for (int index = 1; index < polygon.size(); ++index) {
-        low = QPointF(std::min(low.x(), points[index].x()), std::min(low.y(), points[index].y()));
-        high = QPointF(std::max(high.x(), points[index].x()), std::max(high.y(), points[index].y()));
+    // The points hold the rectangles' edges and nothing else.
+    QPointF low = polygon.begin()->topLeft();
+    QPointF high = low;
+    for (const QRectF& rectangle : polygon) {
+        low = QPointF(std::min({low.x(), rectangle.left(), rectangle.right()}),
+            std::min({low.y(), rectangle.top(), rectangle.bottom()}));
+        high = QPointF(std::max({high.x(), rectangle.left(), rectangle.right()}),
+            std::max({high.y(), rectangle.top(), rectangle.bottom()}));
     }
     const QPointF a = transform.map(low);
     const QPointF b = transform.map(high);
@@ -392,13 +395,11 @@ std::optional<double> MassHaulTask::ReadBaseAt(double x) const
     // to within the tolerance, where alone x may lie beyond them, the last.
     std::optional<double> base;
     for (const PolygonPoints polygon : m_polygons) {
-        const int corners = (polygon.size() - 1) / 2;
-        const QPointF* points = polygon.constData();
-        for (int index = 0; index < corners; index += 2) {
-            if (points[index].x() > x) {
+        for (const QRectF& rectangle : polygon) {
+            if (rectangle.left() > x) {
                 return base;
             }
-            base = points[index].y();
+            base = rectangle.top();
         }
     }
     return base;
