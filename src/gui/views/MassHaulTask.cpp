@@ -3,6 +3,7 @@
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/framework/TextBoundsMemo.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulView.h"
 
@@ -209,7 +210,6 @@ MassHaulTask::MassHaulTask(
     , m_view(&view)
     , m_task(&task)
     , m_base(std::move(base))
-    , m_hauled(std::move(hauled))
     , m_amounts(std::move(amounts))
 {
     setFlag(ItemIsSelectable);
@@ -217,12 +217,10 @@ MassHaulTask::MassHaulTask(
     m_polygons = MakePackedPolygons(m_amounts, m_base);
     // A task hauled whole shows all its amounts solid: the same polygons,
     // shared.
-    m_hauledWhole = m_hauled == m_amounts;
+    m_hauledWhole = hauled == m_amounts;
     if (!m_hauledWhole) {
-        m_hauledPolygons = MakePackedPolygons(m_hauled, m_base);
+        m_hauledPolygons = MakePackedPolygons(hauled, m_base);
     }
-    // Only the polygons are painted: the hauled heights are not kept.
-    m_hauled = AmountMap();
     // Under amounts in one piece the polygons' rectangles tile the base
     // pieces, each starting where its piece or the amounts start; across a
     // gap the base there would be lost, so it is kept.
@@ -269,13 +267,29 @@ const QString& MassHaulTask::GetLabel() const
     return m_label;
 }
 
-void MassHaulTask::MakeFont()
+struct MassHaulTask::LabelPaint {
+    QColor fontColor;
+    QFont font;
+    // The label's bounds in the font as painted, for the resolution of the
+    // device they were measured for.
+    std::optional<QRect> bounds;
+    QSize boundsDpi;
+    // The other bounds of the label's fits, kept while the scale stays.
+    TextBoundsMemo fits;
+    QTransform fitsTransform;
+};
+
+MassHaulTask::~MassHaulTask() = default;
+
+MassHaulTask::LabelPaint& MassHaulTask::GetLabelPaint()
 {
-    if (!m_fontMade) {
-        m_fontColor = GetObjectFontColor(*m_task);
-        m_font = MakeObjectFont(*m_task);
-        m_fontMade = true;
+    if (!m_labelPaint) {
+        m_labelPaint = std::make_unique<LabelPaint>();
+        m_labelPaint->fontColor = GetObjectFontColor(*m_task);
+        m_labelPaint->font = MakeObjectFont(*m_task);
+        m_labelPaint->fitsTransform = GetViewTransform();
     }
+    return *m_labelPaint;
 }
 
 const domain::Location* MassHaulTask::GetLocation() const
@@ -301,9 +315,9 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     m_pathMade = false;
     m_path = QPainterPath();
     m_hauledPath = QPainterPath();
-    if (!HasSameScale(m_labelFitsTransform, viewTransform)) {
-        m_labelFits = TextBoundsMemo();
-        m_labelFitsTransform = viewTransform;
+    if (m_labelPaint && !HasSameScale(m_labelPaint->fitsTransform, viewTransform)) {
+        m_labelPaint->fits = TextBoundsMemo();
+        m_labelPaint->fitsTransform = viewTransform;
     }
     // The outline reaches a pixel beyond the polygons; two to be sure.
     m_reach = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).size();
@@ -454,25 +468,25 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         // The label lies inside the polygon's box: one outside the part
         // painted is left out.
         const QRectF visible = GetPaintableBounds(*painter);
-        bool fontSet = false;
+        LabelPaint* labelPaint = nullptr;
         for (const PolygonPoints polygon : m_polygons) {
             // A box of a few pixels holds no readable text.
             const QRectF box = MapBounds(polygon, placement);
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
                 && !GetLabel().isEmpty()) {
-                if (!fontSet) {
-                    MakeFont();
-                    painter->setFont(m_font);
-                    painter->setPen(m_fontColor);
-                    fontSet = true;
+                if (!labelPaint) {
+                    labelPaint = &GetLabelPaint();
+                    painter->setFont(labelPaint->font);
+                    painter->setPen(labelPaint->fontColor);
                 }
                 const QSize dpi = GetLogicalDpi(*painter);
-                if (!m_labelBounds || m_labelBoundsDpi != dpi) {
-                    m_labelBounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
-                    m_labelBoundsDpi = dpi;
-                    m_labelFits = TextBoundsMemo();
+                if (!labelPaint->bounds || labelPaint->boundsDpi != dpi) {
+                    labelPaint->bounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
+                    labelPaint->boundsDpi = dpi;
+                    labelPaint->fits = TextBoundsMemo();
                 }
-                DrawFittedText(*painter, box, GetLabel(), Qt::transparent, Qt::white, &*m_labelBounds, &m_labelFits);
+                DrawFittedText(
+                    *painter, box, GetLabel(), Qt::transparent, Qt::white, &*labelPaint->bounds, &labelPaint->fits);
             }
         }
     }
