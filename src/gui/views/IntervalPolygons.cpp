@@ -59,25 +59,73 @@ bool CanCombine(const QRectF& left, const QRectF& right)
     return false;
 }
 
-// Along the base side left to right, back along the far side, closed.
-QPolygonF MakeRunPolygon(const std::vector<QRectF>& run)
+// Along the base side left to right, back along the far side, closed:
+// the 4 n + 1 points of the run of rectangles [first, last).
+void WriteRunPoints(const QRectF* first, const QRectF* last, QPointF* point)
 {
-    if (run.empty()) {
-        return {};
+    const QPointF* start = point;
+    for (const QRectF* rectangle = first; rectangle != last; ++rectangle) {
+        *point++ = QPointF(rectangle->left(), rectangle->top());
+        *point++ = QPointF(rectangle->right(), rectangle->top());
     }
-    // Written in place: appending point by point cost more than the rest.
-    QPolygonF polygon(static_cast<int>(4 * run.size() + 1));
-    QPointF* point = polygon.data();
-    for (const QRectF& rectangle : run) {
-        *point++ = QPointF(rectangle.left(), rectangle.top());
-        *point++ = QPointF(rectangle.right(), rectangle.top());
+    for (const QRectF* rectangle = last; rectangle != first;) {
+        --rectangle;
+        *point++ = QPointF(rectangle->right(), rectangle->bottom());
+        *point++ = QPointF(rectangle->left(), rectangle->bottom());
     }
-    for (auto it = run.rbegin(); it != run.rend(); ++it) {
-        *point++ = QPointF(it->right(), it->bottom());
-        *point++ = QPointF(it->left(), it->bottom());
+    *point = *start;
+}
+
+// Calls run(first, last) for each run of rectangles that join, in order.
+template <typename Run>
+void ForEachRun(const std::vector<QRectF>& rectangles, Run&& run)
+{
+    std::size_t start = 0;
+    for (std::size_t index = 1; index < rectangles.size(); ++index) {
+        if (!CanCombine(rectangles[index - 1], rectangles[index])) {
+            run(rectangles.data() + start, rectangles.data() + index);
+            start = index;
+        }
     }
-    *point = polygon.front();
-    return polygon;
+    if (!rectangles.empty()) {
+        run(rectangles.data() + start, rectangles.data() + rectangles.size());
+    }
+}
+
+// The rectangles of the amounts stacked on the base, left to right.
+void MakeStackedRectangles(const AmountMap& amounts, const AmountPieces& base, std::vector<QRectF>& rectangles)
+{
+    rectangles.clear();
+    const double baseStart = GetPiecesStart(base);
+    if (!(baseStart <= GetMapStart(amounts))) {
+        HL_THROW_MESSAGE("hl::utils::GetIntervalContainerStart(base) <= hl::utils::GetIntervalContainerStart(amounts)");
+    }
+    if (!(GetPiecesEnd(base) >= GetMapEnd(amounts))) {
+        HL_THROW_MESSAGE("hl::utils::GetIntervalContainerEnd(base) >= hl::utils::GetIntervalContainerEnd(amounts)");
+    }
+    auto iBase = FindPieceEndingAfter(base, GetMapStart(amounts));
+    HL_ASSERT(iBase != base.end() && iBase->lower <= GetMapStart(amounts));
+    rectangles.reserve(amounts.iterative_size());
+    for (const auto& [amountInterval, height] : amounts) {
+        HL_ASSERT(iBase->lower <= amountInterval.lower());
+        const double l = amountInterval.lower();
+        while (iBase != base.end() && !(iBase->lower <= l && l < iBase->upper)) {
+            ++iBase;
+        }
+        HL_ASSERT(iBase != base.end());
+        const double t = amountInterval.upper();
+        while (true) {
+            const double b = iBase->value;
+            const double x0 = std::max(l, iBase->lower);
+            const double x1 = std::min(t, iBase->upper);
+            rectangles.emplace_back(QPointF(x0, b), QPointF(x1, b + height));
+            if (iBase->upper >= t) {
+                break;
+            }
+            ++iBase;
+            HL_ASSERT(iBase != base.end());
+        }
+    }
 }
 
 } // namespace
@@ -168,38 +216,21 @@ std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountPieces
     if (amounts.empty()) {
         return {};
     }
-    const double baseStart = GetPiecesStart(base);
-    if (!(baseStart <= GetMapStart(amounts))) {
-        HL_THROW_MESSAGE("hl::utils::GetIntervalContainerStart(base) <= hl::utils::GetIntervalContainerStart(amounts)");
-    }
-    if (!(GetPiecesEnd(base) >= GetMapEnd(amounts))) {
-        HL_THROW_MESSAGE("hl::utils::GetIntervalContainerEnd(base) >= hl::utils::GetIntervalContainerEnd(amounts)");
-    }
-    auto iBase = FindPieceEndingAfter(base, GetMapStart(amounts));
-    HL_ASSERT(iBase != base.end() && iBase->lower <= GetMapStart(amounts));
     std::vector<QRectF> rectangles;
-    rectangles.reserve(amounts.iterative_size());
-    for (const auto& [amountInterval, height] : amounts) {
-        HL_ASSERT(iBase->lower <= amountInterval.lower());
-        const double l = amountInterval.lower();
-        while (iBase != base.end() && !(iBase->lower <= l && l < iBase->upper)) {
-            ++iBase;
-        }
-        HL_ASSERT(iBase != base.end());
-        const double t = amountInterval.upper();
-        while (true) {
-            const double b = iBase->value;
-            const double x0 = std::max(l, iBase->lower);
-            const double x1 = std::min(t, iBase->upper);
-            rectangles.emplace_back(QPointF(x0, b), QPointF(x1, b + height));
-            if (iBase->upper >= t) {
-                break;
-            }
-            ++iBase;
-            HL_ASSERT(iBase != base.end());
-        }
-    }
+    MakeStackedRectangles(amounts, base, rectangles);
     return GroupRectangles(rectangles);
+}
+
+PackedPolygons MakePackedPolygons(const AmountMap& amounts, const AmountPieces& base)
+{
+    if (amounts.empty()) {
+        return {};
+    }
+    // Kept between calls: a diagram makes two sets for each of thousands of
+    // tasks.
+    thread_local std::vector<QRectF> rectangles;
+    MakeStackedRectangles(amounts, base, rectangles);
+    return PackedPolygons(rectangles);
 }
 
 std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& base)
@@ -216,19 +247,17 @@ std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& b
 std::vector<QPolygonF> GroupRectangles(const std::vector<QRectF>& rectangles)
 {
     std::vector<QPolygonF> polygons;
-    std::vector<QRectF> run;
-    run.reserve(rectangles.size());
-    for (const QRectF& rectangle : rectangles) {
-        if (!run.empty() && !CanCombine(run.back(), rectangle)) {
-            polygons.push_back(MakeRunPolygon(run));
-            run.clear();
-        }
-        run.push_back(rectangle);
-    }
-    if (!run.empty()) {
-        polygons.push_back(MakeRunPolygon(run));
-    }
+    ForEachRun(rectangles, [&polygons](const QRectF* first, const QRectF* last) {
+        QPolygonF polygon(static_cast<int>(4 * (last - first) + 1));
+        WriteRunPoints(first, last, polygon.data());
+        polygons.push_back(std::move(polygon));
+    });
     return polygons;
+}
+
+void PolygonPoints::WritePoints(QPointF* points) const
+{
+    WriteRunPoints(begin(), end(), points);
 }
 
 QRectF PolygonPoints::boundingRect() const
@@ -236,52 +265,44 @@ QRectF PolygonPoints::boundingRect() const
     if (count == 0) {
         return QRectF(0, 0, 0, 0);
     }
-    const QPointF* point = points;
-    const QPointF* end = points + count;
-    double minX = point->x();
+    // The points hold the rectangles' edges and nothing else.
+    double minX = rectangles->left();
     double maxX = minX;
-    double minY = point->y();
+    double minY = rectangles->top();
     double maxY = minY;
-    for (++point; point != end; ++point) {
-        if (point->x() < minX) {
-            minX = point->x();
-        } else if (point->x() > maxX) {
-            maxX = point->x();
-        }
-        if (point->y() < minY) {
-            minY = point->y();
-        } else if (point->y() > maxY) {
-            maxY = point->y();
-        }
+    for (const QRectF& rectangle : *this) {
+        minX = std::min({minX, rectangle.left(), rectangle.right()});
+        maxX = std::max({maxX, rectangle.left(), rectangle.right()});
+        minY = std::min({minY, rectangle.top(), rectangle.bottom()});
+        maxY = std::max({maxY, rectangle.top(), rectangle.bottom()});
     }
     return QRectF(minX, minY, maxX - minX, maxY - minY);
 }
 
 QPolygonF PolygonPoints::ToPolygon() const
 {
-    QPolygonF polygon(count);
-    std::copy(points, points + count, polygon.data());
+    QPolygonF polygon(size());
+    if (count > 0) {
+        WritePoints(polygon.data());
+    }
     return polygon;
 }
 
-PackedPolygons::PackedPolygons(const std::vector<QPolygonF>& polygons)
+PackedPolygons::PackedPolygons(const std::vector<QRectF>& rectangles)
+    : m_rectangles(rectangles)
 {
-    std::size_t total = 0;
-    for (const QPolygonF& polygon : polygons) {
-        total += static_cast<std::size_t>(polygon.size());
-    }
-    m_points.reserve(total);
-    m_ends.reserve(polygons.size());
-    for (const QPolygonF& polygon : polygons) {
-        m_points.insert(m_points.end(), polygon.constBegin(), polygon.constEnd());
-        m_ends.push_back(static_cast<int>(m_points.size()));
-    }
+    std::size_t runs = 0;
+    ForEachRun(rectangles, [&runs](const QRectF*, const QRectF*) { ++runs; });
+    m_ends.reserve(runs);
+    ForEachRun(rectangles, [&](const QRectF*, const QRectF* last) {
+        m_ends.push_back(static_cast<int>(last - rectangles.data()));
+    });
 }
 
 PolygonPoints PackedPolygons::operator[](std::size_t index) const
 {
     const int start = index == 0 ? 0 : m_ends[index - 1];
-    return {m_points.data() + start, m_ends[index] - start};
+    return {m_rectangles.data() + start, m_ends[index] - start};
 }
 
 domain::Location* SelectLocation(

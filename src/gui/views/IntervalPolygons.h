@@ -65,21 +65,25 @@ std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountPieces
 std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& base);
 // Rectangles ordered left to right, joined into runs.
 std::vector<QPolygonF> GroupRectangles(const std::vector<QRectF>& rectangles);
-// A polygon's points in a block that holds others, as QPolygonF gives
-// them.
+// A run of touching rectangles in a block that holds others, read as the
+// polygon GroupRectangles makes of it: along the base side left to right,
+// back along the far side, closed; 4 n + 1 points for n rectangles.
 struct PolygonPoints {
-    const QPointF* points = nullptr;
+    const QRectF* rectangles = nullptr;
     int count = 0;
-
-    const QPointF* constData() const { return points; }
-    int size() const { return count; }
-    // As QPolygonF::boundingRect, to the bit.
+    const QRectF* begin() const { return rectangles; }
+    const QRectF* end() const { return rectangles + count; }
+    int size() const { return count == 0 ? 0 : 4 * count + 1; }
+    // Writes the size() points.
+    void WritePoints(QPointF* points) const;
+    // As QPolygonF::boundingRect of the points, to the bit.
     QRectF boundingRect() const;
     QPolygonF ToPolygon() const;
 };
 
-// Polygons one after another in one block of points: a diagram holds
-// tens of thousands, most of a few points.
+// Polygons one after another in one block of their rectangles: a diagram
+// holds tens of thousands, and a rectangle takes half the memory of its
+// four points.
 class PackedPolygons {
 public:
     class Iterator {
@@ -103,7 +107,8 @@ public:
     };
 
     PackedPolygons() = default;
-    explicit PackedPolygons(const std::vector<QPolygonF>& polygons);
+    // The runs of the rectangles, as GroupRectangles makes them.
+    explicit PackedPolygons(const std::vector<QRectF>& rectangles);
 
     bool empty() const { return m_ends.empty(); }
     std::size_t size() const { return m_ends.size(); }
@@ -112,10 +117,13 @@ public:
     Iterator end() const { return Iterator(*this, m_ends.size()); }
 
 private:
-    std::vector<QPointF> m_points;
-    // Where each polygon's points end in the block.
+    std::vector<QRectF> m_rectangles;
+    // Where each run's rectangles end in the block.
     std::vector<int> m_ends;
 };
+
+// MakePolygons, packed, without a polygon of its own for each.
+PackedPolygons MakePackedPolygons(const AmountMap& amounts, const AmountPieces& base);
 
 // The location chosen among the candidates in the object selection dialog;
 // null when cancelled or nothing chosen.

@@ -71,6 +71,59 @@ QRectF MakeCornerArea(const QPointF& a, const QPointF& b, const QPointF& c, doub
         .adjusted(-reach, -reach, reach, reach);
 }
 
+// Where leg index of the route paints, with reach added.
+QRectF MakeLegArea(const std::vector<QPointF>& route, std::size_t index, double reach)
+{
+    return QRectF(route[index], route[index + 1]).normalized().adjusted(-reach, -reach, reach, reach);
+}
+
+// Of a leg's areas before and after a move, what may have changed. A leg
+// that stays on its line, as the legs up to a new level do, paints the same
+// pixels where both runs lie, but near the corners, whose areas are painted
+// again anyway: only the stretches between the old and new ends changed.
+// Other legs change wholly.
+void AddChangedLegAreas(const std::vector<QPointF>& before, const std::vector<QPointF>& after, double reach,
+    std::vector<QRectF>& areas)
+{
+    const bool sameShape = before.size() == after.size();
+    for (std::size_t index = 0; index + 1 < before.size(); ++index) {
+        const QRectF old = MakeLegArea(before, index, reach);
+        if (!sameShape) {
+            areas.push_back(old);
+            continue;
+        }
+        const QRectF now = MakeLegArea(after, index, reach);
+        const QPointF a0 = before[index];
+        const QPointF a1 = before[index + 1];
+        const QPointF b0 = after[index];
+        const QPointF b1 = after[index + 1];
+        const bool vertical = a0.x() == a1.x() && b0.x() == b1.x() && a0.x() == b0.x();
+        const bool horizontal = a0.y() == a1.y() && b0.y() == b1.y() && a0.y() == b0.y();
+        if ((!vertical && !horizontal) || !old.intersects(now)) {
+            areas.push_back(old);
+            areas.push_back(now);
+            continue;
+        }
+        // The two bands between the old and the new ends.
+        if (vertical) {
+            areas.emplace_back(QPointF(old.left(), std::min(old.top(), now.top()) - reach),
+                QPointF(old.right(), std::max(old.top(), now.top()) + reach));
+            areas.emplace_back(QPointF(old.left(), std::min(old.bottom(), now.bottom()) - reach),
+                QPointF(old.right(), std::max(old.bottom(), now.bottom()) + reach));
+        } else {
+            areas.emplace_back(QPointF(std::min(old.left(), now.left()) - reach, old.top()),
+                QPointF(std::max(old.left(), now.left()) + reach, old.bottom()));
+            areas.emplace_back(QPointF(std::min(old.right(), now.right()) - reach, old.top()),
+                QPointF(std::max(old.right(), now.right()) + reach, old.bottom()));
+        }
+    }
+    if (!sameShape) {
+        for (std::size_t index = 0; index + 1 < after.size(); ++index) {
+            areas.push_back(MakeLegArea(after, index, reach));
+        }
+    }
+}
+
 QColor MakeArrowColor(const QColor& color)
 {
     const double luminance = 0.299 * color.redF() + 0.587 * color.greenF() + 0.114 * color.blueF();
@@ -266,9 +319,8 @@ void MassHaulHaul::SetLevel(double level)
 
 std::vector<QRectF> MassHaulHaul::MakePaintedAreas() const
 {
-    // As MayPaintOver reaches: the legs as wide as the pen with the
-    // antialiased fringe, each rounded corner, the head about its tip, the
-    // dot and the label.
+    // As MayPaintOver reaches, with the antialiased fringe: each rounded
+    // corner, the head about its tip, the dot and the label.
     std::vector<QRectF> areas;
     if (m_route.empty()) {
         return areas;
@@ -281,7 +333,6 @@ std::vector<QRectF> MassHaulHaul::MakePaintedAreas() const
     areas.push_back(around(m_route.front(), HAUL_ARROW_DOT_RADIUS + reach));
     areas.push_back(around(m_route.back(), 2.0 * HAUL_ARROW_HEAD_SIZE + reach));
     for (std::size_t index = 0; index + 1 < m_route.size(); ++index) {
-        areas.push_back(QRectF(m_route[index], m_route[index + 1]).normalized().adjusted(-reach, -reach, reach, reach));
         if (index > 0) {
             areas.push_back(MakeCornerArea(m_route[index - 1], m_route[index], m_route[index + 1], reach));
         }
@@ -299,6 +350,8 @@ void MassHaulHaul::Relayout()
         return;
     }
     std::vector<QRectF> areas = MakePaintedAreas();
+    const std::vector<QPointF> route = m_route;
+    const double reach = m_pen.widthF() / 2.0 + 2.0;
     const QRectF bounds = m_bounds;
     InvalidatePaint();
     UpdateGeometry(transform);
@@ -309,6 +362,7 @@ void MassHaulHaul::Relayout()
     }
     const std::vector<QRectF> now = MakePaintedAreas();
     areas.insert(areas.end(), now.begin(), now.end());
+    AddChangedLegAreas(route, m_route, reach, areas);
     const QTransform inverse = transform.inverted();
     for (const QRectF& area : areas) {
         scene()->update(inverse.mapRect(area));

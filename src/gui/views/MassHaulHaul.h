@@ -87,7 +87,8 @@ private:
     // stay, only the areas the arrow painted and paints now are painted
     // again, not all that its bounds cover.
     void Relayout();
-    // Where the legs, corners, head, dot and label paint, in device pixels.
+    // Where the corners, head, dot and label paint, in device pixels; the
+    // legs are left to the move that compares them.
     std::vector<QRectF> MakePaintedAreas() const;
 
     MassHaulView* m_view;

@@ -3,6 +3,7 @@
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/framework/TextBoundsMemo.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulView.h"
 
@@ -141,7 +142,8 @@ void PlacePolygons(QPainterPath& path, const PackedPolygons& polygons, const QTr
     const QTransform::TransformationType type = placement.type();
     for (const PolygonPoints polygon : polygons) {
         placed.resize(polygon.size());
-        const QPointF* from = polygon.constData();
+        polygon.WritePoints(placed.data());
+        const QPointF* from = placed.constData();
         QPointF* to = placed.data();
         // Mapped as the transform maps a point, without a call for each.
         if (type == QTransform::TxTranslate) {
@@ -184,12 +186,14 @@ QRectF MapBounds(const PolygonPoints& polygon, const QTransform& transform)
     if (transform.type() > QTransform::TxScale || polygon.size() == 0) {
         return transform.map(polygon.ToPolygon()).boundingRect();
     }
-    const QPointF* points = polygon.constData();
-    QPointF low = points[0];
-    QPointF high = points[0];
-    for (int index = 1; index < polygon.size(); ++index) {
-        low = QPointF(std::min(low.x(), points[index].x()), std::min(low.y(), points[index].y()));
-        high = QPointF(std::max(high.x(), points[index].x()), std::max(high.y(), points[index].y()));
+    // The points hold the rectangles' edges and nothing else.
+    QPointF low = polygon.begin()->topLeft();
+    QPointF high = low;
+    for (const QRectF& rectangle : polygon) {
+        low = QPointF(std::min({low.x(), rectangle.left(), rectangle.right()}),
+            std::min({low.y(), rectangle.top(), rectangle.bottom()}));
+        high = QPointF(std::max({high.x(), rectangle.left(), rectangle.right()}),
+            std::max({high.y(), rectangle.top(), rectangle.bottom()}));
     }
     const QPointF a = transform.map(low);
     const QPointF b = transform.map(high);
@@ -206,20 +210,17 @@ MassHaulTask::MassHaulTask(
     , m_view(&view)
     , m_task(&task)
     , m_base(std::move(base))
-    , m_hauled(std::move(hauled))
     , m_amounts(std::move(amounts))
 {
     setFlag(ItemIsSelectable);
     setAcceptHoverEvents(true);
-    m_polygons = PackedPolygons(MakePolygons(m_amounts, m_base));
+    m_polygons = MakePackedPolygons(m_amounts, m_base);
     // A task hauled whole shows all its amounts solid: the same polygons,
     // shared.
-    m_hauledWhole = m_hauled == m_amounts;
+    m_hauledWhole = hauled == m_amounts;
     if (!m_hauledWhole) {
-        m_hauledPolygons = PackedPolygons(MakePolygons(m_hauled, m_base));
+        m_hauledPolygons = MakePackedPolygons(hauled, m_base);
     }
-    // Only the polygons are painted: the hauled heights are not kept.
-    m_hauled = AmountMap();
     // Under amounts in one piece the polygons' rectangles tile the base
     // pieces, each starting where its piece or the amounts start; across a
     // gap the base there would be lost, so it is kept.
@@ -235,8 +236,6 @@ MassHaulTask::MassHaulTask(
     const QColor color = material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
     m_solidBrush = QBrush(color, Qt::SolidPattern);
     m_showsLabel = showsLabel;
-    m_fontColor = GetObjectFontColor(task);
-    m_font = MakeObjectFont(task);
     QRectF bounds;
     for (const PolygonPoints polygon : m_polygons) {
         bounds = bounds.united(polygon.boundingRect());
@@ -268,6 +267,31 @@ const QString& MassHaulTask::GetLabel() const
     return m_label;
 }
 
+struct MassHaulTask::LabelPaint {
+    QColor fontColor;
+    QFont font;
+    // The label's bounds in the font as painted, for the resolution of the
+    // device they were measured for.
+    std::optional<QRect> bounds;
+    QSize boundsDpi;
+    // The other bounds of the label's fits, kept while the scale stays.
+    TextBoundsMemo fits;
+    QTransform fitsTransform;
+};
+
+MassHaulTask::~MassHaulTask() = default;
+
+MassHaulTask::LabelPaint& MassHaulTask::GetLabelPaint()
+{
+    if (!m_labelPaint) {
+        m_labelPaint = std::make_unique<LabelPaint>();
+        m_labelPaint->fontColor = GetObjectFontColor(*m_task);
+        m_labelPaint->font = MakeObjectFont(*m_task);
+        m_labelPaint->fitsTransform = GetViewTransform();
+    }
+    return *m_labelPaint;
+}
+
 const domain::Location* MassHaulTask::GetLocation() const
 {
     return m_task->location();
@@ -291,9 +315,9 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     m_pathMade = false;
     m_path = QPainterPath();
     m_hauledPath = QPainterPath();
-    if (!HasSameScale(m_labelFitsTransform, viewTransform)) {
-        m_labelFits = TextBoundsMemo();
-        m_labelFitsTransform = viewTransform;
+    if (m_labelPaint && !HasSameScale(m_labelPaint->fitsTransform, viewTransform)) {
+        m_labelPaint->fits = TextBoundsMemo();
+        m_labelPaint->fitsTransform = viewTransform;
     }
     // The outline reaches a pixel beyond the polygons; two to be sure.
     m_reach = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).size();
@@ -385,13 +409,11 @@ std::optional<double> MassHaulTask::ReadBaseAt(double x) const
     // to within the tolerance, where alone x may lie beyond them, the last.
     std::optional<double> base;
     for (const PolygonPoints polygon : m_polygons) {
-        const int corners = (polygon.size() - 1) / 2;
-        const QPointF* points = polygon.constData();
-        for (int index = 0; index < corners; index += 2) {
-            if (points[index].x() > x) {
+        for (const QRectF& rectangle : polygon) {
+            if (rectangle.left() > x) {
                 return base;
             }
-            base = points[index].y();
+            base = rectangle.top();
         }
     }
     return base;
@@ -442,24 +464,29 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     if (m_showsLabel) {
         const QTransform transform = painter->transform();
         painter->resetTransform();
-        painter->setFont(m_font);
-        painter->setPen(m_fontColor);
         const QTransform placement = MakePlacement() * transform;
         // The label lies inside the polygon's box: one outside the part
         // painted is left out.
         const QRectF visible = GetPaintableBounds(*painter);
+        LabelPaint* labelPaint = nullptr;
         for (const PolygonPoints polygon : m_polygons) {
             // A box of a few pixels holds no readable text.
             const QRectF box = MapBounds(polygon, placement);
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
                 && !GetLabel().isEmpty()) {
-                const QSize dpi = GetLogicalDpi(*painter);
-                if (!m_labelBounds || m_labelBoundsDpi != dpi) {
-                    m_labelBounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
-                    m_labelBoundsDpi = dpi;
-                    m_labelFits = TextBoundsMemo();
+                if (!labelPaint) {
+                    labelPaint = &GetLabelPaint();
+                    painter->setFont(labelPaint->font);
+                    painter->setPen(labelPaint->fontColor);
                 }
-                DrawFittedText(*painter, box, GetLabel(), Qt::transparent, Qt::white, &*m_labelBounds, &m_labelFits);
+                const QSize dpi = GetLogicalDpi(*painter);
+                if (!labelPaint->bounds || labelPaint->boundsDpi != dpi) {
+                    labelPaint->bounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
+                    labelPaint->boundsDpi = dpi;
+                    labelPaint->fits = TextBoundsMemo();
+                }
+                DrawFittedText(
+                    *painter, box, GetLabel(), Qt::transparent, Qt::white, &*labelPaint->bounds, &labelPaint->fits);
             }
         }
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "gui/framework/TextBoundsMemo.h"
 #include "gui/views/IntervalPolygons.h"
 #include "gui/views/MassHaulItem.h"
 
@@ -15,6 +14,7 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,6 +35,7 @@ public:
     // the view's settings show the labels of tasks.
     MassHaulTask(MassHaulView& view, const domain::Task& task, AmountPieces base, AmountMap hauled, AmountMap amounts,
         bool showsLabel);
+    ~MassHaulTask() override;
 
     const domain::Task& GetTask() const { return *m_task; }
     bool IsUpper() const { return m_upper; }
@@ -70,6 +71,8 @@ private:
     // The base under the amounts at x, as the base pieces give it.
     std::optional<double> ReadBaseAt(double x) const;
     const QPainterPath& GetScenePath() const;
+    struct LabelPaint;
+    LabelPaint& GetLabelPaint();
 
     MassHaulView* m_view;
     const domain::Task* m_task;
@@ -77,8 +80,6 @@ private:
     // the polygons' base sides then hold it.
     AmountPieces m_base;
     bool m_baseInPolygons = false;
-    // Emptied once its polygons are made.
-    AmountMap m_hauled;
     AmountMap m_amounts;
     PackedPolygons m_polygons;
     // Empty when the hauled amounts are all the amounts.
@@ -104,15 +105,9 @@ private:
     bool m_showsLabel = false;
     mutable QString m_label;
     mutable bool m_labelMade = false;
-    // The label's bounds in the font as painted, for the resolution of the
-    // device they were measured for.
-    std::optional<QRect> m_labelBounds;
-    QSize m_labelBoundsDpi;
-    // The other bounds of the label's fits, kept while the scale stays.
-    TextBoundsMemo m_labelFits;
-    QTransform m_labelFitsTransform;
-    QColor m_fontColor;
-    QFont m_font;
+    // What painting the label needs, made for the first label painted:
+    // most items are too small for one.
+    std::unique_ptr<LabelPaint> m_labelPaint;
     bool m_upper = false;
 };
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 namespace test = hl::gui::test;
@@ -41,7 +43,11 @@ TEST(IntervalPolygonsTest, StackedRectanglesJoinWhereTheyTouchAndOverlap)
         {"touching without vertical overlap", Map({{0.0, 0.5, 1.0}, {0.5, 1.0, 1.0}}),
             Map({{0.0, 0.5, 0.0}, {0.5, 1.0, 2.0}}), {5, 5}},
         {"no amounts", AmountMap(), Map({{0.0, 1.0, 0.0}}), {}},
+        {"sums that round", Map({{0.1, 0.7, 0.3}}), Map({{0.0, 0.35, 0.1}, {0.35, 1.0, 0.2}}), {9}},
     };
+    // Bit for bit: the diagram paints the packed polygons where the
+    // polygons were painted before.
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
     for (const PolygonCase& polygonCase : cases) {
         const std::vector<QPolygonF> polygons = hl::gui::MakePolygons(polygonCase.amounts, polygonCase.base);
         std::vector<int> counts;
@@ -50,6 +56,17 @@ TEST(IntervalPolygonsTest, StackedRectanglesJoinWhereTheyTouchAndOverlap)
             EXPECT_EQ(polygon.front(), polygon.back()) << polygonCase.name << ": closed";
         }
         EXPECT_EQ(counts, polygonCase.pointCounts) << polygonCase.name;
+        const hl::gui::PackedPolygons packed =
+            hl::gui::MakePackedPolygons(polygonCase.amounts, hl::gui::CopyPieces(polygonCase.base, 0.0, 1.0));
+        ASSERT_EQ(packed.size(), polygons.size()) << polygonCase.name;
+        for (std::size_t index = 0; index < polygons.size(); ++index) {
+            const QPolygonF points = packed[index].ToPolygon();
+            ASSERT_EQ(points.size(), polygons[index].size()) << polygonCase.name;
+            for (int point = 0; point < points.size(); ++point) {
+                EXPECT_TRUE(same(points[point], polygons[index][point])) << polygonCase.name << ": point " << point;
+            }
+            EXPECT_TRUE(same(packed[index].boundingRect(), polygons[index].boundingRect())) << polygonCase.name;
+        }
     }
     const QPolygonF joined = hl::gui::MakePolygons(Map({{0.2, 0.4, 3.0}}), Map({{0.0, 0.3, 1.0}, {0.3, 1.0, 2.0}})).front();
     const QPolygonF expected(QVector<QPointF> {{0.2, 1.0}, {0.3, 1.0}, {0.3, 2.0}, {0.4, 2.0}, {0.4, 5.0}, {0.3, 5.0}, {0.3, 4.0},

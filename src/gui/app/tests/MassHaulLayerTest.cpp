@@ -182,6 +182,16 @@ TEST_F(MassHaulLayerTest, PictureRepairedWhereFewItemsChangedIsAsMadeAnew)
              Widget().SelectItem(Arrows().back(), true);
          }},
         {"an arrow's level", [&] { Arrows().front()->SetLevel(-0.35); }},
+        // Within the band of levels the legs up to the level keep their
+        // lines: only where they end is painted again.
+        {"an arrow's level a little further out", [&] {
+             MassHaulHaul* arrow = Arrows().front();
+             arrow->SetLevel(arrow->GetLevel() * 1.05);
+         }},
+        {"an arrow's level across the band", [&] {
+             MassHaulHaul* arrow = Arrows().back();
+             arrow->SetLevel(arrow->GetLevel() < 0.0 ? -0.88 : 0.88);
+         }},
         {"a selected arrow moved", [&] {
              Widget().SelectItem(Arrows().back(), true);
              Arrows().back()->SetLevel(-0.45);
