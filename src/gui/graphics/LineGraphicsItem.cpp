@@ -186,9 +186,8 @@ void LineGraphicsItem::SetLineStyle(Qt::PenStyle style)
     Update();
 }
 
-void LineGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
+QPainterPath LineGraphicsItem::MakePixelPath(const QTransform& viewTransform) const
 {
-    GraphicsObjectItem::UpdateGeometry(viewTransform);
     const QPointF a = viewTransform.map(m_line.p1());
     const QPointF b = viewTransform.map(m_line.p2());
     const double half = QLineF(a, b).length() / 2.0;
@@ -198,29 +197,76 @@ void LineGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     const double endWidth = std::clamp(m_endWidth, 0.0, half);
     const double headLength = std::clamp(m_headLength, 0.0, half);
     const double headThickness = m_headLength > 0.0 ? m_headThickness * headLength / m_headLength : 0.0;
-    const QPointF startOut = UnitVector(b, a);
-    const QPointF endOut = UnitVector(a, b);
 
     QPainterPath path;
-    AddLineCap(path, a, startOut, m_startType, startWidth, headLength, headThickness, true);
+    AddLineCap(path, a, UnitVector(b, a), m_startType, startWidth, headLength, headThickness, true);
     bool closedLast = false;
     if (m_lineStyle != Qt::SolidLine) {
         AddDashes(path, viewTransform, a, b, startWidth, endWidth, headLength, closedLast);
     }
-    AddLineCap(path, b, endOut, m_endType, endWidth, headLength, headThickness, closedLast);
+    AddLineCap(path, b, UnitVector(a, b), m_endType, endWidth, headLength, headThickness, closedLast);
     path.closeSubpath();
+    return path;
+}
+
+void LineGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
+{
+    GraphicsObjectItem::UpdateGeometry(viewTransform);
+    const QPointF a = viewTransform.map(m_line.p1());
+    const QPointF b = viewTransform.map(m_line.p2());
+    const QPainterPath path = MakePixelPath(viewTransform);
 
     m_inverse = viewTransform.inverted();
     m_pixelPath = path;
+    m_paintPath = path;
+    m_paintTransform = viewTransform;
+    if (m_lineStyle != Qt::SolidLine) {
+        m_viewPlace = FindViewPlace(GetSceneWidget().GetViewRect());
+    }
     const double halfPen = m_pen.style() == Qt::NoPen ? 0.0 : m_pen.widthF() / 2.0;
     m_extent = m_inverse.mapRect(path.boundingRect().adjusted(-halfPen, -halfPen, halfPen, halfPen));
     m_pixelStart = a;
     m_pixelEnd = b;
-    m_startOut = startOut;
-    m_endOut = endOut;
+    m_startOut = UnitVector(b, a);
+    m_endOut = UnitVector(a, b);
     m_path.reset();
     m_shape.reset();
     update();
+}
+
+LineGraphicsItem::ViewPlace LineGraphicsItem::FindViewPlace(const QRectF& viewRect) const
+{
+    ViewPlace place;
+    place.startShown = viewRect.contains(m_line.p1());
+    place.endShown = viewRect.contains(m_line.p2());
+    if (place.startShown && place.endShown) {
+        return place;
+    }
+    // Most lines of a large map lie wholly beside the view.
+    const auto [left, right] = std::minmax(m_line.x1(), m_line.x2());
+    const auto [top, bottom] = std::minmax(m_line.y1(), m_line.y2());
+    if (right < viewRect.left() || left > viewRect.right() || bottom < viewRect.top() || top > viewRect.bottom()) {
+        return place;
+    }
+    const QLineF edges[] = {
+        {viewRect.topLeft(), viewRect.topRight()},
+        {viewRect.topRight(), viewRect.bottomRight()},
+        {viewRect.bottomRight(), viewRect.bottomLeft()},
+        {viewRect.bottomLeft(), viewRect.topLeft()},
+    };
+    place.crossesEdge = std::any_of(std::begin(edges), std::end(edges),
+        [this](const QLineF& edge) { return m_line.intersects(edge, nullptr) == QLineF::BoundedIntersection; });
+    return place;
+}
+
+bool LineGraphicsItem::IsScrollInvariant() const
+{
+    if (m_lineStyle == Qt::SolidLine) {
+        return true;
+    }
+    // Without a crossing the dashes depend only on which ends are in view.
+    const ViewPlace place = FindViewPlace(GetSceneWidget().GetViewRect());
+    return place == m_viewPlace && !place.crossesEdge;
 }
 
 QPainterPath LineGraphicsItem::GetPath() const
@@ -387,7 +433,14 @@ void LineGraphicsItem::CommitMove()
 
 void LineGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    const QRectF bounds = ItemPaintCache::PadForPen(m_pixelPath.boundingRect(), m_pen);
+    // Made at the transform a view opened here makes it at, so a scrolled
+    // view paints what that view paints.
+    const QTransform& transform = GetSceneWidget().GetTransform();
+    if (m_paintTransform != transform) {
+        m_paintPath = MakePixelPath(transform);
+        m_paintTransform = transform;
+    }
+    const QRectF bounds = ItemPaintCache::PadForPen(m_paintPath.boundingRect(), m_pen);
     if (!PaintKept(*painter, bounds)) {
         painter->save();
         PreparePainter(*painter);
@@ -396,7 +449,7 @@ void LineGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
         painter->setPen(m_pen);
         painter->setBrush(m_fillBrush);
         PaintCached(*painter, bounds, IsPlainBrush(m_pen.brush()) && IsPlainBrush(m_fillBrush),
-            [this](QPainter& target) { target.drawPath(m_pixelPath); });
+            [this](QPainter& target) { target.drawPath(m_paintPath); });
         painter->restore();
     }
     GraphicsObjectItem::paint(painter, option, widget);

@@ -45,6 +45,9 @@ public:
     const QPainterPath& GetShape() const;
 
     void UpdateGeometry(const QTransform& viewTransform) override;
+    // Dashes start where the line enters the view: a scroll changes the
+    // outline of a dashed line that crosses the view's edge only.
+    bool IsScrollInvariant() const override;
     QRectF GetRect() const override;
     int GetPointCount() const override { return 2; }
     QPointF GetPoint(int index) const override;
@@ -55,6 +58,18 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // Where the start and end lie against the view rectangle, on which
+    // the dashes depend.
+    struct ViewPlace {
+        bool startShown = false;
+        bool endShown = false;
+        bool crossesEdge = false;
+        bool operator==(const ViewPlace&) const = default;
+    };
+
+    // The outline in pixels at the transform, with the view rectangle.
+    QPainterPath MakePixelPath(const QTransform& viewTransform) const;
+    ViewPlace FindViewPlace(const QRectF& viewRect) const;
     void AddDashes(QPainterPath& path, const QTransform& viewTransform, const QPointF& a, const QPointF& b,
         double startWidth, double endWidth, double headLength, bool& closedLast) const;
 
@@ -67,8 +82,12 @@ private:
     double m_headThickness = 1.0;
     HeadType m_startType = HeadType::FLAT;
     HeadType m_endType = HeadType::FLAT;
-    // The outline in pixels at the last transform, for painting.
+    // The outline in pixels at the last geometry's transform.
     QPainterPath m_pixelPath;
+    // The outline painted, made again at the first paint after a scroll.
+    QPainterPath m_paintPath;
+    QTransform m_paintTransform;
+    ViewPlace m_viewPlace;
     // The outline and the hit area in scene units, made from what the last
     // geometry was made from when first asked for: a rebuild of thousands
     // of lines asks for neither. Empty before the first geometry.

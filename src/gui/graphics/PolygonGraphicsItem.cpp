@@ -64,7 +64,7 @@ void PolygonGraphicsItem::ClearInsertMarker()
 void PolygonGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
 {
     GraphicsObjectItem::UpdateGeometry(viewTransform);
-    m_pixelPolygon = viewTransform.map(m_points);
+    m_pixelPolygonMade = false;
     // Area and outline band are in scene units; stroking thousands of
     // outlines again on every scroll step made panning a map stall.
     if (m_shapeMade && m_shapePoints == m_points && HasSameScale(viewTransform, m_shapeTransform)) {
@@ -77,6 +77,19 @@ void PolygonGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     // polygons, each stroked, cost more than all else they do.
     m_area.reset();
     m_outline.reset();
+}
+
+const QPolygonF& PolygonGraphicsItem::GetPixelPolygon()
+{
+    // Mapped from the scene at the very transform a view opened there
+    // maps with, so a scrolled view paints what that view paints.
+    const QTransform& transform = GetSceneWidget().GetTransform();
+    if (!m_pixelPolygonMade || m_pixelTransform != transform) {
+        m_pixelPolygon = transform.map(m_shapePoints);
+        m_pixelTransform = transform;
+        m_pixelPolygonMade = true;
+    }
+    return m_pixelPolygon;
 }
 
 const QPainterPath& PolygonGraphicsItem::GetArea() const
@@ -144,14 +157,15 @@ bool PolygonGraphicsItem::contains(const QPointF& point) const
 
 void PolygonGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    const QRectF bounds = ItemPaintCache::PadForPen(m_pixelPolygon.boundingRect(), GetPen());
+    const QPolygonF& pixels = GetPixelPolygon();
+    const QRectF bounds = ItemPaintCache::PadForPen(pixels.boundingRect(), GetPen());
     if (!PaintKept(*painter, bounds)) {
         painter->save();
         PreparePainter(*painter);
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->resetTransform();
         PaintCached(*painter, bounds, HasPlainBrushes(),
-            [this](QPainter& target) { target.drawPolygon(m_pixelPolygon, Qt::OddEvenFill); });
+            [&pixels](QPainter& target) { target.drawPolygon(pixels, Qt::OddEvenFill); });
         painter->restore();
     }
     if (isSelected() && m_insertIndex >= 0 && GetDragMode() == DragMode::NoDrag) {

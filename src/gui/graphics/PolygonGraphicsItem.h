@@ -32,6 +32,9 @@ public:
     int GetInsertIndex() const { return m_insertIndex; }
 
     void UpdateGeometry(const QTransform& viewTransform) override;
+    // The ring is mapped to pixels when painted: a scroll changes nothing
+    // the item keeps.
+    bool IsScrollInvariant() const override { return true; }
     QRectF GetRect() const override;
     int GetPointCount() const override { return static_cast<int>(m_points.size()); }
     QPointF GetPoint(int index) const override { return m_points.at(index); }
@@ -54,10 +57,15 @@ private:
     const QPainterPath& GetOutline() const;
     // The filled ring, in scene units.
     const QPainterPath& GetArea() const;
+    // The ring of the last geometry in pixels at the current transform.
+    const QPolygonF& GetPixelPolygon();
 
     presentation::Polygon* m_polygon = nullptr;
     QPolygonF m_points;
+    // Made at the first paint after the geometry or a scroll.
     QPolygonF m_pixelPolygon;
+    QTransform m_pixelTransform;
+    bool m_pixelPolygonMade = false;
     QPointF m_insertPoint;
     int m_insertIndex = -1;
     // Both made at the first hit test after the geometry; the area is

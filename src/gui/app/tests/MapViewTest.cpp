@@ -14,6 +14,7 @@
 #include "presentation/WmsMap.h"
 #include "LoopbackFeedServer.h"
 #include "MapTestSupport.h"
+#include "PictureDifference.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/TextBoxGraphicsItem.h"
 #include "gui/map/LocationInputHandler.h"
@@ -27,7 +28,9 @@
 #include "domain/Task.h"
 #include "domain/tests/SampleProject.h"
 #include "presentation/Settings.h"
+#include "presentation/Line.h"
 #include "presentation/MapViewSettings.h"
+#include "presentation/Polygon.h"
 #include "presentation/TextBox.h"
 #include "serialization/ObjectFactory.h"
 
@@ -200,6 +203,64 @@ TEST_F(MapViewTest, DefaultViewAndPositionText)
     EXPECT_NEAR(rect.right(), 105.0, 1.0);
     EXPECT_NEAR(rect.top(), -10.0, 1.0);
     EXPECT_NEAR(rect.bottom(), 210.0, 1.0);
+}
+
+TEST_F(MapViewTest, APannedMapPaintsWhatAMapOpenedThereDoes)
+{
+    PlaceSampleLocations();
+    Location* west = AddLocation({{0.0, Point(100, 300)}, {300.0, Point(400, 320)}});
+    Location* east = AddLocation({{0.0, Point(600, 500)}, {300.0, Point(900, 560)}});
+    AddPolygonLocation({Point(150, 600), Point(450, 620), Point(400, 850), Point(180, 800)});
+    Location* far = AddLocation({{0.0, Point(5000, 300)}, {300.0, Point(5300, 900)}});
+    Edit("Network and drawings", [&] {
+        // One arrow in view, one beyond it and one across its edge, whose
+        // dashes start where it enters the view.
+        hl::serialization::Create<hl::domain::Intersection>(*west, 300.0, *east, 0.0, 300.0, true);
+        hl::serialization::Create<hl::domain::Intersection>(*far, 0.0, *far, 300.0, 100.0, false);
+        hl::serialization::Create<hl::domain::Intersection>(*west, 0.0, *far, 300.0, 5000.0, false);
+        // Drawings make the view keep its picture, which a pan moves.
+        hl::presentation::MapViewSettings& settings = *hl::gui::GetSettings()->mapViewSettings();
+        hl::serialization::Create<hl::presentation::Line>(700.0, 100.0, 950.0, 250.0, settings);
+        hl::serialization::Create<hl::presentation::Polygon>(
+            hl::presentation::Polygon::Points {{650.0, 700.0}, {900.0, 720.0}, {850.0, 900.0}}, settings);
+    });
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    ASSERT_TRUE(widget.KeepsSceneLayer());
+    hl::gui::test::RenderOnWhite(widget);
+    hl::gui::test::RenderOnWhite(widget);
+    ASSERT_TRUE(widget.HasSceneLayerPicture());
+
+    struct Step {
+        const char* what;
+        QPointF pixels;
+    };
+    const Step steps[] = {
+        {"right by whole pixels", {20.0, 0.0}},
+        {"back", {-20.0, 0.0}},
+        {"up and left", {-13.0, -31.0}},
+        {"by parts of a pixel", {7.25, 3.5}},
+        {"the far end of the long arrow nearer", {150.0, 0.0}},
+        {"the arrow in view out of it", {0.0, 420.0}},
+    };
+    for (const Step& step : steps) {
+        const QTransform& toScene = widget.GetInverseTransform();
+        widget.Scroll(toScene.map(step.pixels) - toScene.map(QPointF(0.0, 0.0)));
+        const QImage panned = hl::gui::test::RenderOnWhite(widget);
+        const QRectF viewRect = widget.GetViewRect();
+        hl::gui::DocumentViewManager freshManager;
+        hl::gui::MapView fresh(freshManager);
+        fresh.resize(m_view.size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.Update();
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        ASSERT_EQ(fresh.GetSceneWidget()->GetViewRect(), viewRect) << step.what;
+        const QImage opened = hl::gui::test::RenderOnWhite(*fresh.GetSceneWidget());
+        ASSERT_EQ(panned.size(), opened.size()) << step.what;
+        const hl::gui::test::PictureDifference difference = hl::gui::test::ComparePictures(panned, opened);
+        EXPECT_GT(difference.painted, 2000) << step.what;
+        EXPECT_EQ(difference.visible, 0) << step.what;
+    }
 }
 
 TEST_F(MapViewTest, CenterlinePointsAreInsertedAndDeletedOnTheMap)
