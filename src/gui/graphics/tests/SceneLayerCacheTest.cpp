@@ -80,11 +80,17 @@ protected:
         return frame;
     }
 
+    using Background = std::function<void(QPainter&)>;
+
     QImage Straight(const Scene& scene) const
+    {
+        return Straight(scene, [this](QPainter& painter) { PaintBackground(painter); });
+    }
+    QImage Straight(const Scene& scene, const Background& background) const
     {
         QImage frame = Blank();
         QPainter painter(&frame);
-        PaintBackground(painter);
+        background(painter);
         scene.paint(painter);
         return frame;
     }
@@ -92,17 +98,19 @@ protected:
     // A frame through the cache; counts the paints of the scene.
     QImage Kept(const Scene& scene)
     {
+        return Kept(scene, [this](QPainter& painter) { PaintBackground(painter); });
+    }
+    QImage Kept(const Scene& scene, const Background& background)
+    {
         QImage frame = Blank();
         QPainter painter(&frame);
-        m_cache.PaintOver(
-            painter, FrameSize, m_transform, [this](QPainter& backgroundPainter) { PaintBackground(backgroundPainter); },
-            [&](QPainter& scenePainter, const QRect* area) {
-                ++m_scenePaints;
-                if (area) {
-                    m_repairedAreas.push_back(*area);
-                }
-                scene.paint(scenePainter);
-            });
+        m_cache.PaintOver(painter, FrameSize, m_transform, background, [&](QPainter& scenePainter, const QRect* area) {
+            ++m_scenePaints;
+            if (area) {
+                m_repairedAreas.push_back(*area);
+            }
+            scene.paint(scenePainter);
+        });
         return frame;
     }
 
@@ -285,35 +293,18 @@ TEST_F(SceneLayerCacheTest, AScrolledFrameIsTheStraightOne)
                            painter.setBrush(QColor(200, 30, 30, 110));
                            painter.drawEllipse(QRectF(10.3, 17.9 + m_transform.dy(), 81.4, 43.3));
                        }};
-    const auto frame = [&](bool kept) {
-        QImage image = Blank();
-        QPainter painter(&image);
-        if (!kept) {
-            background(painter);
-            scene.paint(painter);
-            return image;
-        }
-        m_cache.PaintOver(painter, FrameSize, m_transform, background, [&](QPainter& scenePainter, const QRect* area) {
-            ++m_scenePaints;
-            if (area) {
-                m_repairedAreas.push_back(*area);
-            }
-            scene.paint(scenePainter);
-        });
-        return image;
-    };
-    frame(true);
-    frame(true);
+    Kept(scene, background);
+    Kept(scene, background);
     ASSERT_TRUE(m_cache.HasPicture());
     for (const double step : {7.0, -3.0, 12.0}) {
         m_transform.translate(0.0, step);
         ASSERT_TRUE(m_cache.Scroll(m_transform)) << step;
         m_repairedAreas.clear();
-        EXPECT_EQ(frame(true), frame(false)) << "scrolled by " << step;
+        EXPECT_EQ(Kept(scene, background), Straight(scene, background)) << "scrolled by " << step;
         EXPECT_TRUE(m_cache.HasPicture()) << step;
         EXPECT_FALSE(m_repairedAreas.empty()) << step << ": the strip moved in and the caption";
         m_scenePaints = 0;
-        EXPECT_EQ(frame(true), frame(false)) << step << ": blitted";
+        EXPECT_EQ(Kept(scene, background), Straight(scene, background)) << step << ": blitted";
         EXPECT_EQ(m_scenePaints, 0) << step;
     }
 }
@@ -340,30 +331,14 @@ TEST_F(SceneLayerCacheTest, CaptionsThatKeepTheirPlaceArePaintedAgainAloneWhenSc
                            painter.setBrush(QColor(200, 30, 30, 110));
                            painter.drawEllipse(QRectF(10.3, 22.9 + m_transform.dy(), 91.4, 33.3));
                        }};
-    const auto frame = [&](bool kept) {
-        QImage image = Blank();
-        QPainter painter(&image);
-        if (!kept) {
-            background(painter);
-            scene.paint(painter);
-            return image;
-        }
-        m_cache.PaintOver(painter, FrameSize, m_transform, background, [&](QPainter& scenePainter, const QRect* area) {
-            if (area) {
-                m_repairedAreas.push_back(*area);
-            }
-            scene.paint(scenePainter);
-        });
-        return image;
-    };
-    frame(true);
-    frame(true);
+    Kept(scene, background);
+    Kept(scene, background);
     ASSERT_TRUE(m_cache.HasPicture());
     for (const double step : {5.0, -9.0, 2.0}) {
         m_transform.translate(0.0, step);
         ASSERT_TRUE(m_cache.Scroll(m_transform)) << step;
         m_repairedAreas.clear();
-        EXPECT_EQ(frame(true), frame(false)) << "scrolled by " << step;
+        EXPECT_EQ(Kept(scene, background), Straight(scene, background)) << "scrolled by " << step;
         EXPECT_TRUE(m_cache.HasPicture()) << step;
         // The strip moved in runs across; beside it, only the columns of
         // the captions' old and new places.
