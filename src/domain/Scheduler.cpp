@@ -134,22 +134,22 @@ bool ApplyMaterialDependencies(const std::vector<MaterialDependency>& dependenci
     return moved;
 }
 
-// The memoised value of the dependency, or the computed one. A link that
-// counts from one task is cheaper to work out than to look up.
+// The memoised base of the task's leaves at the end given, or the computed
+// one. A task that is its own leaf is cheaper to work out than to look up.
 template <class Compute>
 date::Date Memoised(
-    LinkBaseMemo::Kind kind, const Dependency& dependency, std::size_t originCount, const Compute& compute)
+    LinkBaseMemo::Kind kind, const Task& owner, bool atStart, std::size_t originCount, const Compute& compute)
 {
     LinkBaseMemo* memo = LinkBaseMemo::Get();
     if (memo == nullptr || originCount <= 1) {
         return compute();
     }
-    auto& bases = memo->Bases(kind);
-    if (const date::Date* found = bases.Find(&dependency)) {
+    auto& bases = memo->Bases(kind, atStart);
+    if (const date::Date* found = bases.Find(&owner)) {
         return *found;
     }
     const date::Date base = compute();
-    bases.Emplace(&dependency, base);
+    bases.Emplace(&owner, base);
     return base;
 }
 
@@ -287,13 +287,7 @@ bool MayMoveProjectFinish(const std::vector<Placement>& moves, const date::Date&
 void ForgetLinksOf(LinkBaseMemo& memo, const Task& leaf, const Task* root)
 {
     for (const Task* up = &leaf; up != nullptr && up != root; up = up->GetTaskParent()) {
-        for (const Dependency* dependency : up->successors()) {
-            memo.Bases(LinkBaseMemo::Current).Erase(dependency);
-            memo.Bases(LinkBaseMemo::Early).Erase(dependency);
-        }
-        for (const Dependency* dependency : up->predecessors()) {
-            memo.Bases(LinkBaseMemo::CurrentLate).Erase(dependency);
-        }
+        memo.Forget(*up, {LinkBaseMemo::Current, LinkBaseMemo::Early, LinkBaseMemo::CurrentLate});
     }
 }
 
@@ -434,7 +428,8 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
         const date::Date delayed = delayCalendar.AddWorkTime(base, dep.delay(), WorkTimeType::EndOfWork);
         return toFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
     };
-    const date::Date latest = Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current, dep, origins.size(), [&] {
+    const date::Date latest = Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current,
+        *dep.GetPredecessor(), fromStart, origins.size(), [&] {
         date::Date found;
         for (const Task* origin : origins) {
             const date::Date base = EarlyBase(*origin, fromStart, useEarlyDates);
@@ -506,7 +501,8 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
         };
         const TaskGraph::TaskList origins = links.otherOrigins[index];
         const date::Date earliest
-            = Memoised(useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate, *dep, origins.size(), [&] {
+            = Memoised(useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate, *dep->successor(), toStart,
+                origins.size(), [&] {
                   date::Date found;
                   for (const Task* origin : origins) {
                       const date::Date base = LateBase(*origin, toStart, useLateDates);
