@@ -319,6 +319,15 @@ bool HistoryManager::IsChangesPending() const noexcept
     return !m_createdSinceCommit.empty() || !m_destroyedSinceCommit.empty() || !m_changedSinceCommit.empty();
 }
 
+void HistoryManager::CollectPendingIds(DiffStats::IdSet& ids) const
+{
+    ids.insert(m_createdSinceCommit.begin(), m_createdSinceCommit.end());
+    ids.insert(m_destroyedSinceCommit.begin(), m_destroyedSinceCommit.end());
+    for (const auto& entry : m_changedSinceCommit) {
+        ids.insert(entry.first);
+    }
+}
+
 const Snapshot& HistoryManager::GetFullSnapshot() const
 {
     HL_ASSERT(m_fullSnapshot->IsComplete(m_objectManager));
@@ -1021,7 +1030,12 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapsho
 
 DiffStats HistoryManager::RestoreHead(bool fromFull)
 {
-    return RestoreHead(fromFull, nullptr);
+    DiffStats result = RestoreHead(fromFull, nullptr);
+    DiffStats::IdSet restored = result.created;
+    restored.insert(result.destroyed.begin(), result.destroyed.end());
+    restored.insert(result.changed.begin(), result.changed.end());
+    m_restored(restored);
+    return result;
 }
 
 DiffStats HistoryManager::RestoreHead(bool fromFull, const DiffStats::IdSet* ids)
@@ -1156,7 +1170,11 @@ void HistoryManager::ResetPendingChanges()
             }
         }
     }
-    RestoreHead(false, &touched);
+    const DiffStats restored = RestoreHead(false, &touched);
+    touched.insert(restored.created.begin(), restored.created.end());
+    touched.insert(restored.destroyed.begin(), restored.destroyed.end());
+    touched.insert(restored.changed.begin(), restored.changed.end());
+    m_restored(touched);
 }
 
 void HistoryManager::Load(Snapshot& snapshot)
