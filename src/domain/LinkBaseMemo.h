@@ -6,7 +6,10 @@
 // the link's other end is then worked out once per pass and end, shared by
 // every link of that task, not once for every leaf below the sum task a
 // link binds. A pass that moves tasks out of order drops the bases of the
-// moved tasks and of the sum tasks above them before it goes on.
+// moved tasks and of the sum tasks above them before it goes on. A link
+// into (out of) a sum task whose bound does not depend on the leaf it binds
+// (a start bound, on a calendar of its own ends or the project's) gives
+// every leaf below the same bound: it is kept once per pass as well.
 
 #include "date/Date.h"
 #include "domain/PointerMap.h"
@@ -15,6 +18,7 @@
 
 namespace hl::domain {
 
+class Dependency;
 class Task;
 
 class LinkBaseMemo {
@@ -38,9 +42,14 @@ public:
                 byEnd.Clear();
             }
         }
+        for (auto& bounds : m_bounds) {
+            bounds.Clear();
+        }
     }
     // The bases of one kind at the start or at the finish of the tasks.
     PointerMap<Task, date::Date>& Bases(Kind kind, bool atStart) { return m_bases[kind][atStart ? 1 : 0]; }
+    // The bounds of one kind that links give every leaf they bind alike.
+    PointerMap<Dependency, date::Date>& Bounds(Kind kind) { return m_bounds[kind]; }
     // Drops what is known of the task's leaves, both ends, of the kinds given.
     void Forget(const Task& task, std::initializer_list<Kind> kinds)
     {
@@ -55,6 +64,7 @@ private:
     static inline thread_local LinkBaseMemo* s_current = nullptr;
     LinkBaseMemo* m_previous;
     PointerMap<Task, date::Date> m_bases[KindCount][2];
+    PointerMap<Dependency, date::Date> m_bounds[KindCount];
 };
 
 } // namespace hl::domain

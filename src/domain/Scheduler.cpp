@@ -59,7 +59,8 @@ bool IsPlaced(const Task& task)
 
 // The dependency's calendar, as its GetCalendar gives it, for a link of the
 // graph's project.
-const date::Calendar& DelayCalendar(const TaskGraph& graph, const Dependency& dependency, const Task& fallback)
+// Null when the link has none and takes the task's it binds.
+const Calendar* OwnDelayCalendar(const TaskGraph& graph, const Dependency& dependency)
 {
     // Both ends of a link of the graph are tasks: only the rule that names
     // the predecessor's calendar needs to find it.
@@ -80,6 +81,12 @@ const date::Calendar& DelayCalendar(const TaskGraph& graph, const Dependency& de
         default: calendar = dependency.GetCalendar(); break;
         }
     }
+    return calendar;
+}
+
+const date::Calendar& DelayCalendar(const TaskGraph& graph, const Dependency& dependency, const Task& fallback)
+{
+    const Calendar* calendar = OwnDelayCalendar(graph, dependency);
     return calendar != nullptr ? *calendar : *fallback.calendar();
 }
 
@@ -288,6 +295,13 @@ void ForgetLinksOf(LinkBaseMemo& memo, const Task& leaf, const Task* root)
 {
     for (const Task* up = &leaf; up != nullptr && up != root; up = up->GetTaskParent()) {
         memo.Forget(*up, {LinkBaseMemo::Current, LinkBaseMemo::Early, LinkBaseMemo::CurrentLate});
+        for (const Dependency* dependency : up->successors()) {
+            memo.Bounds(LinkBaseMemo::Current).Erase(dependency);
+            memo.Bounds(LinkBaseMemo::Early).Erase(dependency);
+        }
+        for (const Dependency* dependency : up->predecessors()) {
+            memo.Bounds(LinkBaseMemo::CurrentLate).Erase(dependency);
+        }
     }
 }
 
@@ -421,7 +435,18 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
     const DependencyType type = dep.type();
     const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
     const bool toFinish = type == DependencyType::FinishFinish || type == DependencyType::StartFinish;
-    const date::Calendar& delayCalendar = DelayCalendar(graph, dep, task);
+    // A start bound on a calendar of the link's own is the same for every
+    // leaf the link binds.
+    LinkBaseMemo* memo = LinkBaseMemo::Get();
+    const LinkBaseMemo::Kind kind = useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current;
+    const Calendar* ownCalendar = nullptr;
+    if (memo != nullptr && !toFinish) {
+        if (const date::Date* found = memo->Bounds(kind).Find(&dep)) {
+            return *found;
+        }
+        ownCalendar = OwnDelayCalendar(graph, dep);
+    }
+    const date::Calendar& delayCalendar = ownCalendar != nullptr ? *ownCalendar : DelayCalendar(graph, dep, task);
     const date::Calendar& taskCalendar = *task.calendar();
     const date::TimeDuration duration = DurationOrZero(task);
     const auto bound = [&](const date::Date& base) {
@@ -439,11 +464,17 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
         }
         return found;
     });
+    const auto shared = [&](const date::Date& result) {
+        if (ownCalendar != nullptr) {
+            memo->Bounds(kind).Emplace(&dep, result);
+        }
+        return result;
+    };
     if (!latest.IsValid()) {
-        return latest;
+        return shared(latest);
     }
     if (const date::Date start = bound(latest); start.IsValid()) {
-        return start;
+        return shared(start);
     }
     date::Date result;
     for (const Task* origin : origins) {
@@ -453,7 +484,7 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
             result = start;
         }
     }
-    return result;
+    return shared(result);
 }
 
 } // namespace
@@ -488,42 +519,60 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
         result = date::Date::Max();
     }
     const TaskGraph::Links links = graph.GetSuccessorLinks(&task);
+    LinkBaseMemo* memo = LinkBaseMemo::Get();
     for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
         const Dependency* dep = links.dependencies[index];
         HL_ASSERT(dep->hard());
         const DependencyType type = dep->type();
         const bool toStart = type == DependencyType::StartStart || type == DependencyType::FinishStart;
         const bool fromFinish = type == DependencyType::FinishFinish || type == DependencyType::FinishStart;
-        const date::Calendar& delayCalendar = DelayCalendar(graph, *dep, task);
+        // A bound of the task's start on a calendar of the link's own is the
+        // same for every leaf the link binds.
+        const LinkBaseMemo::Kind kind = useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate;
+        const Calendar* ownCalendar = nullptr;
+        if (memo != nullptr && !fromFinish) {
+            if (const date::Date* found = memo->Bounds(kind).Find(dep)) {
+                if (found->IsValid()) {
+                    result = Earlier(result, *found);
+                }
+                continue;
+            }
+            ownCalendar = OwnDelayCalendar(graph, *dep);
+        }
+        date::Date shared;
+        const date::Calendar& delayCalendar = ownCalendar != nullptr ? *ownCalendar : DelayCalendar(graph, *dep, task);
         const auto bound = [&](const date::Date& base) {
             const date::Date delayed = delayCalendar.AddWorkTime(base, -dep->delay(), WorkTimeType::BeginOfWork);
             return fromFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
         };
         const TaskGraph::TaskList origins = links.otherOrigins[index];
-        const date::Date earliest
-            = Memoised(useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate, *dep->successor(), toStart,
-                origins.size(), [&] {
-                  date::Date found;
-                  for (const Task* origin : origins) {
-                      const date::Date base = LateBase(*origin, toStart, useLateDates);
-                      if (base.IsValid() && (!found.IsValid() || base < found)) {
-                          found = base;
-                      }
-                  }
-                  return found;
-              });
-        if (!earliest.IsValid()) {
-            continue;
-        }
-        if (const date::Date start = bound(earliest); start.IsValid()) {
-            result = Earlier(result, start);
-            continue;
-        }
-        for (const Task* origin : origins) {
-            const date::Date base = LateBase(*origin, toStart, useLateDates);
-            if (const date::Date start = base.IsValid() ? bound(base) : base; start.IsValid()) {
-                result = Earlier(result, start);
+        const date::Date earliest = Memoised(kind, *dep->successor(), toStart, origins.size(), [&] {
+            date::Date found;
+            for (const Task* origin : origins) {
+                const date::Date base = LateBase(*origin, toStart, useLateDates);
+                if (base.IsValid() && (!found.IsValid() || base < found)) {
+                    found = base;
+                }
             }
+            return found;
+        });
+        if (earliest.IsValid()) {
+            if (const date::Date start = bound(earliest); start.IsValid()) {
+                shared = start;
+            } else {
+                for (const Task* origin : origins) {
+                    const date::Date base = LateBase(*origin, toStart, useLateDates);
+                    if (const date::Date start = base.IsValid() ? bound(base) : base; start.IsValid()) {
+                        shared = shared.IsValid() ? Earlier(shared, start) : start;
+                    }
+                }
+            }
+        }
+        if (ownCalendar != nullptr) {
+            memo->Bounds(kind).Emplace(dep, shared);
+        }
+        if (shared.IsValid()) {
+            result = Earlier(result, shared);
         }
     }
     HL_ASSERT(result.IsValid());
