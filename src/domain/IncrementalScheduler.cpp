@@ -202,15 +202,23 @@ void PutBack(const SavedDates& saved)
 // whose print may differ from the one kept. A commit names only what it
 // stores as changed; an object changed after a run and changed back before
 // the commit differs from what the run kept, so what each commit finds
-// pending counts.
+// pending counts. Unless no object reported a change since the run: then
+// the run saw or made all that is pending, and the commit of it adds none.
 class ChangedObjects : public signals::Observer {
 public:
     void Watch(const serialization::HistoryManager& history)
     {
         DisconnectAll();
         ids.clear();
-        history.GetCommittingSignal().Connect(*this, [this, &history] { history.CollectPendingIds(ids); });
-        history.GetChangedSignal().Connect(*this, [this](const serialization::DiffStats& stats) {
+        history.GetCommittingSignal().Connect(*this, [this, &history] {
+            if (history.GetReportCount() != m_seen) {
+                history.CollectPendingIds(ids);
+            }
+        });
+        history.GetChangedSignal().Connect(*this, [this, &history](const serialization::DiffStats& stats) {
+            if (history.GetReportCount() == m_seen) {
+                return;
+            }
             ids.insert(stats.created.begin(), stats.created.end());
             ids.insert(stats.destroyed.begin(), stats.destroyed.end());
             ids.insert(stats.changed.begin(), stats.changed.end());
@@ -218,10 +226,20 @@ public:
         history.GetRestoredSignal().Connect(
             *this, [this](const serialization::DiffStats::IdSet& restored) { ids.insert(restored.begin(), restored.end()); });
         watching = true;
+        Seen(history);
+    }
+    // After a run: everything pending now is known to the memory.
+    void Seen(const serialization::HistoryManager& history)
+    {
+        ids.clear();
+        m_seen = history.GetReportCount();
     }
 
     serialization::DiffStats::IdSet ids;
     bool watching = false;
+
+private:
+    std::uint64_t m_seen = 0;
 };
 
 } // namespace
@@ -1149,7 +1167,8 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 }
             }
         }
-        batch.Flush();
+        // The locations' roll-ups wait for the flush after the late dates.
+        batch.Flush(false);
         // Every task holds its first place: the project's finish is the
         // whole run's.
         const bool finishMoved = project.finishTime() != memory.finish;
@@ -1214,7 +1233,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 }
             }
         }
-        batch.Flush();
+        batch.Flush(false);
         // The whole run's finish follows the latest date of its first pass; the
         // tasks not reached keep the dates the last run's moves gave them.
         const date::Date finish = project.GetFinishFrom(memory.LatestFirstDate());
@@ -1405,6 +1424,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         memory.prints[id] = SumPrintOf(*tasks[id]);
     }
     memory.finish = project.finishTime();
+    memory.changes.Seen(project.GetStateManager().GetHistoryManager());
     m_lastRun = stats;
     return true;
 }

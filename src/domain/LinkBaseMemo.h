@@ -19,7 +19,7 @@
 namespace hl::domain {
 
 class Dependency;
-class Task;
+class Object;
 
 class LinkBaseMemo {
 public:
@@ -46,12 +46,13 @@ public:
             bounds.Clear();
         }
     }
-    // The bases of one kind at the start or at the finish of the tasks.
-    PointerMap<Task, date::Date>& Bases(Kind kind, bool atStart) { return m_bases[kind][atStart ? 1 : 0]; }
+    // The bases of one kind at the start or at the finish of the tasks,
+    // by the task as an object (a link's parent is its predecessor).
+    PointerMap<Object, date::Date>& Bases(Kind kind, bool atStart) { return m_bases[kind][atStart ? 1 : 0]; }
     // The bounds of one kind that links give every leaf they bind alike.
     PointerMap<Dependency, date::Date>& Bounds(Kind kind) { return m_bounds[kind]; }
     // Drops what is known of the task's leaves, both ends, of the kinds given.
-    void Forget(const Task& task, std::initializer_list<Kind> kinds)
+    void Forget(const Object& task, std::initializer_list<Kind> kinds)
     {
         for (const Kind kind : kinds) {
             for (auto& byEnd : m_bases[kind]) {
@@ -63,7 +64,7 @@ public:
 private:
     static inline thread_local LinkBaseMemo* s_current = nullptr;
     LinkBaseMemo* m_previous;
-    PointerMap<Task, date::Date> m_bases[KindCount][2];
+    PointerMap<Object, date::Date> m_bases[KindCount][2];
     PointerMap<Dependency, date::Date> m_bounds[KindCount];
 };
 

@@ -145,7 +145,7 @@ bool ApplyMaterialDependencies(const std::vector<MaterialDependency>& dependenci
 // one. A task that is its own leaf is cheaper to work out than to look up.
 template <class Compute>
 date::Date Memoised(
-    LinkBaseMemo::Kind kind, const Task& owner, bool atStart, std::size_t originCount, const Compute& compute)
+    LinkBaseMemo::Kind kind, const Object& owner, bool atStart, std::size_t originCount, const Compute& compute)
 {
     LinkBaseMemo* memo = LinkBaseMemo::Get();
     if (memo == nullptr || originCount <= 1) {
@@ -453,8 +453,8 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
         const date::Date delayed = delayCalendar.AddWorkTime(base, dep.delay(), WorkTimeType::EndOfWork);
         return toFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
     };
-    const date::Date latest = Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current,
-        *dep.GetPredecessor(), fromStart, origins.size(), [&] {
+    // The link's parent is its predecessor, a task of the graph.
+    const date::Date latest = Memoised(kind, *dep.parent(), fromStart, origins.size(), [&] {
         date::Date found;
         for (const Task* origin : origins) {
             const date::Date base = EarlyBase(*origin, fromStart, useEarlyDates);

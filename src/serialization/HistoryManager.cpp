@@ -181,6 +181,7 @@ HistoryManager::~HistoryManager() = default;
 
 void HistoryManager::NotifyCreate(const StateObject& object)
 {
+    ++m_reports;
     const boost::uuids::uuid& id = object.GetObjectId();
     if (m_watchingRestore) {
         NoteReported(id);
@@ -196,6 +197,7 @@ void HistoryManager::NotifyCreate(const StateObject& object)
 // commit is not.
 bool HistoryManager::KeepsChangeOf(const boost::uuids::uuid& id)
 {
+    ++m_reports;
     if (m_watchingRestore) {
         NoteReported(id);
     }
@@ -270,6 +272,7 @@ void HistoryManager::NotifyDestroy(const StateObject& object)
 {
     // Not noted while a restore watches: the full snapshot takes no state
     // of a destroyed object, and one made again under the id is created.
+    ++m_reports;
     const boost::uuids::uuid& id = object.GetObjectId();
     HL_ASSERT(m_destroyedSinceCommit.find(id) == m_destroyedSinceCommit.end());
     if (m_createdSinceCommit.count(id) == 0) {

@@ -88,6 +88,9 @@ public:
     bool IsChangesPending() const noexcept;
     // Adds the ids created, destroyed and changed since the last commit.
     void CollectPendingIds(DiffStats::IdSet& ids) const;
+    // Counts every report of a creation, change or destruction: the same
+    // count twice means no object reported anything in between.
+    std::uint64_t GetReportCount() const noexcept { return m_reports; }
     // Room for count more changed objects before the commit, ahead of a
     // change of that many: the list of changes grows at once instead of in
     // steps that each sort all it holds again.
@@ -217,6 +220,7 @@ private:
     void OwnFullSnapshot();
 
     bool m_resetting = false;
+    std::uint64_t m_reports = 0;
     mutable CommittingSignal m_committing;
     mutable ChangedSignal m_changed;
     mutable RestoredSignal m_restored;
