@@ -788,6 +788,11 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 if (HasTaskChildren(task)) {
                     return Found::Whole;
                 }
+                // Made again under the id of a task the memory still holds:
+                // only the scan lets the old one go.
+                if (memory.idsByObject.count(task.GetObjectId()) != 0) {
+                    return Found::Scan;
+                }
                 added.push_back(&task);
                 return added.size() > 1 ? Found::Scan : Found::Changes;
             }
