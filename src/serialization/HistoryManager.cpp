@@ -1084,7 +1084,10 @@ DiffStats HistoryManager::MoveHead(Snapshot& target)
             ResetPendingChanges();
         } catch (const std::exception& resetError) {
             HL_LOG(error) << "Putting the objects back failed: " << resetError.what();
+            DiffStats::IdSet touched;
+            CollectPendingIds(touched);
             ClearPendingChanges();
+            m_restored(touched);
         }
         throw;
     }

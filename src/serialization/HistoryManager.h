@@ -40,7 +40,8 @@ public:
     using CommittingSignal = signals::Signal<void()>;
     using ChangedSignal = signals::Signal<void(const DiffStats&)>;
     // The ids of the objects a restore put back without a step of the
-    // history: a roll-back of pending changes, a restore of the head.
+    // history: a roll-back of pending changes, a restore of the head, what
+    // a failed undo or redo left after it could not put everything back.
     using RestoredSignal = signals::Signal<void(const DiffStats::IdSet&)>;
 
     HistoryManager(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId, bool logging);
