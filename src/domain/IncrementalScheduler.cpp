@@ -11,6 +11,9 @@
 #include "domain/Task.h"
 #include "domain/TaskEdges.h"
 #include "domain/TaskGraph.h"
+#include "serialization/HistoryManager.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/StateManager.h"
 #include "signals/Observer.h"
 
 #include <boost/uuid/uuid.hpp>
@@ -194,6 +197,51 @@ void PutBack(const SavedDates& saved)
     task.SetLatestFreeStart(saved.latestFree);
 }
 
+// The ids of the objects that commits, undo, redo and restores changed
+// since the memory was made: with those still pending, they name every task
+// whose print may differ from the one kept. A commit names only what it
+// stores as changed; an object changed after a run and changed back before
+// the commit differs from what the run kept, so what each commit finds
+// pending counts. Unless no object reported a change since the run: then
+// the run saw or made all that is pending, and the commit of it adds none.
+class ChangedObjects : public signals::Observer {
+public:
+    void Watch(const serialization::HistoryManager& history)
+    {
+        DisconnectAll();
+        ids.clear();
+        history.GetCommittingSignal().Connect(*this, [this, &history] {
+            if (history.GetReportCount() != m_seen) {
+                history.CollectPendingIds(ids);
+            }
+        });
+        history.GetChangedSignal().Connect(*this, [this, &history](const serialization::DiffStats& stats) {
+            if (history.GetReportCount() == m_seen) {
+                return;
+            }
+            ids.insert(stats.created.begin(), stats.created.end());
+            ids.insert(stats.destroyed.begin(), stats.destroyed.end());
+            ids.insert(stats.changed.begin(), stats.changed.end());
+        });
+        history.GetRestoredSignal().Connect(
+            *this, [this](const serialization::DiffStats::IdSet& restored) { ids.insert(restored.begin(), restored.end()); });
+        watching = true;
+        Seen(history);
+    }
+    // After a run: everything pending now is known to the memory.
+    void Seen(const serialization::HistoryManager& history)
+    {
+        ids.clear();
+        m_seen = history.GetReportCount();
+    }
+
+    serialization::DiffStats::IdSet ids;
+    bool watching = false;
+
+private:
+    std::uint64_t m_seen = 0;
+};
+
 } // namespace
 
 // The graph, order and prints of the last run, and whether a calendar
@@ -211,6 +259,10 @@ public:
     // object ids tell them apart.
     std::vector<boost::uuids::uuid> objectIds;
     std::vector<const Object*> parents;
+    // Graph id by object id, for the tasks destroyed since.
+    std::unordered_map<boost::uuids::uuid, std::size_t, serialization::UuidHash> idsByObject;
+    // What changed since, to compare instead of every task of the tree.
+    ChangedObjects changes;
     std::vector<Position> positions;
     std::vector<TaskPrint> prints;
     // By graph id, the range of the links out of the task.
@@ -224,6 +276,17 @@ public:
     std::unordered_set<const Calendar*> watched;
 
     bool IsWatched(const Calendar* calendar) const { return calendar == nullptr || watched.count(calendar) != 0; }
+
+    void FileObjectIds()
+    {
+        idsByObject.clear();
+        idsByObject.reserve(tasks.size());
+        for (std::size_t id = 0; id < tasks.size(); ++id) {
+            if (tasks[id] != nullptr) {
+                idsByObject.emplace(objectIds[id], id);
+            }
+        }
+    }
     // By graph id: where the first pass places the task, and for an
     // as-late-as-possible task whether the backward pass moves it, and
     // whether that move could change the project's finish.
@@ -311,6 +374,7 @@ public:
         for (std::size_t id = 0; id < count; ++id) {
             objectIds[id] = tasks[id]->GetObjectId();
         }
+        FileObjectIds();
         parents.resize(count);
         positions.assign(count, NoPosition);
         prints.resize(count);
@@ -372,6 +436,7 @@ public:
             return false;
         }
         WatchCalendars(plan);
+        changes.Watch(plan.GetStateManager().GetHistoryManager());
         return true;
     }
 
@@ -389,6 +454,7 @@ public:
         }
         tasks.push_back(&task);
         objectIds.push_back(task.GetObjectId());
+        idsByObject.emplace(task.GetObjectId(), id);
         parents.push_back(task.parent());
         positions.push_back(static_cast<Position>(order.size()));
         order.push_back(&task);
@@ -431,6 +497,7 @@ public:
         firstPlaces[id] = FirstPlace();
         order[positions[id]] = nullptr;
         tasks[id] = nullptr;
+        idsByObject.erase(objectIds[id]);
         ++removedCount;
         return true;
     }
@@ -480,6 +547,7 @@ public:
         for (std::size_t id = 0; id < count; ++id) {
             objectIds[id] = tasks[id]->GetObjectId();
         }
+        FileObjectIds();
         parents = std::move(freshParents);
         positions = std::move(freshPositions);
         prints = std::move(freshPrints);
@@ -681,10 +749,91 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
         return true;
     };
-    // The tree, each task compared with what the last run left of it; a
-    // new leaf task without links joins the graph, to be placed as changed.
-    std::size_t seen = 0;
     std::vector<const Task*> added;
+    // The tasks that changed objects name, each compared once: a task, or
+    // the predecessor of a link. A new leaf task without links joins the
+    // graph, to be placed as changed. Only the scan of the whole tree tells
+    // which tasks went away, and in which order several new ones come.
+    enum class Found { Changes, Scan, Whole };
+    const auto compareChanged = [&]() {
+        serialization::DiffStats::IdSet ids;
+        ids.swap(memory.changes.ids);
+        if (!memory.changes.watching) {
+            return Found::Scan;
+        }
+        const serialization::StateManager& state = project.GetStateManager();
+        state.GetHistoryManager().CollectPendingIds(ids);
+        if (ids.size() * 4 >= count) {
+            return Found::Scan;
+        }
+        const Task* root = project.rootTask();
+        const auto inTree = [root](const Task& task) {
+            for (const Object* up = task.parent(); up != nullptr; up = up->parent()) {
+                if (up == root) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        std::vector<bool> compared(count, false);
+        const auto visit = [&](const Task& task) {
+            if (&task == root) {
+                return Found::Changes;
+            }
+            const bool known = memory.graph->Contains(task);
+            if (!inTree(task)) {
+                return known ? Found::Scan : Found::Changes;
+            }
+            if (!known) {
+                if (HasTaskChildren(task)) {
+                    return Found::Whole;
+                }
+                // Made again under the id of a task the memory still holds:
+                // only the scan lets the old one go.
+                if (memory.idsByObject.count(task.GetObjectId()) != 0) {
+                    return Found::Scan;
+                }
+                added.push_back(&task);
+                return added.size() > 1 ? Found::Scan : Found::Changes;
+            }
+            const std::size_t id = memory.graph->GetId(task);
+            if (id >= count) {
+                return Found::Whole;
+            }
+            if (compared[id]) {
+                return Found::Changes;
+            }
+            compared[id] = true;
+            return compare(task, id) ? Found::Changes : Found::Whole;
+        };
+        const serialization::ObjectManager& objects = state.GetObjectManager();
+        for (const boost::uuids::uuid& id : ids) {
+            const serialization::StateObject* object = objects.GetObject(id);
+            Found found = Found::Changes;
+            if (object == nullptr) {
+                found = memory.idsByObject.count(id) != 0 ? Found::Scan : Found::Changes;
+            } else if (object->IsKindOf(Task::ClassId())) {
+                found = visit(static_cast<const Task&>(*object));
+            } else if (object->IsKindOf(Dependency::ClassId())) {
+                if (const Task* predecessor = static_cast<const Dependency&>(*object).GetPredecessor()) {
+                    found = visit(*predecessor);
+                }
+            } else if (levelling && object->IsKindOf(Resource::ClassId())) {
+                // Whether a task asks for levelling follows its resources too.
+                found = Found::Scan;
+            }
+            if (found != Found::Changes) {
+                return found;
+            }
+        }
+        return Found::Changes;
+    };
+    const Found found = compareChanged();
+    if (found == Found::Whole) {
+        return false;
+    }
+    // The tree, each task compared with what the last run left of it.
+    std::size_t seen = 0;
     std::vector<bool> seenIds;
     const auto walk = [&](const Task& parent, const auto& self) -> bool {
         for (const Object* child : parent.children()) {
@@ -710,10 +859,18 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
         return true;
     };
-    if (!walk(*project.rootTask(), walk)) {
-        return false;
+    if (found == Found::Scan) {
+        added.clear();
+        changedTasks.clear();
+        changedLinks.clear();
+        changedSums.clear();
+        linkEnds.clear();
+        relinked = false;
+        if (!walk(*project.rootTask(), walk)) {
+            return false;
+        }
     }
-    if (seen != count - memory.removedCount) {
+    if (found == Found::Scan && seen != count - memory.removedCount) {
         // Destroyed leaf tasks without links: walked again to tell which.
         if (seen > count - memory.removedCount) {
             return false;
@@ -1015,7 +1172,8 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 }
             }
         }
-        batch.Flush();
+        // The locations' roll-ups wait for the flush after the late dates.
+        batch.Flush(false);
         // Every task holds its first place: the project's finish is the
         // whole run's.
         const bool finishMoved = project.finishTime() != memory.finish;
@@ -1080,7 +1238,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 }
             }
         }
-        batch.Flush();
+        batch.Flush(false);
         // The whole run's finish follows the latest date of its first pass; the
         // tasks not reached keep the dates the last run's moves gave them.
         const date::Date finish = project.GetFinishFrom(memory.LatestFirstDate());
@@ -1271,6 +1429,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         memory.prints[id] = SumPrintOf(*tasks[id]);
     }
     memory.finish = project.finishTime();
+    memory.changes.Seen(project.GetStateManager().GetHistoryManager());
     m_lastRun = stats;
     return true;
 }

@@ -2,16 +2,24 @@
 
 // While one pass walks the scheduling order, the tasks a link counts from are
 // placed before any task the link binds and stay where they are until the
-// pass ends: the bound of each link is then worked out once per pass, not
-// once for every leaf below the sum task it binds. A pass that moves tasks
-// out of order drops the bases the moved tasks fed before it goes on.
+// pass ends: the latest (earliest) date among the leaves below the task at
+// the link's other end is then worked out once per pass and end, shared by
+// every link of that task, not once for every leaf below the sum task a
+// link binds. A pass that moves tasks out of order drops the bases of the
+// moved tasks and of the sum tasks above them before it goes on. A link
+// into (out of) a sum task whose bound does not depend on the leaf it binds
+// (a start bound, on a calendar of its own ends or the project's) gives
+// every leaf below the same bound: it is kept once per pass as well.
 
 #include "date/Date.h"
 #include "domain/PointerMap.h"
 
+#include <initializer_list>
+
 namespace hl::domain {
 
 class Dependency;
+class Object;
 
 class LinkBaseMemo {
 public:
@@ -30,15 +38,34 @@ public:
     void Clear()
     {
         for (auto& bases : m_bases) {
-            bases.Clear();
+            for (auto& byEnd : bases) {
+                byEnd.Clear();
+            }
+        }
+        for (auto& bounds : m_bounds) {
+            bounds.Clear();
         }
     }
-    PointerMap<Dependency, date::Date>& Bases(Kind kind) { return m_bases[kind]; }
+    // The bases of one kind at the start or at the finish of the tasks,
+    // by the task as an object (a link's parent is its predecessor).
+    PointerMap<Object, date::Date>& Bases(Kind kind, bool atStart) { return m_bases[kind][atStart ? 1 : 0]; }
+    // The bounds of one kind that links give every leaf they bind alike.
+    PointerMap<Dependency, date::Date>& Bounds(Kind kind) { return m_bounds[kind]; }
+    // Drops what is known of the task's leaves, both ends, of the kinds given.
+    void Forget(const Object& task, std::initializer_list<Kind> kinds)
+    {
+        for (const Kind kind : kinds) {
+            for (auto& byEnd : m_bases[kind]) {
+                byEnd.Erase(&task);
+            }
+        }
+    }
 
 private:
     static inline thread_local LinkBaseMemo* s_current = nullptr;
     LinkBaseMemo* m_previous;
-    PointerMap<Dependency, date::Date> m_bases[KindCount];
+    PointerMap<Object, date::Date> m_bases[KindCount][2];
+    PointerMap<Dependency, date::Date> m_bounds[KindCount];
 };
 
 } // namespace hl::domain

@@ -59,7 +59,8 @@ bool IsPlaced(const Task& task)
 
 // The dependency's calendar, as its GetCalendar gives it, for a link of the
 // graph's project.
-const date::Calendar& DelayCalendar(const TaskGraph& graph, const Dependency& dependency, const Task& fallback)
+// Null when the link has none and takes the task's it binds.
+const Calendar* OwnDelayCalendar(const TaskGraph& graph, const Dependency& dependency)
 {
     // Both ends of a link of the graph are tasks: only the rule that names
     // the predecessor's calendar needs to find it.
@@ -80,6 +81,12 @@ const date::Calendar& DelayCalendar(const TaskGraph& graph, const Dependency& de
         default: calendar = dependency.GetCalendar(); break;
         }
     }
+    return calendar;
+}
+
+const date::Calendar& DelayCalendar(const TaskGraph& graph, const Dependency& dependency, const Task& fallback)
+{
+    const Calendar* calendar = OwnDelayCalendar(graph, dependency);
     return calendar != nullptr ? *calendar : *fallback.calendar();
 }
 
@@ -134,22 +141,22 @@ bool ApplyMaterialDependencies(const std::vector<MaterialDependency>& dependenci
     return moved;
 }
 
-// The memoised value of the dependency, or the computed one. A link that
-// counts from one task is cheaper to work out than to look up.
+// The memoised base of the task's leaves at the end given, or the computed
+// one. A task that is its own leaf is cheaper to work out than to look up.
 template <class Compute>
 date::Date Memoised(
-    LinkBaseMemo::Kind kind, const Dependency& dependency, std::size_t originCount, const Compute& compute)
+    LinkBaseMemo::Kind kind, const Object& owner, bool atStart, std::size_t originCount, const Compute& compute)
 {
     LinkBaseMemo* memo = LinkBaseMemo::Get();
     if (memo == nullptr || originCount <= 1) {
         return compute();
     }
-    auto& bases = memo->Bases(kind);
-    if (const date::Date* found = bases.Find(&dependency)) {
+    auto& bases = memo->Bases(kind, atStart);
+    if (const date::Date* found = bases.Find(&owner)) {
         return *found;
     }
     const date::Date base = compute();
-    bases.Emplace(&dependency, base);
+    bases.Emplace(&owner, base);
     return base;
 }
 
@@ -287,12 +294,13 @@ bool MayMoveProjectFinish(const std::vector<Placement>& moves, const date::Date&
 void ForgetLinksOf(LinkBaseMemo& memo, const Task& leaf, const Task* root)
 {
     for (const Task* up = &leaf; up != nullptr && up != root; up = up->GetTaskParent()) {
+        memo.Forget(*up, {LinkBaseMemo::Current, LinkBaseMemo::Early, LinkBaseMemo::CurrentLate});
         for (const Dependency* dependency : up->successors()) {
-            memo.Bases(LinkBaseMemo::Current).Erase(dependency);
-            memo.Bases(LinkBaseMemo::Early).Erase(dependency);
+            memo.Bounds(LinkBaseMemo::Current).Erase(dependency);
+            memo.Bounds(LinkBaseMemo::Early).Erase(dependency);
         }
         for (const Dependency* dependency : up->predecessors()) {
-            memo.Bases(LinkBaseMemo::CurrentLate).Erase(dependency);
+            memo.Bounds(LinkBaseMemo::CurrentLate).Erase(dependency);
         }
     }
 }
@@ -421,34 +429,59 @@ date::Date LateBase(const Task& origin, bool toStart, bool useLateDates)
 
 namespace {
 
+// The latest base among the leaves the link counts from.
+date::Date LatestEarlyBase(const Dependency& dep, TaskGraph::TaskList origins, bool fromStart, bool useEarlyDates)
+{
+    // The link's parent is its predecessor, a task of the graph.
+    return Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current, *dep.parent(), fromStart,
+        origins.size(), [&] {
+            date::Date found;
+            for (const Task* origin : origins) {
+                const date::Date base = EarlyBase(*origin, fromStart, useEarlyDates);
+                if (base.IsValid() && (!found.IsValid() || found < base)) {
+                    found = base;
+                }
+            }
+            return found;
+        });
+}
+
 date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, TaskGraph::TaskList origins,
     const Task& task, bool useEarlyDates)
 {
     const DependencyType type = dep.type();
     const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
     const bool toFinish = type == DependencyType::FinishFinish || type == DependencyType::StartFinish;
-    const date::Calendar& delayCalendar = DelayCalendar(graph, dep, task);
+    // A start bound on a calendar of the link's own is the same for every
+    // leaf the link binds.
+    LinkBaseMemo* memo = LinkBaseMemo::Get();
+    const LinkBaseMemo::Kind kind = useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current;
+    const Calendar* ownCalendar = nullptr;
+    if (memo != nullptr && !toFinish) {
+        if (const date::Date* found = memo->Bounds(kind).Find(&dep)) {
+            return *found;
+        }
+        ownCalendar = OwnDelayCalendar(graph, dep);
+    }
+    const date::Calendar& delayCalendar = ownCalendar != nullptr ? *ownCalendar : DelayCalendar(graph, dep, task);
     const date::Calendar& taskCalendar = *task.calendar();
     const date::TimeDuration duration = DurationOrZero(task);
     const auto bound = [&](const date::Date& base) {
         const date::Date delayed = delayCalendar.AddWorkTime(base, dep.delay(), WorkTimeType::EndOfWork);
         return toFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
     };
-    const date::Date latest = Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current, dep, origins.size(), [&] {
-        date::Date found;
-        for (const Task* origin : origins) {
-            const date::Date base = EarlyBase(*origin, fromStart, useEarlyDates);
-            if (base.IsValid() && (!found.IsValid() || found < base)) {
-                found = base;
-            }
+    const date::Date latest = LatestEarlyBase(dep, origins, fromStart, useEarlyDates);
+    const auto shared = [&](const date::Date& result) {
+        if (ownCalendar != nullptr) {
+            memo->Bounds(kind).Emplace(&dep, result);
         }
-        return found;
-    });
+        return result;
+    };
     if (!latest.IsValid()) {
-        return latest;
+        return shared(latest);
     }
     if (const date::Date start = bound(latest); start.IsValid()) {
-        return start;
+        return shared(start);
     }
     date::Date result;
     for (const Task* origin : origins) {
@@ -458,7 +491,7 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
             result = start;
         }
     }
-    return result;
+    return shared(result);
 }
 
 } // namespace
@@ -468,16 +501,75 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
 // bound of the whole link: the calendar is asked once per link, not once per
 // leaf. Only when that one result cannot be represented are the leaves
 // worked out one by one.
+// Links that bind the finish on a calendar of their own share the delayed
+// base with every leaf they bind: the leaf takes its duration off the
+// latest of them once, not once per link.
 date::Date EarliestStartFromDependencies(const TaskGraph& graph, const Task& task, bool useEarlyDates)
 {
     date::Date result = date::Date::Min();
     const TaskGraph::Links links = graph.GetPredecessorLinks(&task);
+    LinkBaseMemo* memo = LinkBaseMemo::Get();
+    const LinkBaseMemo::Kind kind = useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current;
+    const auto bindsFinish = [](const Dependency& dep) {
+        const DependencyType type = dep.type();
+        return type == DependencyType::FinishFinish || type == DependencyType::StartFinish;
+    };
+    date::Date latestDelayed;
+    const auto delayedOf = [&](const Dependency& dep, TaskGraph::TaskList origins) -> const date::Date* {
+        auto& bounds = memo->Bounds(kind);
+        if (const date::Date* found = bounds.Find(&dep)) {
+            return found;
+        }
+        const Calendar* own = OwnDelayCalendar(graph, dep);
+        if (own == nullptr) {
+            return nullptr;
+        }
+        const DependencyType type = dep.type();
+        const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
+        const date::Date latest = LatestEarlyBase(dep, origins, fromStart, useEarlyDates);
+        date::Date delayed;
+        if (latest.IsValid()) {
+            delayed = own->AddWorkTime(latest, dep.delay(), WorkTimeType::EndOfWork);
+            if (!delayed.IsValid()) {
+                return nullptr;
+            }
+        }
+        bounds.Emplace(&dep, delayed);
+        return bounds.Find(&dep);
+    };
     for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
         const Dependency* dep = links.dependencies[index];
         HL_ASSERT(dep->hard());
+        if (memo != nullptr && bindsFinish(*dep)) {
+            if (const date::Date* delayed = delayedOf(*dep, links.otherOrigins[index])) {
+                if (delayed->IsValid() && (!latestDelayed.IsValid() || latestDelayed < *delayed)) {
+                    latestDelayed = *delayed;
+                }
+                continue;
+            }
+        }
         if (const date::Date start = EarliestStartFromLink(graph, *dep, links.otherOrigins[index], task, useEarlyDates);
             start.IsValid()) {
             result = Later(result, start);
+        }
+    }
+    if (latestDelayed.IsValid()) {
+        const date::Date start
+            = task.calendar()->AddWorkTime(latestDelayed, -DurationOrZero(task), WorkTimeType::BeginOfWork);
+        if (start.IsValid()) {
+            result = Later(result, start);
+        } else {
+            // Link by link, as each would bind alone.
+            for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
+                const Dependency* dep = links.dependencies[index];
+                if (bindsFinish(*dep) && memo->Bounds(kind).Find(dep) != nullptr) {
+                    if (const date::Date linkStart
+                        = EarliestStartFromLink(graph, *dep, links.otherOrigins[index], task, useEarlyDates);
+                        linkStart.IsValid()) {
+                        result = Later(result, linkStart);
+                    }
+                }
+            }
         }
     }
     HL_ASSERT(result.IsValid());
@@ -493,40 +585,116 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
         result = date::Date::Max();
     }
     const TaskGraph::Links links = graph.GetSuccessorLinks(&task);
+    LinkBaseMemo* memo = LinkBaseMemo::Get();
+    const LinkBaseMemo::Kind kind = useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate;
+    const auto boundsFinish = [](const Dependency& dep) {
+        const DependencyType type = dep.type();
+        return type == DependencyType::FinishFinish || type == DependencyType::FinishStart;
+    };
+    const auto toStartOf = [](const Dependency& dep) {
+        const DependencyType type = dep.type();
+        return type == DependencyType::StartStart || type == DependencyType::FinishStart;
+    };
+    const auto earliestOf = [&](const Dependency& dep, TaskGraph::TaskList origins) {
+        const bool toStart = toStartOf(dep);
+        return Memoised(kind, *dep.successor(), toStart, origins.size(), [&] {
+            date::Date found;
+            for (const Task* origin : origins) {
+                const date::Date base = LateBase(*origin, toStart, useLateDates);
+                if (base.IsValid() && (!found.IsValid() || base < found)) {
+                    found = base;
+                }
+            }
+            return found;
+        });
+    };
+    // The latest start the link alone allows, invalid when it allows any.
+    const auto linkBound = [&](const Dependency& dep, TaskGraph::TaskList origins) {
+        const bool toStart = toStartOf(dep);
+        const bool fromFinish = boundsFinish(dep);
+        // A bound of the task's start on a calendar of the link's own is the
+        // same for every leaf the link binds.
+        const Calendar* ownCalendar = nullptr;
+        if (memo != nullptr && !fromFinish) {
+            if (const date::Date* found = memo->Bounds(kind).Find(&dep)) {
+                return *found;
+            }
+            ownCalendar = OwnDelayCalendar(graph, dep);
+        }
+        date::Date shared;
+        const date::Calendar& delayCalendar = ownCalendar != nullptr ? *ownCalendar : DelayCalendar(graph, dep, task);
+        const auto bound = [&](const date::Date& base) {
+            const date::Date delayed = delayCalendar.AddWorkTime(base, -dep.delay(), WorkTimeType::BeginOfWork);
+            return fromFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
+        };
+        if (const date::Date earliest = earliestOf(dep, origins); earliest.IsValid()) {
+            if (const date::Date start = bound(earliest); start.IsValid()) {
+                shared = start;
+            } else {
+                for (const Task* origin : origins) {
+                    const date::Date base = LateBase(*origin, toStart, useLateDates);
+                    if (const date::Date start = base.IsValid() ? bound(base) : base; start.IsValid()) {
+                        shared = shared.IsValid() ? Earlier(shared, start) : start;
+                    }
+                }
+            }
+        }
+        if (ownCalendar != nullptr) {
+            memo->Bounds(kind).Emplace(&dep, shared);
+        }
+        return shared;
+    };
+    // Links that bound the finish on a calendar of their own share the
+    // delayed base with every leaf they bind: the leaf takes its duration
+    // off the earliest of them once.
+    const auto delayedOf = [&](const Dependency& dep, TaskGraph::TaskList origins) -> const date::Date* {
+        auto& bounds = memo->Bounds(kind);
+        if (const date::Date* found = bounds.Find(&dep)) {
+            return found;
+        }
+        const Calendar* own = OwnDelayCalendar(graph, dep);
+        if (own == nullptr) {
+            return nullptr;
+        }
+        date::Date delayed;
+        if (const date::Date earliest = earliestOf(dep, origins); earliest.IsValid()) {
+            delayed = own->AddWorkTime(earliest, -dep.delay(), WorkTimeType::BeginOfWork);
+            if (!delayed.IsValid()) {
+                return nullptr;
+            }
+        }
+        bounds.Emplace(&dep, delayed);
+        return bounds.Find(&dep);
+    };
+    date::Date earliestDelayed;
     for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
         const Dependency* dep = links.dependencies[index];
         HL_ASSERT(dep->hard());
-        const DependencyType type = dep->type();
-        const bool toStart = type == DependencyType::StartStart || type == DependencyType::FinishStart;
-        const bool fromFinish = type == DependencyType::FinishFinish || type == DependencyType::FinishStart;
-        const date::Calendar& delayCalendar = DelayCalendar(graph, *dep, task);
-        const auto bound = [&](const date::Date& base) {
-            const date::Date delayed = delayCalendar.AddWorkTime(base, -dep->delay(), WorkTimeType::BeginOfWork);
-            return fromFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
-        };
-        const TaskGraph::TaskList origins = links.otherOrigins[index];
-        const date::Date earliest
-            = Memoised(useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate, *dep, origins.size(), [&] {
-                  date::Date found;
-                  for (const Task* origin : origins) {
-                      const date::Date base = LateBase(*origin, toStart, useLateDates);
-                      if (base.IsValid() && (!found.IsValid() || base < found)) {
-                          found = base;
-                      }
-                  }
-                  return found;
-              });
-        if (!earliest.IsValid()) {
-            continue;
+        if (memo != nullptr && boundsFinish(*dep)) {
+            if (const date::Date* delayed = delayedOf(*dep, links.otherOrigins[index])) {
+                if (delayed->IsValid() && (!earliestDelayed.IsValid() || *delayed < earliestDelayed)) {
+                    earliestDelayed = *delayed;
+                }
+                continue;
+            }
         }
-        if (const date::Date start = bound(earliest); start.IsValid()) {
+        if (const date::Date start = linkBound(*dep, links.otherOrigins[index]); start.IsValid()) {
             result = Earlier(result, start);
-            continue;
         }
-        for (const Task* origin : origins) {
-            const date::Date base = LateBase(*origin, toStart, useLateDates);
-            if (const date::Date start = base.IsValid() ? bound(base) : base; start.IsValid()) {
-                result = Earlier(result, start);
+    }
+    if (earliestDelayed.IsValid()) {
+        if (const date::Date start = taskCalendar.AddWorkTime(earliestDelayed, -duration, WorkTimeType::BeginOfWork);
+            start.IsValid()) {
+            result = Earlier(result, start);
+        } else {
+            // Link by link, as each would bound alone.
+            for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
+                const Dependency* dep = links.dependencies[index];
+                if (boundsFinish(*dep) && memo->Bounds(kind).Find(dep) != nullptr) {
+                    if (const date::Date linkStart = linkBound(*dep, links.otherOrigins[index]); linkStart.IsValid()) {
+                        result = Earlier(result, linkStart);
+                    }
+                }
             }
         }
     }

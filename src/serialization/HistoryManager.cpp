@@ -181,6 +181,7 @@ HistoryManager::~HistoryManager() = default;
 
 void HistoryManager::NotifyCreate(const StateObject& object)
 {
+    ++m_reports;
     const boost::uuids::uuid& id = object.GetObjectId();
     if (m_watchingRestore) {
         NoteReported(id);
@@ -196,6 +197,7 @@ void HistoryManager::NotifyCreate(const StateObject& object)
 // commit is not.
 bool HistoryManager::KeepsChangeOf(const boost::uuids::uuid& id)
 {
+    ++m_reports;
     if (m_watchingRestore) {
         NoteReported(id);
     }
@@ -270,6 +272,7 @@ void HistoryManager::NotifyDestroy(const StateObject& object)
 {
     // Not noted while a restore watches: the full snapshot takes no state
     // of a destroyed object, and one made again under the id is created.
+    ++m_reports;
     const boost::uuids::uuid& id = object.GetObjectId();
     HL_ASSERT(m_destroyedSinceCommit.find(id) == m_destroyedSinceCommit.end());
     if (m_createdSinceCommit.count(id) == 0) {
@@ -317,6 +320,15 @@ void HistoryManager::ReservePendingChanges(std::size_t count)
 bool HistoryManager::IsChangesPending() const noexcept
 {
     return !m_createdSinceCommit.empty() || !m_destroyedSinceCommit.empty() || !m_changedSinceCommit.empty();
+}
+
+void HistoryManager::CollectPendingIds(DiffStats::IdSet& ids) const
+{
+    ids.insert(m_createdSinceCommit.begin(), m_createdSinceCommit.end());
+    ids.insert(m_destroyedSinceCommit.begin(), m_destroyedSinceCommit.end());
+    for (const auto& entry : m_changedSinceCommit) {
+        ids.insert(entry.first);
+    }
 }
 
 const Snapshot& HistoryManager::GetFullSnapshot() const
@@ -1021,7 +1033,12 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapsho
 
 DiffStats HistoryManager::RestoreHead(bool fromFull)
 {
-    return RestoreHead(fromFull, nullptr);
+    DiffStats result = RestoreHead(fromFull, nullptr);
+    DiffStats::IdSet restored = result.created;
+    restored.insert(result.destroyed.begin(), result.destroyed.end());
+    restored.insert(result.changed.begin(), result.changed.end());
+    m_restored(restored);
+    return result;
 }
 
 DiffStats HistoryManager::RestoreHead(bool fromFull, const DiffStats::IdSet* ids)
@@ -1067,7 +1084,10 @@ DiffStats HistoryManager::MoveHead(Snapshot& target)
             ResetPendingChanges();
         } catch (const std::exception& resetError) {
             HL_LOG(error) << "Putting the objects back failed: " << resetError.what();
+            DiffStats::IdSet touched;
+            CollectPendingIds(touched);
             ClearPendingChanges();
+            m_restored(touched);
         }
         throw;
     }
@@ -1156,7 +1176,11 @@ void HistoryManager::ResetPendingChanges()
             }
         }
     }
-    RestoreHead(false, &touched);
+    const DiffStats restored = RestoreHead(false, &touched);
+    touched.insert(restored.created.begin(), restored.created.end());
+    touched.insert(restored.destroyed.begin(), restored.destroyed.end());
+    touched.insert(restored.changed.begin(), restored.changed.end());
+    m_restored(touched);
 }
 
 void HistoryManager::Load(Snapshot& snapshot)

@@ -39,6 +39,10 @@ class HistoryManager {
 public:
     using CommittingSignal = signals::Signal<void()>;
     using ChangedSignal = signals::Signal<void(const DiffStats&)>;
+    // The ids of the objects a restore put back without a step of the
+    // history: a roll-back of pending changes, a restore of the head, what
+    // a failed undo or redo left after it could not put everything back.
+    using RestoredSignal = signals::Signal<void(const DiffStats::IdSet&)>;
 
     HistoryManager(ObjectManager& objectManager, const boost::uuids::uuid& rootClassId, bool logging);
     ~HistoryManager();
@@ -83,6 +87,11 @@ public:
         const boost::uuids::uuid* m_previous;
     };
     bool IsChangesPending() const noexcept;
+    // Adds the ids created, destroyed and changed since the last commit.
+    void CollectPendingIds(DiffStats::IdSet& ids) const;
+    // Counts every report of a creation, change or destruction: the same
+    // count twice means no object reported anything in between.
+    std::uint64_t GetReportCount() const noexcept { return m_reports; }
     // Room for count more changed objects before the commit, ahead of a
     // change of that many: the list of changes grows at once instead of in
     // steps that each sort all it holds again.
@@ -131,6 +140,7 @@ public:
 
     CommittingSignal& GetCommittingSignal() const noexcept { return m_committing; }
     ChangedSignal& GetChangedSignal() const noexcept { return m_changed; }
+    RestoredSignal& GetRestoredSignal() const noexcept { return m_restored; }
 
 private:
     // The ids reported since the last commit. Their entries come from the
@@ -211,8 +221,10 @@ private:
     void OwnFullSnapshot();
 
     bool m_resetting = false;
+    std::uint64_t m_reports = 0;
     mutable CommittingSignal m_committing;
     mutable ChangedSignal m_changed;
+    mutable RestoredSignal m_restored;
     std::unique_ptr<Snapshot> m_initial;
     Snapshot* m_head;
     ObjectManager& m_objectManager;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -459,6 +460,59 @@ TEST(IncrementalScheduling, AnEditPlacesOnlyTheTasksItReaches)
     document.Edit("Start later", [&] { Set(project, "startTime", std::any(PlanStart + Hours(24))); });
     EXPECT_TRUE(scheduler.GetLastRun().whole);
     EXPECT_EQ(chain[0]->startTime(), PlanStart + Hours(24));
+}
+
+TEST(IncrementalScheduling, TasksARollBackPutBackAreComparedAgain)
+{
+    // Enough tasks apart from the chain that the next run compares only
+    // what changed, not every task; the first of them holds the finish.
+    Document document;
+    Project& project = document.GetProject();
+    std::vector<Task*> chain;
+    std::vector<Task*> apart;
+    document.Edit("Plan", [&] {
+        Set(project, "startTime", std::any(PlanStart));
+        for (int i = 0; i < 6; ++i) {
+            chain.push_back(AddTimedTask(project, 8));
+            if (i > 0) {
+                Link(*chain[i - 1], *chain[i]);
+            }
+        }
+        for (int i = 0; i < 60; ++i) {
+            apart.push_back(AddTimedTask(project, i == 0 ? 100 : 1));
+        }
+    });
+    const IncrementalScheduler& scheduler = *project.GetScheduler();
+
+    // A run inside a transaction that is rolled back: the tasks it pushed
+    // are put back, and no step of the history names them.
+    EXPECT_THROW(document.Edit("Lengthen",
+                     [&] {
+                         Set(*chain[1], "duration", std::any(Hours(20)));
+                         project.UpdateTimings(true);
+                         EXPECT_EQ(chain[5]->startTime(), PlanStart + Hours(52));
+                         throw std::runtime_error("given up");
+                     }),
+        std::runtime_error);
+    EXPECT_EQ(chain[5]->startTime(), PlanStart + Hours(40));
+
+    // The same edit again: the task's own values are those the last run
+    // saw, its successors' dates are not.
+    document.Edit("Lengthen", [&] { Set(*chain[1], "duration", std::any(Hours(20))); });
+    EXPECT_FALSE(scheduler.GetLastRun().whole);
+    EXPECT_EQ(chain[5]->startTime(), PlanStart + Hours(52));
+    EXPECT_EQ(chain[0]->lateStart(), PlanStart + Hours(40));
+
+    // Undo puts the shorter task back through a step of the history.
+    document.Undo();
+    EXPECT_EQ(chain[5]->startTime(), PlanStart + Hours(40));
+    document.Edit("Apart", [&] { Set(*apart[1], "duration", std::any(Hours(2))); });
+    EXPECT_FALSE(scheduler.GetLastRun().whole);
+    EXPECT_EQ(apart[1]->lateStart(), PlanStart + Hours(98));
+    EXPECT_EQ(chain[0]->lateStart(), PlanStart + Hours(52));
+    document.Edit("Lengthen", [&] { Set(*chain[1], "duration", std::any(Hours(20))); });
+    EXPECT_EQ(chain[5]->startTime(), PlanStart + Hours(52));
+    EXPECT_EQ(chain[0]->lateStart(), PlanStart + Hours(40));
 }
 
 TEST(IncrementalScheduling, ALinkMadeOrTakenAwayPlacesOnlyWhatItJoins)
