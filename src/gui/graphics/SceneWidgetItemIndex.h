@@ -76,6 +76,10 @@ private:
         // Looked at on each look-up rather than kept in the grid.
         bool loose = false;
         bool dirty = false;
+        // Filed by the part of its bounds that stays at every scale: its
+        // bounds reach this many pixels past that part.
+        bool scaleFree = false;
+        double reach = 0.0;
         std::uint64_t stamp = 0;
     };
     // Of an item of another kind, what would change the scene's order or
@@ -97,6 +101,11 @@ private:
     void Place(int index);
     void Unplace(int index);
     void RefreshDirty();
+    // The bounds the entry is filed by: the scale-free part where its item
+    // tells one, else its bounds.
+    void MakeEntryBounds(Entry& entry);
+    // Whether the entry's bounds at the current scale meet rect.
+    bool Meets(const Entry& entry, const QRectF& rect) const;
     int CellColumn(double x) const;
     int CellRow(double y) const;
     // Adds the items of the loose top-level item's subtree that meet rect.
@@ -121,6 +130,11 @@ private:
     int m_columns = 0;
     int m_rows = 0;
     QRectF m_extent;
+    // The largest reach of an entry filed by its scale-free part, since the
+    // entries were last all filed.
+    double m_maximumReach = 0.0;
+    // Entries filed by their scale-free parts whose parts may have changed.
+    bool m_scaleFreeStale = true;
     std::uint64_t m_stamp = 0;
 };
 
