@@ -147,7 +147,7 @@ void GraphicsItem::FollowScale()
     }
 }
 
-void GraphicsItem::OnTransformationChanged(bool quiet)
+void GraphicsItem::OnTransformationChanged(bool quiet, bool mayDefer)
 {
     m_scaleEpoch = m_sceneWidget->m_scaleEpoch;
     // The scene widget repaints all of itself after a new transform. Told
@@ -156,7 +156,7 @@ void GraphicsItem::OnTransformationChanged(bool quiet)
     // each, would tell no one anything. An item in a tree of items still
     // tells its parent, whose bounds hold its children's.
     const bool alone = quiet && !parentItem() && childItems().isEmpty();
-    if (alone && !HasFixedGeometry() && DeferGeometry()) {
+    if (alone && mayDefer && !HasFixedGeometry() && DeferGeometry()) {
         return;
     }
     const bool announce = !HasFixedGeometry() && !alone;

@@ -104,7 +104,9 @@ private:
 
     QSizeF MakeMargin() const;
     void UpdateMargin();
-    void OnTransformationChanged(bool quiet);
+    // mayDefer: the geometry may wait until read, where the item can tell
+    // its scale-free bounds.
+    void OnTransformationChanged(bool quiet, bool mayDefer = true);
     void Recompute(bool announce, bool repaint);
     // At a new scale, the bounds from the scale-free part alone; false for
     // an item that cannot wait.

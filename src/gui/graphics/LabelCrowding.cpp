@@ -153,7 +153,14 @@ void LabelCrowding::Remove(CrowdedLabel& label)
 void LabelCrowding::Note(CrowdedLabel& label)
 {
     m_changed = true;
-    m_scaleFreeStale = true;
+    // Most changes, such as a text laid out anew at a new scale, leave
+    // where the text lies at every scale as it was filed.
+    if (!m_scaleFreeStale) {
+        QRectF rect;
+        double reach = 0.0;
+        m_scaleFreeStale = !m_scaleFreeFiled || !label.GetCrowdingScaleFreeBounds(rect, reach)
+            || rect.normalized() != label.m_crowdingScaleFree || std::max(0.0, reach) != label.m_crowdingReach;
+    }
     if (m_pending) {
         // Decided or not, the labels after it may turn on it: all are
         // decided again.

@@ -98,6 +98,9 @@ public:
     // can show in the widget's rectangle (pixels) anyway, the next Refresh
     // decides all.
     void BeginScale(const QTransform& transform, const QRectF& shown);
+    // Whether the labels at the scale begun are all decided at once: much
+    // of them can show.
+    bool DecidesAllAtOnce() const { return m_pending && m_pendingBroken; }
     std::size_t GetCount() const { return m_labels.size(); }
 
 private:

@@ -208,7 +208,10 @@ void SceneWidget::UpdateItems(bool sameScale, bool wholePixels, bool scrolledPic
     // At a new scale the picture is gone and the widget paints all again;
     // where the widget's index finds the items, the scene needs no notice.
     const bool quiet = !sameScale && !scrolledPicture && m_itemIndex->IsUsable();
-    if (quiet) {
+    // Where the view shows much of the scene, the frame reads most items
+    // anyway: made at once, their geometry costs less than made when read.
+    const bool defer = quiet && !m_labelCrowding->DecidesAllAtOnce();
+    if (defer) {
         // The items whose geometry waited at the last scale are not even
         // looked at: ten thousand of them cost a zoom step most of its time.
         ++m_scaleEpoch;
@@ -217,7 +220,7 @@ void SceneWidget::UpdateItems(bool sameScale, bool wholePixels, bool scrolledPic
         // By index: an update may add items to the end.
         for (std::size_t index = 0; index < m_items.size(); ++index) {
             GraphicsItem* item = m_items[index];
-            if (quiet && item && m_itemsFollowingLate[index]) {
+            if (defer && item && m_itemsFollowingLate[index]) {
                 continue;
             }
             // A scroll step passes over the many items whose geometry it
@@ -228,8 +231,8 @@ void SceneWidget::UpdateItems(bool sameScale, bool wholePixels, bool scrolledPic
                 if (scrolledPicture) {
                     InvalidateSceneLayer(item->sceneBoundingRect());
                 }
-                item->OnTransformationChanged(quiet);
-                if (quiet && item->m_geometryDeferred && item->m_registryIndex == static_cast<int>(index)) {
+                item->OnTransformationChanged(quiet, defer);
+                if (defer && item->m_geometryDeferred && item->m_registryIndex == static_cast<int>(index)) {
                     m_itemsFollowingLate[index] = 1;
                 }
                 if (scrolledPicture) {
