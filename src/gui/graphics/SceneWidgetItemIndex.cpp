@@ -164,8 +164,11 @@ void SceneWidgetItemIndex::MakeEntryBounds(Entry& entry)
 {
     QRectF rect;
     double reach = 0.0;
+    // Only while the geometry waits: once made, the bounds themselves meet
+    // fewer look-ups.
     GraphicsItem* own = entry.graphicsItem;
-    if (own && own->IsOnlyMoved() && own->GetScaleFreeBounds(rect, reach) && IsFiniteRect(rect) && std::isfinite(reach)) {
+    if (own && own->IsGeometryDeferred() && own->IsOnlyMoved() && own->GetScaleFreeBounds(rect, reach)
+        && IsFiniteRect(rect) && std::isfinite(reach)) {
         entry.scaleFree = true;
         entry.bounds = rect.normalized().translated(own->pos());
         entry.reach = std::max(0.0, reach) + own->GetPixelMargin();

@@ -101,8 +101,8 @@ private:
     void Place(int index);
     void Unplace(int index);
     void RefreshDirty();
-    // The bounds the entry is filed by: the scale-free part where its item
-    // tells one, else its bounds.
+    // The bounds the entry is filed by: the scale-free part where its
+    // item's geometry waits, else its bounds.
     void MakeEntryBounds(Entry& entry);
     // Whether the entry's bounds at the current scale meet rect.
     bool Meets(const Entry& entry, const QRectF& rect) const;
