@@ -14,6 +14,7 @@ namespace hl::gui {
 GraphicsItem::GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent)
     : QGraphicsObject(parent)
     , m_sceneWidget(&sceneWidget)
+    , m_scaleEpoch(sceneWidget.m_scaleEpoch)
 {
     // Moves are told, so that the scene widget's index follows them.
     setFlag(ItemSendsGeometryChanges);
@@ -129,19 +130,89 @@ void GraphicsItem::Update()
     Recompute(!HasFixedGeometry(), true);
 }
 
-void GraphicsItem::OnTransformationChanged(bool quiet)
+void GraphicsItem::CatchUpScale() const
 {
+    if (m_registryIndex >= 0 && m_scaleEpoch != m_sceneWidget->m_scaleEpoch) {
+        const_cast<GraphicsItem*>(this)->FollowScale();
+    }
+}
+
+void GraphicsItem::FollowScale()
+{
+    // Passed over at the new scale as an item whose geometry may wait; read
+    // now, perhaps by the scene itself, it tells the scene nothing.
+    m_scaleEpoch = m_sceneWidget->m_scaleEpoch;
+    if (HasFixedGeometry() || !DeferGeometry()) {
+        Recompute(false, false);
+    }
+}
+
+void GraphicsItem::OnTransformationChanged(bool quiet, bool mayDefer)
+{
+    m_scaleEpoch = m_sceneWidget->m_scaleEpoch;
     // The scene widget repaints all of itself after a new transform. Told
     // to be quiet, it keeps the index of the items and the scene keeps
     // none: the scene's notice of the change, a pass over the item for
     // each, would tell no one anything. An item in a tree of items still
     // tells its parent, whose bounds hold its children's.
-    const bool announce = !HasFixedGeometry() && !(quiet && !parentItem() && childItems().isEmpty());
+    const bool alone = quiet && !parentItem() && childItems().isEmpty();
+    if (alone && mayDefer && !HasFixedGeometry() && DeferGeometry()) {
+        return;
+    }
+    const bool announce = !HasFixedGeometry() && !alone;
     Recompute(announce, false);
+}
+
+bool GraphicsItem::DeferGeometry()
+{
+    QRectF rect;
+    double reach = 0.0;
+    if (!GetScaleFreeBounds(rect, reach) || !std::isfinite(rect.left()) || !std::isfinite(rect.top())
+        || !std::isfinite(rect.right()) || !std::isfinite(rect.bottom()) || !std::isfinite(reach)) {
+        return false;
+    }
+    // A top-level item: only moved, or turned or scaled as well.
+    if (!IsOnlyMoved()) {
+        return false;
+    }
+    InvalidatePaint();
+    m_margin = MakeMargin();
+    const QPointF offset = pos();
+    const QRectF pixels = m_sceneWidget->GetTransform().mapRect(rect.translated(offset));
+    m_itemRect = m_sceneWidget->GetInverseTransform()
+                     .mapRect(pixels.adjusted(-reach, -reach, reach, reach))
+                     .translated(-offset);
+    m_geometryDeferred = true;
+    m_scaleEpoch = m_sceneWidget->m_scaleEpoch;
+    NoteBoundsChange();
+    return true;
+}
+
+bool GraphicsItem::IsOnlyMoved() const
+{
+    return !parentItem() && rotation() == 0.0 && scale() == 1.0 && transform().isIdentity();
+}
+
+void GraphicsItem::MakeDeferredGeometry()
+{
+    m_makingDeferred = true;
+    try {
+        // The scene finds the item by bounds that hold the exact ones: it
+        // is told nothing.
+        Recompute(false, false);
+    } catch (...) {
+        m_makingDeferred = false;
+        throw;
+    }
+    m_makingDeferred = false;
 }
 
 void GraphicsItem::Recompute(bool announce, bool repaint)
 {
+    m_geometryDeferred = false;
+    if (m_registryIndex >= 0) {
+        m_scaleEpoch = m_sceneWidget->m_scaleEpoch;
+    }
     InvalidatePaint();
     const QSizeF margin = MakeMargin();
     const bool marginChanged = !IsNearly(margin.width(), m_margin.width()) || !IsNearly(margin.height(), m_margin.height());
@@ -210,6 +281,7 @@ QTransform GraphicsItem::GetViewTransform() const
 
 QRectF GraphicsItem::boundingRect() const
 {
+    CatchUpScale();
     return m_itemRect.adjusted(-m_margin.width(), -m_margin.height(), m_margin.width(), m_margin.height());
 }
 

@@ -19,8 +19,16 @@ public:
     ~GraphicsItem() override;
 
     // The rectangle that zooming to the selection uses.
-    virtual QRectF GetSceneRect() const { return sceneBoundingRect(); }
-    virtual QPointF GetCenter() const { return boundingRect().center(); }
+    virtual QRectF GetSceneRect() const
+    {
+        EnsureGeometry();
+        return sceneBoundingRect();
+    }
+    virtual QPointF GetCenter() const
+    {
+        EnsureGeometry();
+        return boundingRect().center();
+    }
     virtual QPainterPath GetPath() const { return {}; }
     virtual void UpdateGeometry(const QTransform& viewTransform) = 0;
     // True when the extent never depends on the transform.
@@ -42,6 +50,29 @@ public:
     // rectangle though its bounds reach it: a part of a frame painted again
     // then skips it. Only a test cheaper than the paint is worth it.
     virtual bool MayPaintOver(const QRectF& /*sceneRect*/) const { return true; }
+    // For an item whose geometry may wait at a new scale until something
+    // reads it: the part of its bounds that stays at every scale (item
+    // units) and how far, in pixels, its drawing reaches past that part.
+    // Until then its bounds are that part widened by the reach. False for
+    // an item that works its geometry out at once.
+    virtual bool GetScaleFreeBounds(QRectF& /*rect*/, double& /*reachPixels*/) const { return false; }
+
+    // Works out the geometry that waits since the last new scale; every
+    // reader of the geometry but the bounds calls it first.
+    void EnsureGeometry() const
+    {
+        CatchUpScale();
+        if (m_geometryDeferred) {
+            const_cast<GraphicsItem*>(this)->MakeDeferredGeometry();
+        }
+    }
+    bool IsGeometryDeferred() const
+    {
+        CatchUpScale();
+        return m_geometryDeferred;
+    }
+    // A top-level item whose transform to the scene is its position alone.
+    bool IsOnlyMoved() const;
 
     // Recomputes the geometry at the current transform and repaints.
     void Update();
@@ -63,6 +94,9 @@ protected:
     void InvalidatePaint() { ++m_paintVersion; }
 
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    // True while the geometry that waited is worked out: the bounds the
+    // item stood in with held it, so nothing but its own state changes.
+    bool IsMakingDeferredGeometry() const { return m_makingDeferred; }
 
 private:
     friend class SceneWidget;
@@ -70,8 +104,18 @@ private:
 
     QSizeF MakeMargin() const;
     void UpdateMargin();
-    void OnTransformationChanged(bool quiet);
+    // mayDefer: the geometry may wait until read, where the item can tell
+    // its scale-free bounds.
+    void OnTransformationChanged(bool quiet, bool mayDefer = true);
     void Recompute(bool announce, bool repaint);
+    // At a new scale, the bounds from the scale-free part alone; false for
+    // an item that cannot wait.
+    bool DeferGeometry();
+    void MakeDeferredGeometry();
+    // An item whose geometry waited at the last scale is not passed over
+    // at the next ones: it follows the scale when read.
+    void CatchUpScale() const;
+    void FollowScale();
     // The bounds in the scene may have changed.
     void NoteBoundsChange();
 
@@ -84,6 +128,10 @@ private:
     QSizeF m_margin {0.0, 0.0};
     QRectF m_itemRect;
     std::uint64_t m_paintVersion = 0;
+    bool m_geometryDeferred = false;
+    // The scene widget's count of scales that the geometry follows.
+    std::uint64_t m_scaleEpoch = 0;
+    bool m_makingDeferred = false;
     // What m_margin was last made from.
     mutable bool m_marginMade = false;
     mutable int m_marginPixels = 0;

@@ -86,6 +86,14 @@ CrowdedLabel::~CrowdedLabel()
     }
 }
 
+bool CrowdedLabel::IsCrowded() const
+{
+    if (m_crowdingPending && m_crowding) {
+        m_crowding->DecidePending(const_cast<CrowdedLabel&>(*this));
+    }
+    return m_crowded;
+}
+
 void CrowdedLabel::JoinCrowding(LabelCrowding& crowding)
 {
     if (!m_crowding) {
@@ -116,6 +124,8 @@ void LabelCrowding::Add(CrowdedLabel& label)
     m_labels.push_back(&label);
     m_changed = true;
     m_changedAll = true;
+    m_scaleFreeStale = true;
+    m_pendingBroken = m_pending;
 }
 
 void LabelCrowding::Remove(CrowdedLabel& label)
@@ -134,11 +144,29 @@ void LabelCrowding::Remove(CrowdedLabel& label)
     m_unordered = m_unordered || last != &label;
     m_changed = true;
     m_changedAll = true;
+    m_scaleFreeStale = true;
+    // The decisions to come would look the label up where it was.
+    m_pendingBroken = m_pending;
+    m_scaleFreeFiled = false;
 }
 
 void LabelCrowding::Note(CrowdedLabel& label)
 {
     m_changed = true;
+    // Most changes, such as a text laid out anew at a new scale, leave
+    // where the text lies at every scale as it was filed.
+    if (!m_scaleFreeStale) {
+        QRectF rect;
+        double reach = 0.0;
+        m_scaleFreeStale = !m_scaleFreeFiled || !label.GetCrowdingScaleFreeBounds(rect, reach)
+            || rect.normalized() != label.m_crowdingScaleFree || std::max(0.0, reach) != label.m_crowdingReach;
+    }
+    if (m_pending) {
+        // Decided or not, the labels after it may turn on it: all are
+        // decided again.
+        m_pendingBroken = true;
+        return;
+    }
     if (m_changedAll || label.m_crowdingNoted) {
         return;
     }
@@ -169,7 +197,7 @@ void LabelCrowding::Refresh(const QTransform& transform)
         m_unordered = false;
         m_changedAll = true;
     }
-    if (!sameScale || m_changedAll) {
+    if (!sameScale || m_changedAll || m_pending) {
         DecideAll(ScaleOf(transform));
         return;
     }
@@ -344,6 +372,8 @@ void LabelCrowding::SetCrowded(CrowdedLabel& label, bool crowded)
 
 void LabelCrowding::DecideAll(const QTransform& scale)
 {
+    m_pending = false;
+    m_pendingBroken = false;
     m_scale = scale;
     m_changedAll = false;
     // Notes told while deciding stay for the next decision.
@@ -411,6 +441,7 @@ void LabelCrowding::DecideAll(const QTransform& scale)
         label.m_crowdingOrder = order;
         label.m_crowdingPlacedByUser = label.IsPlacedByUser();
         label.m_crowdingNoted = false;
+        label.m_crowdingPending = false;
         bool crowded = false;
         if (label.m_crowdingQuadValid) {
             crowded = IsCrowdedOut(order);
@@ -485,6 +516,264 @@ void LabelCrowding::DecideChanged(const QTransform& scale)
             }
         }
         SetCrowded(label, crowded);
+    }
+}
+
+void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
+{
+    if (m_decided && HasSameScale(transform, m_transform)) {
+        return;
+    }
+    if (m_unordered) {
+        std::sort(m_labels.begin(), m_labels.end(),
+            [](const CrowdedLabel* a, const CrowdedLabel* b) { return a->m_crowdingSequence < b->m_crowdingSequence; });
+        for (std::size_t index = 0; index < m_labels.size(); ++index) {
+            m_labels[index]->m_crowdingIndex = static_cast<int>(index);
+        }
+        m_unordered = false;
+        m_changedAll = true;
+        m_scaleFreeStale = true;
+    }
+    // Deciding all at once costs less than deciding most of them one by
+    // one over their neighbours.
+    const auto mostShown = [&] {
+        std::size_t count = 0;
+        for (const CrowdedLabel* label : m_order) {
+            const double reach = label->m_crowdingReach;
+            if (transform.mapRect(label->m_crowdingScaleFree).adjusted(-reach, -reach, reach, reach).intersects(shown)
+                && ++count > m_order.size() / 4) {
+                return true;
+            }
+        }
+        return false;
+    };
+    m_decided = true;
+    m_transform = transform;
+    m_scale = ScaleOf(transform);
+    m_pending = true;
+    if (!FileScaleFree() || mostShown()) {
+        // All at once, by the next Refresh or when one is read before.
+        m_pendingBroken = true;
+        m_changed = true;
+        for (CrowdedLabel* label : m_labels) {
+            label->m_crowdingPending = true;
+        }
+        return;
+    }
+    m_changed = false;
+    m_changedAll = false;
+    m_pendingBroken = false;
+    for (CrowdedLabel* label : m_noted) {
+        label->m_crowdingNoted = false;
+    }
+    m_noted.clear();
+    for (CrowdedLabel* label : m_order) {
+        label->m_crowdingPending = true;
+        label->m_crowdingQuadMade = false;
+    }
+}
+
+bool LabelCrowding::FileScaleFree()
+{
+    if (!m_scaleFreeStale && m_scaleFreeFiled && m_order.size() == m_labels.size()) {
+        return true;
+    }
+    m_scaleFreeFiled = false;
+    m_scaleFreeCells.clear();
+    m_scaleFreeWide.clear();
+    QRectF extent;
+    double reach = 0.0;
+    for (CrowdedLabel* label : m_labels) {
+        QRectF rect;
+        double pixels = 0.0;
+        if (!label->GetCrowdingScaleFreeBounds(rect, pixels) || !std::isfinite(rect.left()) || !std::isfinite(rect.top())
+            || !std::isfinite(rect.right()) || !std::isfinite(rect.bottom()) || !std::isfinite(pixels)) {
+            return false;
+        }
+        label->m_crowdingScaleFree = rect.normalized();
+        label->m_crowdingReach = std::max(0.0, pixels);
+        extent = extent.isNull() ? label->m_crowdingScaleFree : extent.united(label->m_crowdingScaleFree);
+        reach = std::max(reach, label->m_crowdingReach);
+    }
+    // The order of the decision, as DecideAll makes it.
+    m_order = m_labels;
+    std::stable_partition(
+        m_order.begin(), m_order.end(), [](const CrowdedLabel* label) { return label->IsPlacedByUser(); });
+    for (std::size_t index = 0; index < m_order.size(); ++index) {
+        CrowdedLabel& label = *m_order[index];
+        label.m_crowdingOrder = static_cast<int>(index);
+        label.m_crowdingPlacedByUser = label.IsPlacedByUser();
+        // Its cells in the pixel grid belong to DecideAll's filing alone.
+        label.m_crowdingFiledAtOnce = false;
+    }
+    m_cells.clear();
+    m_filedKeys.clear();
+    m_filedStarts.clear();
+    m_filedAtOnce.clear();
+    for (std::vector<int>& cell : m_grid) {
+        cell.clear();
+    }
+    m_gridColumns = 0;
+    m_gridRows = 0;
+    m_maximumReach = reach;
+    if (!(extent.width() > 0.0) || !(extent.height() > 0.0)) {
+        extent = QRectF(extent.topLeft(), QSizeF(std::max(extent.width(), 1.0), std::max(extent.height(), 1.0)));
+    }
+    m_scaleFreeExtent = extent;
+    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(m_order.size()) / 2.0)), 1, 256);
+    m_scaleFreeColumns = side;
+    m_scaleFreeRows = side;
+    m_scaleFreeCells.assign(static_cast<std::size_t>(side) * side, {});
+    for (std::size_t index = 0; index < m_order.size(); ++index) {
+        const QRectF& rect = m_order[index]->m_crowdingScaleFree;
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        int bottom = 0;
+        ScaleFreeCells(rect, left, top, right, bottom);
+        if ((right - left + 1) * (bottom - top + 1) > 64) {
+            m_scaleFreeWide.push_back(static_cast<int>(index));
+            continue;
+        }
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = left; column <= right; ++column) {
+                m_scaleFreeCells[static_cast<std::size_t>(row) * m_scaleFreeColumns + column].push_back(
+                    static_cast<int>(index));
+            }
+        }
+    }
+    m_seenStamps.assign(m_order.size(), 0);
+    m_scaleFreeStale = false;
+    m_scaleFreeFiled = true;
+    m_changedAll = false;
+    return true;
+}
+
+void LabelCrowding::ScaleFreeCells(const QRectF& rect, int& left, int& top, int& right, int& bottom) const
+{
+    const auto cell = [](double at, double start, double size, int count) {
+        const double place = (at - start) / size * count;
+        return std::clamp(static_cast<int>(std::floor(std::clamp(place, -1.0, count + 1.0))), 0, count - 1);
+    };
+    left = cell(rect.left(), m_scaleFreeExtent.left(), m_scaleFreeExtent.width(), m_scaleFreeColumns);
+    right = cell(rect.right(), m_scaleFreeExtent.left(), m_scaleFreeExtent.width(), m_scaleFreeColumns);
+    top = cell(rect.top(), m_scaleFreeExtent.top(), m_scaleFreeExtent.height(), m_scaleFreeRows);
+    bottom = cell(rect.bottom(), m_scaleFreeExtent.top(), m_scaleFreeExtent.height(), m_scaleFreeRows);
+}
+
+void LabelCrowding::MakePendingQuad(CrowdedLabel& label) const
+{
+    if (!label.m_crowdingQuadMade) {
+        MakeQuad(label, m_scale);
+        label.m_crowdingQuadMade = true;
+    }
+}
+
+void LabelCrowding::FindOverlapsBefore(const CrowdedLabel& label, std::vector<int>& overlaps)
+{
+    overlaps.clear();
+    const Quad& quad = label.m_crowdingQuad;
+    QRectF box(quad[0], quad[0]);
+    for (const QPointF& point : quad) {
+        box = QRectF(QPointF(std::min(box.left(), point.x()), std::min(box.top(), point.y())),
+            QPointF(std::max(box.right(), point.x()), std::max(box.bottom(), point.y())));
+    }
+    // Another outline overlaps this one only where it meets its box; it
+    // lies within its scale-free rectangle widened by its reach.
+    const QTransform back = m_scale.inverted();
+    const double reach = m_maximumReach + TOLERATED_PIXELS;
+    const QRectF scene = back.mapRect(box.adjusted(-reach, -reach, reach, reach));
+    const std::uint64_t stamp = ++m_seenStamp;
+    const int order = label.m_crowdingOrder;
+    const auto consider = [&](int other) {
+        if (other >= order || m_seenStamps[static_cast<std::size_t>(other)] == stamp) {
+            return;
+        }
+        m_seenStamps[static_cast<std::size_t>(other)] = stamp;
+        CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
+        const double own = before.m_crowdingReach;
+        if (!m_scale.mapRect(before.m_crowdingScaleFree).adjusted(-own, -own, own, own).intersects(box)) {
+            return;
+        }
+        MakePendingQuad(before);
+        if (before.m_crowdingQuadValid && Overlap(quad, before.m_crowdingQuad)) {
+            overlaps.push_back(other);
+        }
+    };
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    ScaleFreeCells(scene, left, top, right, bottom);
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            for (const int other : m_scaleFreeCells[static_cast<std::size_t>(row) * m_scaleFreeColumns + column]) {
+                consider(other);
+            }
+        }
+    }
+    for (const int other : m_scaleFreeWide) {
+        consider(other);
+    }
+    std::sort(overlaps.begin(), overlaps.end());
+}
+
+void LabelCrowding::DecidePending(CrowdedLabel& target)
+{
+    if (!m_pending) {
+        target.m_crowdingPending = false;
+        return;
+    }
+    if (m_pendingBroken) {
+        DecideAll(m_scale);
+        return;
+    }
+    // A label gives way to the first shown label before it that it
+    // overlaps: those it overlaps are decided first, earliest first, as
+    // DecideAll reaches them. By a stack, not by recursion: a chain of
+    // overlapping labels may run across the scene.
+    struct Frame {
+        int order = 0;
+        std::vector<int> overlaps;
+        std::size_t next = 0;
+    };
+    std::vector<Frame> stack;
+    const auto open = [&](CrowdedLabel& label) {
+        MakePendingQuad(label);
+        Frame frame;
+        frame.order = label.m_crowdingOrder;
+        if (label.m_crowdingQuadValid) {
+            FindOverlapsBefore(label, frame.overlaps);
+        }
+        stack.push_back(std::move(frame));
+    };
+    open(target);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        bool crowded = false;
+        bool waits = false;
+        while (frame.next < frame.overlaps.size()) {
+            CrowdedLabel& before = *m_order[static_cast<std::size_t>(frame.overlaps[frame.next])];
+            if (before.m_crowdingPending) {
+                waits = true;
+                break;
+            }
+            if (!before.m_crowded) {
+                crowded = true;
+                break;
+            }
+            ++frame.next;
+        }
+        if (waits) {
+            // The frame may move as the stack grows.
+            open(*m_order[static_cast<std::size_t>(frame.overlaps[frame.next])]);
+            continue;
+        }
+        CrowdedLabel& label = *m_order[static_cast<std::size_t>(frame.order)];
+        // Decided before it is painted at this scale: nothing to repaint.
+        label.m_crowded = crowded;
+        label.m_crowdingPending = false;
+        stack.pop_back();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QPolygonF>
 #include <QTransform>
 
@@ -24,8 +25,8 @@ public:
     virtual ~CrowdedLabel();
 
     // Whether the text gives way at the scale last decided: it is then not
-    // painted.
-    bool IsCrowded() const { return m_crowded; }
+    // painted. After a new scale the text is decided here, when first read.
+    bool IsCrowded() const;
 
 protected:
     // Takes part in the crowding; once.
@@ -41,6 +42,10 @@ protected:
     // Whether the user put the text where it is: such texts are decided
     // before the others and so never give way to one placed by default.
     virtual bool IsPlacedByUser() const { return false; }
+    // Where the outline lies at every scale: within the scene rectangle
+    // widened by the pixels. False for a text that cannot tell; the labels
+    // are then decided all at once at each scale.
+    virtual bool GetCrowdingScaleFreeBounds(QRectF& /*sceneRect*/, double& /*reachPixels*/) const { return false; }
 
 private:
     friend class LabelCrowding;
@@ -61,6 +66,12 @@ private:
     // Filed in the crowding's cells of all outlines at once, as last
     // decided from the start, and not filed again since.
     bool m_crowdingFiledAtOnce = false;
+    // Not decided yet at the scale, and whether the outline was made at it.
+    bool m_crowdingPending = false;
+    bool m_crowdingQuadMade = false;
+    // As the text told them when the labels were last filed by them.
+    QRectF m_crowdingScaleFree;
+    double m_crowdingReach = 0.0;
 };
 
 // The labels of one scene widget, of which a label is left out where its
@@ -80,6 +91,16 @@ public:
     // changed since the last time; the labels whose decision changed are
     // told.
     void Refresh(const QTransform& transform);
+    // The transform has a new scale: where every text can tell where it
+    // lies at any scale, a label is decided only when read (see IsCrowded),
+    // over the labels before it that it may overlap, with the decision that
+    // deciding all of them gives. Otherwise, or where much of the labels
+    // can show in the widget's rectangle (pixels) anyway, the next Refresh
+    // decides all.
+    void BeginScale(const QTransform& transform, const QRectF& shown);
+    // Whether the labels at the scale begun are all decided at once: much
+    // of them can show.
+    bool DecidesAllAtOnce() const { return m_pending && m_pendingBroken; }
     std::size_t GetCount() const { return m_labels.size(); }
 
 private:
@@ -104,6 +125,15 @@ private:
     template <class Visit>
     bool AnyFiledIn(const std::int64_t* cells, Visit&& visit) const;
     void SetCrowded(CrowdedLabel& label, bool crowded);
+    // Files the labels by where they lie at every scale; false where one
+    // cannot tell.
+    bool FileScaleFree();
+    void ScaleFreeCells(const QRectF& rect, int& left, int& top, int& right, int& bottom) const;
+    // The label and the labels before it on which its decision depends.
+    void DecidePending(CrowdedLabel& label);
+    void MakePendingQuad(CrowdedLabel& label) const;
+    // Earlier labels whose outlines overlap the label's, in order.
+    void FindOverlapsBefore(const CrowdedLabel& label, std::vector<int>& overlaps);
 
     std::vector<CrowdedLabel*> m_labels;
     // In the order of the decision: those the user placed first.
@@ -136,6 +166,23 @@ private:
     // Labels left since the list was last in their order.
     bool m_unordered = false;
     bool m_decided = false;
+    // Labels are decided when read, at m_scale; broken by a change after
+    // which all are decided again.
+    bool m_pending = false;
+    bool m_pendingBroken = false;
+    // The labels in m_order by their scale-free rectangles: a grid over
+    // their extent, and those that cover too many of its cells.
+    bool m_scaleFreeStale = true;
+    bool m_scaleFreeFiled = false;
+    QRectF m_scaleFreeExtent;
+    int m_scaleFreeColumns = 0;
+    int m_scaleFreeRows = 0;
+    std::vector<std::vector<int>> m_scaleFreeCells;
+    std::vector<int> m_scaleFreeWide;
+    double m_maximumReach = 0.0;
+    // Of each label in m_order, the look-up that last met it.
+    std::vector<std::uint64_t> m_seenStamps;
+    std::uint64_t m_seenStamp = 0;
     QTransform m_transform;
     // The scale of the outlines decided from the start.
     QTransform m_scale;

@@ -133,6 +133,7 @@ void SceneWidget::RegisterItem(GraphicsItem& item)
 {
     item.m_registryIndex = static_cast<int>(m_items.size());
     m_items.push_back(&item);
+    m_itemsFollowingLate.push_back(0);
 }
 
 void SceneWidget::UnregisterItem(GraphicsItem& item)
@@ -151,8 +152,10 @@ void SceneWidget::UnregisterItem(GraphicsItem& item)
     // Swapped with the last: the order of the updates does not matter.
     GraphicsItem* last = m_items.back();
     m_items[index] = last;
+    m_itemsFollowingLate[index] = m_itemsFollowingLate.back();
     last->m_registryIndex = index;
     m_items.pop_back();
+    m_itemsFollowingLate.pop_back();
 }
 
 void SceneWidget::NoteSelectionChange(GraphicsItem& item)
@@ -220,10 +223,21 @@ void SceneWidget::UpdateItems(bool sameScale, bool wholePixels, bool scrolledPic
     // At a new scale the picture is gone and the widget paints all again;
     // where the widget's index finds the items, the scene needs no notice.
     const bool quiet = !sameScale && !scrolledPicture && m_itemIndex->IsUsable();
+    // Where the view shows much of the scene, the frame reads most items
+    // anyway: made at once, their geometry costs less than made when read.
+    const bool defer = quiet && !m_labelCrowding->DecidesAllAtOnce();
+    if (defer) {
+        // The items whose geometry waited at the last scale are not even
+        // looked at: ten thousand of them cost a zoom step most of its time.
+        ++m_scaleEpoch;
+    }
     try {
         // By index: an update may add items to the end.
         for (std::size_t index = 0; index < m_items.size(); ++index) {
             GraphicsItem* item = m_items[index];
+            if (defer && item && m_itemsFollowingLate[index]) {
+                continue;
+            }
             // A scroll step passes over the many items whose geometry it
             // leaves as it is; telling each of them made scrolling stall.
             if (item && !(sameScale && item->IsScrollInvariant() && (wholePixels || !item->SnapsToPixels()))) {
@@ -232,7 +246,10 @@ void SceneWidget::UpdateItems(bool sameScale, bool wholePixels, bool scrolledPic
                 if (scrolledPicture) {
                     InvalidateSceneLayer(item->sceneBoundingRect());
                 }
-                item->OnTransformationChanged(quiet);
+                item->OnTransformationChanged(quiet, defer);
+                if (defer && item->m_geometryDeferred && item->m_registryIndex == static_cast<int>(index)) {
+                    m_itemsFollowingLate[index] = 1;
+                }
                 if (scrolledPicture) {
                     InvalidateSceneLayer(item->sceneBoundingRect());
                 }
@@ -252,14 +269,18 @@ void SceneWidget::DropRemovedItems()
         return;
     }
     std::vector<GraphicsItem*> items;
+    std::vector<char> following;
     items.reserve(m_items.size());
-    for (GraphicsItem* item : m_items) {
-        if (item) {
+    following.reserve(m_items.size());
+    for (std::size_t index = 0; index < m_items.size(); ++index) {
+        if (GraphicsItem* item = m_items[index]) {
             item->m_registryIndex = static_cast<int>(items.size());
             items.push_back(item);
+            following.push_back(m_itemsFollowingLate[index]);
         }
     }
     m_items = std::move(items);
+    m_itemsFollowingLate = std::move(following);
 }
 
 void SceneWidget::SetKeepsSceneLayer(bool keeps)
@@ -436,6 +457,11 @@ void SceneWidget::UpdateTransform()
     m_transform.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
     m_inverseTransform = m_transform.inverted();
     const bool sameScale = HasSameScale(previous, m_transform);
+    if (!sameScale) {
+        // The labels at the new scale are decided as something reads them,
+        // also before the next frame.
+        m_labelCrowding->BeginScale(m_transform, QRectF(rect()));
+    }
     // A scroll by whole pixels keeps the picture of the scene, moved.
     const bool scrolled = sameScale && m_sceneLayer && m_sceneLayer->Scroll(m_transform);
     if (!scrolled) {
@@ -928,8 +954,20 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
     // Long routes have bounds over much of the view but paint little of
     // it: those that paint nothing over the area are left out.
     std::vector<QGraphicsItem*> items;
-    for (const ShownItem& shown : m_shownItems) {
-        if (source.intersects(shown.bounds) && (!shown.graphicsItem || shown.graphicsItem->MayPaintOver(source))) {
+    for (ShownItem& shown : m_shownItems) {
+        if (!source.intersects(shown.bounds)) {
+            continue;
+        }
+        // Found by the bounds it stood in with since a new scale: now that
+        // it may be painted, its own.
+        if (shown.graphicsItem && shown.graphicsItem->IsGeometryDeferred()) {
+            shown.graphicsItem->EnsureGeometry();
+            shown.bounds = SceneWidgetItemIndex::GetLookupBounds(*shown.item);
+            if (!source.intersects(shown.bounds)) {
+                continue;
+            }
+        }
+        if (!shown.graphicsItem || shown.graphicsItem->MayPaintOver(source)) {
             items.push_back(shown.item);
         }
     }

@@ -207,6 +207,11 @@ private:
     WheelSteps m_wheelSteps;
     // Null where an item left during an update of the items.
     std::vector<GraphicsItem*> m_items;
+    // By place in m_items: the item's geometry waited at a new scale; at
+    // the next ones it is passed over and follows the scale when read.
+    std::vector<char> m_itemsFollowingLate;
+    // Counts the new scales that items passed over follow.
+    std::uint64_t m_scaleEpoch = 0;
     bool m_updatingItems = false;
     std::unique_ptr<SceneLayerCache> m_sceneLayer;
     std::unique_ptr<LabelCrowding> m_labelCrowding;

@@ -1,6 +1,7 @@
 #include "gui/graphics/SceneWidgetItemIndex.h"
 
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/SceneWidget.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -183,16 +184,52 @@ int SceneWidgetItemIndex::CellRow(double y) const
     return std::clamp(static_cast<int>(std::floor(std::clamp(at, -1.0, m_rows + 1.0))), 0, m_rows - 1);
 }
 
+void SceneWidgetItemIndex::MakeEntryBounds(Entry& entry)
+{
+    QRectF rect;
+    double reach = 0.0;
+    // Only while the geometry waits: once made, the bounds themselves meet
+    // fewer look-ups.
+    GraphicsItem* own = entry.graphicsItem;
+    if (own && own->IsGeometryDeferred() && own->IsOnlyMoved() && own->GetScaleFreeBounds(rect, reach)
+        && IsFiniteRect(rect) && std::isfinite(reach)) {
+        entry.scaleFree = true;
+        entry.bounds = rect.normalized().translated(own->pos());
+        entry.reach = std::max(0.0, reach) + own->GetPixelMargin();
+        m_maximumReach = std::max(m_maximumReach, entry.reach);
+        return;
+    }
+    entry.scaleFree = false;
+    entry.bounds = GetLookupBounds(*entry.item);
+}
+
+bool SceneWidgetItemIndex::Meets(const Entry& entry, const QRectF& rect) const
+{
+    if (!entry.scaleFree) {
+        return rect.intersects(entry.bounds);
+    }
+    const double reach = entry.reach;
+    const QRectF pixels = m_widget.GetTransform().mapRect(entry.bounds).adjusted(-reach, -reach, reach, reach);
+    return rect.intersects(m_widget.GetInverseTransform().mapRect(pixels));
+}
+
 void SceneWidgetItemIndex::PlaceAll()
 {
     m_dirty.clear();
     m_boundsStale = false;
+    // At a new scale the entries filed by their scale-free parts stay as
+    // they are: a zoom step passes over none of their items.
+    const bool keepScaleFree = !m_scaleFreeStale && m_columns > 0;
+    if (!keepScaleFree) {
+        m_maximumReach = 0.0;
+    }
     for (Entry& entry : m_entries) {
         entry.dirty = false;
-        if (entry.item && !entry.loose) {
-            entry.bounds = GetLookupBounds(*entry.item);
+        if (entry.item && !entry.loose && !(keepScaleFree && entry.scaleFree)) {
+            MakeEntryBounds(entry);
         }
     }
+    m_scaleFreeStale = false;
     if (m_columns == 0) {
         // A new grid over the items as they are.
         m_cells.clear();
@@ -226,7 +263,7 @@ void SceneWidgetItemIndex::PlaceAll()
     std::vector<int> moved;
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         const Entry& entry = m_entries[index];
-        if (!entry.item || entry.loose || entry.hidden) {
+        if (!entry.item || entry.loose || entry.hidden || (keepScaleFree && entry.scaleFree)) {
             continue;
         }
         int left = -1;
@@ -331,6 +368,7 @@ void SceneWidgetItemIndex::NoteBoundsChange(GraphicsItem& item)
     }
     if (m_dirty.size() > m_entries.size() / 4) {
         m_boundsStale = true;
+        m_scaleFreeStale = true;
         return;
     }
     entry.dirty = true;
@@ -410,7 +448,7 @@ void SceneWidgetItemIndex::NoteVisibilityChange(GraphicsItem& item)
     }
     if (shown) {
         entry.hidden = false;
-        entry.bounds = GetLookupBounds(item);
+        MakeEntryBounds(entry);
         Place(index);
     } else {
         Unplace(index);
@@ -583,7 +621,7 @@ void SceneWidgetItemIndex::AddEntry(QGraphicsItem& item, GraphicsItem* own)
     if (entry.loose) {
         m_loose.push_back(index);
     } else {
-        m_entries[index].bounds = GetLookupBounds(item);
+        MakeEntryBounds(m_entries[index]);
         Place(index);
     }
 }
@@ -734,7 +772,7 @@ void SceneWidgetItemIndex::RefreshDirty()
             continue;
         }
         Unplace(index);
-        entry.bounds = GetLookupBounds(*entry.item);
+        MakeEntryBounds(entry);
         Place(index);
     }
     m_dirty.clear();
@@ -777,18 +815,25 @@ void SceneWidgetItemIndex::FindItems(const QRectF& rect, std::vector<Found>& fou
         Entry& entry = m_entries[index];
         if (entry.stamp != stamp) {
             entry.stamp = stamp;
-            if (entry.item && rect.intersects(entry.bounds)) {
+            if (entry.item && Meets(entry, rect)) {
                 candidates.push_back(index);
             }
         }
     };
     if (m_columns > 0) {
         // Clamped: items moved beyond the grid's extent stand in its edge
-        // cells.
-        const int left = CellColumn(rect.left());
-        const int right = CellColumn(rect.right());
-        const int top = CellRow(rect.top());
-        const int bottom = CellRow(rect.bottom());
+        // cells. Those filed by their scale-free parts reach into the rect
+        // from as far as the largest reach.
+        QRectF cells = rect;
+        if (m_maximumReach > 0.0) {
+            const double reach = m_maximumReach;
+            const QRectF pixels = m_widget.GetTransform().mapRect(rect).adjusted(-reach, -reach, reach, reach);
+            cells = cells.united(m_widget.GetInverseTransform().mapRect(pixels));
+        }
+        const int left = CellColumn(cells.left());
+        const int right = CellColumn(cells.right());
+        const int top = CellRow(cells.top());
+        const int bottom = CellRow(cells.bottom());
         for (int row = top; row <= bottom; ++row) {
             for (int column = left; column <= right; ++column) {
                 for (int index : m_cells[static_cast<std::size_t>(row) * m_columns + column]) {
@@ -816,6 +861,12 @@ void SceneWidgetItemIndex::FindItems(const QRectF& rect, std::vector<Found>& fou
         const Entry& entry = m_entries[index];
         if (entry.loose) {
             AddLoose(entry, rect, found);
+        } else if (entry.scaleFree) {
+            // Its bounds as the scene has them now: they meet rect or not.
+            const QRectF bounds = GetLookupBounds(*entry.item);
+            if (rect.intersects(bounds)) {
+                found.push_back({entry.item, entry.graphicsItem, bounds});
+            }
         } else {
             found.push_back({entry.item, entry.graphicsItem, entry.bounds});
         }

@@ -98,6 +98,10 @@ private:
         // Hidden since the order was taken: out of the cells, but keeping
         // its place in the order.
         bool hidden = false;
+        // Filed by the part of its bounds that stays at every scale: its
+        // bounds reach this many pixels past that part.
+        bool scaleFree = false;
+        double reach = 0.0;
         std::uint64_t stamp = 0;
     };
     struct Restack {
@@ -142,6 +146,11 @@ private:
     void Place(int index);
     void Unplace(int index);
     void RefreshDirty();
+    // The bounds the entry is filed by: the scale-free part where its
+    // item's geometry waits, else its bounds.
+    void MakeEntryBounds(Entry& entry);
+    // Whether the entry's bounds at the current scale meet rect.
+    bool Meets(const Entry& entry, const QRectF& rect) const;
     int CellColumn(double x) const;
     int CellRow(double y) const;
     // Adds the items of the loose top-level item's subtree that meet rect.
@@ -181,6 +190,11 @@ private:
     int m_columns = 0;
     int m_rows = 0;
     QRectF m_extent;
+    // The largest reach of an entry filed by its scale-free part, since the
+    // entries were last all filed.
+    double m_maximumReach = 0.0;
+    // Entries filed by their scale-free parts whose parts may have changed.
+    bool m_scaleFreeStale = true;
     std::uint64_t m_stamp = 0;
 };
 

@@ -135,8 +135,28 @@ void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     m_rect = viewTransform.inverted().mapRect(pixels);
 }
 
+bool DependencyGraphicsItem::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
+{
+    QRectF from;
+    QRectF to;
+    double fromReach = 0.0;
+    double toReach = 0.0;
+    if (!m_successor || !m_predecessor->GetDependencyScaleFreeBounds(from, fromReach)
+        || !m_successor->GetDependencyScaleFreeBounds(to, toReach) || !IsOnlyMoved()) {
+        return false;
+    }
+    // Not united(): that passes over a rectangle without width and height.
+    const QRectF both(QPointF(std::min(from.left(), to.left()), std::min(from.top(), to.top())),
+        QPointF(std::max(from.right(), to.right()), std::max(from.bottom(), to.bottom())));
+    rect = both.translated(-pos());
+    // The head and the outline around the route.
+    reachPixels = std::max(fromReach, toReach) + 3.0 * HEAD_SIZE + HIT_WIDTH / 2.0 + 1.0;
+    return true;
+}
+
 QPainterPath& DependencyGraphicsItem::GetRoute() const
 {
+    EnsureGeometry();
     if (!m_pathMade) {
         m_path = MakeRoundedPath(m_points, CORNER_RADIUS);
         m_pathMade = true;
@@ -146,6 +166,7 @@ QPainterPath& DependencyGraphicsItem::GetRoute() const
 
 QPainterPath& DependencyGraphicsItem::GetHead() const
 {
+    EnsureGeometry();
     if (!m_arrowHeadMade) {
         m_arrowHead = MakeArrowPath(m_points, HEAD_SIZE);
         m_arrowHeadMade = true;
@@ -155,6 +176,7 @@ QPainterPath& DependencyGraphicsItem::GetHead() const
 
 QPainterPath DependencyGraphicsItem::shape() const
 {
+    EnsureGeometry();
     if (!m_shapeMade) {
         QPainterPathStroker stroker;
         stroker.setWidth(HIT_WIDTH);
@@ -181,11 +203,13 @@ QPointF DependencyGraphicsItem::GetScrollOffset(const QTransform& transform) con
 
 QPainterPath DependencyGraphicsItem::GetLinePath() const
 {
+    EnsureGeometry();
     return GetRoute().translated(GetScrollOffset(GetViewTransform()));
 }
 
 QPainterPath DependencyGraphicsItem::GetArrowHead() const
 {
+    EnsureGeometry();
     return GetHead().translated(GetScrollOffset(GetViewTransform()));
 }
 
@@ -203,6 +227,7 @@ bool DependencyGraphicsItem::SnapsToPixels() const
 
 void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
+    EnsureGeometry();
     const QPointF offset = GetScrollOffset(GetViewTransform());
     painter->save();
     painter->resetTransform();
@@ -225,6 +250,7 @@ void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphics
 
 bool DependencyGraphicsItem::MayPaintOver(const QRectF& sceneRect) const
 {
+    EnsureGeometry();
     const QTransform transform = GetViewTransform();
     // In the pixels of the paths, as the paint moves them along; the pen's
     // half width and antialiasing reach less than this past the route.

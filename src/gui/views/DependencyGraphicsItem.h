@@ -52,7 +52,13 @@ public:
     // it as a whole, and the paint moves it along.
     bool IsScrollInvariant() const override;
     bool SnapsToPixels() const override;
-    QRectF GetRect() const override { return m_rect; }
+    QRectF GetRect() const override
+    {
+        EnsureGeometry();
+        return m_rect;
+    }
+    // Between its ends, where both can tell.
+    bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
     // The outline that takes the mouse, made when first asked after a
     // change: a zoom step re-routes thousands of arrows that the mouse
     // never reaches.

@@ -22,6 +22,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -207,6 +208,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
 
 const QPainterPath& MovableLabelItem::GetOutline() const
 {
+    EnsureGeometry();
     if (!m_outlineMade) {
         m_outline.addPolygon(m_polygon);
         m_outline.closeSubpath();
@@ -219,7 +221,40 @@ const QPolygonF& MovableLabelItem::GetCrowdingPolygon() const
 {
     // Held by the mouse, the label neither gives way nor crowds others out.
     static const QPolygonF none;
+    EnsureGeometry();
     return m_pressed ? none : m_polygon;
+}
+
+bool MovableLabelItem::GetTextBounds(QRectF& rect, double& reachPixels) const
+{
+    QRectF base;
+    double baseReach = 0.0;
+    if (!m_baseItem->GetScaleFreeBounds(base, baseReach)) {
+        return false;
+    }
+    // The text is laid out on the base's path as in the scene.
+    if (!m_baseItem->IsOnlyMoved() || !IsOnlyMoved()) {
+        return false;
+    }
+    rect = base.translated(m_baseItem->pos() - pos());
+    // Each corner of the text rectangle lies this far from its place at
+    // most, whichever way it turns.
+    reachPixels = baseReach + std::hypot(m_textSize.width() / 2.0, m_textSize.height() + 2.0) + 1.0;
+    return true;
+}
+
+bool MovableLabelItem::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
+{
+    return !m_pressed && GetTextBounds(rect, reachPixels);
+}
+
+bool MovableLabelItem::GetCrowdingScaleFreeBounds(QRectF& sceneRect, double& reachPixels) const
+{
+    if (!GetTextBounds(sceneRect, reachPixels)) {
+        return false;
+    }
+    sceneRect.translate(pos());
+    return true;
 }
 
 bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const QString& key, double defaultPosition)
@@ -321,7 +356,10 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
     m_polygon =
         LayOutText(nullptr, path, m_font, m_color, viewTransform, m_text, m_position, m_textSize);
     m_rect = m_polygon.boundingRect();
-    NoteCrowdingChange();
+    // Made late at the scale, the outline is what the crowding reads first.
+    if (!IsMakingDeferredGeometry()) {
+        NoteCrowdingChange();
+    }
 }
 
 bool MovableLabelItem::MayPaintOver(const QRectF& sceneRect) const

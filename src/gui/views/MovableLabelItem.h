@@ -48,14 +48,24 @@ public:
     // Made at the first query: few of thousands of labels are ever hit.
     const QPainterPath& GetOutline() const;
     // The text rectangle in scene units, corner by corner from the upper left.
-    const QPolygonF& GetPolygon() const { return m_polygon; }
+    const QPolygonF& GetPolygon() const
+    {
+        EnsureGeometry();
+        return m_polygon;
+    }
     GraphicsItem* GetBaseItem() const { return m_baseItem; }
     domain::Object& GetObject() const { return *m_object; }
 
     QRectF GetSceneRect() const override { return {}; }
     QPainterPath GetPath() const override { return {}; }
     void UpdateGeometry(const QTransform& viewTransform) override;
-    QRectF GetRect() const override { return m_rect; }
+    QRectF GetRect() const override
+    {
+        EnsureGeometry();
+        return m_rect;
+    }
+    // Along the base's path, while the mouse does not hold it.
+    bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
     // A label that gave way is not shown and does not take the mouse.
     QPainterPath shape() const override { return IsCrowded() ? QPainterPath() : GetOutline(); }
     // The text stays where it is in the scene while its path does.
@@ -69,6 +79,7 @@ protected:
     const QPolygonF& GetCrowdingPolygon() const override;
     void OnCrowdingChanged() override { update(); }
     bool IsPlacedByUser() const override { return m_placedByUser; }
+    bool GetCrowdingScaleFreeBounds(QRectF& sceneRect, double& reachPixels) const override;
 
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -85,6 +96,9 @@ private:
     // turned with it.
     static QTransform MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position);
     QRectF GetTextRectangle() const;
+    // Where the text lies at every scale: the base's scale-free part and
+    // the text's reach around its place on the path.
+    bool GetTextBounds(QRectF& rect, double& reachPixels) const;
 
     GraphicalView* m_view;
     GraphicsItem* m_baseItem;

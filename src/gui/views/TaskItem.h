@@ -70,6 +70,9 @@ public:
     virtual void MoveStart(double coordinate) = 0;
     // Places the resizable end there.
     virtual void MoveFinish(double coordinate) = 0;
+    // Where the arrows to and from the item run at every scale: a scene
+    // rectangle and pixels around it. False where the item cannot tell.
+    virtual bool GetDependencyScaleFreeBounds(QRectF& /*sceneRect*/, double& /*reachPixels*/) const { return false; }
 
     date::Date GetStartDate() const;
     date::Date GetFinishDate() const;

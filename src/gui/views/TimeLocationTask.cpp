@@ -199,16 +199,19 @@ bool TimeLocationTask::IsBoxForm() const
 
 QRectF TimeLocationTask::GetSceneRect() const
 {
+    EnsureGeometry();
     return QRectF(QPointF(m_xStart, m_yStart), QPointF(m_xEnd, m_yFinish));
 }
 
 QPainterPath TimeLocationTask::GetPath() const
 {
+    EnsureGeometry();
     return m_line ? m_line->GetLabelPath() : m_labelPath;
 }
 
 QPainterPath TimeLocationTask::shape() const
 {
+    EnsureGeometry();
     return m_line ? m_line->GetShape() : m_hitShape;
 }
 
@@ -216,6 +219,76 @@ QPointF TimeLocationTask::GetAnchorPoint() const
 {
     const QPainterPath path = GetPath();
     return path.isEmpty() ? boundingRect().center() : path.pointAtPercent(0.5);
+}
+
+bool TimeLocationTask::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
+{
+    const int state = GetDragState();
+    if (state == Moving || state == Resizing) {
+        return false;
+    }
+    double left = 0.0;
+    double right = -1.0;
+    double top = 0.0;
+    double bottom = 0.0;
+    const auto add = [&](const QRectF& part) {
+        if (right < left) {
+            left = part.left();
+            right = part.right();
+            top = part.top();
+            bottom = part.bottom();
+            return;
+        }
+        left = std::min(left, part.left());
+        right = std::max(right, part.right());
+        top = std::min(top, part.top());
+        bottom = std::max(bottom, part.bottom());
+    };
+    double reach = 0.0;
+    if (m_line) {
+        if (m_line->GetScaleFreeRect().isNull()) {
+            return false;
+        }
+        add(m_line->GetScaleFreeRect());
+        reach = m_line->GetReachPixels();
+    } else {
+        // A box with one end set is 50 pixels tall from that end.
+        const bool fromStart = GetTiming() == START;
+        const bool fromFinish = GetTiming() == FINISH;
+        const double y0 = fromFinish ? m_yFinish : m_yStart;
+        const double y1 = fromStart ? m_yStart : m_yFinish;
+        for (const auto& [x0, x1] : m_xRanges) {
+            add(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized());
+        }
+        reach = (fromStart || fromFinish ? BOX_PIXELS : 0.0) + (m_pen.widthF() + 2.0) / 2.0 + 1.0;
+    }
+    if (IsCritical()) {
+        reach = std::max(reach, (!m_line && (GetTiming() == START || GetTiming() == FINISH) ? BOX_PIXELS : 0.0)
+                + CRITICAL_WIDTH / 2.0 + 1.0);
+    }
+    // The bounds only grow: what they held stays in them.
+    if (!m_rect.isEmpty()) {
+        add(m_rect);
+    }
+    if (right < left) {
+        return false;
+    }
+    rect = QRectF(QPointF(left, top), QPointF(right, bottom));
+    // A pixel more for the strokes' flattened curves.
+    reachPixels = reach + 1.0;
+    return true;
+}
+
+bool TimeLocationTask::GetDependencyScaleFreeBounds(QRectF& sceneRect, double& reachPixels) const
+{
+    // The arrows leave and reach the item at points of its line or box and
+    // drop below the start point before they turn.
+    if (!IsOnlyMoved() || !GetScaleFreeBounds(sceneRect, reachPixels)) {
+        return false;
+    }
+    sceneRect.translate(pos());
+    reachPixels += ROUTE_DROP;
+    return true;
 }
 
 void TimeLocationTask::UpdateGeometry(const QTransform& viewTransform)
@@ -292,6 +365,7 @@ std::array<double, 3> TimeLocationTask::GetBoxAlphas() const
 
 void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
+    EnsureGeometry();
     TaskItem::paint(painter, option, widget);
     if (m_line) {
         m_line->Paint(painter);
@@ -338,6 +412,7 @@ void TimeLocationTask::MoveFinish(double coordinate)
 
 bool TimeLocationTask::IsNearStart(const QPointF& scenePoint) const
 {
+    EnsureGeometry();
     if (IsBoxForm()) {
         return TaskItem::IsNearStart(scenePoint);
     }
@@ -346,6 +421,7 @@ bool TimeLocationTask::IsNearStart(const QPointF& scenePoint) const
 
 bool TimeLocationTask::IsOnResizeHandle(const QPoint& widgetPoint) const
 {
+    EnsureGeometry();
     if (!IsResizeAtFinish()) {
         return false;
     }
@@ -366,6 +442,7 @@ bool TimeLocationTask::IsOnResizeHandle(const QPoint& widgetPoint) const
 
 QPointF TimeLocationTask::GetEndPoint(const QTransform& transform, int which) const
 {
+    EnsureGeometry();
     if (IsBoxForm()) {
         double y = 0.0;
         switch (which) {

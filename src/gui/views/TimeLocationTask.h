@@ -45,11 +45,23 @@ public:
     bool Reuse(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
         std::shared_ptr<WorkPeriodCache> workPeriods);
 
-    double GetStartX() const override { return m_yStart; }
-    double GetFinishX() const override { return m_yFinish; }
+    double GetStartX() const override
+    {
+        EnsureGeometry();
+        return m_yStart;
+    }
+    double GetFinishX() const override
+    {
+        EnsureGeometry();
+        return m_yFinish;
+    }
     std::vector<QPointF> MakeDependencyLine(const QTransform& transform, const TaskItem* other,
         domain::DependencyType type, domain::DependencyHardness hardness) const override;
-    QPainterPath GetShape() const override { return m_criticalShape; }
+    QPainterPath GetShape() const override
+    {
+        EnsureGeometry();
+        return m_criticalShape;
+    }
     bool IsNearStart(const QPointF& scenePoint) const override;
     bool IsOnResizeHandle(const QPoint& widgetPoint) const override;
     void MoveStart(double coordinate) override;
@@ -58,7 +70,15 @@ public:
     QRectF GetSceneRect() const override;
     QPainterPath GetPath() const override;
     void UpdateGeometry(const QTransform& viewTransform) override;
-    QRectF GetRect() const override { return m_rect; }
+    QRectF GetRect() const override
+    {
+        EnsureGeometry();
+        return m_rect;
+    }
+    // The line or box over its stations and dates; while the mouse drags
+    // it, its geometry is made at once.
+    bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
+    bool GetDependencyScaleFreeBounds(QRectF& sceneRect, double& reachPixels) const override;
     QPainterPath shape() const override;
     // The critical-path highlight lies in pixels; all else in scene units.
     bool IsScrollInvariant() const override { return !IsCritical(); }
@@ -69,9 +89,17 @@ public:
     // Device pixels: 0 the start, 1 the middle, 2 the finish.
     QPointF GetEndPoint(const QTransform& transform, int which) const;
     bool IsBoxForm() const;
-    const TimeLocationTaskLine* GetLine() const { return m_line.get(); }
+    const TimeLocationTaskLine* GetLine() const
+    {
+        EnsureGeometry();
+        return m_line.get();
+    }
     const std::vector<std::pair<double, double>>& GetXRanges() const { return m_xRanges; }
-    const QPainterPath& GetBoxPath() const { return m_boxPath; }
+    const QPainterPath& GetBoxPath() const
+    {
+        EnsureGeometry();
+        return m_boxPath;
+    }
     // The alphas of the box at its start, middle and finish.
     std::array<double, 3> GetBoxAlphas() const;
 

@@ -331,6 +331,45 @@ void TimeLocationTaskLine::UpdateGeometry(
     StrokeOutlines(viewTransform);
 }
 
+const QRectF& TimeLocationTaskLine::GetScaleFreeRect() const
+{
+    // The work periods of a segment lie within its dates, and the path
+    // runs through its stations in order.
+    if (!m_scaleFreeRectMade) {
+        double left = 0.0;
+        double right = -1.0;
+        double top = 0.0;
+        double bottom = 0.0;
+        for (const Segment& segment : m_segments) {
+            const double x1 = std::min(segment.x1, segment.x2);
+            const double x2 = std::max(segment.x1, segment.x2);
+            const double y1 = std::min(Y(segment.date1), Y(segment.date2));
+            const double y2 = std::max(Y(segment.date1), Y(segment.date2));
+            if (right < left) {
+                left = x1;
+                right = x2;
+                top = y1;
+                bottom = y2;
+            } else {
+                left = std::min(left, x1);
+                right = std::max(right, x2);
+                top = std::min(top, y1);
+                bottom = std::max(bottom, y2);
+            }
+        }
+        m_scaleFreeRect = right < left ? QRectF() : QRectF(QPointF(left, top), QPointF(right, bottom));
+        m_scaleFreeRectMade = true;
+    }
+    return m_scaleFreeRect;
+}
+
+double TimeLocationTaskLine::GetReachPixels() const
+{
+    const double width = m_showMarkers ? GetHitWidth() + std::abs(m_markerSize) + 2.0 * std::abs(m_markerOffset)
+                                       : GetHitWidth();
+    return width / 2.0 * (1.0 + 1e-3);
+}
+
 double TimeLocationTaskLine::GetHitWidth() const
 {
     return m_pen.widthF() + HIT_EXTRA;

@@ -66,6 +66,10 @@ public:
     const QRectF& GetShapeRect() const { return m_shapeRect; }
     const QRectF& GetBoundsRect() const { return m_boundsRect; }
     bool IsNonLinear() const { return m_nonLinear; }
+    // Holds the path at every axis resolution: its segments' rectangles.
+    const QRectF& GetScaleFreeRect() const;
+    // How far the outlines reach past the path, in pixels.
+    double GetReachPixels() const;
     const std::vector<Segment>& GetSegments() const { return m_segments; }
     const QPen& GetPen() const { return m_pen; }
     const QBrush& GetBrush() const { return m_brush; }
@@ -103,6 +107,8 @@ private:
     bool m_showMarkers = false;
     QRectF m_shapeRect;
     QRectF m_boundsRect;
+    mutable QRectF m_scaleFreeRect;
+    mutable bool m_scaleFreeRectMade = false;
     QString m_label;
     QColor m_fontColor;
     QFont m_font;

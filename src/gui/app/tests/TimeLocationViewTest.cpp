@@ -47,6 +47,9 @@
 #include <map>
 #include <string>
 #include <typeinfo>
+#include <map>
+#include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -1221,6 +1224,110 @@ TEST_F(TimeLocationViewTest, ZoomStepsPaintWhatAViewOpenedAtThatZoomPaints)
             << step.what;
     }
     test::SaveScreenshot(m_view, QStringLiteral("time-location-after-zoom-steps"));
+}
+
+// What the mouse finds, a rubber band selects, zooming to a selection frames
+// and which labels give way, read straight after each zoom step before any
+// frame is painted, are what a view opened at that zoom gives.
+TEST_F(TimeLocationViewTest, HitsAndSelectionAfterZoomStepsAreThoseOfAViewOpenedThere)
+{
+    MakeChart();
+    std::vector<Task*> added;
+    for (int index = 0; index < 8; ++index) {
+        added.push_back(AddTask(index % 2 ? SectionA() : Road(), 30.0 * index, 30.0 * index + 250.0));
+    }
+    Edit(QStringLiteral("Times and links"), [&] {
+        for (std::size_t index = 0; index < added.size(); ++index) {
+            added[index]->SetProperty("startTime", Date(2024, 5, 7 + static_cast<int>(index), 7));
+            added[index]->SetProperty("duration", TimeDuration::FromHours(16.0 + 4.0 * static_cast<double>(index)));
+            if (index > 0) {
+                hl::gui::CreateDependency(*added[index - 1], *added[index], DependencyType::FinishStart);
+            }
+        }
+    });
+    ShowDays(28.0);
+    Rebuild();
+    test::RenderOnWhite(*m_view.GetSceneWidget());
+    // An item by what it shows, the same in both views.
+    const auto describe = [](const hl::gui::GraphicalView& view, const QGraphicsItem* item) {
+        const auto objects = view.GetItemObjects().find(const_cast<QGraphicsItem*>(item));
+        const void* object = objects == view.GetItemObjects().end() || objects->second.empty()
+            ? nullptr
+            : static_cast<const void*>(*objects->second.begin());
+        return std::make_pair(object, std::string(typeid(*item).name()));
+    };
+    using Found = std::vector<std::pair<const void*, std::string>>;
+    const auto readAll = [&describe](hl::gui::GraphicalView& view) {
+        hl::gui::SceneWidget& widget = *view.GetSceneWidget();
+        Found found;
+        for (int y = 0; y < widget.height(); y += 7) {
+            for (int x = 0; x < widget.width(); x += 7) {
+                if (const QGraphicsItem* item = widget.ItemAt(QPoint(x, y))) {
+                    found.push_back(describe(view, item));
+                }
+            }
+        }
+        const QRect band(widget.width() / 4, widget.height() / 4, widget.width() / 2, widget.height() / 2);
+        for (const QGraphicsItem* item : widget.ItemsIn(band)) {
+            found.push_back(describe(view, item));
+        }
+        std::map<std::pair<const void*, std::string>, std::pair<bool, QRect>> items;
+        for (const auto& [item, objects] : view.GetItemObjects()) {
+            bool crowded = false;
+            if (const auto* label = dynamic_cast<const hl::gui::MovableLabelItem*>(item)) {
+                crowded = label->IsCrowded();
+            }
+            QRect framed;
+            if (const auto* graphicsItem = dynamic_cast<const hl::gui::GraphicsItem*>(item)) {
+                framed = widget.GetTransform().mapRect(graphicsItem->GetSceneRect()).toAlignedRect();
+            }
+            items[describe(view, item)] = {crowded, framed};
+        }
+        for (const auto& [key, entry] : items) {
+            found.emplace_back(key.first, key.second + (entry.first ? " crowded " : " shown ")
+                    + std::to_string(entry.second.left()) + "," + std::to_string(entry.second.top()) + ","
+                    + std::to_string(entry.second.right()) + "," + std::to_string(entry.second.bottom()));
+        }
+        return found;
+    };
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    const struct {
+        const char* what;
+        int delta;
+        double x;
+        double y;
+    } steps[] = {
+        {"in at the upper left", 120, 0.3, 0.25},
+        {"in again", 120, 0.3, 0.25},
+        {"out at the lower right", -120, 0.7, 0.8},
+        {"out again", -120, 0.7, 0.8},
+        {"out beyond the start", -120, 0.3, 0.25},
+        {"in back", 120, 0.7, 0.8},
+    };
+    for (const auto& step : steps) {
+        const QPointF at(widget.width() * step.x, widget.height() * step.y);
+        QWheelEvent event(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, step.delta), Qt::NoButton,
+            Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&widget, &event);
+        const Found zoomed = readAll(m_view);
+        const QRectF viewRect = widget.GetViewRect();
+        hl::gui::DocumentViewManager freshManager;
+        hl::gui::TimeLocationView fresh(freshManager);
+        fresh.resize(m_view.size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        fresh.Update();
+        QCoreApplication::processEvents();
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        test::RenderOnWhite(*fresh.GetSceneWidget());
+        const Found opened = readAll(fresh);
+        EXPECT_GT(zoomed.size(), 100u) << step.what;
+        EXPECT_EQ(zoomed, opened) << step.what;
+        // Painted now, the zoomed view still finds the same.
+        test::RenderOnWhite(widget);
+        EXPECT_EQ(readAll(m_view), opened) << step.what;
+    }
 }
 
 TEST_F(TimeLocationViewTest, ScreenshotOfTheChart)

@@ -5,12 +5,15 @@
 #include "gui/graphics/LabelCrowding.h"
 
 #include <QPointF>
+#include <QSizeF>
 #include <QPolygonF>
 #include <QRectF>
 #include <QTransform>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -279,6 +282,115 @@ TEST(LabelCrowding, LabelsDecidedAgainAfterAMoveAreDecidedAsAllFromTheStart)
                     << "label " << index;
             }
         }
+    }
+}
+
+// A text of a size in pixels placed at a point of the scene, as a label on
+// a line is, that tells where it lies at every scale.
+class PlacedLabel : public CrowdedLabel {
+public:
+    PlacedLabel(LabelCrowding& crowding, const QTransform& scale, const QPointF& place, const QSizeF& pixels, bool user)
+        : m_scale(scale)
+        , m_place(place)
+        , m_pixels(pixels)
+        , m_user(user)
+    {
+        JoinCrowding(crowding);
+    }
+
+    const QPolygonF& GetCrowdingPolygon() const override
+    {
+        const QPointF centre = m_scale.map(m_place);
+        m_polygon = m_scale.inverted().map(
+            QPolygonF(QRectF(centre.x() - m_pixels.width() / 2.0, centre.y() - m_pixels.height(), m_pixels.width(),
+                          m_pixels.height()))
+                .mid(0, 4));
+        return m_polygon;
+    }
+
+protected:
+    void OnCrowdingChanged() override {}
+    bool IsPlacedByUser() const override { return m_user; }
+    bool GetCrowdingScaleFreeBounds(QRectF& sceneRect, double& reachPixels) const override
+    {
+        sceneRect = QRectF(m_place, m_place);
+        reachPixels = std::hypot(m_pixels.width() / 2.0, m_pixels.height());
+        return true;
+    }
+
+private:
+    const QTransform& m_scale;
+    QPointF m_place;
+    QSizeF m_pixels;
+    bool m_user;
+    mutable QPolygonF m_polygon;
+};
+
+// Zoomed in and out, labels read one by one, those in view or any others,
+// give way exactly as when all are decided at the scale.
+TEST(LabelCrowding, LabelsDecidedWhenReadAtANewScaleAreDecidedAsAll)
+{
+    std::mt19937 random(5);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    QTransform scale;
+    LabelCrowding crowding;
+    std::vector<std::unique_ptr<PlacedLabel>> labels;
+    for (int index = 0; index < 600; ++index) {
+        labels.push_back(std::make_unique<PlacedLabel>(crowding, scale, QPointF(uniform(0.0, 1000.0), uniform(0.0, 400.0)),
+            QSizeF(uniform(20.0, 120.0), uniform(8.0, 16.0)), index % 50 == 7));
+    }
+    const QRectF widget(0.0, 0.0, 800.0, 500.0);
+    const struct {
+        const char* what;
+        double sx;
+        double sy;
+        double dx;
+        bool readAll;
+    } steps[] = {
+        {"zoomed in on the left", 4.0, 3.0, 0.0, false},
+        {"further in, off the middle", 20.0, 15.0, -8000.0, false},
+        {"every label read", 20.0, 15.0, -8000.0, true},
+        {"out", 2.0, 1.5, -300.0, false},
+        {"the whole of them, most in view", 0.8, 1.2, 0.0, false},
+        {"in across, not down", 12.0, 1.2, -6000.0, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const QTransform transform = QTransform::fromTranslate(step.dx, 0.0).scale(step.sx, step.sy);
+        scale = QTransform::fromScale(step.sx, step.sy);
+        crowding.BeginScale(transform, widget);
+        // In view first, then the rest in an order of their own.
+        std::vector<std::size_t> order(labels.size());
+        for (std::size_t index = 0; index < order.size(); ++index) {
+            order[index] = index;
+        }
+        std::shuffle(order.begin(), order.end(), random);
+        std::vector<bool> crowded(labels.size());
+        std::vector<bool> read(labels.size(), false);
+        for (std::size_t index : order) {
+            const QRectF shown = transform.map(labels[index]->GetCrowdingPolygon()).boundingRect();
+            if (step.readAll || shown.intersects(widget)) {
+                crowded[index] = labels[index]->IsCrowded();
+                read[index] = true;
+            }
+        }
+        crowding.Refresh(transform);
+        std::size_t shownCount = 0;
+        LabelCrowding fresh;
+        std::vector<std::unique_ptr<TestLabel>> fixed;
+        for (std::size_t index = 0; index < labels.size(); ++index) {
+            fixed.push_back(std::make_unique<TestLabel>(fresh, labels[index]->GetCrowdingPolygon()));
+            fixed.back()->placedByUser = index % 50 == 7;
+        }
+        fresh.Refresh(transform);
+        for (std::size_t index = 0; index < labels.size(); ++index) {
+            if (read[index]) {
+                ASSERT_EQ(crowded[index], fixed[index]->IsCrowded()) << "label " << index;
+                shownCount += crowded[index] ? 0 : 1;
+            }
+            ASSERT_EQ(labels[index]->IsCrowded(), fixed[index]->IsCrowded()) << "label " << index << " after the frame";
+        }
+        EXPECT_GT(shownCount, 0u);
     }
 }
 

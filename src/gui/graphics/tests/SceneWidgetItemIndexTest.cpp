@@ -22,13 +22,17 @@ using hl::gui::SceneWidget;
 using hl::gui::SceneWidgetItemIndex;
 
 // A filled box of the scene widget, with a pixel margin as the view items
-// have, so that its bounds change with the scale.
+// have, so that its bounds change with the scale. One that waits reaches 3
+// pixels past its box and tells twice that: its geometry waits at a new
+// scale until read.
 class BoxItem : public GraphicsItem {
 public:
-    BoxItem(SceneWidget& widget, const QRectF& box, QColor color, QGraphicsItem* parent = nullptr)
+    BoxItem(SceneWidget& widget, const QRectF& box, QColor color, QGraphicsItem* parent = nullptr, bool waits = false)
         : GraphicsItem(widget, parent)
         , m_box(box)
+        , m_rect(box)
         , m_color(color)
+        , m_waits(waits)
     {
         SetPixelMargin(2);
     }
@@ -38,8 +42,22 @@ public:
         m_box = box;
         Update();
     }
-    void UpdateGeometry(const QTransform& /*viewTransform*/) override {}
-    QRectF GetRect() const override { return m_box; }
+    void UpdateGeometry(const QTransform& viewTransform) override
+    {
+        m_rect = m_waits ? viewTransform.inverted().mapRect(viewTransform.mapRect(m_box).adjusted(-3.0, -3.0, 3.0, 3.0))
+                         : m_box;
+    }
+    QRectF GetRect() const override
+    {
+        EnsureGeometry();
+        return m_rect;
+    }
+    bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override
+    {
+        rect = m_box;
+        reachPixels = 6.0;
+        return m_waits;
+    }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/) override
     {
         painter->setPen(QPen(Qt::black, 0.0));
@@ -49,7 +67,9 @@ public:
 
 private:
     QRectF m_box;
+    QRectF m_rect;
     QColor m_color;
+    bool m_waits;
 };
 
 // The top-level items in the order their first item comes: what the scene
@@ -123,13 +143,16 @@ protected:
 
     BoxItem* AddBox(const QRectF& box, QColor color)
     {
-        auto* item = new BoxItem(m_widget, box, color);
+        auto* item = new BoxItem(m_widget, box, color, nullptr, m_boxesWait);
         m_scene.addItem(item);
         m_boxes.push_back(item);
         return item;
     }
 
+    void ChangeEverything();
+
     const bool m_applicationReady = (hl::gui::test::EnsureShellTestApplication(), true);
+    bool m_boxesWait = false;
     QGraphicsScene m_scene;
     SceneWidget m_widget;
     std::vector<BoxItem*> m_boxes;
@@ -141,6 +164,18 @@ protected:
 // same order, a picture repaired in parts is the straight frame, and that
 // is the frame the scene renders itself.
 TEST_F(SceneWidgetItemIndexTest, FindsWhatTheScenesPassFindsThroughEveryChange)
+{
+    ChangeEverything();
+}
+
+// The same with items whose geometry waits at a new scale until read.
+TEST_F(SceneWidgetItemIndexTest, FindsWhatTheScenesPassFindsOfItemsWhoseGeometryWaits)
+{
+    m_boxesWait = true;
+    ChangeEverything();
+}
+
+void SceneWidgetItemIndexTest::ChangeEverything()
 {
     m_widget.SetKeepsSceneLayer(true);
     std::mt19937 random(7);
@@ -177,6 +212,10 @@ TEST_F(SceneWidgetItemIndexTest, FindsWhatTheScenesPassFindsThroughEveryChange)
             box.SetBox(someBox());
         } else if (what == "zoom") {
             m_widget.Zoom(QPointF(uniform(0.0, 160.0), uniform(0.0, 100.0)), random() % 2 == 0, 1.3, true, true);
+            // Nothing read it since: a box without children waits.
+            if (!m_boxesWait || box.childItems().isEmpty()) {
+                EXPECT_EQ(box.IsGeometryDeferred(), m_boxesWait);
+            }
         } else if (what == "scroll") {
             m_widget.Scroll(QPointF(std::round(uniform(-40.0, 40.0)) / m_widget.GetTransform().m11(), 0.0));
         } else if (what == "z") {
