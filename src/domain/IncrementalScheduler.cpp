@@ -859,13 +859,17 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
         return true;
     };
-    if (found == Found::Scan) {
+    // What a pass over the tree found, forgotten before the next.
+    const auto forgetFound = [&] {
         added.clear();
         changedTasks.clear();
         changedLinks.clear();
         changedSums.clear();
         linkEnds.clear();
         relinked = false;
+    };
+    if (found == Found::Scan) {
+        forgetFound();
         if (!walk(*project.rootTask(), walk)) {
             return false;
         }
@@ -876,12 +880,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             return false;
         }
         seen = 0;
-        added.clear();
-        changedTasks.clear();
-        changedLinks.clear();
-        changedSums.clear();
-        linkEnds.clear();
-        relinked = false;
+        forgetFound();
         seenIds.assign(count, false);
         if (!walk(*project.rootTask(), walk)) {
             return false;

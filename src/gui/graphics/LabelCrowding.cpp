@@ -189,13 +189,7 @@ void LabelCrowding::Refresh(const QTransform& transform)
     m_changed = false;
     m_transform = transform;
     if (m_unordered) {
-        std::sort(m_labels.begin(), m_labels.end(),
-            [](const CrowdedLabel* a, const CrowdedLabel* b) { return a->m_crowdingSequence < b->m_crowdingSequence; });
-        for (std::size_t index = 0; index < m_labels.size(); ++index) {
-            m_labels[index]->m_crowdingIndex = static_cast<int>(index);
-        }
-        m_unordered = false;
-        m_changedAll = true;
+        RestoreSequence();
     }
     if (!sameScale || m_changedAll || m_pending) {
         DecideAll(ScaleOf(transform));
@@ -519,19 +513,24 @@ void LabelCrowding::DecideChanged(const QTransform& scale)
     }
 }
 
+void LabelCrowding::RestoreSequence()
+{
+    std::sort(m_labels.begin(), m_labels.end(),
+        [](const CrowdedLabel* a, const CrowdedLabel* b) { return a->m_crowdingSequence < b->m_crowdingSequence; });
+    for (std::size_t index = 0; index < m_labels.size(); ++index) {
+        m_labels[index]->m_crowdingIndex = static_cast<int>(index);
+    }
+    m_unordered = false;
+    m_changedAll = true;
+}
+
 void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
 {
     if (m_decided && HasSameScale(transform, m_transform)) {
         return;
     }
     if (m_unordered) {
-        std::sort(m_labels.begin(), m_labels.end(),
-            [](const CrowdedLabel* a, const CrowdedLabel* b) { return a->m_crowdingSequence < b->m_crowdingSequence; });
-        for (std::size_t index = 0; index < m_labels.size(); ++index) {
-            m_labels[index]->m_crowdingIndex = static_cast<int>(index);
-        }
-        m_unordered = false;
-        m_changedAll = true;
+        RestoreSequence();
         m_scaleFreeStale = true;
     }
     // Deciding all at once costs less than deciding most of them one by

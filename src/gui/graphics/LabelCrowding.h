@@ -134,6 +134,9 @@ private:
     void MakePendingQuad(CrowdedLabel& label) const;
     // Earlier labels whose outlines overlap the label's, in order.
     void FindOverlapsBefore(const CrowdedLabel& label, std::vector<int>& overlaps);
+    // Puts the labels left out of order back in the order they came, all
+    // to be decided again.
+    void RestoreSequence();
 
     std::vector<CrowdedLabel*> m_labels;
     // In the order of the decision: those the user placed first.

@@ -85,6 +85,30 @@ protected:
     hl::domain::Location& SectionA() { return *m_document.GetSample().sectionA; }
     hl::domain::Location& SectionB() { return *m_document.GetSample().sectionB; }
     QTransform Transform() const { return m_view.GetSceneWidget()->GetTransform(); }
+    // The chart with eight tasks more, each linked to the one before, over
+    // four weeks in view: arrows, labels and crowding at every zoom.
+    void MakeLinkedChart(bool hardLinks)
+    {
+        MakeChart();
+        std::vector<Task*> added;
+        for (int index = 0; index < 8; ++index) {
+            added.push_back(AddTask(index % 2 ? SectionA() : Road(), 30.0 * index, 30.0 * index + 250.0));
+        }
+        Edit(QStringLiteral("Times and links"), [&] {
+            for (std::size_t index = 0; index < added.size(); ++index) {
+                added[index]->SetProperty("startTime", Date(2024, 5, 7 + static_cast<int>(index), 7));
+                added[index]->SetProperty("duration", TimeDuration::FromHours(16.0 + 4.0 * static_cast<double>(index)));
+                if (index > 0) {
+                    auto* link = hl::gui::CreateDependency(*added[index - 1], *added[index], DependencyType::FinishStart);
+                    if (!hardLinks) {
+                        link->SetProperty("hard", false);
+                    }
+                }
+            }
+        });
+        ShowDays(28.0);
+        Rebuild();
+    }
     // Sloped, boxed and translucent tasks, a summary box, a dotted actual
     // line, a red rounded arrow and labels; the summary task.
     Task* MakeChart()
@@ -1146,23 +1170,7 @@ TEST_F(TimeLocationViewTest, ALabelIsPaintedAgainWhereverItsTextReaches)
 // that gave way included.
 TEST_F(TimeLocationViewTest, ZoomStepsPaintWhatAViewOpenedAtThatZoomPaints)
 {
-    MakeChart();
-    std::vector<Task*> added;
-    for (int index = 0; index < 8; ++index) {
-        added.push_back(AddTask(index % 2 ? SectionA() : Road(), 30.0 * index, 30.0 * index + 250.0));
-    }
-    Edit(QStringLiteral("Times and links"), [&] {
-        for (std::size_t index = 0; index < added.size(); ++index) {
-            added[index]->SetProperty("startTime", Date(2024, 5, 7 + static_cast<int>(index), 7));
-            added[index]->SetProperty("duration", TimeDuration::FromHours(16.0 + 4.0 * static_cast<double>(index)));
-            if (index > 0) {
-                hl::gui::CreateDependency(*added[index - 1], *added[index], DependencyType::FinishStart)
-                    ->SetProperty("hard", false);
-            }
-        }
-    });
-    ShowDays(28.0);
-    Rebuild();
+    MakeLinkedChart(false);
     hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
     const auto wheel = [&widget](int delta, const QPointF& at, Qt::KeyboardModifiers modifiers) {
         QWheelEvent event(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -1231,22 +1239,7 @@ TEST_F(TimeLocationViewTest, ZoomStepsPaintWhatAViewOpenedAtThatZoomPaints)
 // frame is painted, are what a view opened at that zoom gives.
 TEST_F(TimeLocationViewTest, HitsAndSelectionAfterZoomStepsAreThoseOfAViewOpenedThere)
 {
-    MakeChart();
-    std::vector<Task*> added;
-    for (int index = 0; index < 8; ++index) {
-        added.push_back(AddTask(index % 2 ? SectionA() : Road(), 30.0 * index, 30.0 * index + 250.0));
-    }
-    Edit(QStringLiteral("Times and links"), [&] {
-        for (std::size_t index = 0; index < added.size(); ++index) {
-            added[index]->SetProperty("startTime", Date(2024, 5, 7 + static_cast<int>(index), 7));
-            added[index]->SetProperty("duration", TimeDuration::FromHours(16.0 + 4.0 * static_cast<double>(index)));
-            if (index > 0) {
-                hl::gui::CreateDependency(*added[index - 1], *added[index], DependencyType::FinishStart);
-            }
-        }
-    });
-    ShowDays(28.0);
-    Rebuild();
+    MakeLinkedChart(true);
     test::RenderOnWhite(*m_view.GetSceneWidget());
     // An item by what it shows, the same in both views.
     const auto describe = [](const hl::gui::GraphicalView& view, const QGraphicsItem* item) {
