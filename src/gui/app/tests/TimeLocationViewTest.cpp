@@ -85,6 +85,17 @@ protected:
     hl::domain::Location& SectionA() { return *m_document.GetSample().sectionA; }
     hl::domain::Location& SectionB() { return *m_document.GetSample().sectionB; }
     QTransform Transform() const { return m_view.GetSceneWidget()->GetTransform(); }
+    // Shows the view, of the tested view's size, at the view rectangle.
+    void OpenAt(hl::gui::TimeLocationView& fresh, const QRectF& viewRect)
+    {
+        fresh.resize(m_view.size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        fresh.Update();
+        QCoreApplication::processEvents();
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+    }
     // The chart with eight tasks more, each linked to the one before, over
     // four weeks in view: arrows, labels and crowding at every zoom.
     void MakeLinkedChart(bool hardLinks)
@@ -1204,13 +1215,7 @@ TEST_F(TimeLocationViewTest, ZoomStepsPaintWhatAViewOpenedAtThatZoomPaints)
         const QRectF viewRect = widget.GetViewRect();
         hl::gui::DocumentViewManager freshManager;
         hl::gui::TimeLocationView fresh(freshManager);
-        fresh.resize(m_view.size());
-        fresh.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        fresh.GetSceneWidget()->SetViewRect(viewRect);
-        fresh.Update();
-        QCoreApplication::processEvents();
-        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        ASSERT_NO_FATAL_FAILURE(OpenAt(fresh, viewRect));
         // The same view rectangle but for rounding. (The items' bounds are
         // not compared: a line's bounds keep the widest reach of the scales
         // it was shown at.)
@@ -1306,13 +1311,7 @@ TEST_F(TimeLocationViewTest, HitsAndSelectionAfterZoomStepsAreThoseOfAViewOpened
         const QRectF viewRect = widget.GetViewRect();
         hl::gui::DocumentViewManager freshManager;
         hl::gui::TimeLocationView fresh(freshManager);
-        fresh.resize(m_view.size());
-        fresh.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        fresh.GetSceneWidget()->SetViewRect(viewRect);
-        fresh.Update();
-        QCoreApplication::processEvents();
-        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        ASSERT_NO_FATAL_FAILURE(OpenAt(fresh, viewRect));
         test::RenderOnWhite(*fresh.GetSceneWidget());
         const Found opened = readAll(fresh);
         EXPECT_GT(zoomed.size(), 100u) << step.what;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <vector>
@@ -141,6 +142,22 @@ protected:
         return image;
     }
 
+    // The index finds in each rectangle what the scene's own pass finds, and
+    // the kept picture, the straight frame and the scene's rendering agree.
+    void ExpectAsTheScene(std::initializer_list<QRectF> rects)
+    {
+        for (const QRectF& rect : rects) {
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "in " << rect.x() << ", " << rect.y() << ", " << rect.width()
+                                                        << " x " << rect.height();
+        }
+        const QImage repaired = Frame();
+        m_widget.SetKeepsSceneLayer(false);
+        const QImage straight = Frame();
+        EXPECT_EQ(repaired, straight);
+        EXPECT_EQ(straight, RenderedByScene());
+        m_widget.SetKeepsSceneLayer(true);
+    }
+
     BoxItem* AddBox(const QRectF& box, QColor color)
     {
         auto* item = new BoxItem(m_widget, box, color, nullptr, m_boxesWait);
@@ -250,16 +267,7 @@ void SceneWidgetItemIndexTest::ChangeEverything()
             m_scene.update();
         }
         const QRectF view = m_widget.GetViewRect();
-        for (const QRectF& rect : {view, QRectF(view.center(), view.size() / 4.0), someBox(), QRectF(500.0, 500.0, 1.0, 1.0)}) {
-            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "in " << rect.x() << ", " << rect.y() << ", " << rect.width()
-                                                        << " x " << rect.height();
-        }
-        const QImage repaired = Frame();
-        m_widget.SetKeepsSceneLayer(false);
-        const QImage straight = Frame();
-        EXPECT_EQ(repaired, straight);
-        EXPECT_EQ(straight, RenderedByScene());
-        m_widget.SetKeepsSceneLayer(true);
+        ExpectAsTheScene({view, QRectF(view.center(), view.size() / 4.0), someBox(), QRectF(500.0, 500.0, 1.0, 1.0)});
     }
 }
 
@@ -346,16 +354,7 @@ TEST_F(SceneWidgetItemIndexTest, FollowsItemsThatComeAndGoBetweenLookUps)
         }
         SCOPED_TRACE(testing::Message() << "step " << step << ": " << done);
         const QRectF view = m_widget.GetViewRect();
-        for (const QRectF& rect : {view, QRectF(view.center(), view.size() / 4.0), someBox()}) {
-            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "in " << rect.x() << ", " << rect.y() << ", " << rect.width()
-                                                        << " x " << rect.height();
-        }
-        const QImage repaired = Frame();
-        m_widget.SetKeepsSceneLayer(false);
-        const QImage straight = Frame();
-        EXPECT_EQ(repaired, straight);
-        EXPECT_EQ(straight, RenderedByScene());
-        m_widget.SetKeepsSceneLayer(true);
+        ExpectAsTheScene({view, QRectF(view.center(), view.size() / 4.0), someBox()});
     }
     for (BoxItem* box : left) {
         delete box;
