@@ -57,6 +57,19 @@ void Set(Object& object, const char* property, const std::any& value)
     object.GetProperty(property)->SetValue(value);
 }
 
+// Eight-hour tasks, each linked to the one before.
+std::vector<Task*> AddChain(Project& project, int count)
+{
+    std::vector<Task*> chain;
+    for (int i = 0; i < count; ++i) {
+        chain.push_back(AddTimedTask(project, 8));
+        if (i > 0) {
+            Link(*chain[i - 1], *chain[i]);
+        }
+    }
+    return chain;
+}
+
 // Sum tasks of up to eight leaves, some nested; links of every type, with
 // and without delays, some between sum tasks, some soft, some on a
 // calendar of their own; leaves on either calendar, with constraints, and
@@ -420,12 +433,7 @@ TEST(IncrementalScheduling, AnEditPlacesOnlyTheTasksItReaches)
     Task* apart = nullptr;
     document.Edit("Plan", [&] {
         Set(project, "startTime", std::any(PlanStart));
-        for (int i = 0; i < 6; ++i) {
-            chain.push_back(AddTimedTask(project, 8));
-            if (i > 0) {
-                Link(*chain[i - 1], *chain[i]);
-            }
-        }
+        chain = AddChain(project, 6);
         apart = AddTimedTask(project, 100);
     });
     const IncrementalScheduler& scheduler = *project.GetScheduler();
@@ -472,12 +480,7 @@ TEST(IncrementalScheduling, TasksARollBackPutBackAreComparedAgain)
     std::vector<Task*> apart;
     document.Edit("Plan", [&] {
         Set(project, "startTime", std::any(PlanStart));
-        for (int i = 0; i < 6; ++i) {
-            chain.push_back(AddTimedTask(project, 8));
-            if (i > 0) {
-                Link(*chain[i - 1], *chain[i]);
-            }
-        }
+        chain = AddChain(project, 6);
         for (int i = 0; i < 60; ++i) {
             apart.push_back(AddTimedTask(project, i == 0 ? 100 : 1));
         }
@@ -523,18 +526,8 @@ TEST(IncrementalScheduling, ALinkMadeOrTakenAwayPlacesOnlyWhatItJoins)
     std::vector<Task*> second;
     document.Edit("Plan", [&] {
         Set(project, "startTime", std::any(PlanStart));
-        for (int i = 0; i < 3; ++i) {
-            first.push_back(AddTimedTask(project, 8));
-            if (i > 0) {
-                Link(*first[i - 1], *first[i]);
-            }
-        }
-        for (int i = 0; i < 2; ++i) {
-            second.push_back(AddTimedTask(project, 8));
-            if (i > 0) {
-                Link(*second[i - 1], *second[i]);
-            }
-        }
+        first = AddChain(project, 3);
+        second = AddChain(project, 2);
         // Holds the finish, so that the late dates stay where they are.
         AddTimedTask(project, 100);
     });
