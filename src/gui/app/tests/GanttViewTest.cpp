@@ -1,3 +1,4 @@
+#include "DocumentTestSupport.h"
 #include "GraphicalViewTestSupport.h"
 #include "ObjectGridTestSupport.h"
 #include "PictureDifference.h"
@@ -28,7 +29,6 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -338,9 +338,7 @@ TEST_F(GanttViewTest, BarsAndArrowsScrolledByTheWheelLieWhereARebuildPutsThem)
     const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
     const QRectF before = widget.GetViewRect();
     for (const int delta : {-120, -120, 120}) {
-        QWheelEvent wheel(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ShiftModifier,
-            Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(&widget, &wheel);
+        test::SendWheel(widget, delta, at, Qt::ShiftModifier);
     }
     QCoreApplication::processEvents();
     ASSERT_NE(widget.GetViewRect().left(), before.left()) << "the wheel scrolled along the dates";
@@ -374,11 +372,6 @@ TEST_F(GanttViewTest, ZoomStepsPaintWhatAViewOpenedAtThatZoomPaints)
     });
     ShowDays(Date(2024, 5, 1), 30.0);
     hl::gui::SceneWidget& widget = *View().GetSceneWidget();
-    const auto wheel = [&widget](int delta, const QPointF& at, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent event(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton,
-            modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&widget, &event);
-    };
     const QPointF left(widget.width() * 0.3, widget.height() * 0.25);
     const QPointF right(widget.width() * 0.7, widget.height() * 0.6);
     const struct {
@@ -410,7 +403,7 @@ TEST_F(GanttViewTest, ZoomStepsPaintWhatAViewOpenedAtThatZoomPaints)
     test::RenderOnWhite(widget);
     for (const auto& step : steps) {
         for (int time = 0; time < step.times; ++time) {
-            wheel(step.delta, step.at, step.modifiers);
+            test::SendWheel(widget, step.delta, step.at, step.modifiers);
         }
         const QImage zoomed = test::RenderOnWhite(widget);
         const QRectF viewRect = widget.GetViewRect();

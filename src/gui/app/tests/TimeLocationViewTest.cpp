@@ -1,3 +1,4 @@
+#include "DocumentTestSupport.h"
 #include "PictureDifference.h"
 #include "TimeLocationTestSupport.h"
 
@@ -39,7 +40,6 @@
 #include <QPolygonF>
 #include <QImage>
 #include <QLineF>
-#include <QWheelEvent>
 #include <QTest>
 
 #include <cmath>
@@ -1043,10 +1043,7 @@ TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
     const auto frame = [&widget] { return test::RenderOnWindowGrey(widget); };
     const auto straight = [&widget] { return test::RenderWithoutSceneLayer(widget, test::RenderOnWindowGrey); };
     const auto wheel = [&widget](int delta) {
-        const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
-        QWheelEvent event(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton,
-            Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&widget, &event);
+        test::SendWheel(widget, delta, QPointF(widget.width() / 2.0, widget.height() / 2.0));
     };
     const struct {
         const char* what;
@@ -1183,11 +1180,6 @@ TEST_F(TimeLocationViewTest, ZoomStepsPaintWhatAViewOpenedAtThatZoomPaints)
 {
     MakeLinkedChart(false);
     hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
-    const auto wheel = [&widget](int delta, const QPointF& at, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent event(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton,
-            modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&widget, &event);
-    };
     const QPointF upperLeft(widget.width() * 0.3, widget.height() * 0.25);
     const QPointF lowerRight(widget.width() * 0.7, widget.height() * 0.8);
     // Wheel steps without Ctrl scroll along the dates at the zoom reached.
@@ -1210,7 +1202,7 @@ TEST_F(TimeLocationViewTest, ZoomStepsPaintWhatAViewOpenedAtThatZoomPaints)
     };
     test::RenderOnWhite(widget);
     for (const auto& step : steps) {
-        wheel(step.delta, step.at, step.modifiers);
+        test::SendWheel(widget, step.delta, step.at, step.modifiers);
         const QImage zoomed = test::RenderOnWhite(widget);
         const QRectF viewRect = widget.GetViewRect();
         hl::gui::DocumentViewManager freshManager;
@@ -1304,9 +1296,7 @@ TEST_F(TimeLocationViewTest, HitsAndSelectionAfterZoomStepsAreThoseOfAViewOpened
     };
     for (const auto& step : steps) {
         const QPointF at(widget.width() * step.x, widget.height() * step.y);
-        QWheelEvent event(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, step.delta), Qt::NoButton,
-            Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&widget, &event);
+        test::SendWheel(widget, step.delta, at, Qt::ControlModifier);
         const Found zoomed = readAll(m_view);
         const QRectF viewRect = widget.GetViewRect();
         hl::gui::DocumentViewManager freshManager;

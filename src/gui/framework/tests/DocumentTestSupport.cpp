@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QWheelEvent>
+#include <QWidget>
 
 #include <csignal>
 #include <sstream>
@@ -68,6 +70,13 @@ void WriteFileBytes(const QString& fileName, const QByteArray& bytes)
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+void SendWheel(QWidget& widget, int delta, const QPointF& at, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(), QPoint(0, delta), Qt::NoButton,
+        modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&widget, &event);
 }
 
 bool RunEventsUntil(const std::function<bool()>& condition, int milliseconds)

@@ -12,7 +12,9 @@
 #include <functional>
 #include <string>
 
+class QPointF;
 class QProcess;
+class QWidget;
 
 namespace hl::gui {
 class Document;
@@ -51,6 +53,10 @@ QString ReadChildLine(QProcess& child, int milliseconds);
 // Runs the event loop until the condition holds (true) or the time is up
 // (false).
 bool RunEventsUntil(const std::function<bool()>& condition, int milliseconds = 5000);
+
+// A wheel step of the mouse over the widget at the point, as the window
+// system sends it.
+void SendWheel(QWidget& widget, int delta, const QPointF& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Runs the action while the process may write files up to that size only:
 // a longer write fails half-way.
