@@ -16,6 +16,7 @@
 #include "domain/Task.h"
 #include "haulcalc/HaulCalculator.h"
 #include "presentation/Chart.h"
+#include "presentation/GanttViewSettings.h"
 #include "presentation/Image.h"
 #include "presentation/MapViewSettings.h"
 #include "presentation/MassCurve.h"
@@ -333,6 +334,9 @@ void BuildRoadTemplate(Document& document)
         chart->SetName("Resource use");
         auto* curve = serialization::Create<presentation::MassCurve>(static_cast<domain::Object*>(&settings));
         curve->SetName("Mass curve");
+        // Wide enough for the longest task name on one line: the grid's
+        // default wraps it into a tall row and breaks the first word.
+        settings.ganttViewSettings()->SetProperty("column/name/width", 240);
     });
 }
 
