@@ -10,6 +10,10 @@
 // into (out of) a sum task whose bound does not depend on the leaf it binds
 // (a start bound, on a calendar of its own ends or the project's) gives
 // every leaf below the same bound: it is kept once per pass as well.
+// What all the links into (out of) a sum task and the sum tasks above it
+// give every leaf below alike is kept once per pass and sum task, so that a
+// leaf works out only its own links; a pass that moves tasks out of order
+// drops all of it.
 
 #include "date/Date.h"
 #include "domain/PointerMap.h"
@@ -24,6 +28,18 @@ class Object;
 class LinkBaseMemo {
 public:
     enum Kind { Current, Early, CurrentLate, Late, KindCount };
+
+    // The bounds that the links of a sum task and of those above it give
+    // every leaf below alike: the latest (earliest) bound of the start, and
+    // the latest (earliest) delayed base of the links that bind (count from)
+    // the finish, off which each leaf takes its own duration. Invalid when
+    // none. perLeaf: some link's bound depends on the leaf it binds, so each
+    // leaf works out all the links itself.
+    struct Shared {
+        date::Date start;
+        date::Date delayed;
+        bool perLeaf = false;
+    };
 
     explicit LinkBaseMemo(bool active = true)
         : m_previous(s_current)
@@ -45,12 +61,20 @@ public:
         for (auto& bounds : m_bounds) {
             bounds.Clear();
         }
+        ForgetShared();
     }
     // The bases of one kind at the start or at the finish of the tasks,
     // by the task as an object (a link's parent is its predecessor).
     PointerMap<Object, date::Date>& Bases(Kind kind, bool atStart) { return m_bases[kind][atStart ? 1 : 0]; }
     // The bounds of one kind that links give every leaf they bind alike.
     PointerMap<Dependency, date::Date>& Bounds(Kind kind) { return m_bounds[kind]; }
+    PointerMap<Object, Shared>& SharedBounds(Kind kind) { return m_shared[kind]; }
+    void ForgetShared()
+    {
+        for (auto& shared : m_shared) {
+            shared.Clear();
+        }
+    }
     // Drops what is known of the task's leaves, both ends, of the kinds given.
     void Forget(const Object& task, std::initializer_list<Kind> kinds)
     {
@@ -66,6 +90,7 @@ private:
     LinkBaseMemo* m_previous;
     PointerMap<Object, date::Date> m_bases[KindCount][2];
     PointerMap<Dependency, date::Date> m_bounds[KindCount];
+    PointerMap<Object, Shared> m_shared[KindCount];
 };
 
 } // namespace hl::domain
