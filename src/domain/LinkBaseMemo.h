@@ -18,6 +18,7 @@
 #include "date/Date.h"
 #include "domain/PointerMap.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 namespace hl::domain {
@@ -40,6 +41,22 @@ public:
         date::Date delayed;
         bool perLeaf = false;
     };
+    // What the memo keeps of the sum task's shared bounds, if anything.
+    const Shared* FindShared(Kind kind, const Object& task)
+    {
+        const Kept* kept = m_shared[kind].Find(&task);
+        return kept != nullptr && kept->generation == m_generation ? &kept->shared : nullptr;
+    }
+    void KeepShared(Kind kind, const Object& task, const Shared& shared)
+    {
+        if (Kept* kept = m_shared[kind].Find(&task)) {
+            *kept = {shared, m_generation};
+        } else {
+            m_shared[kind].Emplace(&task, {shared, m_generation});
+        }
+    }
+    // Drops every shared bound at once, of all kinds.
+    void ForgetShared() { ++m_generation; }
 
     explicit LinkBaseMemo(bool active = true)
         : m_previous(s_current)
@@ -68,13 +85,6 @@ public:
     PointerMap<Object, date::Date>& Bases(Kind kind, bool atStart) { return m_bases[kind][atStart ? 1 : 0]; }
     // The bounds of one kind that links give every leaf they bind alike.
     PointerMap<Dependency, date::Date>& Bounds(Kind kind) { return m_bounds[kind]; }
-    PointerMap<Object, Shared>& SharedBounds(Kind kind) { return m_shared[kind]; }
-    void ForgetShared()
-    {
-        for (auto& shared : m_shared) {
-            shared.Clear();
-        }
-    }
     // Drops what is known of the task's leaves, both ends, of the kinds given.
     void Forget(const Object& task, std::initializer_list<Kind> kinds)
     {
@@ -90,7 +100,12 @@ private:
     LinkBaseMemo* m_previous;
     PointerMap<Object, date::Date> m_bases[KindCount][2];
     PointerMap<Dependency, date::Date> m_bounds[KindCount];
-    PointerMap<Object, Shared> m_shared[KindCount];
+    struct Kept {
+        Shared shared;
+        std::uint64_t generation = 0;
+    };
+    PointerMap<Object, Kept> m_shared[KindCount];
+    std::uint64_t m_generation = 0;
 };
 
 } // namespace hl::domain

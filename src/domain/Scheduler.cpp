@@ -537,8 +537,8 @@ const date::Date* EarlyDelayedBase(const TaskGraph& graph, const Dependency& dep
 // the sum task above gives.
 LinkBaseMemo::Shared SharedEarlyBounds(const TaskGraph& graph, const Task& sum, bool useEarlyDates, LinkBaseMemo& memo)
 {
-    auto& known = memo.SharedBounds(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current);
-    if (const LinkBaseMemo::Shared* found = known.Find(&sum)) {
+    const LinkBaseMemo::Kind kind = useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current;
+    if (const LinkBaseMemo::Shared* found = memo.FindShared(kind, sum)) {
         return *found;
     }
     const TaskGraph::OwnLinks own = graph.GetOwnPredecessorLinks(&sum);
@@ -564,7 +564,7 @@ LinkBaseMemo::Shared SharedEarlyBounds(const TaskGraph& graph, const Task& sum, 
             shared.start = shared.start.IsValid() ? Later(shared.start, start) : start;
         }
     }
-    known.Emplace(&sum, shared);
+    memo.KeepShared(kind, sum, shared);
     return shared;
 }
 
@@ -723,8 +723,8 @@ const date::Date* LateDelayedBase(const TaskGraph& graph, const Dependency& dep,
 // tasks.
 LinkBaseMemo::Shared SharedLateBounds(const TaskGraph& graph, const Task& sum, bool useLateDates, LinkBaseMemo& memo)
 {
-    auto& known = memo.SharedBounds(LateKind(useLateDates));
-    if (const LinkBaseMemo::Shared* found = known.Find(&sum)) {
+    const LinkBaseMemo::Kind kind = LateKind(useLateDates);
+    if (const LinkBaseMemo::Shared* found = memo.FindShared(kind, sum)) {
         return *found;
     }
     const TaskGraph::OwnLinks own = graph.GetOwnSuccessorLinks(&sum);
@@ -750,7 +750,7 @@ LinkBaseMemo::Shared SharedLateBounds(const TaskGraph& graph, const Task& sum, b
             shared.start = shared.start.IsValid() ? Earlier(shared.start, start) : start;
         }
     }
-    known.Emplace(&sum, shared);
+    memo.KeepShared(kind, sum, shared);
     return shared;
 }
 
