@@ -761,6 +761,11 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         if (!memory.changes.watching) {
             return Found::Scan;
         }
+        // More ids only make the scan more worth it: a commit that stored
+        // many already takes it without collecting what is pending.
+        if (ids.size() * 4 >= count) {
+            return Found::Scan;
+        }
         const serialization::StateManager& state = project.GetStateManager();
         state.GetHistoryManager().CollectPendingIds(ids);
         if (ids.size() * 4 >= count) {

@@ -10,10 +10,15 @@
 // into (out of) a sum task whose bound does not depend on the leaf it binds
 // (a start bound, on a calendar of its own ends or the project's) gives
 // every leaf below the same bound: it is kept once per pass as well.
+// What all the links into (out of) a sum task and the sum tasks above it
+// give every leaf below alike is kept once per pass and sum task, so that a
+// leaf works out only its own links; a pass that moves tasks out of order
+// drops all of it.
 
 #include "date/Date.h"
 #include "domain/PointerMap.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 namespace hl::domain {
@@ -24,6 +29,34 @@ class Object;
 class LinkBaseMemo {
 public:
     enum Kind { Current, Early, CurrentLate, Late, KindCount };
+
+    // The bounds that the links of a sum task and of those above it give
+    // every leaf below alike: the latest (earliest) bound of the start, and
+    // the latest (earliest) delayed base of the links that bind (count from)
+    // the finish, off which each leaf takes its own duration. Invalid when
+    // none. perLeaf: some link's bound depends on the leaf it binds, so each
+    // leaf works out all the links itself.
+    struct Shared {
+        date::Date start;
+        date::Date delayed;
+        bool perLeaf = false;
+    };
+    // What the memo keeps of the sum task's shared bounds, if anything.
+    const Shared* FindShared(Kind kind, const Object& task)
+    {
+        const Kept* kept = m_shared[kind].Find(&task);
+        return kept != nullptr && kept->generation == m_generation ? &kept->shared : nullptr;
+    }
+    void KeepShared(Kind kind, const Object& task, const Shared& shared)
+    {
+        if (Kept* kept = m_shared[kind].Find(&task)) {
+            *kept = {shared, m_generation};
+        } else {
+            m_shared[kind].Emplace(&task, {shared, m_generation});
+        }
+    }
+    // Drops every shared bound at once, of all kinds.
+    void ForgetShared() { ++m_generation; }
 
     explicit LinkBaseMemo(bool active = true)
         : m_previous(s_current)
@@ -45,6 +78,7 @@ public:
         for (auto& bounds : m_bounds) {
             bounds.Clear();
         }
+        ForgetShared();
     }
     // The bases of one kind at the start or at the finish of the tasks,
     // by the task as an object (a link's parent is its predecessor).
@@ -66,6 +100,12 @@ private:
     LinkBaseMemo* m_previous;
     PointerMap<Object, date::Date> m_bases[KindCount][2];
     PointerMap<Dependency, date::Date> m_bounds[KindCount];
+    struct Kept {
+        Shared shared;
+        std::uint64_t generation = 0;
+    };
+    PointerMap<Object, Kept> m_shared[KindCount];
+    std::uint64_t m_generation = 0;
 };
 
 } // namespace hl::domain

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -293,6 +294,8 @@ bool MayMoveProjectFinish(const std::vector<Placement>& moves, const date::Date&
 // leaves the late dates as they are.
 void ForgetLinksOf(LinkBaseMemo& memo, const Task& leaf, const Task* root)
 {
+    // What the sum tasks share counts from all of that.
+    memo.ForgetShared();
     for (const Task* up = &leaf; up != nullptr && up != root; up = up->GetTaskParent()) {
         memo.Forget(*up, {LinkBaseMemo::Current, LinkBaseMemo::Early, LinkBaseMemo::CurrentLate});
         for (const Dependency* dependency : up->successors()) {
@@ -446,6 +449,14 @@ date::Date LatestEarlyBase(const Dependency& dep, TaskGraph::TaskList origins, b
         });
 }
 
+bool BindsFinish(const Dependency& dep)
+{
+    const DependencyType type = dep.type();
+    return type == DependencyType::FinishFinish || type == DependencyType::StartFinish;
+}
+
+// The task's calendar and duration are read only for a link that binds the
+// finish or counts on the task's calendar.
 date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, TaskGraph::TaskList origins,
     const Task& task, bool useEarlyDates)
 {
@@ -464,11 +475,10 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
         ownCalendar = OwnDelayCalendar(graph, dep);
     }
     const date::Calendar& delayCalendar = ownCalendar != nullptr ? *ownCalendar : DelayCalendar(graph, dep, task);
-    const date::Calendar& taskCalendar = *task.calendar();
-    const date::TimeDuration duration = DurationOrZero(task);
     const auto bound = [&](const date::Date& base) {
         const date::Date delayed = delayCalendar.AddWorkTime(base, dep.delay(), WorkTimeType::EndOfWork);
-        return toFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
+        return toFinish ? task.calendar()->AddWorkTime(delayed, -DurationOrZero(task), WorkTimeType::BeginOfWork)
+                        : delayed;
     };
     const date::Date latest = LatestEarlyBase(dep, origins, fromStart, useEarlyDates);
     const auto shared = [&](const date::Date& result) {
@@ -494,6 +504,308 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
     return shared(result);
 }
 
+// The delayed base of a link that binds the finish, on a calendar of its
+// own, kept for the pass: the same for every leaf the link binds. Null when
+// the link counts on the leaf's calendar or the delay cannot be added.
+const date::Date* EarlyDelayedBase(const TaskGraph& graph, const Dependency& dep, TaskGraph::TaskList origins,
+    bool useEarlyDates, LinkBaseMemo& memo)
+{
+    auto& bounds = memo.Bounds(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current);
+    if (const date::Date* found = bounds.Find(&dep)) {
+        return found;
+    }
+    const Calendar* own = OwnDelayCalendar(graph, dep);
+    if (own == nullptr) {
+        return nullptr;
+    }
+    const DependencyType type = dep.type();
+    const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
+    const date::Date latest = LatestEarlyBase(dep, origins, fromStart, useEarlyDates);
+    date::Date delayed;
+    if (latest.IsValid()) {
+        delayed = own->AddWorkTime(latest, dep.delay(), WorkTimeType::EndOfWork);
+        if (!delayed.IsValid()) {
+            return nullptr;
+        }
+    }
+    bounds.Emplace(&dep, delayed);
+    return bounds.Find(&dep);
+}
+
+// What the links into the sum task and into those above it give every leaf
+// below, worked out once per pass and sum task from its own links and what
+// the sum task above gives.
+LinkBaseMemo::Shared SharedEarlyBounds(const TaskGraph& graph, const Task& sum, bool useEarlyDates, LinkBaseMemo& memo)
+{
+    const LinkBaseMemo::Kind kind = useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current;
+    if (const LinkBaseMemo::Shared* found = memo.FindShared(kind, sum)) {
+        return *found;
+    }
+    const TaskGraph::OwnLinks own = graph.GetOwnPredecessorLinks(&sum);
+    LinkBaseMemo::Shared shared;
+    if (own.above != nullptr) {
+        shared = SharedEarlyBounds(graph, *own.above, useEarlyDates, memo);
+    }
+    for (std::size_t index = 0; index < own.links.dependencies.size() && !shared.perLeaf; ++index) {
+        const Dependency& dep = *own.links.dependencies[index];
+        HL_ASSERT(dep.hard());
+        const TaskGraph::TaskList origins = own.links.otherOrigins[index];
+        if (BindsFinish(dep)) {
+            const date::Date* delayed = EarlyDelayedBase(graph, dep, origins, useEarlyDates, memo);
+            if (delayed == nullptr) {
+                shared.perLeaf = true;
+            } else if (delayed->IsValid() && (!shared.delayed.IsValid() || shared.delayed < *delayed)) {
+                shared.delayed = *delayed;
+            }
+        } else if (OwnDelayCalendar(graph, dep) == nullptr) {
+            shared.perLeaf = true;
+        } else if (const date::Date start = EarliestStartFromLink(graph, dep, origins, sum, useEarlyDates);
+                   start.IsValid()) {
+            shared.start = shared.start.IsValid() ? Later(shared.start, start) : start;
+        }
+    }
+    memo.KeepShared(kind, sum, shared);
+    return shared;
+}
+
+// The leaf's own links and what the sum task above it gives; none when a
+// link above depends on the leaf or the leaf's duration cannot be taken
+// off the shared finish base, where the leaf works out every link itself.
+std::optional<date::Date> EarliestStartSharing(
+    const TaskGraph& graph, const Task& task, bool useEarlyDates, LinkBaseMemo& memo)
+{
+    const TaskGraph::OwnLinks own = graph.GetOwnPredecessorLinks(&task);
+    LinkBaseMemo::Shared above;
+    if (own.above != nullptr) {
+        above = SharedEarlyBounds(graph, *own.above, useEarlyDates, memo);
+        if (above.perLeaf) {
+            return std::nullopt;
+        }
+    }
+    date::Date result = date::Date::Min();
+    if (above.start.IsValid()) {
+        result = Later(result, above.start);
+    }
+    date::Date latestDelayed = above.delayed;
+    for (std::size_t index = 0; index < own.links.dependencies.size(); ++index) {
+        const Dependency& dep = *own.links.dependencies[index];
+        HL_ASSERT(dep.hard());
+        const TaskGraph::TaskList origins = own.links.otherOrigins[index];
+        if (BindsFinish(dep)) {
+            if (const date::Date* delayed = EarlyDelayedBase(graph, dep, origins, useEarlyDates, memo)) {
+                if (delayed->IsValid() && (!latestDelayed.IsValid() || latestDelayed < *delayed)) {
+                    latestDelayed = *delayed;
+                }
+                continue;
+            }
+        }
+        if (const date::Date start = EarliestStartFromLink(graph, dep, origins, task, useEarlyDates);
+            start.IsValid()) {
+            result = Later(result, start);
+        }
+    }
+    if (latestDelayed.IsValid()) {
+        const date::Date start
+            = task.calendar()->AddWorkTime(latestDelayed, -DurationOrZero(task), WorkTimeType::BeginOfWork);
+        if (!start.IsValid()) {
+            return std::nullopt;
+        }
+        result = Later(result, start);
+    }
+    HL_ASSERT(result.IsValid());
+    return result;
+}
+
+bool BoundsFinish(const Dependency& dep)
+{
+    const DependencyType type = dep.type();
+    return type == DependencyType::FinishFinish || type == DependencyType::FinishStart;
+}
+
+bool ToStartOf(const Dependency& dep)
+{
+    const DependencyType type = dep.type();
+    return type == DependencyType::StartStart || type == DependencyType::FinishStart;
+}
+
+LinkBaseMemo::Kind LateKind(bool useLateDates)
+{
+    return useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate;
+}
+
+// The earliest base among the leaves the link binds.
+date::Date EarliestLateBase(const Dependency& dep, TaskGraph::TaskList origins, bool useLateDates)
+{
+    const bool toStart = ToStartOf(dep);
+    return Memoised(LateKind(useLateDates), *dep.successor(), toStart, origins.size(), [&] {
+        date::Date found;
+        for (const Task* origin : origins) {
+            const date::Date base = LateBase(*origin, toStart, useLateDates);
+            if (base.IsValid() && (!found.IsValid() || base < found)) {
+                found = base;
+            }
+        }
+        return found;
+    });
+}
+
+// The latest start the link alone allows the task, invalid when it allows
+// any. The task's calendar and duration are read only for a link that
+// bounds the finish or counts on the task's calendar.
+date::Date LatestStartFromLink(const TaskGraph& graph, const Dependency& dep, TaskGraph::TaskList origins,
+    const Task& task, bool useLateDates)
+{
+    LinkBaseMemo* memo = LinkBaseMemo::Get();
+    const LinkBaseMemo::Kind kind = LateKind(useLateDates);
+    const bool toStart = ToStartOf(dep);
+    const bool fromFinish = BoundsFinish(dep);
+    // A bound of the task's start on a calendar of the link's own is the
+    // same for every leaf the link binds.
+    const Calendar* ownCalendar = nullptr;
+    if (memo != nullptr && !fromFinish) {
+        if (const date::Date* found = memo->Bounds(kind).Find(&dep)) {
+            return *found;
+        }
+        ownCalendar = OwnDelayCalendar(graph, dep);
+    }
+    date::Date shared;
+    const date::Calendar& delayCalendar = ownCalendar != nullptr ? *ownCalendar : DelayCalendar(graph, dep, task);
+    const auto bound = [&](const date::Date& base) {
+        const date::Date delayed = delayCalendar.AddWorkTime(base, -dep.delay(), WorkTimeType::BeginOfWork);
+        return fromFinish ? task.calendar()->AddWorkTime(delayed, -DurationOrZero(task), WorkTimeType::BeginOfWork)
+                          : delayed;
+    };
+    if (const date::Date earliest = EarliestLateBase(dep, origins, useLateDates); earliest.IsValid()) {
+        if (const date::Date start = bound(earliest); start.IsValid()) {
+            shared = start;
+        } else {
+            for (const Task* origin : origins) {
+                const date::Date base = LateBase(*origin, toStart, useLateDates);
+                if (const date::Date start = base.IsValid() ? bound(base) : base; start.IsValid()) {
+                    shared = shared.IsValid() ? Earlier(shared, start) : start;
+                }
+            }
+        }
+    }
+    if (ownCalendar != nullptr) {
+        memo->Bounds(kind).Emplace(&dep, shared);
+    }
+    return shared;
+}
+
+// Links that bound the finish on a calendar of their own share the delayed
+// base with every leaf they bind: the leaf takes its duration off the
+// earliest of them once. Null when the link counts on the leaf's calendar
+// or the delay cannot be taken off.
+const date::Date* LateDelayedBase(const TaskGraph& graph, const Dependency& dep, TaskGraph::TaskList origins,
+    bool useLateDates, LinkBaseMemo& memo)
+{
+    auto& bounds = memo.Bounds(LateKind(useLateDates));
+    if (const date::Date* found = bounds.Find(&dep)) {
+        return found;
+    }
+    const Calendar* own = OwnDelayCalendar(graph, dep);
+    if (own == nullptr) {
+        return nullptr;
+    }
+    date::Date delayed;
+    if (const date::Date earliest = EarliestLateBase(dep, origins, useLateDates); earliest.IsValid()) {
+        delayed = own->AddWorkTime(earliest, -dep.delay(), WorkTimeType::BeginOfWork);
+        if (!delayed.IsValid()) {
+            return nullptr;
+        }
+    }
+    bounds.Emplace(&dep, delayed);
+    return bounds.Find(&dep);
+}
+
+// The backward mirror of SharedEarlyBounds, over the links out of the sum
+// tasks.
+LinkBaseMemo::Shared SharedLateBounds(const TaskGraph& graph, const Task& sum, bool useLateDates, LinkBaseMemo& memo)
+{
+    const LinkBaseMemo::Kind kind = LateKind(useLateDates);
+    if (const LinkBaseMemo::Shared* found = memo.FindShared(kind, sum)) {
+        return *found;
+    }
+    const TaskGraph::OwnLinks own = graph.GetOwnSuccessorLinks(&sum);
+    LinkBaseMemo::Shared shared;
+    if (own.above != nullptr) {
+        shared = SharedLateBounds(graph, *own.above, useLateDates, memo);
+    }
+    for (std::size_t index = 0; index < own.links.dependencies.size() && !shared.perLeaf; ++index) {
+        const Dependency& dep = *own.links.dependencies[index];
+        HL_ASSERT(dep.hard());
+        const TaskGraph::TaskList origins = own.links.otherOrigins[index];
+        if (BoundsFinish(dep)) {
+            const date::Date* delayed = LateDelayedBase(graph, dep, origins, useLateDates, memo);
+            if (delayed == nullptr) {
+                shared.perLeaf = true;
+            } else if (delayed->IsValid() && (!shared.delayed.IsValid() || *delayed < shared.delayed)) {
+                shared.delayed = *delayed;
+            }
+        } else if (OwnDelayCalendar(graph, dep) == nullptr) {
+            shared.perLeaf = true;
+        } else if (const date::Date start = LatestStartFromLink(graph, dep, origins, sum, useLateDates);
+                   start.IsValid()) {
+            shared.start = shared.start.IsValid() ? Earlier(shared.start, start) : start;
+        }
+    }
+    memo.KeepShared(kind, sum, shared);
+    return shared;
+}
+
+date::Date LatestStartWithoutLinks(const Task& task)
+{
+    const date::Date result
+        = task.calendar()->AddWorkTime(date::Date::Max(), -DurationOrZero(task), WorkTimeType::BeginOfWork);
+    return result.IsValid() ? result : date::Date::Max();
+}
+
+// The backward mirror of EarliestStartSharing.
+std::optional<date::Date> LatestStartSharing(
+    const TaskGraph& graph, const Task& task, bool useLateDates, LinkBaseMemo& memo)
+{
+    const TaskGraph::OwnLinks own = graph.GetOwnSuccessorLinks(&task);
+    LinkBaseMemo::Shared above;
+    if (own.above != nullptr) {
+        above = SharedLateBounds(graph, *own.above, useLateDates, memo);
+        if (above.perLeaf) {
+            return std::nullopt;
+        }
+    }
+    date::Date result = LatestStartWithoutLinks(task);
+    if (above.start.IsValid()) {
+        result = Earlier(result, above.start);
+    }
+    date::Date earliestDelayed = above.delayed;
+    for (std::size_t index = 0; index < own.links.dependencies.size(); ++index) {
+        const Dependency& dep = *own.links.dependencies[index];
+        HL_ASSERT(dep.hard());
+        const TaskGraph::TaskList origins = own.links.otherOrigins[index];
+        if (BoundsFinish(dep)) {
+            if (const date::Date* delayed = LateDelayedBase(graph, dep, origins, useLateDates, memo)) {
+                if (delayed->IsValid() && (!earliestDelayed.IsValid() || *delayed < earliestDelayed)) {
+                    earliestDelayed = *delayed;
+                }
+                continue;
+            }
+        }
+        if (const date::Date start = LatestStartFromLink(graph, dep, origins, task, useLateDates); start.IsValid()) {
+            result = Earlier(result, start);
+        }
+    }
+    if (earliestDelayed.IsValid()) {
+        const date::Date start
+            = task.calendar()->AddWorkTime(earliestDelayed, -DurationOrZero(task), WorkTimeType::BeginOfWork);
+        if (!start.IsValid()) {
+            return std::nullopt;
+        }
+        result = Earlier(result, start);
+    }
+    HL_ASSERT(result.IsValid());
+    return result;
+}
+
 } // namespace
 
 // Adding or taking off work time never puts a later date before an earlier
@@ -503,45 +815,26 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
 // worked out one by one.
 // Links that bind the finish on a calendar of their own share the delayed
 // base with every leaf they bind: the leaf takes its duration off the
-// latest of them once, not once per link.
+// latest of them once, not once per link. For the same reason what the
+// links of the sum tasks above a leaf give it is kept per sum task.
 date::Date EarliestStartFromDependencies(const TaskGraph& graph, const Task& task, bool useEarlyDates)
 {
+    LinkBaseMemo* memo = LinkBaseMemo::Get();
+    if (memo != nullptr) {
+        if (const std::optional<date::Date> shared = EarliestStartSharing(graph, task, useEarlyDates, *memo)) {
+            return *shared;
+        }
+    }
     date::Date result = date::Date::Min();
     const TaskGraph::Links links = graph.GetPredecessorLinks(&task);
-    LinkBaseMemo* memo = LinkBaseMemo::Get();
     const LinkBaseMemo::Kind kind = useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current;
-    const auto bindsFinish = [](const Dependency& dep) {
-        const DependencyType type = dep.type();
-        return type == DependencyType::FinishFinish || type == DependencyType::StartFinish;
-    };
     date::Date latestDelayed;
-    const auto delayedOf = [&](const Dependency& dep, TaskGraph::TaskList origins) -> const date::Date* {
-        auto& bounds = memo->Bounds(kind);
-        if (const date::Date* found = bounds.Find(&dep)) {
-            return found;
-        }
-        const Calendar* own = OwnDelayCalendar(graph, dep);
-        if (own == nullptr) {
-            return nullptr;
-        }
-        const DependencyType type = dep.type();
-        const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
-        const date::Date latest = LatestEarlyBase(dep, origins, fromStart, useEarlyDates);
-        date::Date delayed;
-        if (latest.IsValid()) {
-            delayed = own->AddWorkTime(latest, dep.delay(), WorkTimeType::EndOfWork);
-            if (!delayed.IsValid()) {
-                return nullptr;
-            }
-        }
-        bounds.Emplace(&dep, delayed);
-        return bounds.Find(&dep);
-    };
     for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
         const Dependency* dep = links.dependencies[index];
         HL_ASSERT(dep->hard());
-        if (memo != nullptr && bindsFinish(*dep)) {
-            if (const date::Date* delayed = delayedOf(*dep, links.otherOrigins[index])) {
+        if (memo != nullptr && BindsFinish(*dep)) {
+            if (const date::Date* delayed
+                = EarlyDelayedBase(graph, *dep, links.otherOrigins[index], useEarlyDates, *memo)) {
                 if (delayed->IsValid() && (!latestDelayed.IsValid() || latestDelayed < *delayed)) {
                     latestDelayed = *delayed;
                 }
@@ -562,7 +855,7 @@ date::Date EarliestStartFromDependencies(const TaskGraph& graph, const Task& tas
             // Link by link, as each would bind alone.
             for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
                 const Dependency* dep = links.dependencies[index];
-                if (bindsFinish(*dep) && memo->Bounds(kind).Find(dep) != nullptr) {
+                if (BindsFinish(*dep) && memo->Bounds(kind).Find(dep) != nullptr) {
                     if (const date::Date linkStart
                         = EarliestStartFromLink(graph, *dep, links.otherOrigins[index], task, useEarlyDates);
                         linkStart.IsValid()) {
@@ -578,107 +871,32 @@ date::Date EarliestStartFromDependencies(const TaskGraph& graph, const Task& tas
 
 date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task, bool useLateDates)
 {
-    const date::TimeDuration duration = DurationOrZero(task);
-    const date::Calendar& taskCalendar = *task.calendar();
-    date::Date result = taskCalendar.AddWorkTime(date::Date::Max(), -duration, WorkTimeType::BeginOfWork);
-    if (!result.IsValid()) {
-        result = date::Date::Max();
-    }
-    const TaskGraph::Links links = graph.GetSuccessorLinks(&task);
     LinkBaseMemo* memo = LinkBaseMemo::Get();
-    const LinkBaseMemo::Kind kind = useLateDates ? LinkBaseMemo::Late : LinkBaseMemo::CurrentLate;
-    const auto boundsFinish = [](const Dependency& dep) {
-        const DependencyType type = dep.type();
-        return type == DependencyType::FinishFinish || type == DependencyType::FinishStart;
-    };
-    const auto toStartOf = [](const Dependency& dep) {
-        const DependencyType type = dep.type();
-        return type == DependencyType::StartStart || type == DependencyType::FinishStart;
-    };
-    const auto earliestOf = [&](const Dependency& dep, TaskGraph::TaskList origins) {
-        const bool toStart = toStartOf(dep);
-        return Memoised(kind, *dep.successor(), toStart, origins.size(), [&] {
-            date::Date found;
-            for (const Task* origin : origins) {
-                const date::Date base = LateBase(*origin, toStart, useLateDates);
-                if (base.IsValid() && (!found.IsValid() || base < found)) {
-                    found = base;
-                }
-            }
-            return found;
-        });
-    };
-    // The latest start the link alone allows, invalid when it allows any.
-    const auto linkBound = [&](const Dependency& dep, TaskGraph::TaskList origins) {
-        const bool toStart = toStartOf(dep);
-        const bool fromFinish = boundsFinish(dep);
-        // A bound of the task's start on a calendar of the link's own is the
-        // same for every leaf the link binds.
-        const Calendar* ownCalendar = nullptr;
-        if (memo != nullptr && !fromFinish) {
-            if (const date::Date* found = memo->Bounds(kind).Find(&dep)) {
-                return *found;
-            }
-            ownCalendar = OwnDelayCalendar(graph, dep);
+    if (memo != nullptr) {
+        if (const std::optional<date::Date> shared = LatestStartSharing(graph, task, useLateDates, *memo)) {
+            return *shared;
         }
-        date::Date shared;
-        const date::Calendar& delayCalendar = ownCalendar != nullptr ? *ownCalendar : DelayCalendar(graph, dep, task);
-        const auto bound = [&](const date::Date& base) {
-            const date::Date delayed = delayCalendar.AddWorkTime(base, -dep.delay(), WorkTimeType::BeginOfWork);
-            return fromFinish ? taskCalendar.AddWorkTime(delayed, -duration, WorkTimeType::BeginOfWork) : delayed;
-        };
-        if (const date::Date earliest = earliestOf(dep, origins); earliest.IsValid()) {
-            if (const date::Date start = bound(earliest); start.IsValid()) {
-                shared = start;
-            } else {
-                for (const Task* origin : origins) {
-                    const date::Date base = LateBase(*origin, toStart, useLateDates);
-                    if (const date::Date start = base.IsValid() ? bound(base) : base; start.IsValid()) {
-                        shared = shared.IsValid() ? Earlier(shared, start) : start;
-                    }
-                }
-            }
-        }
-        if (ownCalendar != nullptr) {
-            memo->Bounds(kind).Emplace(&dep, shared);
-        }
-        return shared;
-    };
-    // Links that bound the finish on a calendar of their own share the
-    // delayed base with every leaf they bind: the leaf takes its duration
-    // off the earliest of them once.
-    const auto delayedOf = [&](const Dependency& dep, TaskGraph::TaskList origins) -> const date::Date* {
-        auto& bounds = memo->Bounds(kind);
-        if (const date::Date* found = bounds.Find(&dep)) {
-            return found;
-        }
-        const Calendar* own = OwnDelayCalendar(graph, dep);
-        if (own == nullptr) {
-            return nullptr;
-        }
-        date::Date delayed;
-        if (const date::Date earliest = earliestOf(dep, origins); earliest.IsValid()) {
-            delayed = own->AddWorkTime(earliest, -dep.delay(), WorkTimeType::BeginOfWork);
-            if (!delayed.IsValid()) {
-                return nullptr;
-            }
-        }
-        bounds.Emplace(&dep, delayed);
-        return bounds.Find(&dep);
-    };
+    }
+    const date::Calendar& taskCalendar = *task.calendar();
+    const date::TimeDuration duration = DurationOrZero(task);
+    date::Date result = LatestStartWithoutLinks(task);
+    const TaskGraph::Links links = graph.GetSuccessorLinks(&task);
+    const LinkBaseMemo::Kind kind = LateKind(useLateDates);
     date::Date earliestDelayed;
     for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
         const Dependency* dep = links.dependencies[index];
         HL_ASSERT(dep->hard());
-        if (memo != nullptr && boundsFinish(*dep)) {
-            if (const date::Date* delayed = delayedOf(*dep, links.otherOrigins[index])) {
+        if (memo != nullptr && BoundsFinish(*dep)) {
+            if (const date::Date* delayed
+                = LateDelayedBase(graph, *dep, links.otherOrigins[index], useLateDates, *memo)) {
                 if (delayed->IsValid() && (!earliestDelayed.IsValid() || *delayed < earliestDelayed)) {
                     earliestDelayed = *delayed;
                 }
                 continue;
             }
         }
-        if (const date::Date start = linkBound(*dep, links.otherOrigins[index]); start.IsValid()) {
+        if (const date::Date start = LatestStartFromLink(graph, *dep, links.otherOrigins[index], task, useLateDates);
+            start.IsValid()) {
             result = Earlier(result, start);
         }
     }
@@ -690,8 +908,10 @@ date::Date LatestStartFromDependencies(const TaskGraph& graph, const Task& task,
             // Link by link, as each would bound alone.
             for (std::size_t index = 0; index < links.dependencies.size(); ++index) {
                 const Dependency* dep = links.dependencies[index];
-                if (boundsFinish(*dep) && memo->Bounds(kind).Find(dep) != nullptr) {
-                    if (const date::Date linkStart = linkBound(*dep, links.otherOrigins[index]); linkStart.IsValid()) {
+                if (BoundsFinish(*dep) && memo->Bounds(kind).Find(dep) != nullptr) {
+                    if (const date::Date linkStart
+                        = LatestStartFromLink(graph, *dep, links.otherOrigins[index], task, useLateDates);
+                        linkStart.IsValid()) {
                         result = Earlier(result, linkStart);
                     }
                 }

@@ -57,6 +57,7 @@ TaskGraph::TaskGraph(const Project& project, const Task* extraParent, const Task
 
     // The tree: each task below another one than the root task points to it.
     std::vector<std::vector<Id>> children(m_tasks.size());
+    m_aboveIds.assign(m_tasks.size(), NoId);
     for (Id id = 0; id < tasks.size(); ++id) {
         const Task* task = m_tasks[id];
         const Task* parent = task->GetTaskParent();
@@ -67,12 +68,14 @@ TaskGraph::TaskGraph(const Project& project, const Task* extraParent, const Task
         HL_ASSERT(parentId != NoId);
         m_edges.emplace_back(id, parentId);
         children[parentId].push_back(id);
+        m_aboveIds[id] = parentId;
     }
     if (extraParent != nullptr) {
         const Id parentId = static_cast<Id>(GetId(*extraParent));
         const Id childId = static_cast<Id>(GetId(*extraChild));
         m_edges.emplace_back(childId, parentId);
         children[parentId].push_back(childId);
+        m_aboveIds[childId] = parentId;
     }
     if (HasCycles()) {
         // Only the moved child can close a loop of the tree; the graph keeps
@@ -225,6 +228,8 @@ bool TaskGraph::AddLeaf(const Task& task)
     m_originRanges.emplace_back(0, 0);
     m_hasChildren.back() = false;
     m_hasChildren.push_back(false);
+    m_aboveIds.back() = above.empty() ? NoId : above.front();
+    m_aboveIds.push_back(NoId);
     for (const Id sum : above) {
         const auto [begin, end] = m_originRanges[sum];
         const std::size_t first = m_origins.size();
@@ -238,7 +243,8 @@ bool TaskGraph::AddLeaf(const Task& task)
     }
     if (m_origins.data() != base) {
         // The links' lists of origins point into the list that moved.
-        for (std::vector<TaskList>* lists : {&m_incomingOrigins, &m_outgoingOrigins}) {
+        for (std::vector<TaskList>* lists :
+            {&m_incomingOrigins, &m_outgoingOrigins, &m_ownIncomingOrigins, &m_ownOutgoingOrigins}) {
             for (TaskList& list : *lists) {
                 if (!list.empty()) {
                     list = TaskList(m_origins.data() + (list.data() - base), list.size());
@@ -249,7 +255,7 @@ bool TaskGraph::AddLeaf(const Task& task)
     if (!above.empty()) {
         m_edges.emplace_back(id, above.front());
     }
-    for (std::vector<std::size_t>* starts : {&m_incomingStart, &m_outgoingStart}) {
+    for (std::vector<std::size_t>* starts : {&m_incomingStart, &m_outgoingStart, &m_ownIncomingStart, &m_ownOutgoingStart}) {
         if (!starts->empty()) {
             starts->push_back(starts->back());
         }
@@ -321,13 +327,17 @@ void TaskGraph::AddDependencyEdges()
     using Entry = std::pair<const Dependency*, Id>;
     std::vector<std::pair<Id, Entry>> incoming;
     std::vector<std::pair<Id, Entry>> outgoing;
+    std::vector<std::pair<Id, Entry>> ownIncoming;
+    std::vector<std::pair<Id, Entry>> ownOutgoing;
     for (Id from = 0; from < m_tasks.size(); ++from) {
         for (const Dependency* dependency : m_tasks[from]->successors()) {
             if (!dependency->hard() || !dependency->min() || dependency->successor() == nullptr) {
                 continue;
             }
             const Id to = FindId(dependency->successor());
+            ownOutgoing.emplace_back(from, Entry(dependency, to));
             if (to != NoId) {
+                ownIncoming.emplace_back(to, Entry(dependency, from));
                 const auto [begin, end] = m_originRanges[to];
                 for (std::size_t k = begin; k < end; ++k) {
                     m_edges.emplace_back(from, m_originIds[k]);
@@ -361,6 +371,8 @@ void TaskGraph::AddDependencyEdges()
     };
     group(incoming, m_incomingStart, m_incoming, m_incomingOrigins);
     group(outgoing, m_outgoingStart, m_outgoing, m_outgoingOrigins);
+    group(ownIncoming, m_ownIncomingStart, m_ownIncoming, m_ownIncomingOrigins);
+    group(ownOutgoing, m_ownOutgoingStart, m_ownOutgoing, m_ownOutgoingOrigins);
 }
 
 std::uint64_t TaskGraph::GetId(const Task& task) const
@@ -482,6 +494,44 @@ TaskGraph::Links TaskGraph::GetSuccessorLinks(const Task* task) const
     const std::size_t count = m_outgoingStart[id + 1] - begin;
     return {DependencyList(m_outgoing.data() + begin, count),
         std::span<const TaskList>(m_outgoingOrigins.data() + begin, count)};
+}
+
+namespace {
+
+TaskGraph::Links LinksAt(std::size_t id, const std::vector<std::size_t>& starts,
+    const std::vector<const Dependency*>& dependencies, const std::vector<TaskGraph::TaskList>& origins)
+{
+    if (id + 1 >= starts.size()) {
+        return {};
+    }
+    const std::size_t begin = starts[id];
+    const std::size_t count = starts[id + 1] - begin;
+    return {TaskGraph::DependencyList(dependencies.data() + begin, count),
+        std::span<const TaskGraph::TaskList>(origins.data() + begin, count)};
+}
+
+} // namespace
+
+TaskGraph::OwnLinks TaskGraph::GetOwnPredecessorLinks(const Task* task) const
+{
+    const Id id = FindId(task);
+    if (id == NoId) {
+        return {};
+    }
+    const Id above = id < m_aboveIds.size() ? m_aboveIds[id] : NoId;
+    return {LinksAt(id, m_ownIncomingStart, m_ownIncoming, m_ownIncomingOrigins),
+        above != NoId ? m_tasks[above] : nullptr};
+}
+
+TaskGraph::OwnLinks TaskGraph::GetOwnSuccessorLinks(const Task* task) const
+{
+    const Id id = FindId(task);
+    if (id == NoId) {
+        return {};
+    }
+    const Id above = id < m_aboveIds.size() ? m_aboveIds[id] : NoId;
+    return {LinksAt(id, m_ownOutgoingStart, m_ownOutgoing, m_ownOutgoingOrigins),
+        above != NoId ? m_tasks[above] : nullptr};
 }
 
 std::vector<const Task*> TaskGraph::GetSchedulingOrder() const

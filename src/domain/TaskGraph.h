@@ -69,6 +69,15 @@ public:
     };
     Links GetPredecessorLinks(const Task* task) const;
     Links GetSuccessorLinks(const Task* task) const;
+    // The hard links into (out of) the task itself, leaf or sum task, none
+    // of those above it, and the sum task right above it (none below the
+    // root task): the links above follow from that one's, level by level.
+    struct OwnLinks {
+        Links links;
+        const Task* above = nullptr;
+    };
+    OwnLinks GetOwnPredecessorLinks(const Task* task) const;
+    OwnLinks GetOwnSuccessorLinks(const Task* task) const;
     const Project& GetProject() const { return m_project; }
     // The leaf tasks, predecessors first, ready ones by descending priority.
     std::vector<const Task*> GetSchedulingOrder() const;
@@ -110,6 +119,15 @@ private:
     std::vector<std::size_t> m_outgoingStart;
     std::vector<const Dependency*> m_outgoing;
     std::vector<TaskList> m_outgoingOrigins;
+    // The same for the links of each task itself.
+    std::vector<std::size_t> m_ownIncomingStart;
+    std::vector<const Dependency*> m_ownIncoming;
+    std::vector<TaskList> m_ownIncomingOrigins;
+    std::vector<std::size_t> m_ownOutgoingStart;
+    std::vector<const Dependency*> m_ownOutgoing;
+    std::vector<TaskList> m_ownOutgoingOrigins;
+    // Per task id, the id of the sum task right above it; none below the root task.
+    std::vector<Id> m_aboveIds;
 };
 
 // False for the same task at both ends and when the link would close a loop.

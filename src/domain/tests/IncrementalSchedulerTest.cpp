@@ -8,6 +8,7 @@
 #include "date/WorkWeekGenerator.h"
 #include "domain/Haul.h"
 #include "domain/IncrementalScheduler.h"
+#include "domain/LinkBaseMemo.h"
 #include "domain/Location.h"
 #include "domain/Material.h"
 #include "domain/TaskGraph.h"
@@ -74,8 +75,10 @@ std::vector<Task*> AddChain(Project& project, int count)
 // and without delays, some between sum tasks, some soft, some on a
 // calendar of their own; leaves on either calendar, with constraints, and
 // cut and fill tasks on one road; every lateEvery-th leaf, if any, as late
-// as possible.
-void BuildPlan(Copy& copy, unsigned seed, int lateEvery = 0)
+// as possible. A deep plan nests its sum tasks up to eight levels, some on
+// the work week, puts leaves at every level and links sum tasks to each
+// other more often.
+void BuildPlan(Copy& copy, unsigned seed, int lateEvery = 0, bool deep = false)
 {
     std::mt19937 random(seed);
     copy.document.Edit("Plan", [&] {
@@ -91,14 +94,31 @@ void BuildPlan(Copy& copy, unsigned seed, int lateEvery = 0)
         std::uniform_int_distribution<int> hours(0, 40);
         Task* group = nullptr;
         Task* outer = nullptr;
+        std::vector<Task*> groups;
+        std::vector<int> levels;
         for (int i = 0; i < 90; ++i) {
-            if (i % 8 == 0) {
+            if (deep && i % 4 == 0) {
+                // Mostly below the last sum task, down to the eighth level.
+                const bool below = !groups.empty() && levels.back() < 8 && random() % 4 != 0;
+                const std::size_t at = below ? groups.size() - 1 : random() % (groups.size() + 1);
+                Task* parent = at < groups.size() ? groups[at] : project.rootTask();
+                group = AddTimedTask(project, 1, Constraint::AS_SOON_AS_POSSIBLE, parent);
+                if (random() % 3 == 0) {
+                    Set(*group, "calendar", std::any(copy.week));
+                }
+                levels.push_back(at < groups.size() ? levels[at] + 1 : 1);
+                groups.push_back(group);
+                copy.tasks.push_back(group);
+            } else if (!deep && i % 8 == 0) {
                 Task* parent = outer != nullptr && i % 24 == 8 ? outer : project.rootTask();
                 group = AddTimedTask(project, 1, Constraint::AS_SOON_AS_POSSIBLE, parent);
                 if (i % 24 == 0) {
                     outer = group;
                 }
                 copy.tasks.push_back(group);
+            }
+            if (deep && random() % 3 == 0) {
+                group = groups[random() % groups.size()];
             }
             Task* task = nullptr;
             if (i % 15 == 3 || i % 15 == 7) {
@@ -140,6 +160,21 @@ void BuildPlan(Copy& copy, unsigned seed, int lateEvery = 0)
                 }
                 copy.links.push_back(link);
             }
+        }
+        // Links between sum tasks at every level, of every type.
+        for (std::size_t k = 0; deep && k < 3 * groups.size(); ++k) {
+            Task& predecessor = *groups[random() % groups.size()];
+            Task& successor = *groups[random() % groups.size()];
+            if (&predecessor == &successor || !CanAddDependency(project, predecessor, successor)) {
+                continue;
+            }
+            Dependency* link = Link(predecessor, successor, static_cast<DependencyType>(type(random)),
+                random() % 3 == 0 ? 0.0 : static_cast<double>(random() % 30), random() % 8 != 0);
+            if (random() % 4 == 0) {
+                Set(*link, "customCalendar", std::any(true));
+                Set(*link, "calendar", std::any(static_cast<const Calendar*>(copy.week)));
+            }
+            copy.links.push_back(link);
         }
     });
 }
@@ -335,13 +370,14 @@ std::string FindDifference(Copy& kept, Copy& whole)
 // Runs random edits, undos and redos on two copies of the plan of each
 // seed and compares them after every run; counts the runs, and those that
 // were partial.
-void CompareRandomEdits(std::initializer_list<unsigned> seeds, int lateEvery, int kinds, int& runs, int& partial)
+void CompareRandomEdits(
+    std::initializer_list<unsigned> seeds, int lateEvery, int kinds, int& runs, int& partial, bool deep = false)
 {
     for (const unsigned seed : seeds) {
         Copy kept;
         Copy whole;
-        BuildPlan(kept, seed, lateEvery);
-        BuildPlan(whole, seed, lateEvery);
+        BuildPlan(kept, seed, lateEvery, deep);
+        BuildPlan(whole, seed, lateEvery, deep);
         ASSERT_EQ(FindDifference(kept, whole), "") << "seed " << seed;
         std::mt19937 random(seed * 7919u);
         int undoable = 0;
@@ -423,6 +459,46 @@ TEST(IncrementalScheduling, NewAndDestroyedTasksAmongRandomEditsGiveTheDatesOfAW
     CompareRandomEdits({31u, 32u}, 0, 16, runs, partial);
     CompareRandomEdits({33u, 34u}, 5, 16, runs, partial);
     EXPECT_GT(partial, runs / 2);
+}
+
+TEST(IncrementalScheduling, RandomEditsOfADeeplyNestedPlanGiveTheDatesOfAWholeRun)
+{
+    // What the links of the sum tasks above a leaf give it is shared by the
+    // leaves below each sum task; calendars differ from level to level.
+    int partial = 0;
+    int runs = 0;
+    CompareRandomEdits({41u, 42u}, 0, 16, runs, partial, true);
+    CompareRandomEdits({43u, 45u}, 5, 16, runs, partial, true);
+    EXPECT_GT(partial, runs / 2);
+}
+
+TEST(IncrementalScheduling, SharedBoundsOfSumTasksGiveEachLeafTheBoundsOfItsLinksOneByOne)
+{
+    // A pass keeps what the links above a leaf give every leaf below alike;
+    // without a pass each leaf works out all its links itself.
+    for (const unsigned seed : {51u, 52u, 53u, 54u, 55u, 56u}) {
+        Copy copy;
+        BuildPlan(copy, seed, seed % 2 == 0 ? 5 : 0, true);
+        Project& project = copy.GetProject();
+        const TaskGraph graph(project);
+        const std::vector<const Task*> order = graph.GetSchedulingOrder();
+        for (const bool ownDates : {false, true}) {
+            std::vector<date::Date> alone;
+            for (const Task* task : order) {
+                alone.push_back(EarliestStartFromDependencies(graph, *task, ownDates));
+                alone.push_back(LatestStartFromDependencies(graph, *task, ownDates));
+            }
+            const LinkBaseMemo pass;
+            for (std::size_t k = 0; k < order.size(); ++k) {
+                EXPECT_EQ(EarliestStartFromDependencies(graph, *order[k], ownDates), alone[2 * k])
+                    << "seed " << seed << " task " << k;
+            }
+            for (std::size_t k = order.size(); k-- > 0;) {
+                EXPECT_EQ(LatestStartFromDependencies(graph, *order[k], ownDates), alone[2 * k + 1])
+                    << "seed " << seed << " task " << k;
+            }
+        }
+    }
 }
 
 TEST(IncrementalScheduling, AnEditPlacesOnlyTheTasksItReaches)
