@@ -607,6 +607,13 @@ private:
     void DropIncomingHaulsWithoutRoute();
     // After a timing change: the parent's roll-up, the status, a timing request.
     void FinishTimingChange();
+    // NotifyChange for new values of these properties alone, which nothing
+    // else of the task keeps: the history stores just their fields.
+    template <class... P>
+    void NotifyValuesChange(P&... properties)
+    {
+        (NotifyStaticValueChange(properties), ...);
+    }
     template <class P>
     void SetSchedulerDate(P& property, const date::Date& time);
 
