@@ -251,6 +251,9 @@ public:
         FlushRollUps();
         return m_status.GetValueRef();
     }
+    // The status as last set, without the roll-ups that wait below: what
+    // the locations count, which hear of every set.
+    TaskStatus GetSetStatus() const { return m_status.GetValueRef(); }
 
     // --- Resources (TaskLinks.cpp) ---------------------------------------------
 

@@ -278,8 +278,12 @@ void Task::UpdateStatus()
         // same, and the update still climbs.
         CheckTransaction();
     } else {
+        const TaskStatus before = GetSetStatus();
         NotifyValuesChange(m_status);
         m_status.SetValueDirect(next);
+        if (Location* at = m_location.GetValueRef(); at != nullptr) {
+            at->ChangeTaskStatus(*this, before, next);
+        }
     }
     Task* parentTask = GetTaskParent();
     if (parentTask == nullptr) {
