@@ -24,6 +24,18 @@ namespace {
 // longer hold; restores may run on several threads.
 std::atomic<std::uint64_t> s_statusEpoch {1};
 
+// The statuses of the tasks among the objects as they were last set.
+TaskStatusCounts CountTaskStatuses(const Location::Objects& objects)
+{
+    TaskStatusCounts counts;
+    for (const Object* object : objects) {
+        if (object->IsKindOf(Task::ClassId())) {
+            counts.Add(static_cast<const Task*>(object)->GetSetStatus());
+        }
+    }
+    return counts;
+}
+
 Object* PlaceInProject(Project& project)
 {
     if (project.rootLocation() != nullptr) {
@@ -381,12 +393,7 @@ bool Location::HasStatusCounts() const
 const TaskStatusCounts& Location::GetStatusCounts()
 {
     if (!HasStatusCounts()) {
-        m_statusCounts.Clear();
-        for (const Object* object : objects()) {
-            if (object->IsKindOf(Task::ClassId())) {
-                m_statusCounts.Add(static_cast<const Task*>(object)->GetSetStatus());
-            }
-        }
+        m_statusCounts = CountTaskStatuses(objects());
         m_countedEpoch = s_statusEpoch.load(std::memory_order_relaxed);
     }
     return m_statusCounts;
@@ -462,13 +469,7 @@ void Location::CheckObject() const
     }
     HL_ASSERT(!(width() < 0.0));
     if (HasStatusCounts()) {
-        TaskStatusCounts counted;
-        for (const Object* object : objects()) {
-            if (object->IsKindOf(Task::ClassId())) {
-                counted.Add(static_cast<const Task*>(object)->GetSetStatus());
-            }
-        }
-        HL_ASSERT(counted == m_statusCounts);
+        HL_ASSERT(CountTaskStatuses(objects()) == m_statusCounts);
     }
     if (status() != GetStatusOfTasksAmong(objects())) {
         HL_THROW_MESSAGE("status() == GetStatusFromTasks(utils::MakeNonConst<TaskSet>(GetTasks()))");

@@ -57,7 +57,6 @@ public:
     void Add(TaskStatus status) { Count(status) += 1; }
     // The status must be among those counted.
     void Remove(TaskStatus status) { Count(status) -= 1; }
-    void Clear() { m_counts = {}; }
     // As GetStatusFromTasks over the tasks counted.
     TaskStatus GetStatus() const;
     friend bool operator==(const TaskStatusCounts&, const TaskStatusCounts&) = default;
