@@ -13,11 +13,28 @@
 #include "utils/Exception.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace hl::domain {
 
 namespace {
+
+// Moves on whenever the locations' counts of their tasks' statuses may no
+// longer hold; restores may run on several threads.
+std::atomic<std::uint64_t> s_statusEpoch {1};
+
+// The statuses of the tasks among the objects as they were last set.
+TaskStatusCounts CountTaskStatuses(const Location::Objects& objects)
+{
+    TaskStatusCounts counts;
+    for (const Object* object : objects) {
+        if (object->IsKindOf(Task::ClassId())) {
+            counts.Add(static_cast<const Task*>(object)->GetSetStatus());
+        }
+    }
+    return counts;
+}
 
 Object* PlaceInProject(Project& project)
 {
@@ -84,6 +101,7 @@ bool Location::IsInvisible() const
 
 void Location::ManageState(serialization::Memento& memento)
 {
+    const RecountScope recount(!memento.IsStoring());
     Object::ManageState(memento);
     if (memento.GetOperation() == serialization::Memento::VALIDATE) {
         // Tasks and intersections are listed where they stand; one whose
@@ -220,7 +238,9 @@ void Location::AddTask(Task& task)
     if (task.location() != this) {
         HL_THROW_MESSAGE("GetInternal(task.location) == this");
     }
-    MutableObjects().insert(&task);
+    if (MutableObjects().insert(&task).second && HasStatusCounts()) {
+        m_statusCounts.Add(task.GetSetStatus());
+    }
     RestoreSubjects();
     RollUpBatch::Status(*this);
 }
@@ -231,7 +251,9 @@ void Location::RemoveTask(Task& task)
     if (task.location() != this) {
         HL_THROW_MESSAGE("GetInternal(task.location) == this");
     }
-    MutableObjects().erase(&task);
+    if (MutableObjects().erase(&task) != 0 && HasStatusCounts()) {
+        m_statusCounts.Remove(task.GetSetStatus());
+    }
     RestoreSubjects();
     RollUpBatch::Status(*this);
 }
@@ -358,13 +380,39 @@ double Location::GetDistance(double station1, double station2) const
     return std::abs(station1 - station2);
 }
 
+void Location::ForgetStatusCounts()
+{
+    s_statusEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool Location::HasStatusCounts() const
+{
+    return m_countedEpoch == s_statusEpoch.load(std::memory_order_relaxed);
+}
+
+const TaskStatusCounts& Location::GetStatusCounts()
+{
+    if (!HasStatusCounts()) {
+        m_statusCounts = CountTaskStatuses(objects());
+        m_countedEpoch = s_statusEpoch.load(std::memory_order_relaxed);
+    }
+    return m_statusCounts;
+}
+
+void Location::ChangeTaskStatus(const Task& task, TaskStatus before, TaskStatus after)
+{
+    if (before != after && HasStatusCounts() && objects().count(const_cast<Task*>(&task)) != 0) {
+        m_statusCounts.Remove(before);
+        m_statusCounts.Add(after);
+    }
+}
+
 void Location::UpdateStatus()
 {
     if (IsDestroying()) {
         return;
     }
-    // The location holds each task once: no list or set to make of them.
-    const TaskStatus status = GetStatusOfTasksAmong(objects());
+    const TaskStatus status = GetStatusCounts().GetStatus();
     if (status == this->status()) {
         // Nothing for the history to store again at the commit; the rule
         // holds all the same.
@@ -420,6 +468,9 @@ void Location::CheckObject() const
         HL_ASSERT(intersection->locationTo() == this || intersection->locationFrom() == this);
     }
     HL_ASSERT(!(width() < 0.0));
+    if (HasStatusCounts()) {
+        HL_ASSERT(CountTaskStatuses(objects()) == m_statusCounts);
+    }
     if (status() != GetStatusOfTasksAmong(objects())) {
         HL_THROW_MESSAGE("status() == GetStatusFromTasks(utils::MakeNonConst<TaskSet>(GetTasks()))");
     }

@@ -22,6 +22,7 @@
 #include "utils/EnumNames.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -138,6 +139,35 @@ public:
     // Along the location, whichever station comes first.
     double GetDistance(double station1, double station2) const;
     void UpdateStatus();
+    // A task placed here went from one status to another.
+    void ChangeTaskStatus(const Task& task, TaskStatus before, TaskStatus after);
+    // Every location counts its tasks' statuses again at its next update:
+    // a restore or a clear has put tasks and registries back behind the
+    // counts' backs.
+    static void ForgetStatusCounts();
+    // Held while a restore, clear or validation changes a task or a
+    // location: the counts are forgotten as it begins and as it ends.
+    class RecountScope {
+    public:
+        explicit RecountScope(bool active)
+            : m_active(active)
+        {
+            if (m_active) {
+                ForgetStatusCounts();
+            }
+        }
+        ~RecountScope()
+        {
+            if (m_active) {
+                ForgetStatusCounts();
+            }
+        }
+        RecountScope(const RecountScope&) = delete;
+        RecountScope& operator=(const RecountScope&) = delete;
+
+    private:
+        bool m_active;
+    };
 
     Quantity get_width_u() const;
     void set_width_u(const Quantity& quantity);
@@ -183,8 +213,16 @@ private:
     Objects& MutableObjects() { return const_cast<Objects&>(objects()); }
     // The start (lower) or end of the station range.
     std::optional<double> GetRangeEnd(bool includeCenterline, bool upper) const;
+    bool HasStatusCounts() const;
+    // The counts, made again from the tasks when they are out of date.
+    const TaskStatusCounts& GetStatusCounts();
 
     bool m_settingParent = false;
+    // The statuses of the tasks among the objects, kept up by AddTask,
+    // RemoveTask and ChangeTaskStatus; they hold while m_countedEpoch is
+    // the current one (see ForgetStatusCounts).
+    TaskStatusCounts m_statusCounts;
+    std::uint64_t m_countedEpoch = 0;
     ObjectReferenceProperty<serialization::StaticProxyProperty<Location*, "locationParent",
         serialization::CustomGet<&Location::GetLocationParentValue>,
         serialization::CustomSet<&Location::SetLocationParentValue>>>

@@ -483,6 +483,7 @@ void Task::CheckRestoredReferences(const std::vector<std::string>& danglingField
 
 void Task::ManageState(serialization::Memento& memento)
 {
+    const Location::RecountScope recount(!memento.IsStoring());
     if (memento.GetOperation() == serialization::Memento::CLEAR
         || (memento.GetOperation() == serialization::Memento::RESTORE
             && !KeepsConnectionsThrough(memento.GetSnapshot()))) {

@@ -251,6 +251,9 @@ public:
         FlushRollUps();
         return m_status.GetValueRef();
     }
+    // The status as last set, without the roll-ups that wait below: what
+    // the locations count, which hear of every set.
+    TaskStatus GetSetStatus() const { return m_status.GetValueRef(); }
 
     // --- Resources (TaskLinks.cpp) ---------------------------------------------
 
@@ -607,6 +610,13 @@ private:
     void DropIncomingHaulsWithoutRoute();
     // After a timing change: the parent's roll-up, the status, a timing request.
     void FinishTimingChange();
+    // NotifyChange for new values of these properties alone, which nothing
+    // else of the task keeps: the history stores just their fields.
+    template <class... P>
+    void NotifyValuesChange(P&... properties)
+    {
+        (NotifyStaticValueChange(properties), ...);
+    }
     template <class P>
     void SetSchedulerDate(P& property, const date::Date& time);
 

@@ -19,7 +19,8 @@ void Task::MoveStartTime(const date::Date& time)
     if (start == startTime()) {
         return;
     }
-    NotifyChange();
+    // The setters below report what they change.
+    CheckTransaction();
     const date::TimeDuration oldDuration = duration();
     if (startTime().IsValid()) {
         SetStartTime(start);
@@ -37,7 +38,8 @@ void Task::MoveFinishTime(const date::Date& time)
     if (finish == finishTime()) {
         return;
     }
-    NotifyChange();
+    // The setters below report what they change.
+    CheckTransaction();
     const date::TimeDuration oldDuration = duration();
     if (duration().IsValid()) {
         // The start follows from the new finish; a task read from an older
@@ -97,7 +99,7 @@ void Task::RestoreTiming(const date::Date& start, const date::Date& finish, cons
     if (start == startTime() && finish == finishTime() && duration == this->duration()) {
         return;
     }
-    NotifyChange();
+    NotifyValuesChange(m_startTime, m_finishTime, m_duration);
     m_startTime.SetValueDirect(start);
     m_finishTime.SetValueDirect(finish);
     m_duration.SetValueDirect(duration);

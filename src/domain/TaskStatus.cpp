@@ -103,6 +103,43 @@ TaskStatus GetStatusOfTasksAmong(const std::unordered_set<Object*>& objects)
     });
 }
 
+int& TaskStatusCounts::Count(TaskStatus status)
+{
+    switch (status) {
+    case TaskStatus::NotStarted: return m_counts[1];
+    case TaskStatus::InProgress: return m_counts[2];
+    case TaskStatus::Finished: return m_counts[3];
+    case TaskStatus::Downtime: return m_counts[4];
+    default: return m_counts[0];
+    }
+}
+
+TaskStatus TaskStatusCounts::GetStatus() const
+{
+    using enum TaskStatus;
+    const auto [unknown, notStarted, inProgress, finished, downtime] = m_counts;
+    const int count = unknown + notStarted + inProgress + finished + downtime;
+    if (inProgress > 0) {
+        return InProgress;
+    }
+    if (count == 0 || unknown > 0) {
+        return Unknown;
+    }
+    if (notStarted == count) {
+        return NotStarted;
+    }
+    if (downtime == count) {
+        return Downtime;
+    }
+    if (finished == count) {
+        return Finished;
+    }
+    if (notStarted > 0 && finished > 0) {
+        return Downtime;
+    }
+    return Unknown;
+}
+
 namespace {
 
 // Rounded half away from zero and held inside the range of int.

@@ -50,6 +50,24 @@ TaskStatus GetStatusFromTasks(std::span<Task* const> tasks);
 // The same for the tasks among a location's objects, read where they are.
 TaskStatus GetStatusOfTasksAmong(const std::unordered_set<Object*>& objects);
 
+// How many of a set of tasks have each status, kept up as the tasks come,
+// go and change, so that the combined status needs no walk over them.
+class TaskStatusCounts {
+public:
+    void Add(TaskStatus status) { Count(status) += 1; }
+    // The status must be among those counted.
+    void Remove(TaskStatus status) { Count(status) -= 1; }
+    // As GetStatusFromTasks over the tasks counted.
+    TaskStatus GetStatus() const;
+    friend bool operator==(const TaskStatusCounts&, const TaskStatusCounts&) = default;
+
+private:
+    int& Count(TaskStatus status);
+
+    // Unknown (and anything else), then NotStarted, InProgress, Finished and Downtime.
+    std::array<int, 5> m_counts {};
+};
+
 // The status along a task's stations: whole-station right-open intervals;
 // overlapping additions combine by +=, equal neighbours join.
 using StationStatusMap = boost::icl::interval_map<int, TaskStatus, boost::icl::partial_enricher, std::less,

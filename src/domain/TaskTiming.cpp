@@ -46,7 +46,7 @@ void Task::SetStartTime(const date::Date& time)
     if (start == startTime()) {
         return;
     }
-    NotifyChange();
+    NotifyValuesChange(m_startTime);
     const date::Date oldStart = startTime();
     m_startTime.SetValueDirect(start);
     if (!start.IsValid()) {
@@ -80,7 +80,7 @@ void Task::SetFinishTime(const date::Date& time)
     if (finish == finishTime()) {
         return;
     }
-    NotifyChange();
+    NotifyValuesChange(m_finishTime);
     const date::Date oldFinish = finishTime();
     m_finishTime.SetValueDirect(finish);
     if (!finish.IsValid()) {
@@ -120,7 +120,7 @@ void Task::SetDuration(const date::TimeDuration& newDuration)
         // A typed duration ends the automatic one.
         m_autoDuration.SetValueImpl(false);
     }
-    NotifyChange();
+    NotifyValuesChange(m_duration);
     const date::TimeDuration oldDuration = duration();
     m_duration.SetValueDirect(newDuration);
     if (newDuration.IsValid()) {
@@ -155,7 +155,7 @@ void Task::SetSchedulerDate(P& property, const date::Date& time)
     if (value == property.GetValueRef()) {
         return;
     }
-    NotifyChange();
+    NotifyValuesChange(property);
     property.SetValueDirect(value);
     if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
         RollUpBatch::Floats(*parentTask);

@@ -135,7 +135,7 @@ void Task::UpdateTimingFromChildren()
     if (low == startTime() && high == finishTime() && span == duration()) {
         return;
     }
-    NotifyChange();
+    NotifyValuesChange(m_startTime, m_finishTime, m_duration);
     m_startTime.SetValueDirect(low);
     m_finishTime.SetValueDirect(high);
     m_duration.SetValueDirect(span);
@@ -181,7 +181,7 @@ void Task::UpdateActualTimingFromChildren()
     if (low == actualStartTime() && high == actualFinishTime()) {
         return;
     }
-    NotifyChange();
+    NotifyValuesChange(m_actualStartTime, m_actualFinishTime);
     m_actualStartTime.SetValueDirect(low);
     m_actualFinishTime.SetValueDirect(high);
     if (Task* parentTask = GetTaskParent(); parentTask != nullptr && parentTask->IsSumTask()) {
@@ -242,7 +242,7 @@ void Task::UpdateFloatFromChildren()
         && !latestFreeStart().IsValid()) {
         return;
     }
-    NotifyChange();
+    NotifyValuesChange(m_earlyStart, m_lateStart, m_earliestFreeStart, m_latestFreeStart);
     m_earlyStart.SetValueDirect(early);
     m_lateStart.SetValueDirect(late);
     m_earliestFreeStart.SetValueDirect(date::Date());
@@ -278,8 +278,12 @@ void Task::UpdateStatus()
         // same, and the update still climbs.
         CheckTransaction();
     } else {
-        NotifyChange();
+        const TaskStatus before = GetSetStatus();
+        NotifyValuesChange(m_status);
         m_status.SetValueDirect(next);
+        if (Location* at = m_location.GetValueRef(); at != nullptr) {
+            at->ChangeTaskStatus(*this, before, next);
+        }
     }
     Task* parentTask = GetTaskParent();
     if (parentTask == nullptr) {

@@ -220,7 +220,7 @@ void HistoryManager::NotifyDynamicPropertyChange(const StateObject& object)
     if (KeepsChangeOf(object.GetObjectId())) {
         PendingChange& change = *m_changedSinceCommit.Add(object, {}).first;
         change.single = nullptr;
-        if (change.field != nullptr) {
+        if (change.HasFields()) {
             // A static value changed before as well.
             change = PendingChange {true, nullptr};
         }
@@ -231,7 +231,7 @@ void HistoryManager::NotifyDynamicValueChange(const StateObject& object, const D
 {
     if (KeepsChangeOf(object.GetObjectId())) {
         const auto [change, added] = m_changedSinceCommit.Add(object, PendingChange {false, &property});
-        if (!added && change->field != nullptr) {
+        if (!added && change->HasFields()) {
             // A static value changed before: the object is stored whole.
             *change = PendingChange {true, nullptr};
         } else if (!added && change->single != &property) {
@@ -245,7 +245,7 @@ void HistoryManager::NotifyDynamicPropertyAdded(const StateObject& object, const
 {
     if (KeepsChangeOf(object.GetObjectId())) {
         const auto [change, added] = m_changedSinceCommit.Add(object, PendingChange {false, &property, true});
-        if (!added && change->field != nullptr) {
+        if (!added && change->HasFields()) {
             // A static value changed before: the object is stored whole.
             *change = PendingChange {true, nullptr};
         } else if (!added) {
@@ -258,11 +258,13 @@ void HistoryManager::NotifyDynamicPropertyAdded(const StateObject& object, const
 void HistoryManager::NotifyStaticValueChange(const StateObject& object, Property& property)
 {
     if (KeepsChangeOf(object.GetObjectId())) {
-        PendingChange single {false, nullptr};
-        single.field = &property;
-        const auto [change, added] = m_changedSinceCommit.Add(object, single);
-        if (!added && !change->whole && change->field != &property) {
-            // Something else changed before: the object is stored whole.
+        const auto [change, added] = m_changedSinceCommit.Add(object, PendingChange {});
+        if (change->whole) {
+            return;
+        }
+        if ((!added && !change->HasFields()) || !change->AddField(property)) {
+            // Its dynamic properties changed before, or too many values
+            // changed: the object is stored whole.
             *change = PendingChange {true, nullptr};
         }
     }
@@ -622,7 +624,7 @@ DiffStats::IdSet HistoryManager::StoreChangesAtEmptyStep(Snapshot& step)
         }
         for (std::size_t i = from; i < to; ++i) {
             if (!changes[i].change->whole
-                && (changes[i].change->single != nullptr || changes[i].change->field != nullptr)) {
+                && (changes[i].change->single != nullptr || changes[i].change->HasFields())) {
                 changes[i].stored = m_fullSnapshot->FindObject(*changes[i].id);
             }
         }
@@ -729,14 +731,14 @@ bool HistoryManager::StoreValueChange(StateObject& object, const PendingChange& 
     const boost::posix_time::ptime& now, std::optional<SnapshotObject>& before, Snapshot& pool,
     std::unique_ptr<ByteArena>& scratch)
 {
-    if (change.whole || (change.single == nullptr && change.field == nullptr) || !stored.HasSharedFields()) {
+    if (change.whole || (change.single == nullptr && !change.HasFields()) || !stored.HasSharedFields()) {
         return false;
     }
     std::shared_ptr<const SharedFieldTable> table;
     // A new static value keeps what a whole store gives, as StoreChangedInFullSnapshot keeps it.
     bool wholeStore = false;
-    if (change.field != nullptr) {
-        table = pool.MakeStaticValueTable(object, *change.field, stored, scratch);
+    if (change.HasFields()) {
+        table = pool.MakeStaticValueTable(object, change.GetFields(), stored, scratch);
         wholeStore = stored.IsWholeStore();
     } else {
         table = change.added ? pool.MakeDynamicEntryTable(object, *change.single, stored, scratch)
@@ -794,10 +796,10 @@ void HistoryManager::StoreChangedInFullSnapshot(StateObject& object, const Pendi
         StoreInFullSnapshot(object, m_head);
         return;
     }
-    if (change.field != nullptr) {
-        // One static value, stored in place of the one before; anything the
+    if (change.HasFields()) {
+        // A few static values, stored in place of those before; anything the
         // table cannot take stores the object whole.
-        auto table = m_fullSnapshot->MakeStaticValueTable(object, *change.field, stored, m_storeScratch);
+        auto table = m_fullSnapshot->MakeStaticValueTable(object, change.GetFields(), stored, m_storeScratch);
         const bool wholeStore = stored.IsWholeStore();
         m_head->MoveObject(*m_fullSnapshot, id);
         if (table) {

@@ -66,9 +66,10 @@ public:
     // only the new entry and shares the rest.
     void NotifyDynamicPropertyAdded(const StateObject& object, const DynamicProperty& property);
     // A new value of one static property that keeps no state beside its
-    // value (an object's place among its siblings): while it is the only
-    // change of the object before the commit, the commit stores only that
-    // value and shares the rest of the object's stored state.
+    // value (an object's place among its siblings, a task's dates): while
+    // such values of a few properties are the only changes of the object
+    // before the commit, the commit stores only them and shares the rest of
+    // the object's stored state.
     void NotifyStaticValueChange(const StateObject& object, Property& property);
     void NotifyDestroy(const StateObject& object);
     // A restore's own report that it gave the object the stored state.

@@ -8,9 +8,11 @@
 
 #include <boost/uuid/uuid.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -25,14 +27,35 @@ class StateObject;
 // rest; and while the value of one dynamic property is all that changed
 // (none was added or removed), that property, whose value alone is stored;
 // or, with added, the one property added (and its value), whose entry alone
-// is stored. Not whole and with field: the value of that one static
-// property is all that changed (a place among siblings renumbered), and it
-// alone is stored.
+// is stored. Not whole and with fields: the values of those few static
+// properties are all that changed (a place among siblings renumbered, the
+// dates a run of the scheduler moved), and they alone are stored.
 struct PendingChange {
+    // Beyond this many the object is stored whole.
+    static constexpr std::size_t MaximumFields = 8;
+
     bool whole = false;
     const DynamicProperty* single = nullptr;
     bool added = false;
-    Property* field = nullptr;
+    std::array<Property*, MaximumFields> fields {};
+    std::uint8_t fieldCount = 0;
+
+    bool HasFields() const noexcept { return fieldCount != 0; }
+    std::span<Property* const> GetFields() const noexcept { return {fields.data(), fieldCount}; }
+    // Notes one more changed static value; false when there is no room left.
+    bool AddField(Property& property) noexcept
+    {
+        for (std::size_t i = 0; i < fieldCount; ++i) {
+            if (fields[i] == &property) {
+                return true;
+            }
+        }
+        if (fieldCount == MaximumFields) {
+            return false;
+        }
+        fields[fieldCount++] = &property;
+        return true;
+    }
 };
 
 class PendingChanges {

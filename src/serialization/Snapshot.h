@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -262,16 +263,16 @@ public:
     // then 1, then 2, each reading only what the one before brought in.
     // Only hints; nothing changes.
     static void PrefetchDynamicStore(const StateObject& object, const SnapshotObject& previous, int stage) noexcept;
-    // For an object of which the value of one static property alone
+    // For an object of which the values of a few static properties alone
     // changed since previous (its stored state before, with shared fields)
-    // was stored: previous's table with that property's field replaced by
-    // the value as it is stored now, or previous's own table when the value
-    // stores the same. Null, with nothing stored, when previous belongs to
-    // another object, when either value stores more than one plain field or
-    // previous does not store the property: the object is then stored whole.
-    // Uses only the pool, as MakeDynamicValueTable does.
-    std::shared_ptr<const SharedFieldTable> MakeStaticValueTable(const StateObject& object, Property& property,
-        const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch);
+    // was stored: previous's table with those properties' fields replaced by
+    // the values as they are stored now, or previous's own table when every
+    // value stores the same. Null, with nothing stored, when previous belongs
+    // to another object, when any value stores other than one plain field
+    // or previous does not store a property: the object is then stored
+    // whole. Uses only the pool, as MakeDynamicValueTable does.
+    std::shared_ptr<const SharedFieldTable> MakeStaticValueTable(const StateObject& object,
+        std::span<Property* const> properties, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch);
     // Stores the live object's times and ids with the table as its fields;
     // an id stored already fails "object already exists". With wholeStore
     // the table is what storing the object whole would give (see

@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <numeric>
 #include <memory>
 #include <new>
 #include <optional>
@@ -787,20 +788,65 @@ std::shared_ptr<const SharedFieldTable> Snapshot::MakeDynamicEntryTable(const St
 }
 
 std::shared_ptr<const SharedFieldTable> Snapshot::MakeStaticValueTable(const StateObject& object,
-    Property& property, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch)
+    std::span<Property* const> properties, const SnapshotObject& previous, std::unique_ptr<ByteArena>& scratch)
 {
     HL_ASSERT(previous.m_recordsShared);
-    if (previous.GetClassId() != object.GetClassId() || previous.GetVersion() != object.GetClassVersion()
-        || previous.GetCreationTime() != object.GetCreationTime() || property.IsDynamic()) {
+    if (properties.empty() || previous.GetClassId() != object.GetClassId()
+        || previous.GetVersion() != object.GetClassVersion() || previous.GetCreationTime() != object.GetCreationTime()) {
         return nullptr;
     }
-    const std::string& fieldId = property.GetFieldId();
-    const SnapshotField* before = previous.FindField(fieldId);
-    if (before == nullptr || before->GetType() == SnapshotField::FT_CONTAINER) {
+    std::vector<const SnapshotField*> befores;
+    befores.reserve(properties.size());
+    for (Property* property : properties) {
+        const SnapshotField* before = property->IsDynamic() ? nullptr : previous.FindField(property->GetFieldId());
+        if (before == nullptr || before->GetType() == SnapshotField::FT_CONTAINER) {
+            return nullptr;
+        }
+        befores.push_back(before);
+    }
+    if (properties.size() == 1) {
+        const std::string& fieldId = properties.front()->GetFieldId();
+        return ReplaceStoredField(previous, *befores.front(), scratch, &fieldId,
+            [&](Memento& memento) { properties.front()->Store(memento); });
+    }
+    // The values as the whole store writes them, through the scratch pool.
+    const ScratchPoolScope scope(*this, scratch);
+    SnapshotObject values(previous.GetClassId(), previous.GetObjectId(), previous.GetVersion(),
+        previous.GetCreationTime(), previous.GetCreationTime());
+    values.m_arena = &GetPool();
+    {
+        Memento memento(Memento::AccessToken {}, *this, values, Memento::STORE, nullptr);
+        for (Property* property : properties) {
+            property->Store(memento);
+        }
+    }
+    if (values.m_fields.size() != properties.size()) {
         return nullptr;
     }
-    return ReplaceStoredField(
-        previous, *before, scratch, &fieldId, [&](Memento& memento) { property.Store(memento); });
+    const auto& earlier = previous.m_shared->fields;
+    std::vector<SnapshotField*> fields(earlier.size(), nullptr);
+    std::vector<std::uint32_t> kept(earlier.size());
+    std::iota(kept.begin(), kept.end(), std::uint32_t {0});
+    bool differs = false;
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        SnapshotField& now = *values.m_fields[i];
+        if (now.GetType() == SnapshotField::FT_CONTAINER || now.GetId() != properties[i]->GetFieldId()) {
+            return nullptr;
+        }
+        if (now == *befores[i]) {
+            continue;
+        }
+        const auto at = std::find(earlier.begin(), earlier.end(), befores[i]);
+        HL_ASSERT(at != earlier.end());
+        const auto index = static_cast<std::size_t>(at - earlier.begin());
+        fields[index] = &now;
+        kept[index] = noIndex;
+        differs = true;
+    }
+    if (!differs) {
+        return previous.m_shared;
+    }
+    return MakeSharedTable(previous.m_shared.get(), fields, kept);
 }
 
 void Snapshot::AddSharedObject(

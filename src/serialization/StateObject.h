@@ -194,9 +194,11 @@ protected:
     // the object as it was.
     void CheckTransaction() const;
     // NotifyChange for a new value of one of the object's static value
-    // properties that nothing else derives from (a place among siblings):
-    // the history then stores that value alone, and an undo or redo that
-    // differs in nothing else puts it back without restoring the object.
+    // properties whose stored field no other field derives from (a place
+    // among siblings, a task's dates): the history then stores such values
+    // alone (a few per object; more store it whole), and an undo or redo that
+    // differs in nothing else puts back those the object restores in place
+    // (IsRestoredInPlace) without restoring the object.
     void NotifyStaticValueChange(Property& property) const;
 
 private:

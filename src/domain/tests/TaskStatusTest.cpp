@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
 using namespace hl;
 using namespace hl::domain;
 using namespace hl::domain::test;
@@ -128,6 +132,101 @@ TEST_F(StatusOfTasks, SetsCombineWhateverTheirOrder)
         EXPECT_EQ(GetStatusFromTasks(c.tasks), c.expected) << c.what;
     }
     EXPECT_NO_THROW(document.CheckObjects()) << "sum tasks keep the status of their children";
+}
+
+TEST_F(StatusOfTasks, CountsCombineAsTheSetsTheyCount)
+{
+    struct Case {
+        const char* what;
+        std::vector<Task*> added;
+        std::vector<Task*> removed;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, {}},
+        {"one in progress wins", {unknown, inProgress, notStarted}, {}},
+        {"in progress gone again", {unknown, inProgress, notStarted}, {inProgress}},
+        {"not started and finished", {notStarted, finished}, {}},
+        {"the finished one gone", {notStarted, finished}, {finished}},
+        {"with downtime too", {notStarted, finished, downtime}, {}},
+        {"finished and downtime", {finished, downtime}, {}},
+        {"all gone", {finished, downtime}, {finished, downtime}},
+    };
+    for (const Case& c : cases) {
+        TaskStatusCounts counts;
+        TaskSet left;
+        for (Task* task : c.added) {
+            counts.Add(task->status());
+            left.insert(task);
+        }
+        for (Task* task : c.removed) {
+            counts.Remove(task->status());
+            left.erase(task);
+        }
+        EXPECT_EQ(counts.GetStatus(), GetStatusFromTasks(left)) << c.what;
+    }
+}
+
+// A location's status, kept up from the tasks that change, against the
+// status made afresh from all its tasks after edits, undo, redo and a
+// rolled-back transaction.
+TEST_F(StatusOfTasks, ALocationFollowsItsTasksThroughEditsUndoRedoAndRollback)
+{
+    Location* section = nullptr;
+    document.Edit("Section", [&] {
+        section = serialization::Create<Location>(project);
+        notStarted->SetLocation(section);
+        finished->SetLocation(section);
+    });
+    const auto moveConstraint = [this](Task* task, const date::Date& start) {
+        return [this, task, start] {
+            document.Edit("Move", [&] { task->GetProperty("constraintDate")->SetValue(std::any(start)); });
+        };
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        TaskStatus expected;
+    };
+    const std::vector<Step> steps = {
+        {"placed", [] {}, Downtime},
+        {"a task in progress comes",
+            [&] { document.Edit("Place", [&] { inProgress->SetLocation(section); }); }, InProgress},
+        {"undone", [&] { document.Undo(); }, Downtime},
+        {"the finished task starts later", moveConstraint(finished, date::Date(2024, 5, 25)), NotStarted},
+        {"undone", [&] { document.Undo(); }, Downtime},
+        {"redone", [&] { document.Redo(); }, NotStarted},
+        {"the other task moves into the window", moveConstraint(notStarted, date::Date(2024, 5, 9, 18)),
+            InProgress},
+        {"rolled back",
+            [&] {
+                EXPECT_ANY_THROW(document.Edit("Leave", [&] {
+                    notStarted->SetLocation(nullptr);
+                    finished->SetLocation(nullptr);
+                    EXPECT_EQ(section->status(), Unknown) << "no task left";
+                    throw std::runtime_error("refused");
+                }));
+            },
+            InProgress},
+        {"the window moves past both",
+            [&] {
+                document.Edit("Window",
+                    [&] { project.GetProperty("statusStartTime")->SetValue(std::any(date::Date(2024, 6, 1))); });
+            },
+            Finished},
+        {"the tasks go", [&] { document.Edit("Leave", [&] { notStarted->SetLocation(nullptr); }); }, Finished},
+        {"undone twice",
+            [&] {
+                document.Undo();
+                document.Undo();
+            },
+            InProgress},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(section->status(), step.expected) << step.what;
+        EXPECT_EQ(section->status(), GetStatusOfTasksAmong(section->objects())) << step.what;
+        EXPECT_NO_THROW(document.CheckObjects()) << step.what;
+    }
 }
 
 namespace {

@@ -1,8 +1,8 @@
-// Commits of objects of which one static value alone changed, as the places
-// of thousands of siblings when an early one goes: the stored state equals a
-// whole store of the object, only that value is stored anew, and undo and
-// redo bring back each state exactly, restoring the object whole whenever
-// anything else of it changed too.
+// Commits of objects of which a few static values alone changed, as the
+// places of thousands of siblings when an early one goes: the stored state
+// equals a whole store of the object, only those values are stored anew,
+// and undo and redo bring back each state exactly, restoring the object
+// whole whenever anything else of it changed too.
 
 #include "LiveTestObjects.h"
 
@@ -62,8 +62,15 @@ public:
         m_place.SetValueDirect(place);
     }
     int GetPlace() const { return m_place.GetValueRef(); }
+    // Another value reported alone, which the object restores whole.
+    void SetRank(int rank)
+    {
+        NotifyStaticValueChange(m_rank);
+        m_rank.SetValueDirect(rank);
+    }
 
     StaticReadValueProperty<int, "place"> m_place {this, -1};
+    StaticReadValueProperty<int, "rank"> m_rank {this, 0};
     StaticValueProperty<std::string, "name"> m_name {this};
     // Validations after a restore: not stored.
     int m_wholeRestores = 0;
@@ -193,6 +200,20 @@ TEST_F(StaticValueCommitTest, ACommitStoresTheObjectAsAWholeStoreWouldAndUndoRed
                 node.SetPlace(41);
             },
             {"place"}, true},
+        // Several values reported alone: only they are stored anew.
+        {"the place and the rank changed",
+            [](TestPlacedNode& node) {
+                node.SetPlace(56);
+                node.SetRank(3);
+                node.SetPlace(57);
+            },
+            {"place", "rank"}, false},
+        {"the rank changed and the place set as it was",
+            [](TestPlacedNode& node) {
+                node.SetRank(4);
+                node.SetPlace(node.GetPlace());
+            },
+            {"rank"}, false},
         // Anything else changed with it: the object is stored and restored whole.
         {"the place and then the name changed",
             [](TestPlacedNode& node) {
@@ -218,6 +239,13 @@ TEST_F(StaticValueCommitTest, ACommitStoresTheObjectAsAWholeStoreWouldAndUndoRed
                 node.SetPlace(53);
             },
             {"place", "_dynamic[0][1]"}, false},
+        {"the place, the rank and then a dynamic value changed",
+            [](TestPlacedNode& node) {
+                node.SetPlace(58);
+                node.SetRank(5);
+                node.SetDynamicProperty("Task/row", 72);
+            },
+            {"place", "rank", "_dynamic[0][1]"}, false},
         {"the place changed and a dynamic property added",
             [](TestPlacedNode& node) {
                 node.SetPlace(54);
