@@ -282,20 +282,21 @@ void Filter::Recompute() const
     const ObjectFilter* haulsFilter = haulFilter();
     Verdicts locationVerdicts(locationFilter());
     Verdicts materialVerdicts(materialFilter());
+    const bool byMaterial = materialFilter() != nullptr;
 
     const std::vector<domain::Location*> allLocations = project.GetLocations(true);
-    ObjectSet locations;
+    std::vector<const domain::Object*> locations;
     locations.reserve(allLocations.size());
     for (const domain::Location* location : allLocations) {
         if (locationVerdicts.Passes(location)) {
-            locations.insert(location);
+            locations.push_back(location);
         }
     }
 
     const auto period = domain::GetStatusPeriod(project);
     const std::vector<domain::Task*> allTasks = project.GetTasks(true);
-    ObjectSet tasks;
-    tasks.reserve(allTasks.size());
+    ObjectPointerSet passing;
+    passing.Reserve(allTasks.size() * 2 + allLocations.size());
     std::vector<const domain::Task*> ordered;
     ordered.reserve(allTasks.size());
     for (const domain::Task* task : allTasks) {
@@ -305,22 +306,23 @@ void Filter::Recompute() const
         if (tasksFilter != nullptr && !tasksFilter->IsPresent(*task)) {
             continue;
         }
-        if (!locationVerdicts.Passes(task->location()) || !materialVerdicts.Passes(task->GetMaterial())) {
+        if (!locationVerdicts.Passes(task->location()) || (byMaterial && !materialVerdicts.Passes(task->GetMaterial()))) {
             continue;
         }
-        tasks.insert(task);
+        passing.Insert(task);
         ordered.push_back(task);
     }
 
-    ObjectSet materials;
+    std::vector<const domain::Object*> materials;
     for (const domain::Material* material : project.GetMaterials()) {
         if (materialVerdicts.Passes(material)) {
-            materials.insert(material);
+            materials.push_back(material);
         }
     }
 
-    ObjectSet hauls;
-    hauls.reserve(ordered.size() * 2);
+    // The tasks alone are in the set yet: a haul's destination is asked
+    // among them.
+    std::vector<const domain::Object*> hauls;
     for (const domain::Task* task : ordered) {
         // The task's outgoing hauls are its children that are hauls.
         for (const domain::Object* child : task->children()) {
@@ -328,7 +330,7 @@ void Filter::Recompute() const
                 continue;
             }
             const auto* haul = static_cast<const domain::Haul*>(child);
-            if (!tasks.contains(haul->destination())) {
+            if (!passing.Contains(haul->destination())) {
                 continue;
             }
             if (haulDateFilter() && !RunsDuring(haul->startTime(), haul->finishTime(), period)) {
@@ -337,7 +339,7 @@ void Filter::Recompute() const
             if (haulsFilter != nullptr && !haulsFilter->IsPresent(*haul)) {
                 continue;
             }
-            hauls.insert(haul);
+            hauls.push_back(haul);
         }
     }
 
@@ -358,18 +360,18 @@ void Filter::Recompute() const
         }
     }
 
-    ObjectSet passing = std::move(hauls);
-    passing.reserve(passing.size() + tasks.size() + locations.size() + materials.size());
-    passing.merge(tasks);
-    passing.merge(locations);
-    passing.merge(materials);
+    for (const std::vector<const domain::Object*>* objects : {&hauls, &locations, &materials}) {
+        for (const domain::Object* object : *objects) {
+            passing.Insert(object);
+        }
+    }
     m_passing = std::move(passing);
 }
 
 bool Filter::IsPresent(const domain::Object& object) const
 {
     Update(false);
-    if (m_passing.contains(&object)) {
+    if (m_passing.Contains(&object)) {
         return true;
     }
     if (object.IsKindOf(domain::Task::ClassId()) || object.IsKindOf(domain::Haul::ClassId())
@@ -379,7 +381,7 @@ bool Filter::IsPresent(const domain::Object& object) const
     if (object.IsKindOf(domain::Dependency::ClassId())) {
         const auto& dependency = static_cast<const domain::Dependency&>(object);
         return dependency.GetPredecessor() != nullptr && dependency.successor() != nullptr
-            && m_passing.contains(dependency.GetPredecessor()) && m_passing.contains(dependency.successor());
+            && m_passing.Contains(dependency.GetPredecessor()) && m_passing.Contains(dependency.successor());
     }
     return true;
 }
@@ -390,7 +392,7 @@ std::unordered_set<const domain::Intersection*> Filter::GetIntersections() const
     std::unordered_set<const domain::Intersection*> result;
     for (const domain::Intersection* intersection : GetProject().GetIntersections()) {
         // Only locations pass as locations: the set holds nothing else of theirs.
-        if (m_passing.contains(intersection->locationFrom()) && m_passing.contains(intersection->locationTo())) {
+        if (m_passing.Contains(intersection->locationFrom()) && m_passing.Contains(intersection->locationTo())) {
             result.insert(intersection);
         }
     }

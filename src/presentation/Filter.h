@@ -7,6 +7,7 @@
 
 #include "domain/Object.h"
 #include "presentation/ObjectFilter.h"
+#include "presentation/ObjectPointerSet.h"
 #include "serialization/StaticProperty.h"
 
 #include <unordered_set>
@@ -111,7 +112,7 @@ private:
     // hauls in one set, so that a question costs one lookup.
     mutable bool m_stale = true;
     mutable bool m_updating = false;
-    mutable ObjectSet m_passing;
+    mutable ObjectPointerSet m_passing;
 };
 
 } // namespace hl::presentation

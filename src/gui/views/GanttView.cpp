@@ -34,6 +34,27 @@
 
 namespace hl::gui {
 
+namespace {
+
+// Every dependency of the project's tasks, in the order of
+// Project::GetDependencies, without the lists it builds of all tasks and
+// links at every rebuild.
+template <class Visit>
+void ForEachDependency(const domain::Task& parent, Visit& visit)
+{
+    for (domain::Object* child : parent.children()) {
+        if (child->GetClassId() == domain::Task::ClassId()) {
+            const auto& task = static_cast<const domain::Task&>(*child);
+            for (domain::Dependency* dependency : task.predecessors()) {
+                visit(*dependency);
+            }
+            ForEachDependency(task, visit);
+        }
+    }
+}
+
+} // namespace
+
 void GanttView::KeptLookup::Clear()
 {
     next = 0;
@@ -379,13 +400,14 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         const auto found = task ? bars.find(task) : bars.end();
         return found == bars.end() ? nullptr : &found->second;
     };
-    for (domain::Dependency* dependency : project->GetDependencies()) {
+    const auto drawArrow = [&](domain::Dependency& link) {
+        domain::Dependency* dependency = &link;
         const Drawn* predecessorDrawn = drawnOf(dependency->GetPredecessor());
         const Drawn* successorDrawn = predecessorDrawn ? drawnOf(dependency->successor()) : nullptr;
         GanttViewTask* predecessor = predecessorDrawn ? predecessorDrawn->bar : nullptr;
         GanttViewTask* successor = successorDrawn ? successorDrawn->bar : nullptr;
         if (!predecessor || !successor || !IsObjectVisible(*dependency)) {
-            continue;
+            return;
         }
         DependencyGraphicsItem* arrow = nullptr;
         const bool ends = predecessorDrawn->moved && successorDrawn->moved;
@@ -404,6 +426,9 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         }
         AddItem(arrow, dependency);
         m_arrows.push_back(Arrow {dependency, arrow});
+    };
+    if (const domain::Task* root = project->rootTask()) {
+        ForEachDependency(*root, drawArrow);
     }
     if (settings && settings->showMaterialDependencies()) {
         for (const domain::MaterialDependency& link : domain::GetMaterialDependencies(*project)) {

@@ -97,7 +97,6 @@ struct ObjectGridView::RowInfo {
 
 // What the walk over the objects asks of the view, found once.
 struct ObjectGridView::RowWalk {
-    const presentation::Filter* filter = nullptr;
     const domain::Object* location = nullptr;
     std::string rowKey;
     std::string emptyRowsKey;
@@ -324,6 +323,7 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
 void ObjectGridView::UpdateContents()
 {
     m_rowKey = MakeSettingsKey(QStringLiteral("row"));
+    m_rowKeyName = m_rowKey.toStdString();
     m_rowHeightKey = MakeSettingsKey(QStringLiteral("rowHeight"));
     m_emptyRowsKey = MakeSettingsKey(QStringLiteral("emptyRows"));
     m_expandedKey = MakeSettingsKey(QStringLiteral("expanded"));
@@ -332,10 +332,8 @@ void ObjectGridView::UpdateContents()
 
 bool ObjectGridView::HasNoRow(const domain::Object& object, const RowWalk& walk) const
 {
+    // Being visible includes passing the active filter, the walk's filter.
     if (object.GetClassId() != m_rowClassId || object.IsInvisible() || !IsObjectVisible(object)) {
-        return true;
-    }
-    if (walk.filter && !walk.filter->IsPresent(object)) {
         return true;
     }
     if (walk.location && !walk.location->IsPresent(object)) {
@@ -366,7 +364,6 @@ void ObjectGridView::AddRow(domain::Object& object, int parentRow, const RowWalk
 ObjectGridView::RowWalk ObjectGridView::MakeRowWalk() const
 {
     RowWalk walk;
-    walk.filter = SupportsActiveFilter() ? GetActiveFilter() : nullptr;
     walk.location = SupportsActiveLocation() ? GetActiveLocation() : nullptr;
     walk.rowKey = m_rowKey.toStdString();
     walk.emptyRowsKey = m_emptyRowsKey.toStdString();
@@ -511,9 +508,13 @@ bool ObjectGridView::UpdateRowsInPlace()
     // own or blank rows above it and each stands under its object's parent
     // at its place among the siblings: then the sort of a full build leaves
     // them so.
+    // The expanded state of an object neither made nor changed since is
+    // the one its row was built with: it is read for the others alone.
     const std::string expandedKey = m_expandedKey.toStdString();
     std::vector<RowInputs> now;
+    std::vector<bool> expandedRead;
     now.reserve(rows.size());
+    expandedRead.reserve(rows.size());
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const RowInfo& info = rows[row];
         const domain::Object* parentRowObject = info.parentRow >= 0 ? rows[static_cast<std::size_t>(info.parentRow)].object : root;
@@ -521,8 +522,11 @@ bool ObjectGridView::UpdateRowsInPlace()
             || info.object->parent() != parentRowObject) {
             return false;
         }
+        const boost::uuids::uuid& id = info.object->GetObjectId();
+        const bool read = changes->changed.count(id) != 0 || changes->created.count(id) != 0;
         now.push_back(RowInputs {info.object, info.object->parent(), info.key, 0, info.childIndex,
-            info.object->GetProperty<bool>(expandedKey, true), info.object->GetObjectId(), static_cast<int>(row) + 1});
+            read ? info.object->GetProperty<bool>(expandedKey, true) : true, id, static_cast<int>(row) + 1});
+        expandedRead.push_back(read);
     }
     for (const RowInputs& inputs : m_rowInputs) {
         if (!inputs.object || inputs.key != INT_MAX || inputs.blanks != 0) {
@@ -545,6 +549,9 @@ bool ObjectGridView::UpdateRowsInPlace()
         const RowInputs* was = before < built ? &m_rowInputs[before] : nullptr;
         const RowInputs* is = after < now.size() ? &now[after] : nullptr;
         if (was && is && was->id == is->id) {
+            if (!expandedRead[after]) {
+                now[after].expanded = was->expanded;
+            }
             if (was->parent != is->parent || was->expanded != is->expanded || changes->created.count(was->id) != 0
                 || changes->destroyed.count(was->id) != 0) {
                 return false;
@@ -1062,7 +1069,7 @@ void ObjectGridView::SaveRowOrder()
 bool ObjectGridView::IsObjectVisible(const domain::Object& object) const
 {
     if (!m_updating) {
-        const int position = ReadInt(object, m_rowKey.toStdString(), -1);
+        const int position = ReadInt(object, m_rowKeyName, -1);
         const Table* grid = GetGrid();
         if (position >= 0 && grid && position < grid->GetRowCount() && grid->isRowHidden(position)) {
             return false;

@@ -179,6 +179,8 @@ private:
     bool m_updating = false;
     bool m_writingBack = false;
     QString m_rowKey;
+    // The same, as the objects' properties are looked up by.
+    std::string m_rowKeyName;
     QString m_rowHeightKey;
     QString m_emptyRowsKey;
     QString m_expandedKey;
