@@ -189,12 +189,22 @@ std::vector<domain::Task*> TimeLocationView::GetFilteredTasks() const
     if (const presentation::Filter* filter = GetActiveFilter()) {
         filter->Update(false);
     }
-    for (domain::Task* task : project->GetTasks(true)) {
+    const std::vector<domain::Task*> asked = m_building ? std::vector<domain::Task*>() : project->GetTasks(true);
+    for (domain::Task* task : m_building ? GetBuildTasks() : asked) {
         if (IsInFilter(*task)) {
             tasks.push_back(task);
         }
     }
     return tasks;
+}
+
+const std::vector<domain::Task*>& TimeLocationView::GetBuildTasks() const
+{
+    if (!m_buildTasks) {
+        const domain::Project* project = GetProject();
+        m_buildTasks = project ? project->GetTasks(true) : std::vector<domain::Task*>();
+    }
+    return *m_buildTasks;
 }
 
 bool TimeLocationView::HasDrawableLocation(const domain::Task& task, bool actual) const
@@ -327,6 +337,7 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
             view.m_incremental = false;
             view.m_taskChanges->Clear();
             view.m_drawnTasks.clear();
+            view.m_buildTasks.reset();
             view.m_building = false;
             view.m_buildSettings = nullptr;
             view.m_buildTimeLocationSettings = nullptr;
@@ -372,6 +383,7 @@ void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& it
         }
     }
     std::sort(m_keptIndex.begin(), m_keptIndex.end());
+    m_nextKept = 0;
     m_keptArrows = std::move(m_arrowItems);
     m_arrowItems.clear();
     m_keptArrowIndex.clear();
@@ -411,6 +423,21 @@ void TimeLocationView::EndItemReuse()
     m_order->End();
 }
 
+std::optional<std::size_t> TimeLocationView::FindKept(const domain::Task& task)
+{
+    std::optional<std::size_t> found;
+    if (m_nextKept < m_keptItems.size() && m_keptItems[m_nextKept].task == &task) {
+        found = m_nextKept;
+    } else if (const auto at = std::lower_bound(m_keptIndex.begin(), m_keptIndex.end(), std::make_pair(&task, std::size_t {0}));
+               at != m_keptIndex.end() && at->first == &task) {
+        found = at->second;
+    }
+    if (found) {
+        m_nextKept = *found + 1;
+    }
+    return found;
+}
+
 void TimeLocationView::PlaceItem(QGraphicsScene& scene, GraphicsItem& item, std::optional<std::size_t> slot)
 {
     if (m_order->Place(scene, item, slot)) {
@@ -433,9 +460,8 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
         auto& object = const_cast<domain::Task&>(*task);
         PlannedItems* kept = nullptr;
         std::size_t keptIndex = 0;
-        if (const auto found = std::lower_bound(m_keptIndex.begin(), m_keptIndex.end(), std::make_pair(task, std::size_t {0}));
-            found != m_keptIndex.end() && found->first == task) {
-            keptIndex = found->second;
+        if (const std::optional<std::size_t> found = FindKept(*task)) {
+            keptIndex = *found;
             kept = &m_keptItems[keptIndex];
         }
         // An unchanged task keeps its line and label as they are: they
@@ -557,8 +583,12 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
         }
         return found->second;
     };
-    // Gathered from every task: asked once.
-    const std::vector<domain::Dependency*> dependencies = project->GetDependencies();
+    // Those of every task, as the project lists them: the links into each
+    // task in the order of the tasks.
+    std::vector<domain::Dependency*> dependencies;
+    for (const domain::Task* task : GetBuildTasks()) {
+        dependencies.insert(dependencies.end(), task->predecessors().begin(), task->predecessors().end());
+    }
     m_arrowItems.reserve(dependencies.size());
     for (domain::Dependency* dependency : dependencies) {
         const DrawnTask* predecessorDrawn = drawnOf(dependency->GetPredecessor());
