@@ -106,6 +106,8 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         serialization::StateObject* object = nullptr;
         const domain::Object* owner = nullptr;
         std::size_t fingerprint = 0;
+        // The fingerprint of the last build, where there was one.
+        std::size_t* last = nullptr;
     };
     std::vector<Reported> reported;
     reported.reserve(changes->created.size() + changes->changed.size());
@@ -129,6 +131,10 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
                 entry.owner = FindOwningTask(*entry.object);
             }
             entry.fingerprint = Fingerprint(*entry.object, stored);
+            // Only looked up here: nothing is added to the map meanwhile.
+            if (const auto last = m_fingerprints.find(*entry.id); last != m_fingerprints.end()) {
+                entry.last = &last->second;
+            }
         }
     });
     for (const Reported& entry : reported) {
@@ -143,8 +149,7 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         if (!entry.owner && entry.object && !created) {
             // Another kind stored as at the last build but for the lists
             // the tasks keep up.
-            const auto last = m_fingerprints.find(id);
-            if (last != m_fingerprints.end() && last->second == entry.fingerprint) {
+            if (entry.last && *entry.last == entry.fingerprint) {
                 continue;
             }
         }
@@ -159,7 +164,7 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         }
         // A task, a part of one or a link stored as before but for its
         // place among its siblings.
-        std::size_t& last = m_fingerprints[id];
+        std::size_t& last = entry.last ? *entry.last : m_fingerprints[id];
         if (!created && entry.fingerprint != 0 && entry.fingerprint == last) {
             continue;
         }
