@@ -415,6 +415,7 @@ void LabelCrowding::SetCrowded(CrowdedLabel& label, bool crowded)
         label.m_crowded = crowded;
         label.OnCrowdingChanged();
     }
+    label.m_crowdingDecided = true;
 }
 
 void LabelCrowding::DecideAll(const QTransform& scale)
@@ -835,6 +836,7 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
         CrowdedLabel& label = *m_order[static_cast<std::size_t>(frame.order)];
         // Decided before it is painted at this scale: nothing to repaint.
         label.m_crowded = crowded;
+        label.m_crowdingDecided = true;
         label.m_crowdingPending = false;
         stack.pop_back();
     }

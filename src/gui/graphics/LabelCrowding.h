@@ -39,6 +39,9 @@ protected:
     virtual const QPolygonF& GetCrowdingPolygon() const = 0;
     // After IsCrowded changed: the text is to be painted again.
     virtual void OnCrowdingChanged() = 0;
+    // Whether the text was decided before the change told: a frame decides
+    // a text before it first paints it, and its coming shows it anyway.
+    bool WasCrowdingDecided() const { return m_crowdingDecided; }
     // Whether the user put the text where it is: such texts are decided
     // before the others and so never give way to one placed by default.
     virtual bool IsPlacedByUser() const { return false; }
@@ -53,6 +56,7 @@ private:
     LabelCrowding* m_crowding = nullptr;
     int m_crowdingIndex = -1;
     bool m_crowded = false;
+    bool m_crowdingDecided = false;
     // As last decided: the outline in pixels of the scale, when it had
     // one, with the cells it covers, and the place in the order.
     std::array<QPointF, 4> m_crowdingQuad;
