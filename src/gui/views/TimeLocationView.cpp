@@ -225,10 +225,14 @@ bool TimeLocationView::HasDrawableLocation(const domain::Task& task, bool actual
 
 bool TimeLocationView::IsPlannedTaskShown(const domain::Task& task, bool ignoreVisibility) const
 {
+    return IsInFilter(task) && IsPlannedTaskDrawable(task, ignoreVisibility);
+}
+
+bool TimeLocationView::IsPlannedTaskDrawable(const domain::Task& task, bool ignoreVisibility) const
+{
     const domain::Location* location = task.location();
-    return IsInFilter(task) && location && m_locationAxis->HasLocation(*location)
-        && (ignoreVisibility || IsObjectVisible(task)) && !task.IsSumTask()
-        && (task.startTime().IsValid() || task.finishTime().IsValid() || task.duration().IsValid())
+    return location && m_locationAxis->HasLocation(*location) && (ignoreVisibility || IsObjectVisible(task))
+        && !task.IsSumTask() && (task.startTime().IsValid() || task.finishTime().IsValid() || task.duration().IsValid())
         && HasDrawableLocation(task, false);
 }
 
@@ -254,8 +258,9 @@ bool TimeLocationView::IsActualTaskShown(const domain::Task& task) const
 TimeLocationView::Tasks TimeLocationView::GetPlannedTasks() const
 {
     Tasks tasks;
+    // In the filter already.
     for (const domain::Task* task : GetFilteredTasks()) {
-        if (IsPlannedTaskShown(*task, false)) {
+        if (IsPlannedTaskDrawable(*task, false)) {
             tasks.push_back(task);
         }
     }

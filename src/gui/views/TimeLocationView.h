@@ -108,6 +108,8 @@ private:
     void AddDependencyItems(QGraphicsScene& scene);
     void AddActualItems(QGraphicsScene& scene, const Tasks& tasks);
     bool IsInFilter(const domain::Task& task) const;
+    // IsPlannedTaskShown but for the filter.
+    bool IsPlannedTaskDrawable(const domain::Task& task, bool ignoreVisibility) const;
     std::vector<domain::Task*> GetFilteredTasks() const;
     // During a build: the project's tasks at every level, in order, asked
     // of it once.
