@@ -461,6 +461,7 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
     m_order->Begin(HasItemsBeforeViewItems());
     m_plannedItems.reserve(tasks.size());
     m_drawnTasks.reserve(tasks.size());
+    std::optional<const domain::Calendar*> keptCalendar;
     for (const domain::Task* task : tasks) {
         auto& object = const_cast<domain::Task&>(*task);
         PlannedItems* kept = nullptr;
@@ -482,8 +483,12 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
                 AddItem(label, &object);
                 planned.label = label;
             }
-            // The calendar's copy stays in use.
-            GetWorkPeriodCache(task->calendar());
+            // The calendar's copy stays in use; told once for a run of
+            // tasks on one calendar.
+            if (!keptCalendar || *keptCalendar != task->calendar()) {
+                GetWorkPeriodCache(task->calendar());
+                keptCalendar = task->calendar();
+            }
             continue;
         }
         const domain::Calendar* calendar = task->calendar();
