@@ -108,24 +108,54 @@ void CrowdedLabel::NoteCrowdingChange()
     }
 }
 
+const QPolygonF& LabelCrowding::Gap::GetCrowdingPolygon() const
+{
+    static const QPolygonF none;
+    return none;
+}
+
+LabelCrowding::LabelCrowding()
+{
+    m_gap.m_crowded = true;
+}
+
 LabelCrowding::~LabelCrowding()
 {
     for (CrowdedLabel* label : m_labels) {
-        label->m_crowding = nullptr;
-        label->m_crowdingIndex = -1;
+        if (label) {
+            label->m_crowding = nullptr;
+            label->m_crowdingIndex = -1;
+        }
     }
+}
+
+bool LabelCrowding::HasManyChanges() const
+{
+    return m_noted.size() + m_gaps >= m_labelCount / 8 + 16;
 }
 
 void LabelCrowding::Add(CrowdedLabel& label)
 {
     label.m_crowding = this;
     label.m_crowdingIndex = static_cast<int>(m_labels.size());
-    label.m_crowdingSequence = m_nextSequence++;
     m_labels.push_back(&label);
+    ++m_labelCount;
     m_changed = true;
-    m_changedAll = true;
     m_scaleFreeStale = true;
     m_pendingBroken = m_pending;
+    if (!DecidesChangesAlone() || HasManyChanges()) {
+        m_changedAll = true;
+        return;
+    }
+    // The last made comes last among the labels placed by default; one the
+    // user placed belongs before them, which the decision finds.
+    label.m_crowdingOrder = static_cast<int>(m_order.size());
+    label.m_crowdingPlacedByUser = false;
+    label.m_crowdingQuadValid = false;
+    label.m_crowded = false;
+    label.m_crowdingNoted = true;
+    m_order.push_back(&label);
+    m_noted.push_back(&label);
 }
 
 void LabelCrowding::Remove(CrowdedLabel& label)
@@ -136,18 +166,44 @@ void LabelCrowding::Remove(CrowdedLabel& label)
     if (index < 0 || static_cast<std::size_t>(index) >= m_labels.size() || m_labels[index] != &label) {
         return;
     }
-    // Swapped with the last; the order is restored at the next decision.
-    CrowdedLabel* last = m_labels.back();
-    m_labels[index] = last;
-    last->m_crowdingIndex = index;
-    m_labels.pop_back();
-    m_unordered = m_unordered || last != &label;
+    m_labels[index] = nullptr;
+    --m_labelCount;
+    // The list of all closes up once it holds as many gaps as labels.
+    if (m_labels.size() > 2 * m_labelCount + 64) {
+        CompactLabels();
+    }
     m_changed = true;
-    m_changedAll = true;
     m_scaleFreeStale = true;
     // The decisions to come would look the label up where it was.
     m_pendingBroken = m_pending;
     m_scaleFreeFiled = false;
+    if (label.m_crowdingNoted) {
+        label.m_crowdingNoted = false;
+        std::erase(m_noted, &label);
+    }
+    const int order = label.m_crowdingOrder;
+    if (order < 0 || static_cast<std::size_t>(order) >= m_order.size() || m_order[order] != &label) {
+        return;
+    }
+    if (DecidesChangesAlone() && !HasManyChanges()) {
+        // Those after it that it may have crowded out are decided again.
+        if (label.m_crowdingQuadValid) {
+            if (!label.m_crowded) {
+                AnyFiledIn(label.m_crowdingCells, [&](int other) {
+                    if (other > order) {
+                        m_afterGone.push_back(other);
+                    }
+                    return false;
+                });
+            }
+            Unfile(order);
+        }
+    } else {
+        m_changedAll = true;
+    }
+    // Nothing reads the label from here on.
+    m_order[order] = &m_gap;
+    ++m_gaps;
 }
 
 void LabelCrowding::Note(CrowdedLabel& label)
@@ -171,7 +227,7 @@ void LabelCrowding::Note(CrowdedLabel& label)
         return;
     }
     // Many changes at once are decided from the start.
-    if (m_noted.size() >= m_labels.size() / 8 + 16) {
+    if (HasManyChanges()) {
         m_changedAll = true;
         return;
     }
@@ -188,9 +244,6 @@ void LabelCrowding::Refresh(const QTransform& transform)
     m_decided = true;
     m_changed = false;
     m_transform = transform;
-    if (m_unordered) {
-        RestoreSequence();
-    }
     if (!sameScale || m_changedAll || m_pending) {
         DecideAll(ScaleOf(transform));
         return;
@@ -362,6 +415,7 @@ void LabelCrowding::SetCrowded(CrowdedLabel& label, bool crowded)
         label.m_crowded = crowded;
         label.OnCrowdingChanged();
     }
+    label.m_crowdingDecided = true;
 }
 
 void LabelCrowding::DecideAll(const QTransform& scale)
@@ -375,7 +429,10 @@ void LabelCrowding::DecideAll(const QTransform& scale)
     // A copy, as a label told of its change may repaint meanwhile. Labels
     // the user placed are decided first: one put where it overlaps others
     // stays where it was put, and those give way to it.
+    CompactLabels();
     m_order = m_labels;
+    m_gaps = 0;
+    m_afterGone.clear();
     std::stable_partition(
         m_order.begin(), m_order.end(), [](const CrowdedLabel* label) { return label->IsPlacedByUser(); });
     // The outlines first, for the range of cells they cover: cells in one
@@ -465,6 +522,10 @@ void LabelCrowding::DecideChanged(const QTransform& scale)
     for (const CrowdedLabel* label : noted) {
         pending.push(label->m_crowdingOrder);
     }
+    for (const int order : m_afterGone) {
+        pending.push(order);
+    }
+    m_afterGone.clear();
     int last = -1;
     const auto after = [&](int order, const std::int64_t* cells) {
         AnyFiledIn(cells, [&](int other) {
@@ -482,6 +543,9 @@ void LabelCrowding::DecideChanged(const QTransform& scale)
         }
         last = order;
         CrowdedLabel& label = *m_order[static_cast<std::size_t>(order)];
+        if (&label == &m_gap) {
+            continue;
+        }
         const bool wasValid = label.m_crowdingQuadValid;
         const bool wasShown = wasValid && !label.m_crowded;
         const Quad oldQuad = label.m_crowdingQuad;
@@ -513,25 +577,21 @@ void LabelCrowding::DecideChanged(const QTransform& scale)
     }
 }
 
-void LabelCrowding::RestoreSequence()
+void LabelCrowding::CompactLabels()
 {
-    std::sort(m_labels.begin(), m_labels.end(),
-        [](const CrowdedLabel* a, const CrowdedLabel* b) { return a->m_crowdingSequence < b->m_crowdingSequence; });
+    if (m_labels.size() == m_labelCount) {
+        return;
+    }
+    std::erase(m_labels, nullptr);
     for (std::size_t index = 0; index < m_labels.size(); ++index) {
         m_labels[index]->m_crowdingIndex = static_cast<int>(index);
     }
-    m_unordered = false;
-    m_changedAll = true;
 }
 
 void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
 {
     if (m_decided && HasSameScale(transform, m_transform)) {
         return;
-    }
-    if (m_unordered) {
-        RestoreSequence();
-        m_scaleFreeStale = true;
     }
     // Deciding all at once costs less than deciding most of them one by
     // one over their neighbours.
@@ -555,7 +615,9 @@ void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
         m_pendingBroken = true;
         m_changed = true;
         for (CrowdedLabel* label : m_labels) {
-            label->m_crowdingPending = true;
+            if (label) {
+                label->m_crowdingPending = true;
+            }
         }
         return;
     }
@@ -574,9 +636,10 @@ void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
 
 bool LabelCrowding::FileScaleFree()
 {
-    if (!m_scaleFreeStale && m_scaleFreeFiled && m_order.size() == m_labels.size()) {
+    if (!m_scaleFreeStale && m_scaleFreeFiled && m_gaps == 0 && m_order.size() == m_labelCount) {
         return true;
     }
+    CompactLabels();
     m_scaleFreeFiled = false;
     m_scaleFreeCells.clear();
     m_scaleFreeWide.clear();
@@ -596,6 +659,8 @@ bool LabelCrowding::FileScaleFree()
     }
     // The order of the decision, as DecideAll makes it.
     m_order = m_labels;
+    m_gaps = 0;
+    m_afterGone.clear();
     std::stable_partition(
         m_order.begin(), m_order.end(), [](const CrowdedLabel* label) { return label->IsPlacedByUser(); });
     for (std::size_t index = 0; index < m_order.size(); ++index) {
@@ -771,6 +836,7 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
         CrowdedLabel& label = *m_order[static_cast<std::size_t>(frame.order)];
         // Decided before it is painted at this scale: nothing to repaint.
         label.m_crowded = crowded;
+        label.m_crowdingDecided = true;
         label.m_crowdingPending = false;
         stack.pop_back();
     }

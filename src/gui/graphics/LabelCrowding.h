@@ -39,6 +39,9 @@ protected:
     virtual const QPolygonF& GetCrowdingPolygon() const = 0;
     // After IsCrowded changed: the text is to be painted again.
     virtual void OnCrowdingChanged() = 0;
+    // Whether the text was decided before the change told: a frame decides
+    // a text before it first paints it, and its coming shows it anyway.
+    bool WasCrowdingDecided() const { return m_crowdingDecided; }
     // Whether the user put the text where it is: such texts are decided
     // before the others and so never give way to one placed by default.
     virtual bool IsPlacedByUser() const { return false; }
@@ -52,8 +55,8 @@ private:
 
     LabelCrowding* m_crowding = nullptr;
     int m_crowdingIndex = -1;
-    std::uint64_t m_crowdingSequence = 0;
     bool m_crowded = false;
+    bool m_crowdingDecided = false;
     // As last decided: the outline in pixels of the scale, when it had
     // one, with the cells it covers, and the place in the order.
     std::array<QPointF, 4> m_crowdingQuad;
@@ -82,7 +85,7 @@ private:
 // labels.
 class LabelCrowding {
 public:
-    LabelCrowding() = default;
+    LabelCrowding();
     LabelCrowding(const LabelCrowding&) = delete;
     LabelCrowding& operator=(const LabelCrowding&) = delete;
     ~LabelCrowding();
@@ -101,10 +104,18 @@ public:
     // Whether the labels at the scale begun are all decided at once: much
     // of them can show.
     bool DecidesAllAtOnce() const { return m_pending && m_pendingBroken; }
-    std::size_t GetCount() const { return m_labels.size(); }
+    std::size_t GetCount() const { return m_labelCount; }
 
 private:
     friend class CrowdedLabel;
+
+    // Stands in the order for a label gone since all were decided: the
+    // places after it keep their numbers, and it never crowds one out.
+    class Gap : public CrowdedLabel {
+    private:
+        const QPolygonF& GetCrowdingPolygon() const override;
+        void OnCrowdingChanged() override {}
+    };
 
     void Add(CrowdedLabel& label);
     void Remove(CrowdedLabel& label);
@@ -134,13 +145,25 @@ private:
     void MakePendingQuad(CrowdedLabel& label) const;
     // Earlier labels whose outlines overlap the label's, in order.
     void FindOverlapsBefore(const CrowdedLabel& label, std::vector<int>& overlaps);
-    // Puts the labels left out of order back in the order they came, all
-    // to be decided again.
-    void RestoreSequence();
+    // Closes the places of the labels gone in the list of all.
+    void CompactLabels();
+    // Whether the labels since the last decision are decided on their own:
+    // labels come at the end of the order and gone ones leave gaps in it.
+    bool DecidesChangesAlone() const { return m_decided && !m_changedAll && !m_pending; }
+    // Too many changes to decide one by one.
+    bool HasManyChanges() const;
 
+    // In the order they came; null where one went.
     std::vector<CrowdedLabel*> m_labels;
-    // In the order of the decision: those the user placed first.
+    std::size_t m_labelCount = 0;
+    // In the order of the decision: those the user placed first, and the
+    // labels that came since at the end; gaps where labels went.
     std::vector<CrowdedLabel*> m_order;
+    Gap m_gap;
+    std::size_t m_gaps = 0;
+    // Places in the order after a label gone since the last decision that
+    // it may have crowded out.
+    std::vector<int> m_afterGone;
     // The labels with an outline, by place in m_order, in the cells of
     // pixels they cover: cells in the range the outlines covered when all
     // were last decided in one array, others by key.
@@ -164,10 +187,7 @@ private:
     std::vector<CrowdedLabel*> m_noted;
     // A change that the labels told of cannot be decided alone.
     bool m_changedAll = true;
-    std::uint64_t m_nextSequence = 0;
     bool m_changed = true;
-    // Labels left since the list was last in their order.
-    bool m_unordered = false;
     bool m_decided = false;
     // Labels are decided when read, at m_scale; broken by a change after
     // which all are decided again.

@@ -77,7 +77,14 @@ public:
 
 protected:
     const QPolygonF& GetCrowdingPolygon() const override;
-    void OnCrowdingChanged() override { update(); }
+    // A new label's first decision needs no frame of its own: the frame
+    // that decides it paints where it came.
+    void OnCrowdingChanged() override
+    {
+        if (WasCrowdingDecided()) {
+            update();
+        }
+    }
     bool IsPlacedByUser() const override { return m_placedByUser; }
     bool GetCrowdingScaleFreeBounds(QRectF& sceneRect, double& reachPixels) const override;
 

@@ -14,8 +14,11 @@
 #include "serialization/StateManager.h"
 #include "utils/WorkerPool.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -47,11 +50,39 @@ void NoteParts(const domain::Object& object, Ids& ids)
     }
 }
 
+// What a fingerprint takes of a field id: the ids of stored fields are
+// shared by the objects of a class, so each is looked at once a run, by
+// its address.
+class FieldIds {
+public:
+    struct Id {
+        const std::string* id = nullptr;
+        std::size_t hash = 0;
+        bool childIndex = false;
+        bool objects = false;
+    };
+
+    const Id& Get(const std::string& id)
+    {
+        Id& slot = m_slots[(reinterpret_cast<std::uintptr_t>(&id) >> 4) % m_slots.size()];
+        if (slot.id != &id) {
+            slot.id = &id;
+            slot.hash = std::hash<std::string_view>()(id);
+            slot.childIndex = id == "childIndex";
+            slot.objects = std::string_view(id).starts_with("objects");
+        }
+        return slot;
+    }
+
+private:
+    std::array<Id, 256> m_slots;
+};
+
 // The stored state of the object but for its place among its siblings and,
 // for a location, the list of what stands at it (which follows the tasks'
 // own locations), as one number; zero when it is not stored. The fields
 // come in no order: their hashes add.
-std::size_t Fingerprint(const serialization::StateObject& object, const serialization::Snapshot& stored)
+std::size_t Fingerprint(const serialization::StateObject& object, const serialization::Snapshot& stored, FieldIds& ids)
 {
     const auto found = stored.GetObjects().find(object.GetObjectId());
     if (found == stored.GetObjects().end()) {
@@ -61,10 +92,11 @@ std::size_t Fingerprint(const serialization::StateObject& object, const serializ
     const std::hash<std::string_view> hash;
     std::size_t sum = 1;
     for (const auto& [fieldId, field] : found->second.GetFields()) {
-        if (fieldId == "childIndex" || (location && std::string_view(fieldId).starts_with("objects"))) {
+        const FieldIds::Id& id = ids.Get(fieldId);
+        if (id.childIndex || (location && id.objects)) {
             continue;
         }
-        std::size_t value = hash(fieldId) * 31 + static_cast<std::size_t>(field.GetType());
+        std::size_t value = id.hash * 31 + static_cast<std::size_t>(field.GetType());
         value = value * 31 + field.GetSize();
         if (field.GetType() != serialization::SnapshotField::FT_CONTAINER && field.GetData()) {
             value = value * 31
@@ -106,6 +138,8 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         serialization::StateObject* object = nullptr;
         const domain::Object* owner = nullptr;
         std::size_t fingerprint = 0;
+        // The fingerprint of the last build, where there was one.
+        std::size_t* last = nullptr;
     };
     std::vector<Reported> reported;
     reported.reserve(changes->created.size() + changes->changed.size());
@@ -117,6 +151,7 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
     constexpr std::size_t perRun = 1024;
     const std::size_t threads = reported.size() <= 2 * perRun ? 1 : utils::GetUsefulThreads(16);
     utils::RunInRuns(reported.size(), perRun, threads, [&](std::size_t, std::size_t from, std::size_t to) {
+        FieldIds ids;
         for (std::size_t index = from; index < to; ++index) {
             Reported& entry = reported[index];
             entry.object = objects.GetObject(*entry.id);
@@ -128,7 +163,11 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
             } else {
                 entry.owner = FindOwningTask(*entry.object);
             }
-            entry.fingerprint = Fingerprint(*entry.object, stored);
+            entry.fingerprint = Fingerprint(*entry.object, stored, ids);
+            // Only looked up here: nothing is added to the map meanwhile.
+            if (const auto last = m_fingerprints.find(*entry.id); last != m_fingerprints.end()) {
+                entry.last = &last->second;
+            }
         }
     });
     for (const Reported& entry : reported) {
@@ -143,8 +182,7 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         if (!entry.owner && entry.object && !created) {
             // Another kind stored as at the last build but for the lists
             // the tasks keep up.
-            const auto last = m_fingerprints.find(id);
-            if (last != m_fingerprints.end() && last->second == entry.fingerprint) {
+            if (entry.last && *entry.last == entry.fingerprint) {
                 continue;
             }
         }
@@ -159,7 +197,7 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         }
         // A task, a part of one or a link stored as before but for its
         // place among its siblings.
-        std::size_t& last = m_fingerprints[id];
+        std::size_t& last = entry.last ? *entry.last : m_fingerprints[id];
         if (!created && entry.fingerprint != 0 && entry.fingerprint == last) {
             continue;
         }
@@ -242,8 +280,9 @@ void TaskChanges::NoteFullBuild(const Document* document)
     constexpr std::size_t perRun = 2048;
     const std::size_t threads = fingerprints.size() <= 2 * perRun ? 1 : utils::GetUsefulThreads(16);
     utils::RunInRuns(fingerprints.size(), perRun, threads, [&](std::size_t, std::size_t from, std::size_t to) {
+        FieldIds ids;
         for (std::size_t index = from; index < to; ++index) {
-            fingerprints[index].second = Fingerprint(*stateObjects[index], stored);
+            fingerprints[index].second = Fingerprint(*stateObjects[index], stored, ids);
         }
     });
     m_fingerprints.reserve(fingerprints.size());

@@ -189,12 +189,22 @@ std::vector<domain::Task*> TimeLocationView::GetFilteredTasks() const
     if (const presentation::Filter* filter = GetActiveFilter()) {
         filter->Update(false);
     }
-    for (domain::Task* task : project->GetTasks(true)) {
+    const std::vector<domain::Task*> asked = m_building ? std::vector<domain::Task*>() : project->GetTasks(true);
+    for (domain::Task* task : m_building ? GetBuildTasks() : asked) {
         if (IsInFilter(*task)) {
             tasks.push_back(task);
         }
     }
     return tasks;
+}
+
+const std::vector<domain::Task*>& TimeLocationView::GetBuildTasks() const
+{
+    if (!m_buildTasks) {
+        const domain::Project* project = GetProject();
+        m_buildTasks = project ? project->GetTasks(true) : std::vector<domain::Task*>();
+    }
+    return *m_buildTasks;
 }
 
 bool TimeLocationView::HasDrawableLocation(const domain::Task& task, bool actual) const
@@ -215,10 +225,14 @@ bool TimeLocationView::HasDrawableLocation(const domain::Task& task, bool actual
 
 bool TimeLocationView::IsPlannedTaskShown(const domain::Task& task, bool ignoreVisibility) const
 {
+    return IsInFilter(task) && IsPlannedTaskDrawable(task, ignoreVisibility);
+}
+
+bool TimeLocationView::IsPlannedTaskDrawable(const domain::Task& task, bool ignoreVisibility) const
+{
     const domain::Location* location = task.location();
-    return IsInFilter(task) && location && m_locationAxis->HasLocation(*location)
-        && (ignoreVisibility || IsObjectVisible(task)) && !task.IsSumTask()
-        && (task.startTime().IsValid() || task.finishTime().IsValid() || task.duration().IsValid())
+    return location && m_locationAxis->HasLocation(*location) && (ignoreVisibility || IsObjectVisible(task))
+        && !task.IsSumTask() && (task.startTime().IsValid() || task.finishTime().IsValid() || task.duration().IsValid())
         && HasDrawableLocation(task, false);
 }
 
@@ -244,8 +258,9 @@ bool TimeLocationView::IsActualTaskShown(const domain::Task& task) const
 TimeLocationView::Tasks TimeLocationView::GetPlannedTasks() const
 {
     Tasks tasks;
+    // In the filter already.
     for (const domain::Task* task : GetFilteredTasks()) {
-        if (IsPlannedTaskShown(*task, false)) {
+        if (IsPlannedTaskDrawable(*task, false)) {
             tasks.push_back(task);
         }
     }
@@ -327,6 +342,7 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
             view.m_incremental = false;
             view.m_taskChanges->Clear();
             view.m_drawnTasks.clear();
+            view.m_buildTasks.reset();
             view.m_building = false;
             view.m_buildSettings = nullptr;
             view.m_buildTimeLocationSettings = nullptr;
@@ -372,6 +388,7 @@ void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& it
         }
     }
     std::sort(m_keptIndex.begin(), m_keptIndex.end());
+    m_nextKept = 0;
     m_keptArrows = std::move(m_arrowItems);
     m_arrowItems.clear();
     m_keptArrowIndex.clear();
@@ -411,6 +428,21 @@ void TimeLocationView::EndItemReuse()
     m_order->End();
 }
 
+std::optional<std::size_t> TimeLocationView::FindKept(const domain::Task& task)
+{
+    std::optional<std::size_t> found;
+    if (m_nextKept < m_keptItems.size() && m_keptItems[m_nextKept].task == &task) {
+        found = m_nextKept;
+    } else if (const auto at = std::lower_bound(m_keptIndex.begin(), m_keptIndex.end(), std::make_pair(&task, std::size_t {0}));
+               at != m_keptIndex.end() && at->first == &task) {
+        found = at->second;
+    }
+    if (found) {
+        m_nextKept = *found + 1;
+    }
+    return found;
+}
+
 void TimeLocationView::PlaceItem(QGraphicsScene& scene, GraphicsItem& item, std::optional<std::size_t> slot)
 {
     if (m_order->Place(scene, item, slot)) {
@@ -429,13 +461,13 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
     m_order->Begin(HasItemsBeforeViewItems());
     m_plannedItems.reserve(tasks.size());
     m_drawnTasks.reserve(tasks.size());
+    std::optional<const domain::Calendar*> keptCalendar;
     for (const domain::Task* task : tasks) {
         auto& object = const_cast<domain::Task&>(*task);
         PlannedItems* kept = nullptr;
         std::size_t keptIndex = 0;
-        if (const auto found = std::lower_bound(m_keptIndex.begin(), m_keptIndex.end(), std::make_pair(task, std::size_t {0}));
-            found != m_keptIndex.end() && found->first == task) {
-            keptIndex = found->second;
+        if (const std::optional<std::size_t> found = FindKept(*task)) {
+            keptIndex = *found;
             kept = &m_keptItems[keptIndex];
         }
         // An unchanged task keeps its line and label as they are: they
@@ -451,8 +483,12 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
                 AddItem(label, &object);
                 planned.label = label;
             }
-            // The calendar's copy stays in use.
-            GetWorkPeriodCache(task->calendar());
+            // The calendar's copy stays in use; told once for a run of
+            // tasks on one calendar.
+            if (!keptCalendar || *keptCalendar != task->calendar()) {
+                GetWorkPeriodCache(task->calendar());
+                keptCalendar = task->calendar();
+            }
             continue;
         }
         const domain::Calendar* calendar = task->calendar();
@@ -557,8 +593,12 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
         }
         return found->second;
     };
-    // Gathered from every task: asked once.
-    const std::vector<domain::Dependency*> dependencies = project->GetDependencies();
+    // Those of every task, as the project lists them: the links into each
+    // task in the order of the tasks.
+    std::vector<domain::Dependency*> dependencies;
+    for (const domain::Task* task : GetBuildTasks()) {
+        dependencies.insert(dependencies.end(), task->predecessors().begin(), task->predecessors().end());
+    }
     m_arrowItems.reserve(dependencies.size());
     for (domain::Dependency* dependency : dependencies) {
         const DrawnTask* predecessorDrawn = drawnOf(dependency->GetPredecessor());

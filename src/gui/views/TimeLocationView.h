@@ -108,7 +108,14 @@ private:
     void AddDependencyItems(QGraphicsScene& scene);
     void AddActualItems(QGraphicsScene& scene, const Tasks& tasks);
     bool IsInFilter(const domain::Task& task) const;
+    // IsPlannedTaskShown but for the filter.
+    bool IsPlannedTaskDrawable(const domain::Task& task, bool ignoreVisibility) const;
     std::vector<domain::Task*> GetFilteredTasks() const;
+    // During a build: the project's tasks at every level, in order, asked
+    // of it once.
+    const std::vector<domain::Task*>& GetBuildTasks() const;
+    // The place in m_keptItems of the task's items, if any.
+    std::optional<std::size_t> FindKept(const domain::Task& task);
 
     LocationAxis* m_locationAxis = nullptr;
     CalendarAxis* m_calendarAxis = nullptr;
@@ -145,8 +152,13 @@ private:
         std::optional<bool> changed;
     };
     std::unordered_map<const domain::Task*, DrawnTask> m_drawnTasks;
-    // By task, for a binary search: the place in m_keptItems.
+    // By task, for a binary search: the place in m_keptItems. The tasks
+    // come in the order they were kept in, but for those that came or went:
+    // the one after the last found is tried first.
     std::vector<std::pair<const domain::Task*, std::size_t>> m_keptIndex;
+    std::size_t m_nextKept = 0;
+    // During a build: the project's tasks.
+    mutable std::optional<std::vector<domain::Task*>> m_buildTasks;
     // Where the build stands in the order of the kept items.
     std::unique_ptr<KeptItemOrder> m_order;
 };

@@ -1045,6 +1045,7 @@ TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
     const auto wheel = [&widget](int delta) {
         test::SendWheel(widget, delta, QPointF(widget.width() / 2.0, widget.height() / 2.0));
     };
+    Task* comer = nullptr;
     const struct {
         const char* what;
         std::function<void()> change;
@@ -1081,6 +1082,26 @@ TEST_F(TimeLocationViewTest, KeptFramesAreTheFramesPaintedStraight)
         {"two wheel steps up", [&] { wheel(120); wheel(120); }, true, true},
         {"a scroll by a part of a pixel",
             [&] { widget.Scroll(QPointF(0.0, widget.GetViewRect().height() * 0.0123)); }, true},
+        // A label that comes where it gives way shows nowhere, also when
+        // its task comes back.
+        {"a task that comes where its label gives way",
+            [&] {
+                comer = AddTask(*Cut().location(), *Cut().GetStartStation(), *Cut().GetEndStation());
+                Edit(QStringLiteral("Times"), [&] {
+                    comer->SetProperty("startTime", Cut().startTime());
+                    comer->SetProperty("duration", Cut().duration());
+                });
+                ASSERT_NE(LabelOf(*comer), nullptr);
+                EXPECT_TRUE(LabelOf(*comer)->IsCrowded());
+            },
+            false},
+        {"the task gone", [&] { Edit(QStringLiteral("Delete"), [&] { comer->Destroy(); }); }, false},
+        {"its deletion undone",
+            [&] {
+                m_document.GetDocument().Undo();
+                Rebuild();
+            },
+            false},
     };
     for (const auto& entry : cases) {
         frame();

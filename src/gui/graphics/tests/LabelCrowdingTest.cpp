@@ -285,6 +285,80 @@ TEST(LabelCrowding, LabelsDecidedAgainAfterAMoveAreDecidedAsAllFromTheStart)
     }
 }
 
+// Labels going and new ones coming between two decisions, now and then one
+// the user placed, or one moved: the decision is that of all the labels
+// left, in the order they were made, from the start; the labels there
+// before are told only when their decision changed, and labels that went
+// leave nothing behind. So too where one label far off spreads the
+// outlines too far for one array of cells.
+TEST(LabelCrowding, LabelsComingAndGoingAreDecidedAsAllFromTheStart)
+{
+    const struct {
+        const char* what;
+        bool farLabel;
+    } cases[] = {
+        {"the crowd alone", false},
+        {"a label far off", true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        std::mt19937 random(23);
+        const auto uniform = [&](double low, double high) {
+            return std::uniform_real_distribution<double>(low, high)(random);
+        };
+        const auto someBox = [&] {
+            const QPolygonF box =
+                Box(uniform(0.0, 600.0), uniform(0.0, 300.0), uniform(10.0, 90.0), uniform(4.0, 14.0));
+            return random() % 4 == 0 ? Turned(box, uniform(-90.0, 90.0)) : box;
+        };
+        LabelCrowding crowding;
+        std::vector<std::unique_ptr<TestLabel>> labels;
+        for (std::size_t index = 0; index < 400; ++index) {
+            labels.push_back(std::make_unique<TestLabel>(crowding, someBox()));
+        }
+        if (entry.farLabel) {
+            labels.push_back(std::make_unique<TestLabel>(crowding, Box(1e6, 2e5, 40.0, 10.0)));
+        }
+        labels[7]->placedByUser = true;
+        const QTransform scale = QTransform::fromScale(1.5, 0.8);
+        crowding.Refresh(scale);
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(testing::Message() << "step " << step);
+            for (int gone = 0; gone < step % 3; ++gone) {
+                labels.erase(labels.begin() + static_cast<std::ptrdiff_t>(random() % labels.size()));
+            }
+            // Those that stay, with their decision before.
+            std::vector<std::pair<TestLabel*, bool>> kept;
+            for (const auto& label : labels) {
+                label->changes = 0;
+                kept.emplace_back(label.get(), label->IsCrowded());
+            }
+            for (int come = 0; come < (step + 1) % 3; ++come) {
+                labels.push_back(std::make_unique<TestLabel>(crowding, someBox()));
+                labels.back()->placedByUser = step % 17 == 0;
+            }
+            if (step % 4 == 0) {
+                labels[random() % labels.size()]->Move(someBox());
+            }
+            crowding.Refresh(QTransform(scale).translate(uniform(-50.0, 50.0), 0.0));
+            EXPECT_EQ(crowding.GetCount(), labels.size());
+            LabelCrowding fresh;
+            std::vector<std::unique_ptr<TestLabel>> copies;
+            for (const auto& label : labels) {
+                copies.push_back(std::make_unique<TestLabel>(fresh, label->GetPolygon()));
+                copies.back()->placedByUser = label->placedByUser;
+            }
+            fresh.Refresh(scale);
+            for (std::size_t index = 0; index < labels.size(); ++index) {
+                ASSERT_EQ(labels[index]->IsCrowded(), copies[index]->IsCrowded()) << "label " << index;
+            }
+            for (const auto& [label, crowded] : kept) {
+                EXPECT_EQ(label->changes, crowded != label->IsCrowded() ? 1 : 0);
+            }
+        }
+    }
+}
+
 // A text of a size in pixels placed at a point of the scene, as a label on
 // a line is, that tells where it lies at every scale.
 class PlacedLabel : public CrowdedLabel {
