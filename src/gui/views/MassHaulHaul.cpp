@@ -141,6 +141,7 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     const Hauls& hauls, bool calculated, double largestQuantity, TextBoundsMemo* labelBounds)
     : GraphicsItem(*view.GetSceneWidget())
     , m_view(&view)
+    , m_hauls(hauls)
     , m_source(&source)
     , m_destination(&destination)
     , m_calculated(calculated)
@@ -232,6 +233,27 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     const QColor color = MakeArrowColor(sourceTask ? GetObjectColor(*sourceTask, 1.0, false) : QColor(Qt::gray));
     m_pen = QPen(QBrush(color), GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     m_brush = QBrush(color, Qt::SolidPattern);
+}
+
+bool MassHaulHaul::IsSameAs(const MassHaulHaul& other) const
+{
+    // The label's place follows from the route; its size is the text's.
+    return m_source == other.m_source && m_destination == other.m_destination && m_hauls == other.m_hauls
+        && m_calculated == other.m_calculated && m_placed == other.m_placed && m_pen == other.m_pen
+        && m_brush == other.m_brush && m_label == other.m_label && m_labelRect.size() == other.m_labelRect.size()
+        && m_labelFraction == other.m_labelFraction && m_level == other.m_level
+        && m_hasStoredPosition == other.m_hasStoredPosition && m_positionHaul == other.m_positionHaul
+        && m_firstHaul == other.m_firstHaul && m_sourceX == other.m_sourceX
+        && m_destinationX == other.m_destinationX && m_amounts == other.m_amounts
+        && m_distances == other.m_distances && m_startTime == other.m_startTime
+        && m_finishTime == other.m_finishTime && m_font == other.m_font;
+}
+
+void MassHaulHaul::ForgetToolTip()
+{
+    m_toolTip.clear();
+    m_toolTipMade = false;
+    setToolTip(QString());
 }
 
 const QString& MassHaulHaul::GetToolTip() const

@@ -45,6 +45,13 @@ public:
     // The automatic level; a kept place wins.
     void SetLevel(double level);
 
+    // Whether the arrow, made for the same ends, shows and does what the
+    // other made anew does: a rebuild then keeps it instead.
+    bool IsSameAs(const MassHaulHaul& other) const;
+    const Hauls& GetHauls() const { return m_hauls; }
+    // The tool tip is made again when next asked: the hauls' names may
+    // have changed.
+    void ForgetToolTip();
     // Whether both ends have a place on the axis; the view leaves out an
     // arrow whose centre station lies where the axis shows none.
     bool IsPlaced() const { return m_placed; }
@@ -108,6 +115,7 @@ private:
     // The route in device pixels and the transform it was made for.
     std::vector<QPointF> m_route;
     QTransform m_routeTransform;
+    Hauls m_hauls;
     const MassHaulItem* m_source;
     const MassHaulItem* m_destination;
     std::unordered_map<const domain::Material*, double> m_amounts;

@@ -2,17 +2,20 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Collator.h"
+#include "gui/framework/Document.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PropertyManager.h"
 #include "gui/framework/TextBoundsMemo.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/KeptItemOrder.h"
 #include "gui/views/MassHaulCenterLine.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulTaskInputHandler.h"
+#include "gui/views/TaskChanges.h"
 
 #include "domain/Haul.h"
 #include "domain/Intersection.h"
@@ -33,6 +36,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <map>
 #include <memory>
@@ -170,6 +174,8 @@ bool MassHaulView::HaulKey::operator<(const HaulKey& other) const
 
 MassHaulView::MassHaulView(DocumentViewManager& manager)
     : GraphicalView(manager, presentation::MassHaulViewSettings::ClassId(), SceneFeature | LegendFeature)
+    , m_taskChanges(std::make_unique<TaskChanges>())
+    , m_order(std::make_unique<KeptItemOrder>())
 {
     m_locationAxis = new LocationAxis(this);
     SetHorizontalAxis(m_locationAxis);
@@ -263,16 +269,125 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     m_items.clear();
     m_lanes[0].clear();
     m_lanes[1].clear();
+    m_builtItems.clear();
+    // Drawings made before the diagram stand below it: kept items would stay
+    // under those.
+    if (m_incremental && HasItemsBeforeViewItems()) {
+        DropKeptItems();
+    }
+    m_order->Begin(false);
     RectEntries entries;
     AddIntersections(entries);
     AddTasks(scene, entries);
     AddRects(scene, entries);
-    if (m_displayMode == DisplayMode::PLAN) {
-        AddHauls(scene);
+    const bool dimmed = m_displayMode == DisplayMode::PLAN && AddHauls(scene);
+    if (m_incremental && !dimmed) {
+        // As new ones, the kept items are not dimmed.
+        for (QGraphicsItem* item : m_builtItems) {
+            if (auto* own = dynamic_cast<GraphicsItem*>(item)) {
+                own->SetOpacity(1.0);
+            }
+        }
     }
-    auto* line = new MassHaulCenterLine(*this);
-    line->setZValue(-10.0);
-    scene.addItem(line);
+    if (m_incremental && m_keptLineSlot) {
+        PlaceItem(scene, *TakeKeptItem(*m_keptLineSlot), m_keptLineSlot);
+    } else {
+        auto* line = new MassHaulCenterLine(*this);
+        line->setZValue(-10.0);
+        PlaceItem(scene, *line);
+    }
+    if (m_incremental) {
+        SetBuildIncremental();
+    }
+}
+
+void MassHaulView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
+{
+    ForgetKeptItems();
+    const Document* document = GetDocument();
+    if (m_builtItems.empty() || !document || !m_taskChanges->Find(GetChangesSinceBuild(), *document)) {
+        m_builtItems.clear();
+        return;
+    }
+    m_incremental = true;
+    m_keptItems = std::move(m_builtItems);
+    m_builtItems.clear();
+    items.reserve(items.size() + m_keptItems.size());
+    for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
+        QGraphicsItem* item = m_keptItems[slot];
+        items.push_back(item);
+        if (const auto* task = dynamic_cast<const MassHaulTask*>(item)) {
+            m_keptTaskSlots.emplace(ItemKey(&task->GetTask(), task->IsUpper()), slot);
+        } else if (const auto* rect = dynamic_cast<const MassHaulRect*>(item)) {
+            m_keptRectSlots.emplace(ItemKey(rect->GetObject(), rect->IsLower()), slot);
+        } else if (const auto* arrow = dynamic_cast<const MassHaulHaul*>(item)) {
+            m_keptArrowSlots.emplace(arrow->GetHauls().front(), slot);
+        } else if (dynamic_cast<const MassHaulCenterLine*>(item)) {
+            m_keptLineSlot = slot;
+        }
+    }
+}
+
+void MassHaulView::ForgetKeptItems()
+{
+    m_incremental = false;
+    m_keptItems.clear();
+    m_keptTaskSlots.clear();
+    m_keptRectSlots.clear();
+    m_keptArrowSlots.clear();
+    m_keptLineSlot.reset();
+}
+
+void MassHaulView::DropKeptItems()
+{
+    // Arrows go before the items they join.
+    std::vector<QGraphicsItem*> left;
+    left.reserve(m_keptItems.size());
+    for (QGraphicsItem* item : m_keptItems) {
+        if (dynamic_cast<MassHaulHaul*>(item)) {
+            left.push_back(item);
+        }
+    }
+    for (QGraphicsItem* item : m_keptItems) {
+        if (item && !dynamic_cast<MassHaulHaul*>(item)) {
+            left.push_back(item);
+        }
+    }
+    DeleteItems(left);
+    ForgetKeptItems();
+}
+
+void MassHaulView::EndItemReuse()
+{
+    const bool incremental = m_incremental;
+    DropKeptItems();
+    m_order->End();
+    const serialization::DiffStats* changes = GetChangesSinceBuild();
+    if (incremental && changes) {
+        m_taskChanges->NoteIncrementalBuild(*changes);
+    } else {
+        m_taskChanges->NoteFullBuild(GetDocument());
+    }
+}
+
+QGraphicsItem* MassHaulView::TakeKeptItem(std::size_t slot)
+{
+    return std::exchange(m_keptItems[slot], nullptr);
+}
+
+void MassHaulView::PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, std::optional<std::size_t> slot)
+{
+    if (m_incremental) {
+        m_order->Place(scene, item, slot);
+    } else {
+        scene.addItem(&item);
+    }
+    m_builtItems.push_back(&item);
+}
+
+bool MassHaulView::IsKeptObject(const domain::Object& object) const
+{
+    return m_incremental && !m_taskChanges->IsChanged(object);
 }
 
 void MassHaulView::AddIntersections(RectEntries& entries)
@@ -543,13 +658,50 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
     const double factor = IsNearZero(maximum) ? 0.0 : 0.5 / maximum;
     const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
     const bool showsLabels = !settings || settings->showTaskLabels();
-    for (Record& record : records) {
+    // The kept item of each record made from the same; when most are made
+    // anew, each put in its place among thousands of kept ones costs a walk
+    // over the scene: the scene is emptied and built anew instead.
+    std::vector<std::optional<std::size_t>> keptSlots(records.size());
+    std::vector<std::size_t> keys(records.size());
+    std::size_t keptCount = 0;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        Record& record = records[index];
         Scale(record.base, factor);
         Scale(record.hauled, factor);
         Scale(record.amounts, factor);
-        auto* item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
-            std::move(record.amounts), showsLabels);
-        scene.addItem(item);
+        keys[index] = MakeMassHaulTaskInputKey(record.base, record.hauled, record.amounts);
+        if (!m_incremental) {
+            continue;
+        }
+        const auto found = m_keptTaskSlots.find({record.task, record.upper});
+        if (found == m_keptTaskSlots.end()) {
+            continue;
+        }
+        // A changed task, say one of new dates, may show just as before.
+        auto* kept = static_cast<MassHaulTask*>(m_keptItems[found->second]);
+        if (kept && kept->GetInputKey() == keys[index] && kept->ShowsLabel() == showsLabels
+            && (IsKeptObject(*record.task) || kept->KeepsLook())) {
+            keptSlots[index] = found->second;
+            ++keptCount;
+        }
+    }
+    if (m_incremental && keptCount * 4 < records.size() * 3) {
+        ForgetKeptItems();
+        scene.clear();
+        m_builtItems.clear();
+        keptSlots.assign(records.size(), std::nullopt);
+    }
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        Record& record = records[index];
+        MassHaulTask* item = nullptr;
+        if (keptSlots[index]) {
+            item = static_cast<MassHaulTask*>(TakeKeptItem(*keptSlots[index]));
+        } else {
+            item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
+                std::move(record.amounts), showsLabels);
+            item->SetInputKey(keys[index]);
+        }
+        PlaceItem(scene, *item, keptSlots[index]);
         AddItem(item, const_cast<domain::Task*>(record.task));
         m_items[{record.task, record.upper}] = item;
     }
@@ -587,8 +739,19 @@ void MassHaulView::AddRects(QGraphicsScene& scene, const RectEntries& entries)
         const int count = found != clusters.end() ? found->second : lane + 1;
         const double g = 0.1 / count;
         const double top = lower ? 1.0 - (lane + 1) * g : -1.0 + lane * g;
-        auto* item = new MassHaulRect(*this, *object, location, QRectF(start, top, end - start, g), lower);
-        scene.addItem(item);
+        const QRectF rect(start, top, end - start, g);
+        std::optional<std::size_t> slot;
+        if (IsKeptObject(*object)) {
+            if (const auto found = m_keptRectSlots.find({object, lower}); found != m_keptRectSlots.end()) {
+                const auto* kept = static_cast<const MassHaulRect*>(m_keptItems[found->second]);
+                if (kept && kept->GetBandLocation() == location && kept->GetRectangle() == rect) {
+                    slot = found->second;
+                }
+            }
+        }
+        auto* item = slot ? static_cast<MassHaulRect*>(TakeKeptItem(*slot))
+                          : new MassHaulRect(*this, *object, location, rect, lower);
+        PlaceItem(scene, *item, slot);
         AddItem(item, const_cast<domain::Object*>(object));
         m_items[{object, lower}] = item;
     }
@@ -834,7 +997,7 @@ void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper)
     }
 }
 
-void MassHaulView::AddHauls(QGraphicsScene& scene)
+bool MassHaulView::AddHauls(QGraphicsScene& scene)
 {
     const HaulGroups groups = MakeHaulGroups();
     const std::map<std::string, double> maxima = MakeMaximumQuantities(groups);
@@ -870,11 +1033,32 @@ void MassHaulView::AddHauls(QGraphicsScene& scene)
     AssignHaulLevels(upperClusters, true);
     AssignHaulLevels(lowerClusters, false);
 
+    // A kept arrow stays where it is the same as the one made anew, between
+    // the same kept items.
+    const auto findKept = [this](const MassHaulHaul& fresh) -> std::optional<std::size_t> {
+        if (!m_incremental) {
+            return std::nullopt;
+        }
+        const auto found = m_keptArrowSlots.find(fresh.GetHauls().front());
+        if (found == m_keptArrowSlots.end()) {
+            return std::nullopt;
+        }
+        const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[found->second]);
+        if (!kept || !kept->IsSameAs(fresh)) {
+            return std::nullopt;
+        }
+        return found->second;
+    };
     std::unordered_set<GraphicsItem*> taking;
     for (std::size_t index = 0; index < made.size(); ++index) {
+        const std::optional<std::size_t> slot = findKept(*made[index]);
+        if (slot) {
+            made[index] = std::unique_ptr<MassHaulHaul>(static_cast<MassHaulHaul*>(TakeKeptItem(*slot)));
+            made[index]->ForgetToolTip();
+        }
         // The scene owns the arrow once it is in: an arrow that fails to
         // enter is still freed.
-        scene.addItem(made[index].get());
+        PlaceItem(scene, *made[index], slot);
         MassHaulHaul* arrow = made[index].release();
         for (const domain::Haul* haul : *madeHauls[index]) {
             AddItem(arrow, const_cast<domain::Haul*>(haul));
@@ -883,9 +1067,11 @@ void MassHaulView::AddHauls(QGraphicsScene& scene)
         taking.insert(const_cast<MassHaulItem*>(&arrow->GetSource()));
         taking.insert(const_cast<MassHaulItem*>(&arrow->GetDestination()));
     }
-    if (!taking.empty()) {
-        UpdateHighlight(taking);
+    if (taking.empty()) {
+        return false;
     }
+    UpdateHighlight(taking);
+    return true;
 }
 
 QString MassHaulView::MakePositionIndicatorText(const QPointF& scenePoint) const

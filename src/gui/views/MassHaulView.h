@@ -8,6 +8,7 @@
 #include <boost/icl/interval_map.hpp>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -26,9 +27,11 @@ class MassHaulViewSettings;
 
 namespace hl::gui {
 
+class KeptItemOrder;
 class LocationAxis;
 class MassHaulHaul;
 class MassHaulItem;
+class TaskChanges;
 
 // The mass-haul diagram: along the stations of the active locations, the
 // amounts of source tasks stacked above a black centre line and those of
@@ -102,8 +105,23 @@ public:
 
 protected:
     void AddContextMenuItems(QMenu& menu, QWidget* source) override;
+    // After a commit that changed only tasks, their parts and links, the
+    // items that come out the same as before are kept: only what changed is
+    // painted again.
+    void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items) override;
+    void ForgetKeptItems() override;
+    void EndItemReuse() override;
 
 private:
+    // The kept item of the slot, taken out of those left to delete.
+    QGraphicsItem* TakeKeptItem(std::size_t slot);
+    // Into the scene where a new build would stand it: slot for a kept item.
+    void PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, std::optional<std::size_t> slot = std::nullopt);
+    // The kept items deleted now and the build made anew.
+    void DropKeptItems();
+    // Whether the object's items may be kept: not changed since the build.
+    bool IsKeptObject(const domain::Object& object) const;
+
     using Lanes = boost::icl::interval_map<double, std::set<int>>;
 
     void AddIntersections(RectEntries& entries);
@@ -111,7 +129,8 @@ private:
         bool lower, RectEntries& entries);
     void AddTasks(QGraphicsScene& scene, RectEntries& entries);
     void AddRects(QGraphicsScene& scene, const RectEntries& entries);
-    void AddHauls(QGraphicsScene& scene);
+    // Whether the items without arrows were dimmed.
+    bool AddHauls(QGraphicsScene& scene);
     // The task's hauls that take from it (source side) or bring to it.
     static Hauls GetTaskHauls(const domain::Task& task, bool sourceSide);
     AmountMap MakeHauledFractions(const Hauls& hauls, const AmountMap& stationAmounts, bool sourceSide) const;
@@ -127,6 +146,21 @@ private:
     DisplayMode m_displayMode = DisplayMode::PLAN;
     double m_amountScale = 0.0;
     Lanes m_lanes[2];
+    std::unique_ptr<TaskChanges> m_taskChanges;
+    std::unique_ptr<KeptItemOrder> m_order;
+    // This build keeps items of the last one.
+    bool m_incremental = false;
+    // The items of the last build in their stacking order; those of the
+    // build in progress.
+    std::vector<QGraphicsItem*> m_builtItems;
+    // The last build's items while this one may take them back by their
+    // slots there (null once taken), and the slots of the tasks' items, the
+    // rectangles, the arrows (by their first haul) and the line.
+    std::vector<QGraphicsItem*> m_keptItems;
+    std::map<ItemKey, std::size_t> m_keptTaskSlots;
+    std::map<ItemKey, std::size_t> m_keptRectSlots;
+    std::unordered_map<const domain::Haul*, std::size_t> m_keptArrowSlots;
+    std::optional<std::size_t> m_keptLineSlot;
 };
 
 // The lower end of the class of the distance (none for no class): fixed
