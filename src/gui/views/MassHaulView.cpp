@@ -270,6 +270,8 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     m_lanes[0].clear();
     m_lanes[1].clear();
     m_builtItems.clear();
+    m_drawnMaterials.clear();
+    m_drawnMaterialSet.clear();
     // Drawings made before the diagram stand below it: kept items would stay
     // under those.
     if (m_incremental && HasItemsBeforeViewItems()) {
@@ -383,6 +385,16 @@ void MassHaulView::PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, std::op
         scene.addItem(&item);
     }
     m_builtItems.push_back(&item);
+}
+
+void MassHaulView::NoteDrawnTask(const domain::Object& object)
+{
+    if (const auto* task = dynamic_cast<const domain::Task*>(&object)) {
+        const domain::Material* material = task->material();
+        if (material && m_drawnMaterialSet.insert(material).second) {
+            m_drawnMaterials.push_back(material);
+        }
+    }
 }
 
 bool MassHaulView::IsKeptObject(const domain::Object& object) const
@@ -645,10 +657,10 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
                     }
                 }
                 // The item reads the base only under its own amounts.
-                records.push_back({shown, std::move(hauled),
-                    CopyPieces(base, shown.begin()->first.lower(), std::prev(shown.end())->first.upper()), task,
-                    upper});
+                AmountPieces below =
+                    CopyPieces(base, shown.begin()->first.lower(), std::prev(shown.end())->first.upper());
                 base += shown;
+                records.push_back({std::move(shown), std::move(hauled), std::move(below), task, upper});
             }
         }
     }
@@ -703,6 +715,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
         }
         PlaceItem(scene, *item, keptSlots[index]);
         AddItem(item, const_cast<domain::Task*>(record.task));
+        NoteDrawnTask(*record.task);
         m_items[{record.task, record.upper}] = item;
     }
 }
@@ -753,6 +766,7 @@ void MassHaulView::AddRects(QGraphicsScene& scene, const RectEntries& entries)
                           : new MassHaulRect(*this, *object, location, rect, lower);
         PlaceItem(scene, *item, slot);
         AddItem(item, const_cast<domain::Object*>(object));
+        NoteDrawnTask(*object);
         m_items[{object, lower}] = item;
     }
 }
@@ -1093,14 +1107,15 @@ Legend::Items MassHaulView::MakeLegendItems() const
         items.push_back({QBrush(Qt::black, Qt::DiagCrossPattern), TranslateViewText("Planned amount")});
         items.push_back({QBrush(Qt::black, Qt::SolidPattern), TranslateViewText("Actual amount")});
     }
+    // Those of the tasks drawn, as noted by the build; a hidden view that
+    // put its build off makes it first.
+    if (IsUpdatePending()) {
+        GetDisplayedObjects();
+    }
     std::vector<const domain::Material*> materials;
-    for (const domain::Object* object : GetDisplayedObjects()) {
-        if (const auto* task = dynamic_cast<const domain::Task*>(object)) {
-            const domain::Material* material = task->material();
-            if (material && !material->IsInvisible()
-                && std::find(materials.begin(), materials.end(), material) == materials.end()) {
-                materials.push_back(material);
-            }
+    for (const domain::Material* material : m_drawnMaterials) {
+        if (!material->IsInvisible()) {
+            materials.push_back(material);
         }
     }
     const Collator collator;

@@ -13,11 +13,13 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace hl::domain {
 class Haul;
 class Location;
+class Material;
 class Object;
 class Task;
 }
@@ -121,6 +123,8 @@ private:
     void DropKeptItems();
     // Whether the object's items may be kept: not changed since the build.
     bool IsKeptObject(const domain::Object& object) const;
+    // Notes the material of a task the build drew, for the legend.
+    void NoteDrawnTask(const domain::Object& object);
 
     using Lanes = boost::icl::interval_map<double, std::set<int>>;
 
@@ -161,6 +165,9 @@ private:
     std::map<ItemKey, std::size_t> m_keptRectSlots;
     std::unordered_map<const domain::Haul*, std::size_t> m_keptArrowSlots;
     std::optional<std::size_t> m_keptLineSlot;
+    // The materials of the tasks the build drew, in the order first drawn.
+    std::vector<const domain::Material*> m_drawnMaterials;
+    std::unordered_set<const domain::Material*> m_drawnMaterialSet;
 };
 
 // The lower end of the class of the distance (none for no class): fixed
