@@ -10,6 +10,7 @@
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/KeptItemOrder.h"
+#include "gui/views/LocationExtents.h"
 #include "gui/views/MassHaulCenterLine.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
@@ -26,6 +27,7 @@
 #include "presentation/Filter.h"
 #include "presentation/MassHaulViewSettings.h"
 #include "presentation/Settings.h"
+#include "serialization/DiffStats.h"
 #include "utils/Numeric.h"
 
 #include <QAction>
@@ -176,6 +178,7 @@ MassHaulView::MassHaulView(DocumentViewManager& manager)
     : GraphicalView(manager, presentation::MassHaulViewSettings::ClassId(), SceneFeature | LegendFeature)
     , m_taskChanges(std::make_unique<TaskChanges>())
     , m_order(std::make_unique<KeptItemOrder>())
+    , m_extents(std::make_unique<LocationExtents>())
 {
     m_locationAxis = new LocationAxis(this);
     SetHorizontalAxis(m_locationAxis);
@@ -262,8 +265,22 @@ MassHaulView::Hauls MassHaulView::GetTaskHauls(const domain::Task& task, bool so
     return Hauls(hauls.begin(), hauls.end());
 }
 
+void MassHaulView::PrepareAxes()
+{
+    // Found as the items were kept, before the axes: where no extent of a
+    // location changed, the axis keeps its spans.
+    const serialization::DiffStats* changes = GetChangesSinceBuild();
+    m_locationAxis->KeepSpansOnNextUpdate(m_incremental && changes
+        && m_extentsVersion == m_locationAxis->GetSpansVersion()
+        && m_extents->Keeps(m_taskChanges->GetChanged(), changes->destroyed));
+}
+
 void MassHaulView::UpdateScene(QGraphicsScene& scene)
 {
+    if (m_extentsVersion != m_locationAxis->GetSpansVersion()) {
+        m_extents->Take(*m_locationAxis);
+        m_extentsVersion = m_locationAxis->GetSpansVersion();
+    }
     const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
     m_displayMode = settings ? settings->displayMode() : DisplayMode::PLAN;
     m_items.clear();

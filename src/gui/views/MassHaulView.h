@@ -7,6 +7,7 @@
 
 #include <boost/icl/interval_map.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@ namespace hl::gui {
 
 class KeptItemOrder;
 class LocationAxis;
+class LocationExtents;
 class MassHaulHaul;
 class MassHaulItem;
 class TaskChanges;
@@ -93,6 +95,7 @@ public:
     bool SupportsActiveFilter() const override { return true; }
     bool IsObjectVisible(const domain::Object& object) const override;
     bool IsModeAvailable(InputMode mode) const override;
+    void PrepareAxes() override;
     void UpdateScene(QGraphicsScene& scene) override;
     QString MakePositionIndicatorText(const QPointF& scenePoint) const override;
     Legend::Items MakeLegendItems() const override;
@@ -165,6 +168,10 @@ private:
     std::map<ItemKey, std::size_t> m_keptRectSlots;
     std::unordered_map<const domain::Haul*, std::size_t> m_keptArrowSlots;
     std::optional<std::size_t> m_keptLineSlot;
+    // Where the locations of the axis begin and end as of the spans of that
+    // version: an edit that moves none of those keeps the spans.
+    std::unique_ptr<LocationExtents> m_extents;
+    std::uint64_t m_extentsVersion = 0;
     // The materials of the tasks the build drew, in the order first drawn.
     std::vector<const domain::Material*> m_drawnMaterials;
     std::unordered_set<const domain::Material*> m_drawnMaterialSet;
