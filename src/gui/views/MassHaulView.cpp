@@ -240,23 +240,19 @@ bool MassHaulView::IsModeAvailable(InputMode mode) const
     return GraphicalView::IsModeAvailable(mode);
 }
 
-std::vector<domain::Task*> MassHaulView::GetFilteredTasks() const
+MassHaulView::Tasks MassHaulView::GetFilteredTasks(const Tasks& tasks) const
 {
-    std::vector<domain::Task*> tasks;
-    const domain::Project* project = GetProject();
-    if (!project) {
-        return tasks;
-    }
+    Tasks shown;
     const presentation::Filter* filter = GetActiveFilter();
     if (filter) {
         filter->Update(false);
     }
-    for (domain::Task* task : project->GetTasks(true)) {
+    for (domain::Task* task : tasks) {
         if ((!filter || filter->IsPresent(*task)) && IsObjectVisible(*task)) {
-            tasks.push_back(task);
+            shown.push_back(task);
         }
     }
-    return tasks;
+    return shown;
 }
 
 MassHaulView::Hauls MassHaulView::GetTaskHauls(const domain::Task& task, bool sourceSide)
@@ -297,9 +293,12 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     m_order->Begin(false);
     RectEntries entries;
     AddIntersections(entries);
-    AddTasks(scene, entries);
+    // Looked up once for the amounts and the hauls.
+    const domain::Project* project = GetProject();
+    const Tasks tasks = project ? project->GetTasks(true) : Tasks();
+    AddTasks(scene, tasks, entries);
     AddRects(scene, entries);
-    const bool dimmed = m_displayMode == DisplayMode::PLAN && AddHauls(scene);
+    const bool dimmed = m_displayMode == DisplayMode::PLAN && AddHauls(scene, tasks);
     if (m_incremental && !dimmed) {
         // As new ones, the kept items are not dimmed.
         for (QGraphicsItem* item : m_builtItems) {
@@ -404,13 +403,10 @@ void MassHaulView::PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, std::op
     m_builtItems.push_back(&item);
 }
 
-void MassHaulView::NoteDrawnTask(const domain::Object& object)
+void MassHaulView::NoteDrawnMaterial(const domain::Material* material)
 {
-    if (const auto* task = dynamic_cast<const domain::Task*>(&object)) {
-        const domain::Material* material = task->material();
-        if (material && m_drawnMaterialSet.insert(material).second) {
-            m_drawnMaterials.push_back(material);
-        }
+    if (material && m_drawnMaterialSet.insert(material).second) {
+        m_drawnMaterials.push_back(material);
     }
 }
 
@@ -546,13 +542,14 @@ AmountMap MassHaulView::MakeHauledAmounts(const AmountMap& stationAmounts, const
     return hauled;
 }
 
-void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
+void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntries& entries)
 {
     struct Record {
         AmountMap amounts;
         AmountMap hauled;
         AmountPieces base;
         const domain::Task* task = nullptr;
+        const domain::Material* material = nullptr;
         bool upper = false;
     };
     std::vector<Record> records;
@@ -563,7 +560,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
 
     std::vector<const domain::Material*> materials;
     std::unordered_map<const domain::Material*, std::vector<const domain::Task*>> tasksByMaterial;
-    for (const domain::Task* task : GetFilteredTasks()) {
+    for (const domain::Task* task : GetFilteredTasks(tasks)) {
         const domain::Material* material = task->material();
         auto& tasks = tasksByMaterial[material];
         if (tasks.empty()) {
@@ -677,7 +674,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
                 AmountPieces below =
                     CopyPieces(base, shown.begin()->first.lower(), std::prev(shown.end())->first.upper());
                 base += shown;
-                records.push_back({std::move(shown), std::move(hauled), std::move(below), task, upper});
+                records.push_back({std::move(shown), std::move(hauled), std::move(below), task, material, upper});
             }
         }
     }
@@ -732,7 +729,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
         }
         PlaceItem(scene, *item, keptSlots[index]);
         AddItem(item, const_cast<domain::Task*>(record.task));
-        NoteDrawnTask(*record.task);
+        NoteDrawnMaterial(record.material);
         m_items[{record.task, record.upper}] = item;
     }
 }
@@ -783,7 +780,9 @@ void MassHaulView::AddRects(QGraphicsScene& scene, const RectEntries& entries)
                           : new MassHaulRect(*this, *object, location, rect, lower);
         PlaceItem(scene, *item, slot);
         AddItem(item, const_cast<domain::Object*>(object));
-        NoteDrawnTask(*object);
+        if (const auto* task = dynamic_cast<const domain::Task*>(object)) {
+            NoteDrawnMaterial(task->material());
+        }
         m_items[{object, lower}] = item;
     }
 }
@@ -824,7 +823,7 @@ std::optional<double> GetDistanceClass(const std::vector<double>& boundaries, do
     return last + FloorToInt32((distance - last) / step) * step;
 }
 
-MassHaulView::HaulGroups MassHaulView::MakeHaulGroups() const
+MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks) const
 {
     HaulGroups groups;
     const domain::Project* project = GetProject();
@@ -859,7 +858,7 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups() const
         return found != m_items.end() ? found->second : nullptr;
     };
     const presentation::Filter* filter = GetActiveFilter();
-    for (const domain::Task* task : project->GetTasks(true)) {
+    for (const domain::Task* task : tasks) {
         for (const domain::Haul* haul : task->GetOutgoingHauls()) {
             if ((filter && !filter->IsPresent(*haul)) || !IsObjectVisible(*haul)) {
                 continue;
@@ -1028,9 +1027,9 @@ void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper)
     }
 }
 
-bool MassHaulView::AddHauls(QGraphicsScene& scene)
+bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
 {
-    const HaulGroups groups = MakeHaulGroups();
+    const HaulGroups groups = MakeHaulGroups(tasks);
     const std::map<std::string, double> maxima = MakeMaximumQuantities(groups);
     // The arrows take their levels before they enter the scene, where each
     // works out its route once.

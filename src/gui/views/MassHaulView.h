@@ -127,25 +127,27 @@ private:
     // Whether the object's items may be kept: not changed since the build.
     bool IsKeptObject(const domain::Object& object) const;
     // Notes the material of a task the build drew, for the legend.
-    void NoteDrawnTask(const domain::Object& object);
+    void NoteDrawnMaterial(const domain::Material* material);
 
     using Lanes = boost::icl::interval_map<double, std::set<int>>;
 
     void AddIntersections(RectEntries& entries);
     void AddRectEntry(const domain::Object& object, const domain::Location& location, double s0, double s1,
         bool lower, RectEntries& entries);
-    void AddTasks(QGraphicsScene& scene, RectEntries& entries);
+    // tasks: the project's, as the build found them.
+    using Tasks = std::vector<domain::Task*>;
+    void AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntries& entries);
     void AddRects(QGraphicsScene& scene, const RectEntries& entries);
     // Whether the items without arrows were dimmed.
-    bool AddHauls(QGraphicsScene& scene);
+    bool AddHauls(QGraphicsScene& scene, const Tasks& tasks);
     // The task's hauls that take from it (source side) or bring to it.
     static Hauls GetTaskHauls(const domain::Task& task, bool sourceSide);
     AmountMap MakeHauledFractions(const Hauls& hauls, const AmountMap& stationAmounts, bool sourceSide) const;
     AmountMap MakeHauledAmounts(const AmountMap& stationAmounts, const AmountMap& fractions) const;
-    std::vector<domain::Task*> GetFilteredTasks() const;
+    Tasks GetFilteredTasks(const Tasks& tasks) const;
 
     // The haul layer of the plan.
-    HaulGroups MakeHaulGroups() const;
+    HaulGroups MakeHaulGroups(const Tasks& tasks) const;
     std::map<std::string, double> MakeMaximumQuantities(const HaulGroups& groups) const;
 
     LocationAxis* m_locationAxis = nullptr;
