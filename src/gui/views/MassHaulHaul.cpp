@@ -138,7 +138,7 @@ double GetHaulArrowWidth(double quantity, double largestQuantity)
 }
 
 MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const MassHaulItem& destination,
-    const Hauls& hauls, bool calculated, double largestQuantity, TextBoundsMemo* labelBounds)
+    const Hauls& hauls, bool calculated, double largestQuantity, const MassHaulArrowShared* shared)
     : GraphicsItem(*view.GetSceneWidget())
     , m_view(&view)
     , m_hauls(hauls)
@@ -187,7 +187,11 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
         }
     }
     const double count = static_cast<double>(hauls.size());
-    LoadPosition(view, hauls);
+    if (shared) {
+        LoadPosition(hauls, shared->xKey, shared->yKey);
+    } else {
+        LoadPosition(view, hauls);
+    }
     const std::optional<double> sourceX = GetEndX(source, s, q, plainSource / count);
     const std::optional<double> destinationX = GetEndX(destination, t, d, plainDestination / count);
     m_placed = sourceX && destinationX;
@@ -212,8 +216,8 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
             sum.weight += amount;
         }
     }
-    const QLocale locale;
-    const QString lengthUnit = LengthUnit();
+    const QLocale locale = shared ? shared->locale : QLocale();
+    const QString lengthUnit = shared ? shared->lengthUnit : LengthUnit();
     QStringList lines;
     for (const auto& [unit, sum] : units) {
         QString line = ToString(sum.amount, locale, 0) + QLatin1Char(' ') + QString::fromStdString(unit);
@@ -225,6 +229,7 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     }
     m_label = lines.join(QLatin1Char('\n'));
 
+    TextBoundsMemo* labelBounds = shared ? shared->labelBounds : nullptr;
     const QRect textBounds = labelBounds ? labelBounds->Get(m_label, m_font, Qt::AlignCenter, 32767, 32767)
                                          : GetTextBoundingRect(m_label, m_font, Qt::AlignCenter, 32767, 32767);
     m_labelRect = QRectF(textBounds).adjusted(-2, -2, 2, 2);
@@ -306,10 +311,22 @@ std::optional<double> MassHaulHaul::GetEndX(
     return axis.MapStationToScene(*location, station, true, nullptr, true);
 }
 
+MassHaulArrowShared::MassHaulArrowShared(const MassHaulView& view, TextBoundsMemo* labelBounds)
+    : xKey(view.MakeSettingsKey(QStringLiteral("x")).toStdString())
+    , yKey(view.MakeSettingsKey(QStringLiteral("y")).toStdString())
+    , lengthUnit(LengthUnit())
+    , labelBounds(labelBounds)
+{
+}
+
 void MassHaulHaul::LoadPosition(const MassHaulView& view, const Hauls& hauls)
 {
-    const std::string xKey = view.MakeSettingsKey(QStringLiteral("x")).toStdString();
-    const std::string yKey = view.MakeSettingsKey(QStringLiteral("y")).toStdString();
+    LoadPosition(hauls, view.MakeSettingsKey(QStringLiteral("x")).toStdString(),
+        view.MakeSettingsKey(QStringLiteral("y")).toStdString());
+}
+
+void MassHaulHaul::LoadPosition(const Hauls& hauls, const std::string& xKey, const std::string& yKey)
+{
     for (const domain::Haul* haul : hauls) {
         const std::any x = haul->GetPropertyValue(xKey);
         if (x.type() != typeid(double)) {

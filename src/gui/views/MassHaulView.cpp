@@ -1041,11 +1041,12 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     arrows.reserve(groups.size());
     // Arrows of the same amounts and distances show the same label.
     TextBoundsMemo labelBounds;
+    const MassHaulArrowShared shared(*this, &labelBounds);
     for (const auto& [key, hauls] : groups) {
         // The largest group of the same quantity unit sets the full width.
         const double largest = maxima.at(key.unit);
         auto arrow = std::make_unique<MassHaulHaul>(
-            *this, *key.source, *key.destination, hauls, key.calculated, largest, &labelBounds);
+            *this, *key.source, *key.destination, hauls, key.calculated, largest, &shared);
         // An end whose centre station the axis does not show has no place
         // to be drawn at.
         if (!arrow->IsPlaced()) {
