@@ -308,7 +308,8 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
         }
     }
     if (m_incremental && m_keptLineSlot) {
-        PlaceItem(scene, *TakeKeptItem(*m_keptLineSlot), m_keptLineSlot);
+        // Below everything by its z value: it stays where it is.
+        m_builtItems.push_back(TakeKeptItem(*m_keptLineSlot));
     } else {
         auto* line = new MassHaulCenterLine(*this);
         line->setZValue(-10.0);
@@ -1080,9 +1081,21 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         }
         return found->second;
     };
+    // New arrows go on top, above every kept one; each put below a kept one
+    // that follows costs a walk over the scene: when many are new, none is
+    // kept.
+    std::vector<std::optional<std::size_t>> slots(made.size());
+    std::size_t keptCount = 0;
+    for (std::size_t index = 0; index < made.size(); ++index) {
+        slots[index] = findKept(*made[index]);
+        keptCount += slots[index] ? 1 : 0;
+    }
+    if (keptCount * 4 < made.size() * 3) {
+        slots.assign(made.size(), std::nullopt);
+    }
     std::unordered_set<GraphicsItem*> taking;
     for (std::size_t index = 0; index < made.size(); ++index) {
-        const std::optional<std::size_t> slot = findKept(*made[index]);
+        const std::optional<std::size_t> slot = slots[index];
         if (slot) {
             made[index] = std::unique_ptr<MassHaulHaul>(static_cast<MassHaulHaul*>(TakeKeptItem(*slot)));
             made[index]->ForgetToolTip();
