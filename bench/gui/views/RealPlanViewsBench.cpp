@@ -501,6 +501,9 @@ BENCHMARK(BM_RealPlanEdit)
     ->Args({1, 0, 2})
     ->Args({1, 0, 3})
     ->Args({2, 0, 0})
+    ->Args({2, 0, 1})
+    ->Args({2, 0, 2})
+    ->Args({2, 0, 3})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -255,6 +255,12 @@ void GraphicsItem::SetPixelMargin(int pixels)
 
 void GraphicsItem::SetOpacity(double opacity)
 {
+    // An item kept through a rebuild is told its opacity again: a new
+    // effect of the same opacity would only paint it once more.
+    const auto* current = dynamic_cast<const DimmingEffect*>(graphicsEffect());
+    if (opacity >= 1.0 ? graphicsEffect() == nullptr : current && current->opacity() == opacity) {
+        return;
+    }
     if (m_registryIndex >= 0) {
         m_sceneWidget->DropSelectionChange(*this);
     }

@@ -138,9 +138,10 @@ double GetHaulArrowWidth(double quantity, double largestQuantity)
 }
 
 MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const MassHaulItem& destination,
-    const Hauls& hauls, bool calculated, double largestQuantity, TextBoundsMemo* labelBounds)
+    const Hauls& hauls, bool calculated, double largestQuantity, const MassHaulArrowShared* shared)
     : GraphicsItem(*view.GetSceneWidget())
     , m_view(&view)
+    , m_hauls(hauls)
     , m_source(&source)
     , m_destination(&destination)
     , m_calculated(calculated)
@@ -186,7 +187,11 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
         }
     }
     const double count = static_cast<double>(hauls.size());
-    LoadPosition(view, hauls);
+    if (shared) {
+        LoadPosition(hauls, shared->xKey, shared->yKey);
+    } else {
+        LoadPosition(view, hauls);
+    }
     const std::optional<double> sourceX = GetEndX(source, s, q, plainSource / count);
     const std::optional<double> destinationX = GetEndX(destination, t, d, plainDestination / count);
     m_placed = sourceX && destinationX;
@@ -211,8 +216,8 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
             sum.weight += amount;
         }
     }
-    const QLocale locale;
-    const QString lengthUnit = LengthUnit();
+    const QLocale locale = shared ? shared->locale : QLocale();
+    const QString lengthUnit = shared ? shared->lengthUnit : LengthUnit();
     QStringList lines;
     for (const auto& [unit, sum] : units) {
         QString line = ToString(sum.amount, locale, 0) + QLatin1Char(' ') + QString::fromStdString(unit);
@@ -224,6 +229,7 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     }
     m_label = lines.join(QLatin1Char('\n'));
 
+    TextBoundsMemo* labelBounds = shared ? shared->labelBounds : nullptr;
     const QRect textBounds = labelBounds ? labelBounds->Get(m_label, m_font, Qt::AlignCenter, 32767, 32767)
                                          : GetTextBoundingRect(m_label, m_font, Qt::AlignCenter, 32767, 32767);
     m_labelRect = QRectF(textBounds).adjusted(-2, -2, 2, 2);
@@ -232,6 +238,27 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     const QColor color = MakeArrowColor(sourceTask ? GetObjectColor(*sourceTask, 1.0, false) : QColor(Qt::gray));
     m_pen = QPen(QBrush(color), GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     m_brush = QBrush(color, Qt::SolidPattern);
+}
+
+bool MassHaulHaul::IsSameAs(const MassHaulHaul& other) const
+{
+    // The label's place follows from the route; its size is the text's.
+    return m_source == other.m_source && m_destination == other.m_destination && m_hauls == other.m_hauls
+        && m_calculated == other.m_calculated && m_placed == other.m_placed && m_pen == other.m_pen
+        && m_brush == other.m_brush && m_label == other.m_label && m_labelRect.size() == other.m_labelRect.size()
+        && m_labelFraction == other.m_labelFraction && m_level == other.m_level
+        && m_hasStoredPosition == other.m_hasStoredPosition && m_positionHaul == other.m_positionHaul
+        && m_firstHaul == other.m_firstHaul && m_sourceX == other.m_sourceX
+        && m_destinationX == other.m_destinationX && m_amounts == other.m_amounts
+        && m_distances == other.m_distances && m_startTime == other.m_startTime
+        && m_finishTime == other.m_finishTime && m_font == other.m_font;
+}
+
+void MassHaulHaul::ForgetToolTip()
+{
+    m_toolTip.clear();
+    m_toolTipMade = false;
+    setToolTip(QString());
 }
 
 const QString& MassHaulHaul::GetToolTip() const
@@ -284,10 +311,22 @@ std::optional<double> MassHaulHaul::GetEndX(
     return axis.MapStationToScene(*location, station, true, nullptr, true);
 }
 
+MassHaulArrowShared::MassHaulArrowShared(const MassHaulView& view, TextBoundsMemo* labelBounds)
+    : xKey(view.MakeSettingsKey(QStringLiteral("x")).toStdString())
+    , yKey(view.MakeSettingsKey(QStringLiteral("y")).toStdString())
+    , lengthUnit(LengthUnit())
+    , labelBounds(labelBounds)
+{
+}
+
 void MassHaulHaul::LoadPosition(const MassHaulView& view, const Hauls& hauls)
 {
-    const std::string xKey = view.MakeSettingsKey(QStringLiteral("x")).toStdString();
-    const std::string yKey = view.MakeSettingsKey(QStringLiteral("y")).toStdString();
+    LoadPosition(hauls, view.MakeSettingsKey(QStringLiteral("x")).toStdString(),
+        view.MakeSettingsKey(QStringLiteral("y")).toStdString());
+}
+
+void MassHaulHaul::LoadPosition(const Hauls& hauls, const std::string& xKey, const std::string& yKey)
+{
     for (const domain::Haul* haul : hauls) {
         const std::any x = haul->GetPropertyValue(xKey);
         if (x.type() != typeid(double)) {

@@ -8,11 +8,13 @@
 
 #include <QBrush>
 #include <QCursor>
+#include <QLocale>
 #include <QFont>
 #include <QPainterPath>
 #include <QPen>
 
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +29,19 @@ class MassHaulItem;
 class MassHaulView;
 class TextBoundsMemo;
 
+// What the arrows of one build read alike, looked up once for all: the keys
+// of the label places kept on the hauls, the length unit, the locale, and
+// the layouts of labels made so far.
+struct MassHaulArrowShared {
+    explicit MassHaulArrowShared(const MassHaulView& view, TextBoundsMemo* labelBounds);
+
+    std::string xKey;
+    std::string yKey;
+    QString lengthUnit;
+    QLocale locale;
+    TextBoundsMemo* labelBounds = nullptr;
+};
+
 // One group of planned hauls in the mass-haul diagram: an arrow up or down
 // from the source item, across at its level and into the destination, as
 // wide as the group's share of the largest group of its unit, with a label
@@ -36,15 +51,22 @@ class MassHaulHaul : public GraphicsItem {
 public:
     using Hauls = std::vector<const domain::Haul*>;
 
-    // labelBounds, where given, lays out the label for arrows made with it.
+    // shared, where given, serves the arrows of a build made with it.
     MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const MassHaulItem& destination,
-        const Hauls& hauls, bool calculated, double largestQuantity, TextBoundsMemo* labelBounds = nullptr);
+        const Hauls& hauls, bool calculated, double largestQuantity, const MassHaulArrowShared* shared = nullptr);
 
     // Reads the label place kept on the first haul that has one.
     void LoadPosition(const MassHaulView& view, const Hauls& hauls);
     // The automatic level; a kept place wins.
     void SetLevel(double level);
 
+    // Whether the arrow, made for the same ends, shows and does what the
+    // other made anew does: a rebuild then keeps it instead.
+    bool IsSameAs(const MassHaulHaul& other) const;
+    const Hauls& GetHauls() const { return m_hauls; }
+    // The tool tip is made again when next asked: the hauls' names may
+    // have changed.
+    void ForgetToolTip();
     // Whether both ends have a place on the axis; the view leaves out an
     // arrow whose centre station lies where the axis shows none.
     bool IsPlaced() const { return m_placed; }
@@ -81,6 +103,7 @@ protected:
 
 private:
     QPointF ToDevice(const QPointF& scenePoint) const;
+    void LoadPosition(const Hauls& hauls, const std::string& xKey, const std::string& yKey);
     std::optional<double> GetEndX(const MassHaulItem& item, double weighted, double quantity, double plain) const;
     QPointF GetEndPoint(const MassHaulItem& item, double x) const;
     // Makes the route again at a new level or label place. While the bounds
@@ -108,6 +131,7 @@ private:
     // The route in device pixels and the transform it was made for.
     std::vector<QPointF> m_route;
     QTransform m_routeTransform;
+    Hauls m_hauls;
     const MassHaulItem* m_source;
     const MassHaulItem* m_destination;
     std::unordered_map<const domain::Material*, double> m_amounts;

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace hl::gui {
 
@@ -53,6 +55,45 @@ double ScenePixelHeight(const QTransform& viewTransform, double pixels)
 }
 
 } // namespace
+
+namespace {
+
+// Mixes the bits of the value into the key.
+void MixInto(std::size_t& key, double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits ^= bits >> 33;
+    bits *= 0xff51afd7ed558ccdULL;
+    bits ^= bits >> 33;
+    key = (key ^ bits) * 0x9e3779b97f4a7c15ULL + (key >> 29);
+}
+
+void MixInto(std::size_t& key, const AmountMap& map)
+{
+    MixInto(key, static_cast<double>(map.iterative_size()));
+    for (const auto& [interval, value] : map) {
+        MixInto(key, interval.lower());
+        MixInto(key, interval.upper());
+        MixInto(key, value);
+    }
+}
+
+} // namespace
+
+std::size_t MakeMassHaulTaskInputKey(const AmountPieces& base, const AmountMap& hauled, const AmountMap& amounts)
+{
+    std::size_t key = 0x5bd1e995;
+    MixInto(key, static_cast<double>(base.size()));
+    for (const AmountPiece& piece : base) {
+        MixInto(key, piece.lower);
+        MixInto(key, piece.upper);
+        MixInto(key, piece.value);
+    }
+    MixInto(key, hauled);
+    MixInto(key, amounts);
+    return key;
+}
 
 const QStringList& GetMassHaulTaskToolTipProperties()
 {
@@ -280,6 +321,26 @@ struct MassHaulTask::LabelPaint {
 };
 
 MassHaulTask::~MassHaulTask() = default;
+
+bool MassHaulTask::KeepsLook()
+{
+    const domain::Material* material = m_task->material();
+    if (m_upper != IsSourceTask(*m_task)
+        || m_solidBrush.color() != (material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray))) {
+        return false;
+    }
+    if (m_showsLabel && m_labelMade && m_label != MakeObjectLabel(*m_task, *m_view)) {
+        return false;
+    }
+    if (m_labelPaint
+        && (m_labelPaint->fontColor != GetObjectFontColor(*m_task) || m_labelPaint->font != MakeObjectFont(*m_task))) {
+        return false;
+    }
+    m_toolTip.clear();
+    m_toolTipMade = false;
+    setToolTip(QString());
+    return true;
+}
 
 MassHaulTask::LabelPaint& MassHaulTask::GetLabelPaint()
 {

@@ -14,6 +14,7 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,15 @@ public:
     ~MassHaulTask() override;
 
     const domain::Task& GetTask() const { return *m_task; }
+    // What the view made the item from, as one number (see
+    // MakeMassHaulTaskInputKey): a rebuild keeps an item made from the same.
+    std::size_t GetInputKey() const { return m_inputKey; }
+    void SetInputKey(std::size_t key) { m_inputKey = key; }
+    bool ShowsLabel() const { return m_showsLabel; }
+    // For a task that changed where the item shows the same inputs: whether
+    // its colour, label and font are still those painted. The tool tip is
+    // made again when next asked.
+    bool KeepsLook();
     bool IsUpper() const { return m_upper; }
     const PackedPolygons& GetPolygons() const { return m_polygons; }
     const PackedPolygons& GetHauledPolygons() const { return m_hauledWhole ? m_polygons : m_hauledPolygons; }
@@ -102,6 +112,7 @@ private:
     QRectF m_rect;
     mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;
+    std::size_t m_inputKey = 0;
     bool m_showsLabel = false;
     mutable QString m_label;
     mutable bool m_labelMade = false;
@@ -111,6 +122,9 @@ private:
     bool m_upper = false;
 };
 
+// The base, hauled amounts and amounts of a task's item, to the bit, as one
+// number.
+std::size_t MakeMassHaulTaskInputKey(const AmountPieces& base, const AmountMap& hauled, const AmountMap& amounts);
 // The properties of a task's tool tip in the mass-haul diagram.
 const QStringList& GetMassHaulTaskToolTipProperties();
 // The value of the piece holding x, or of the piece ending exactly at x.

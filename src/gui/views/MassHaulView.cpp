@@ -2,17 +2,21 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Collator.h"
+#include "gui/framework/Document.h"
 #include "gui/framework/NumberText.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PropertyManager.h"
 #include "gui/framework/TextBoundsMemo.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/KeptItemOrder.h"
+#include "gui/views/LocationExtents.h"
 #include "gui/views/MassHaulCenterLine.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulTaskInputHandler.h"
+#include "gui/views/TaskChanges.h"
 
 #include "domain/Haul.h"
 #include "domain/Intersection.h"
@@ -23,6 +27,7 @@
 #include "presentation/Filter.h"
 #include "presentation/MassHaulViewSettings.h"
 #include "presentation/Settings.h"
+#include "serialization/DiffStats.h"
 #include "utils/Numeric.h"
 
 #include <QAction>
@@ -33,6 +38,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <map>
 #include <memory>
@@ -170,6 +176,9 @@ bool MassHaulView::HaulKey::operator<(const HaulKey& other) const
 
 MassHaulView::MassHaulView(DocumentViewManager& manager)
     : GraphicalView(manager, presentation::MassHaulViewSettings::ClassId(), SceneFeature | LegendFeature)
+    , m_taskChanges(std::make_unique<TaskChanges>())
+    , m_order(std::make_unique<KeptItemOrder>())
+    , m_extents(std::make_unique<LocationExtents>())
 {
     m_locationAxis = new LocationAxis(this);
     SetHorizontalAxis(m_locationAxis);
@@ -231,23 +240,19 @@ bool MassHaulView::IsModeAvailable(InputMode mode) const
     return GraphicalView::IsModeAvailable(mode);
 }
 
-std::vector<domain::Task*> MassHaulView::GetFilteredTasks() const
+MassHaulView::Tasks MassHaulView::GetFilteredTasks(const Tasks& tasks) const
 {
-    std::vector<domain::Task*> tasks;
-    const domain::Project* project = GetProject();
-    if (!project) {
-        return tasks;
-    }
+    Tasks shown;
     const presentation::Filter* filter = GetActiveFilter();
     if (filter) {
         filter->Update(false);
     }
-    for (domain::Task* task : project->GetTasks(true)) {
+    for (domain::Task* task : tasks) {
         if ((!filter || filter->IsPresent(*task)) && IsObjectVisible(*task)) {
-            tasks.push_back(task);
+            shown.push_back(task);
         }
     }
-    return tasks;
+    return shown;
 }
 
 MassHaulView::Hauls MassHaulView::GetTaskHauls(const domain::Task& task, bool sourceSide)
@@ -256,23 +261,159 @@ MassHaulView::Hauls MassHaulView::GetTaskHauls(const domain::Task& task, bool so
     return Hauls(hauls.begin(), hauls.end());
 }
 
+void MassHaulView::PrepareAxes()
+{
+    // Found as the items were kept, before the axes: where no extent of a
+    // location changed, the axis keeps its spans.
+    const serialization::DiffStats* changes = GetChangesSinceBuild();
+    m_locationAxis->KeepSpansOnNextUpdate(m_incremental && changes
+        && m_extentsVersion == m_locationAxis->GetSpansVersion()
+        && m_extents->Keeps(m_taskChanges->GetChanged(), changes->destroyed));
+}
+
 void MassHaulView::UpdateScene(QGraphicsScene& scene)
 {
+    if (m_extentsVersion != m_locationAxis->GetSpansVersion()) {
+        m_extents->Take(*m_locationAxis);
+        m_extentsVersion = m_locationAxis->GetSpansVersion();
+    }
     const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
     m_displayMode = settings ? settings->displayMode() : DisplayMode::PLAN;
     m_items.clear();
     m_lanes[0].clear();
     m_lanes[1].clear();
+    m_builtItems.clear();
+    m_drawnMaterials.clear();
+    m_drawnMaterialSet.clear();
+    // Drawings made before the diagram stand below it: kept items would stay
+    // under those.
+    if (m_incremental && HasItemsBeforeViewItems()) {
+        DropKeptItems();
+    }
+    m_order->Begin(false);
     RectEntries entries;
     AddIntersections(entries);
-    AddTasks(scene, entries);
+    // Looked up once for the amounts and the hauls.
+    const domain::Project* project = GetProject();
+    const Tasks tasks = project ? project->GetTasks(true) : Tasks();
+    AddTasks(scene, tasks, entries);
     AddRects(scene, entries);
-    if (m_displayMode == DisplayMode::PLAN) {
-        AddHauls(scene);
+    const bool dimmed = m_displayMode == DisplayMode::PLAN && AddHauls(scene, tasks);
+    if (m_incremental && !dimmed) {
+        // As new ones, the kept items are not dimmed.
+        for (QGraphicsItem* item : m_builtItems) {
+            if (auto* own = dynamic_cast<GraphicsItem*>(item)) {
+                own->SetOpacity(1.0);
+            }
+        }
     }
-    auto* line = new MassHaulCenterLine(*this);
-    line->setZValue(-10.0);
-    scene.addItem(line);
+    if (m_incremental && m_keptLineSlot) {
+        // Below everything by its z value: it stays where it is.
+        m_builtItems.push_back(TakeKeptItem(*m_keptLineSlot));
+    } else {
+        auto* line = new MassHaulCenterLine(*this);
+        line->setZValue(-10.0);
+        PlaceItem(scene, *line);
+    }
+    if (m_incremental) {
+        SetBuildIncremental();
+    }
+}
+
+void MassHaulView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
+{
+    ForgetKeptItems();
+    const Document* document = GetDocument();
+    if (m_builtItems.empty() || !document || !m_taskChanges->Find(GetChangesSinceBuild(), *document)) {
+        m_builtItems.clear();
+        return;
+    }
+    m_incremental = true;
+    m_keptItems = std::move(m_builtItems);
+    m_builtItems.clear();
+    items.reserve(items.size() + m_keptItems.size());
+    for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
+        QGraphicsItem* item = m_keptItems[slot];
+        items.push_back(item);
+        if (const auto* task = dynamic_cast<const MassHaulTask*>(item)) {
+            m_keptTaskSlots.emplace(ItemKey(&task->GetTask(), task->IsUpper()), slot);
+        } else if (const auto* rect = dynamic_cast<const MassHaulRect*>(item)) {
+            m_keptRectSlots.emplace(ItemKey(rect->GetObject(), rect->IsLower()), slot);
+        } else if (const auto* arrow = dynamic_cast<const MassHaulHaul*>(item)) {
+            m_keptArrowSlots.emplace(arrow->GetHauls().front(), slot);
+        } else if (dynamic_cast<const MassHaulCenterLine*>(item)) {
+            m_keptLineSlot = slot;
+        }
+    }
+}
+
+void MassHaulView::ForgetKeptItems()
+{
+    m_incremental = false;
+    m_keptItems.clear();
+    m_keptTaskSlots.clear();
+    m_keptRectSlots.clear();
+    m_keptArrowSlots.clear();
+    m_keptLineSlot.reset();
+}
+
+void MassHaulView::DropKeptItems()
+{
+    // Arrows go before the items they join.
+    std::vector<QGraphicsItem*> left;
+    left.reserve(m_keptItems.size());
+    for (QGraphicsItem* item : m_keptItems) {
+        if (dynamic_cast<MassHaulHaul*>(item)) {
+            left.push_back(item);
+        }
+    }
+    for (QGraphicsItem* item : m_keptItems) {
+        if (item && !dynamic_cast<MassHaulHaul*>(item)) {
+            left.push_back(item);
+        }
+    }
+    DeleteItems(left);
+    ForgetKeptItems();
+}
+
+void MassHaulView::EndItemReuse()
+{
+    const bool incremental = m_incremental;
+    DropKeptItems();
+    m_order->End();
+    const serialization::DiffStats* changes = GetChangesSinceBuild();
+    if (incremental && changes) {
+        m_taskChanges->NoteIncrementalBuild(*changes);
+    } else {
+        m_taskChanges->NoteFullBuild(GetDocument());
+    }
+}
+
+QGraphicsItem* MassHaulView::TakeKeptItem(std::size_t slot)
+{
+    return std::exchange(m_keptItems[slot], nullptr);
+}
+
+void MassHaulView::PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, std::optional<std::size_t> slot)
+{
+    if (m_incremental) {
+        m_order->Place(scene, item, slot);
+    } else {
+        scene.addItem(&item);
+    }
+    m_builtItems.push_back(&item);
+}
+
+void MassHaulView::NoteDrawnMaterial(const domain::Material* material)
+{
+    if (material && m_drawnMaterialSet.insert(material).second) {
+        m_drawnMaterials.push_back(material);
+    }
+}
+
+bool MassHaulView::IsKeptObject(const domain::Object& object) const
+{
+    return m_incremental && !m_taskChanges->IsChanged(object);
 }
 
 void MassHaulView::AddIntersections(RectEntries& entries)
@@ -402,13 +543,14 @@ AmountMap MassHaulView::MakeHauledAmounts(const AmountMap& stationAmounts, const
     return hauled;
 }
 
-void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
+void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntries& entries)
 {
     struct Record {
         AmountMap amounts;
         AmountMap hauled;
         AmountPieces base;
         const domain::Task* task = nullptr;
+        const domain::Material* material = nullptr;
         bool upper = false;
     };
     std::vector<Record> records;
@@ -419,7 +561,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
 
     std::vector<const domain::Material*> materials;
     std::unordered_map<const domain::Material*, std::vector<const domain::Task*>> tasksByMaterial;
-    for (const domain::Task* task : GetFilteredTasks()) {
+    for (const domain::Task* task : GetFilteredTasks(tasks)) {
         const domain::Material* material = task->material();
         auto& tasks = tasksByMaterial[material];
         if (tasks.empty()) {
@@ -530,10 +672,10 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
                     }
                 }
                 // The item reads the base only under its own amounts.
-                records.push_back({shown, std::move(hauled),
-                    CopyPieces(base, shown.begin()->first.lower(), std::prev(shown.end())->first.upper()), task,
-                    upper});
+                AmountPieces below =
+                    CopyPieces(base, shown.begin()->first.lower(), std::prev(shown.end())->first.upper());
                 base += shown;
+                records.push_back({std::move(shown), std::move(hauled), std::move(below), task, material, upper});
             }
         }
     }
@@ -543,14 +685,52 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, RectEntries& entries)
     const double factor = IsNearZero(maximum) ? 0.0 : 0.5 / maximum;
     const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
     const bool showsLabels = !settings || settings->showTaskLabels();
-    for (Record& record : records) {
+    // The kept item of each record made from the same; when most are made
+    // anew, each put in its place among thousands of kept ones costs a walk
+    // over the scene: the scene is emptied and built anew instead.
+    std::vector<std::optional<std::size_t>> keptSlots(records.size());
+    std::vector<std::size_t> keys(records.size());
+    std::size_t keptCount = 0;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        Record& record = records[index];
         Scale(record.base, factor);
         Scale(record.hauled, factor);
         Scale(record.amounts, factor);
-        auto* item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
-            std::move(record.amounts), showsLabels);
-        scene.addItem(item);
+        keys[index] = MakeMassHaulTaskInputKey(record.base, record.hauled, record.amounts);
+        if (!m_incremental) {
+            continue;
+        }
+        const auto found = m_keptTaskSlots.find({record.task, record.upper});
+        if (found == m_keptTaskSlots.end()) {
+            continue;
+        }
+        // A changed task, say one of new dates, may show just as before.
+        auto* kept = static_cast<MassHaulTask*>(m_keptItems[found->second]);
+        if (kept && kept->GetInputKey() == keys[index] && kept->ShowsLabel() == showsLabels
+            && (IsKeptObject(*record.task) || kept->KeepsLook())) {
+            keptSlots[index] = found->second;
+            ++keptCount;
+        }
+    }
+    if (m_incremental && keptCount * 4 < records.size() * 3) {
+        ForgetKeptItems();
+        scene.clear();
+        m_builtItems.clear();
+        keptSlots.assign(records.size(), std::nullopt);
+    }
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        Record& record = records[index];
+        MassHaulTask* item = nullptr;
+        if (keptSlots[index]) {
+            item = static_cast<MassHaulTask*>(TakeKeptItem(*keptSlots[index]));
+        } else {
+            item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
+                std::move(record.amounts), showsLabels);
+            item->SetInputKey(keys[index]);
+        }
+        PlaceItem(scene, *item, keptSlots[index]);
         AddItem(item, const_cast<domain::Task*>(record.task));
+        NoteDrawnMaterial(record.material);
         m_items[{record.task, record.upper}] = item;
     }
 }
@@ -587,9 +767,23 @@ void MassHaulView::AddRects(QGraphicsScene& scene, const RectEntries& entries)
         const int count = found != clusters.end() ? found->second : lane + 1;
         const double g = 0.1 / count;
         const double top = lower ? 1.0 - (lane + 1) * g : -1.0 + lane * g;
-        auto* item = new MassHaulRect(*this, *object, location, QRectF(start, top, end - start, g), lower);
-        scene.addItem(item);
+        const QRectF rect(start, top, end - start, g);
+        std::optional<std::size_t> slot;
+        if (IsKeptObject(*object)) {
+            if (const auto found = m_keptRectSlots.find({object, lower}); found != m_keptRectSlots.end()) {
+                const auto* kept = static_cast<const MassHaulRect*>(m_keptItems[found->second]);
+                if (kept && kept->GetBandLocation() == location && kept->GetRectangle() == rect) {
+                    slot = found->second;
+                }
+            }
+        }
+        auto* item = slot ? static_cast<MassHaulRect*>(TakeKeptItem(*slot))
+                          : new MassHaulRect(*this, *object, location, rect, lower);
+        PlaceItem(scene, *item, slot);
         AddItem(item, const_cast<domain::Object*>(object));
+        if (const auto* task = dynamic_cast<const domain::Task*>(object)) {
+            NoteDrawnMaterial(task->material());
+        }
         m_items[{object, lower}] = item;
     }
 }
@@ -630,7 +824,7 @@ std::optional<double> GetDistanceClass(const std::vector<double>& boundaries, do
     return last + FloorToInt32((distance - last) / step) * step;
 }
 
-MassHaulView::HaulGroups MassHaulView::MakeHaulGroups() const
+MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks) const
 {
     HaulGroups groups;
     const domain::Project* project = GetProject();
@@ -665,7 +859,7 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups() const
         return found != m_items.end() ? found->second : nullptr;
     };
     const presentation::Filter* filter = GetActiveFilter();
-    for (const domain::Task* task : project->GetTasks(true)) {
+    for (const domain::Task* task : tasks) {
         for (const domain::Haul* haul : task->GetOutgoingHauls()) {
             if ((filter && !filter->IsPresent(*haul)) || !IsObjectVisible(*haul)) {
                 continue;
@@ -834,9 +1028,9 @@ void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper)
     }
 }
 
-void MassHaulView::AddHauls(QGraphicsScene& scene)
+bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
 {
-    const HaulGroups groups = MakeHaulGroups();
+    const HaulGroups groups = MakeHaulGroups(tasks);
     const std::map<std::string, double> maxima = MakeMaximumQuantities(groups);
     // The arrows take their levels before they enter the scene, where each
     // works out its route once.
@@ -848,11 +1042,12 @@ void MassHaulView::AddHauls(QGraphicsScene& scene)
     arrows.reserve(groups.size());
     // Arrows of the same amounts and distances show the same label.
     TextBoundsMemo labelBounds;
+    const MassHaulArrowShared shared(*this, &labelBounds);
     for (const auto& [key, hauls] : groups) {
         // The largest group of the same quantity unit sets the full width.
         const double largest = maxima.at(key.unit);
         auto arrow = std::make_unique<MassHaulHaul>(
-            *this, *key.source, *key.destination, hauls, key.calculated, largest, &labelBounds);
+            *this, *key.source, *key.destination, hauls, key.calculated, largest, &shared);
         // An end whose centre station the axis does not show has no place
         // to be drawn at.
         if (!arrow->IsPlaced()) {
@@ -870,11 +1065,44 @@ void MassHaulView::AddHauls(QGraphicsScene& scene)
     AssignHaulLevels(upperClusters, true);
     AssignHaulLevels(lowerClusters, false);
 
+    // A kept arrow stays where it is the same as the one made anew, between
+    // the same kept items.
+    const auto findKept = [this](const MassHaulHaul& fresh) -> std::optional<std::size_t> {
+        if (!m_incremental) {
+            return std::nullopt;
+        }
+        const auto found = m_keptArrowSlots.find(fresh.GetHauls().front());
+        if (found == m_keptArrowSlots.end()) {
+            return std::nullopt;
+        }
+        const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[found->second]);
+        if (!kept || !kept->IsSameAs(fresh)) {
+            return std::nullopt;
+        }
+        return found->second;
+    };
+    // New arrows go on top, above every kept one; each put below a kept one
+    // that follows costs a walk over the scene: when many are new, none is
+    // kept.
+    std::vector<std::optional<std::size_t>> slots(made.size());
+    std::size_t keptCount = 0;
+    for (std::size_t index = 0; index < made.size(); ++index) {
+        slots[index] = findKept(*made[index]);
+        keptCount += slots[index] ? 1 : 0;
+    }
+    if (keptCount * 4 < made.size() * 3) {
+        slots.assign(made.size(), std::nullopt);
+    }
     std::unordered_set<GraphicsItem*> taking;
     for (std::size_t index = 0; index < made.size(); ++index) {
+        const std::optional<std::size_t> slot = slots[index];
+        if (slot) {
+            made[index] = std::unique_ptr<MassHaulHaul>(static_cast<MassHaulHaul*>(TakeKeptItem(*slot)));
+            made[index]->ForgetToolTip();
+        }
         // The scene owns the arrow once it is in: an arrow that fails to
         // enter is still freed.
-        scene.addItem(made[index].get());
+        PlaceItem(scene, *made[index], slot);
         MassHaulHaul* arrow = made[index].release();
         for (const domain::Haul* haul : *madeHauls[index]) {
             AddItem(arrow, const_cast<domain::Haul*>(haul));
@@ -883,9 +1111,11 @@ void MassHaulView::AddHauls(QGraphicsScene& scene)
         taking.insert(const_cast<MassHaulItem*>(&arrow->GetSource()));
         taking.insert(const_cast<MassHaulItem*>(&arrow->GetDestination()));
     }
-    if (!taking.empty()) {
-        UpdateHighlight(taking);
+    if (taking.empty()) {
+        return false;
     }
+    UpdateHighlight(taking);
+    return true;
 }
 
 QString MassHaulView::MakePositionIndicatorText(const QPointF& scenePoint) const
@@ -907,14 +1137,15 @@ Legend::Items MassHaulView::MakeLegendItems() const
         items.push_back({QBrush(Qt::black, Qt::DiagCrossPattern), TranslateViewText("Planned amount")});
         items.push_back({QBrush(Qt::black, Qt::SolidPattern), TranslateViewText("Actual amount")});
     }
+    // Those of the tasks drawn, as noted by the build; a hidden view that
+    // put its build off makes it first.
+    if (IsUpdatePending()) {
+        GetDisplayedObjects();
+    }
     std::vector<const domain::Material*> materials;
-    for (const domain::Object* object : GetDisplayedObjects()) {
-        if (const auto* task = dynamic_cast<const domain::Task*>(object)) {
-            const domain::Material* material = task->material();
-            if (material && !material->IsInvisible()
-                && std::find(materials.begin(), materials.end(), material) == materials.end()) {
-                materials.push_back(material);
-            }
+    for (const domain::Material* material : m_drawnMaterials) {
+        if (!material->IsInvisible()) {
+            materials.push_back(material);
         }
     }
     const Collator collator;

@@ -7,16 +7,20 @@
 
 #include <boost/icl/interval_map.hpp>
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace hl::domain {
 class Haul;
 class Location;
+class Material;
 class Object;
 class Task;
 }
@@ -26,9 +30,12 @@ class MassHaulViewSettings;
 
 namespace hl::gui {
 
+class KeptItemOrder;
 class LocationAxis;
+class LocationExtents;
 class MassHaulHaul;
 class MassHaulItem;
+class TaskChanges;
 
 // The mass-haul diagram: along the stations of the active locations, the
 // amounts of source tasks stacked above a black centre line and those of
@@ -88,6 +95,7 @@ public:
     bool SupportsActiveFilter() const override { return true; }
     bool IsObjectVisible(const domain::Object& object) const override;
     bool IsModeAvailable(InputMode mode) const override;
+    void PrepareAxes() override;
     void UpdateScene(QGraphicsScene& scene) override;
     QString MakePositionIndicatorText(const QPointF& scenePoint) const override;
     Legend::Items MakeLegendItems() const override;
@@ -102,24 +110,44 @@ public:
 
 protected:
     void AddContextMenuItems(QMenu& menu, QWidget* source) override;
+    // After a commit that changed only tasks, their parts and links, the
+    // items that come out the same as before are kept: only what changed is
+    // painted again.
+    void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items) override;
+    void ForgetKeptItems() override;
+    void EndItemReuse() override;
 
 private:
+    // The kept item of the slot, taken out of those left to delete.
+    QGraphicsItem* TakeKeptItem(std::size_t slot);
+    // Into the scene where a new build would stand it: slot for a kept item.
+    void PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, std::optional<std::size_t> slot = std::nullopt);
+    // The kept items deleted now and the build made anew.
+    void DropKeptItems();
+    // Whether the object's items may be kept: not changed since the build.
+    bool IsKeptObject(const domain::Object& object) const;
+    // Notes the material of a task the build drew, for the legend.
+    void NoteDrawnMaterial(const domain::Material* material);
+
     using Lanes = boost::icl::interval_map<double, std::set<int>>;
 
     void AddIntersections(RectEntries& entries);
     void AddRectEntry(const domain::Object& object, const domain::Location& location, double s0, double s1,
         bool lower, RectEntries& entries);
-    void AddTasks(QGraphicsScene& scene, RectEntries& entries);
+    // tasks: the project's, as the build found them.
+    using Tasks = std::vector<domain::Task*>;
+    void AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntries& entries);
     void AddRects(QGraphicsScene& scene, const RectEntries& entries);
-    void AddHauls(QGraphicsScene& scene);
+    // Whether the items without arrows were dimmed.
+    bool AddHauls(QGraphicsScene& scene, const Tasks& tasks);
     // The task's hauls that take from it (source side) or bring to it.
     static Hauls GetTaskHauls(const domain::Task& task, bool sourceSide);
     AmountMap MakeHauledFractions(const Hauls& hauls, const AmountMap& stationAmounts, bool sourceSide) const;
     AmountMap MakeHauledAmounts(const AmountMap& stationAmounts, const AmountMap& fractions) const;
-    std::vector<domain::Task*> GetFilteredTasks() const;
+    Tasks GetFilteredTasks(const Tasks& tasks) const;
 
     // The haul layer of the plan.
-    HaulGroups MakeHaulGroups() const;
+    HaulGroups MakeHaulGroups(const Tasks& tasks) const;
     std::map<std::string, double> MakeMaximumQuantities(const HaulGroups& groups) const;
 
     LocationAxis* m_locationAxis = nullptr;
@@ -127,6 +155,28 @@ private:
     DisplayMode m_displayMode = DisplayMode::PLAN;
     double m_amountScale = 0.0;
     Lanes m_lanes[2];
+    std::unique_ptr<TaskChanges> m_taskChanges;
+    std::unique_ptr<KeptItemOrder> m_order;
+    // This build keeps items of the last one.
+    bool m_incremental = false;
+    // The items of the last build in their stacking order; those of the
+    // build in progress.
+    std::vector<QGraphicsItem*> m_builtItems;
+    // The last build's items while this one may take them back by their
+    // slots there (null once taken), and the slots of the tasks' items, the
+    // rectangles, the arrows (by their first haul) and the line.
+    std::vector<QGraphicsItem*> m_keptItems;
+    std::map<ItemKey, std::size_t> m_keptTaskSlots;
+    std::map<ItemKey, std::size_t> m_keptRectSlots;
+    std::unordered_map<const domain::Haul*, std::size_t> m_keptArrowSlots;
+    std::optional<std::size_t> m_keptLineSlot;
+    // Where the locations of the axis begin and end as of the spans of that
+    // version: an edit that moves none of those keeps the spans.
+    std::unique_ptr<LocationExtents> m_extents;
+    std::uint64_t m_extentsVersion = 0;
+    // The materials of the tasks the build drew, in the order first drawn.
+    std::vector<const domain::Material*> m_drawnMaterials;
+    std::unordered_set<const domain::Material*> m_drawnMaterialSet;
 };
 
 // The lower end of the class of the distance (none for no class): fixed

@@ -6,11 +6,14 @@
 #include "PictureDifference.h"
 
 #include "gui/framework/Conversions.h"
+#include "gui/framework/Document.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulHaul.h"
+#include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulView.h"
 
+#include "date/TimeDuration.h"
 #include "domain/Haul.h"
 #include "domain/Material.h"
 #include "domain/Task.h"
@@ -271,6 +274,69 @@ TEST_F(MassHaulLayerTest, FrameAfterAnEditIsThatOfAFreshView)
         Edit(QString::fromLatin1(entry.what), entry.edit);
         const QImage after = Frame();
         EXPECT_EQ(Difference(after, fresh()), 0) << entry.what;
+    }
+}
+
+// The items an edit leaves as they were stay through the rebuild, also
+// those of a task that changed only where the diagram does not show it;
+// after the edit, its undo and its redo the frame is that of a view opened
+// afresh on the plan of that moment.
+TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
+{
+    const auto fresh = [&] {
+        hl::gui::DocumentViewManager manager;
+        hl::gui::MassHaulView view(manager);
+        view.resize(m_view.size());
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.Update();
+        QCoreApplication::processEvents();
+        return test::RenderOnWhite(*view.GetSceneWidget());
+    };
+    // An undo puts back objects of their own: they are found by their ids.
+    const auto find = [this](const hl::domain::Object& object) {
+        const boost::uuids::uuid id = object.GetObjectId();
+        return [this, id]() -> Task* {
+            for (Task* task : Project().GetTasks(true)) {
+                if (task->GetObjectId() == id) {
+                    return task;
+                }
+            }
+            return nullptr;
+        };
+    };
+    const auto cut = find(*m_cut);
+    const auto fill = find(*m_fill);
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        // Whether the cut's amounts stay as they were.
+        bool keepsCut;
+    } cases[] = {
+        {"a task's duration", [&] { cut()->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0)); }, true},
+        {"a new task", [&] { AddTask(Rock(), 100.0, 200.0, 30.0); }, false},
+        {"a task's stations", [&] { cut()->SetProperty("intervals", fill()->intervals()); }, false},
+        {"a task deleted", [&] { fill()->Destroy(); }, false},
+    };
+    hl::gui::Document& document = m_document.GetDocument();
+    for (const auto& entry : cases) {
+        Kept();
+        ASSERT_NE(cut(), nullptr) << entry.what;
+        const hl::gui::MassHaulTask* before = TaskItemOf(*cut());
+        ASSERT_NE(before, nullptr) << entry.what;
+        Edit(QString::fromLatin1(entry.what), entry.edit);
+        EXPECT_EQ(TaskItemOf(*cut()) == before, entry.keepsCut) << entry.what;
+        EXPECT_EQ(Difference(Frame(), fresh()), 0) << entry.what << ": the edit";
+        Kept();
+        document.Undo();
+        Rebuild();
+        EXPECT_EQ(Difference(Frame(), fresh()), 0) << entry.what << ": its undo";
+        Kept();
+        document.Redo();
+        Rebuild();
+        EXPECT_EQ(Difference(Frame(), fresh()), 0) << entry.what << ": its redo";
+        document.Undo();
+        Rebuild();
     }
 }
 
