@@ -41,42 +41,19 @@ namespace {
 template <class Items, class TaskOf>
 TaskStatus CombineStatuses(const Items& items, const TaskOf& taskOf)
 {
-    using enum TaskStatus;
-    int count = 0;
-    int notStarted = 0;
-    int finished = 0;
-    int downtime = 0;
-    bool unknown = false;
+    TaskStatusCounts counts;
     for (auto* item : items) {
         const Task* task = taskOf(item);
         if (task == nullptr) {
             continue;
         }
-        ++count;
-        switch (task->status()) {
-        case InProgress: return InProgress;
-        case NotStarted: ++notStarted; break;
-        case Finished: ++finished; break;
-        case Downtime: ++downtime; break;
-        default: unknown = true; break;
+        const TaskStatus status = task->status();
+        if (status == TaskStatus::InProgress) {
+            return status;
         }
+        counts.Add(status);
     }
-    if (count == 0 || unknown) {
-        return Unknown;
-    }
-    if (notStarted == count) {
-        return NotStarted;
-    }
-    if (downtime == count) {
-        return Downtime;
-    }
-    if (finished == count) {
-        return Finished;
-    }
-    if (notStarted > 0 && finished > 0) {
-        return Downtime;
-    }
-    return Unknown;
+    return counts.GetStatus();
 }
 
 const Task* Itself(const Task* task)

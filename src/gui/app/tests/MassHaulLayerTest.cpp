@@ -82,6 +82,20 @@ protected:
         return Kept();
     }
 
+    // What a view opened afresh on the plan paints.
+    QImage Fresh() const
+    {
+        // A manager holds one view of a kind.
+        hl::gui::DocumentViewManager manager;
+        hl::gui::MassHaulView view(manager);
+        view.resize(m_view.size());
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.Update();
+        QCoreApplication::processEvents();
+        return test::RenderOnWhite(*view.GetSceneWidget());
+    }
+
     static int Difference(const QImage& a, const QImage& b)
     {
         EXPECT_EQ(a.size(), b.size());
@@ -243,17 +257,6 @@ TEST_F(MassHaulLayerTest, FrameAfterAnEditIsThatOfAFreshView)
         }
     });
     ASSERT_EQ(Arrows().size(), 1U);
-    const auto fresh = [&] {
-        // A manager holds one view of a kind.
-        hl::gui::DocumentViewManager manager;
-        hl::gui::MassHaulView view(manager);
-        view.resize(m_view.size());
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        view.Update();
-        QCoreApplication::processEvents();
-        return test::RenderOnWhite(*view.GetSceneWidget());
-    };
     const struct {
         const char* what;
         std::function<void()> edit;
@@ -273,7 +276,7 @@ TEST_F(MassHaulLayerTest, FrameAfterAnEditIsThatOfAFreshView)
         Kept();
         Edit(QString::fromLatin1(entry.what), entry.edit);
         const QImage after = Frame();
-        EXPECT_EQ(Difference(after, fresh()), 0) << entry.what;
+        EXPECT_EQ(Difference(after, Fresh()), 0) << entry.what;
     }
 }
 
@@ -283,16 +286,6 @@ TEST_F(MassHaulLayerTest, FrameAfterAnEditIsThatOfAFreshView)
 // afresh on the plan of that moment.
 TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
 {
-    const auto fresh = [&] {
-        hl::gui::DocumentViewManager manager;
-        hl::gui::MassHaulView view(manager);
-        view.resize(m_view.size());
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        view.Update();
-        QCoreApplication::processEvents();
-        return test::RenderOnWhite(*view.GetSceneWidget());
-    };
     // An undo puts back objects of their own: they are found by their ids.
     const auto find = [this](const hl::domain::Object& object) {
         const boost::uuids::uuid id = object.GetObjectId();
@@ -326,15 +319,15 @@ TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
         ASSERT_NE(before, nullptr) << entry.what;
         Edit(QString::fromLatin1(entry.what), entry.edit);
         EXPECT_EQ(TaskItemOf(*cut()) == before, entry.keepsCut) << entry.what;
-        EXPECT_EQ(Difference(Frame(), fresh()), 0) << entry.what << ": the edit";
+        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": the edit";
         Kept();
         document.Undo();
         Rebuild();
-        EXPECT_EQ(Difference(Frame(), fresh()), 0) << entry.what << ": its undo";
+        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": its undo";
         Kept();
         document.Redo();
         Rebuild();
-        EXPECT_EQ(Difference(Frame(), fresh()), 0) << entry.what << ": its redo";
+        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": its redo";
         document.Undo();
         Rebuild();
     }

@@ -217,6 +217,59 @@ TEST(LabelCrowding, LabelsOutlivingTheirCrowdingLeaveNothingBehind)
     SUCCEED() << "a label told of a change after its crowding went touches nothing";
 }
 
+// A crowd of labels at random places and sizes, a quarter of them turned,
+// and the decision a crowding of copies of them makes from the start.
+class RandomCrowd {
+public:
+    explicit RandomCrowd(unsigned seed)
+        : m_random(seed)
+    {
+    }
+
+    double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_random); }
+    std::size_t Index(std::size_t count) { return m_random() % count; }
+
+    QPolygonF SomeBox()
+    {
+        const QPolygonF box = Box(Uniform(0.0, 600.0), Uniform(0.0, 300.0), Uniform(10.0, 90.0), Uniform(4.0, 14.0));
+        return m_random() % 4 == 0 ? Turned(box, Uniform(-90.0, 90.0)) : box;
+    }
+
+    // Labels of the crowding; with a far one, which spreads the outlines
+    // too far for one array of cells.
+    std::vector<std::unique_ptr<TestLabel>> Make(LabelCrowding& crowding, std::size_t count, bool farLabel)
+    {
+        std::vector<std::unique_ptr<TestLabel>> labels;
+        for (std::size_t index = 0; index < count; ++index) {
+            labels.push_back(std::make_unique<TestLabel>(crowding, SomeBox()));
+        }
+        if (farLabel) {
+            labels.push_back(std::make_unique<TestLabel>(crowding, Box(1e6, 2e5, 40.0, 10.0)));
+        }
+        return labels;
+    }
+
+    // Whether each label is crowded out in a new crowding of copies.
+    static std::vector<bool> FreshDecision(const std::vector<std::unique_ptr<TestLabel>>& labels, const QTransform& scale)
+    {
+        LabelCrowding fresh;
+        std::vector<std::unique_ptr<TestLabel>> copies;
+        for (const auto& label : labels) {
+            copies.push_back(std::make_unique<TestLabel>(fresh, label->GetPolygon()));
+            copies.back()->placedByUser = label->placedByUser;
+        }
+        fresh.Refresh(scale);
+        std::vector<bool> crowded;
+        for (const auto& copy : copies) {
+            crowded.push_back(copy->IsCrowded());
+        }
+        return crowded;
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
 // A few labels moved at a time, in a crowd where each gives way to some and
 // leaves room for others: deciding only the moved labels and those after
 // them that they touch gives the decision of all labels from the start, and
@@ -233,24 +286,10 @@ TEST(LabelCrowding, LabelsDecidedAgainAfterAMoveAreDecidedAsAllFromTheStart)
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
-        std::mt19937 random(11);
-        const auto uniform = [&](double low, double high) {
-            return std::uniform_real_distribution<double>(low, high)(random);
-        };
-        const auto someBox = [&] {
-            const QPolygonF box =
-                Box(uniform(0.0, 600.0), uniform(0.0, 300.0), uniform(10.0, 90.0), uniform(4.0, 14.0));
-            return random() % 4 == 0 ? Turned(box, uniform(-90.0, 90.0)) : box;
-        };
+        RandomCrowd random(11);
         LabelCrowding crowding;
-        std::vector<std::unique_ptr<TestLabel>> labels;
         constexpr std::size_t crowd = 400;
-        for (std::size_t index = 0; index < crowd; ++index) {
-            labels.push_back(std::make_unique<TestLabel>(crowding, someBox()));
-        }
-        if (entry.farLabel) {
-            labels.push_back(std::make_unique<TestLabel>(crowding, Box(1e6, 2e5, 40.0, 10.0)));
-        }
+        std::vector<std::unique_ptr<TestLabel>> labels = random.Make(crowding, crowd, entry.farLabel);
         labels[5]->placedByUser = true;
         labels[200]->placedByUser = true;
         const QTransform scale = QTransform::fromScale(1.5, 0.8);
@@ -263,21 +302,15 @@ TEST(LabelCrowding, LabelsDecidedAgainAfterAMoveAreDecidedAsAllFromTheStart)
                 label->changes = 0;
             }
             for (int moved = 0; moved < 1 + step % 3; ++moved) {
-                TestLabel& label = *labels[random() % crowd];
-                label.Move(
-                    step % 5 == 0 ? Box(label.placedByUser ? 0.0 : uniform(0.0, 600.0), 0.0, 0.0, 0.0) : someBox());
+                TestLabel& label = *labels[random.Index(crowd)];
+                label.Move(step % 5 == 0 ? Box(label.placedByUser ? 0.0 : random.Uniform(0.0, 600.0), 0.0, 0.0, 0.0)
+                                         : random.SomeBox());
             }
             // A scroll moves the view, not the scale.
-            crowding.Refresh(QTransform(scale).translate(uniform(-50.0, 50.0), 0.0));
-            LabelCrowding fresh;
-            std::vector<std::unique_ptr<TestLabel>> copies;
-            for (const auto& label : labels) {
-                copies.push_back(std::make_unique<TestLabel>(fresh, label->GetPolygon()));
-                copies.back()->placedByUser = label->placedByUser;
-            }
-            fresh.Refresh(scale);
+            crowding.Refresh(QTransform(scale).translate(random.Uniform(-50.0, 50.0), 0.0));
+            const std::vector<bool> fresh = RandomCrowd::FreshDecision(labels, scale);
             for (std::size_t index = 0; index < labels.size(); ++index) {
-                ASSERT_EQ(labels[index]->IsCrowded(), copies[index]->IsCrowded()) << "label " << index;
+                ASSERT_EQ(labels[index]->IsCrowded(), fresh[index]) << "label " << index;
                 EXPECT_EQ(labels[index]->changes, before[index] != labels[index]->IsCrowded() ? 1 : 0)
                     << "label " << index;
             }
@@ -302,30 +335,16 @@ TEST(LabelCrowding, LabelsComingAndGoingAreDecidedAsAllFromTheStart)
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
-        std::mt19937 random(23);
-        const auto uniform = [&](double low, double high) {
-            return std::uniform_real_distribution<double>(low, high)(random);
-        };
-        const auto someBox = [&] {
-            const QPolygonF box =
-                Box(uniform(0.0, 600.0), uniform(0.0, 300.0), uniform(10.0, 90.0), uniform(4.0, 14.0));
-            return random() % 4 == 0 ? Turned(box, uniform(-90.0, 90.0)) : box;
-        };
+        RandomCrowd random(23);
         LabelCrowding crowding;
-        std::vector<std::unique_ptr<TestLabel>> labels;
-        for (std::size_t index = 0; index < 400; ++index) {
-            labels.push_back(std::make_unique<TestLabel>(crowding, someBox()));
-        }
-        if (entry.farLabel) {
-            labels.push_back(std::make_unique<TestLabel>(crowding, Box(1e6, 2e5, 40.0, 10.0)));
-        }
+        std::vector<std::unique_ptr<TestLabel>> labels = random.Make(crowding, 400, entry.farLabel);
         labels[7]->placedByUser = true;
         const QTransform scale = QTransform::fromScale(1.5, 0.8);
         crowding.Refresh(scale);
         for (int step = 0; step < 300; ++step) {
             SCOPED_TRACE(testing::Message() << "step " << step);
             for (int gone = 0; gone < step % 3; ++gone) {
-                labels.erase(labels.begin() + static_cast<std::ptrdiff_t>(random() % labels.size()));
+                labels.erase(labels.begin() + static_cast<std::ptrdiff_t>(random.Index(labels.size())));
             }
             // Those that stay, with their decision before.
             std::vector<std::pair<TestLabel*, bool>> kept;
@@ -334,23 +353,17 @@ TEST(LabelCrowding, LabelsComingAndGoingAreDecidedAsAllFromTheStart)
                 kept.emplace_back(label.get(), label->IsCrowded());
             }
             for (int come = 0; come < (step + 1) % 3; ++come) {
-                labels.push_back(std::make_unique<TestLabel>(crowding, someBox()));
+                labels.push_back(std::make_unique<TestLabel>(crowding, random.SomeBox()));
                 labels.back()->placedByUser = step % 17 == 0;
             }
             if (step % 4 == 0) {
-                labels[random() % labels.size()]->Move(someBox());
+                labels[random.Index(labels.size())]->Move(random.SomeBox());
             }
-            crowding.Refresh(QTransform(scale).translate(uniform(-50.0, 50.0), 0.0));
+            crowding.Refresh(QTransform(scale).translate(random.Uniform(-50.0, 50.0), 0.0));
             EXPECT_EQ(crowding.GetCount(), labels.size());
-            LabelCrowding fresh;
-            std::vector<std::unique_ptr<TestLabel>> copies;
-            for (const auto& label : labels) {
-                copies.push_back(std::make_unique<TestLabel>(fresh, label->GetPolygon()));
-                copies.back()->placedByUser = label->placedByUser;
-            }
-            fresh.Refresh(scale);
+            const std::vector<bool> fresh = RandomCrowd::FreshDecision(labels, scale);
             for (std::size_t index = 0; index < labels.size(); ++index) {
-                ASSERT_EQ(labels[index]->IsCrowded(), copies[index]->IsCrowded()) << "label " << index;
+                ASSERT_EQ(labels[index]->IsCrowded(), fresh[index]) << "label " << index;
             }
             for (const auto& [label, crowded] : kept) {
                 EXPECT_EQ(label->changes, crowded != label->IsCrowded() ? 1 : 0);
