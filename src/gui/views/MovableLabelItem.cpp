@@ -14,6 +14,7 @@
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 
+#include <QCursor>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -185,12 +187,10 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     , m_baseItem(baseItem)
     , m_object(&object)
     , m_key(key)
-    , m_propertyKey(key.toStdString())
     , m_text(text)
     , m_font(MakeLabelFont(object, defaultHinting))
     , m_color(GetObjectFontColor(object))
     , m_defaultHinting(defaultHinting)
-    , m_cursor(GetMoveTextCursor())
 {
     setAcceptHoverEvents(true);
     setFlag(ItemIsSelectable, true);
@@ -200,8 +200,9 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     if (auto* taskItem = dynamic_cast<TaskItem*>(baseItem)) {
         taskItem->AddFollower(*this);
     }
-    m_position = object.GetProperty<double>(m_propertyKey, defaultPosition);
-    m_placedByUser = object.GetProperty(m_propertyKey) != nullptr;
+    const std::string propertyKey = m_key.toStdString();
+    m_position = object.GetProperty<double>(propertyKey, defaultPosition);
+    m_placedByUser = object.GetProperty(propertyKey) != nullptr;
     m_toolTipProperties = toolTipProperties;
     JoinCrowding(GetSceneWidget().GetLabelCrowding());
 }
@@ -275,13 +276,11 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
     }
     m_font = font;
     m_object = &object;
-    if (key != m_key) {
-        m_key = key;
-        m_propertyKey = key.toStdString();
-    }
+    m_key = key;
     m_color = GetObjectFontColor(object);
-    m_position = object.GetProperty<double>(m_propertyKey, defaultPosition);
-    m_placedByUser = object.GetProperty(m_propertyKey) != nullptr;
+    const std::string propertyKey = m_key.toStdString();
+    m_position = object.GetProperty<double>(propertyKey, defaultPosition);
+    m_placedByUser = object.GetProperty(propertyKey) != nullptr;
     NoteCrowdingChange();
     m_moved = false;
     m_toolTip.clear();
@@ -401,7 +400,7 @@ void MovableLabelItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
         m_toolTip = MakeToolTip(*m_object, m_toolTipProperties, {});
     }
     setToolTip(m_toolTip);
-    setCursor(m_cursor);
+    setCursor(GetMoveTextCursor());
     // The label hides what the view marks under the mouse.
     m_view->HidePositionMarker();
     GraphicsItem::hoverMoveEvent(event);
@@ -423,7 +422,7 @@ void MovableLabelItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     m_position = ClosestPathPercentage(m_baseItem->GetPath(), event->scenePos());
     m_moved = true;
     Update();
-    setCursor(m_cursor);
+    setCursor(GetMoveTextCursor());
 }
 
 void MovableLabelItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* /*event*/)
@@ -435,7 +434,7 @@ void MovableLabelItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* /*event*/)
     }
     m_placedByUser = true;
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-    m_object->SetProperty<double>(m_propertyKey, m_position);
+    m_object->SetProperty<double>(m_key.toStdString(), m_position);
     transaction->Commit(tr("Move label"));
 }
 
