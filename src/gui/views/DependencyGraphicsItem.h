@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/KeptTransform.h"
 
 #include "domain/Dependency.h"
 #include "domain/MaterialDependency.h"
@@ -103,7 +104,7 @@ private:
     // Scene units: the route and head with the outline's width around.
     QRectF m_rect;
     // The view transform the pixel paths were made at.
-    QTransform m_pathTransform;
+    KeptTransform m_pathTransform;
     domain::DependencyHardness m_hardness;
 };
 

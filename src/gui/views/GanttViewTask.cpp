@@ -235,7 +235,7 @@ void GanttViewTask::MakePixels(const QTransform& viewTransform) const
 void GanttViewTask::FollowView() const
 {
     const QTransform transform = GetViewTransform();
-    if (transform != m_transform) {
+    if (m_transform != transform) {
         MakePixels(transform);
     }
 }
@@ -246,8 +246,8 @@ void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
     // painted or asked for, at every zoom step too. A highlight reaches
     // beyond the row, which holds the bar's bounds: made now.
     if (!IsCritical()) {
-        // No view transform is singular: the next reader makes them.
-        m_transform = QTransform(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        // The next reader makes them.
+        m_transform.Forget();
         return;
     }
     MakePixels(viewTransform);

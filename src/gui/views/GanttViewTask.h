@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/graphics/HaulTarget.h"
+#include "gui/graphics/KeptTransform.h"
 #include "gui/views/TaskItem.h"
 
 #include <QColor>
@@ -107,7 +108,7 @@ private:
     mutable QPainterPath m_baselinePath;
     double m_completion = 0.0;
     mutable int m_completionWidth = 0;
-    mutable QTransform m_transform;
+    mutable KeptTransform m_transform;
 };
 
 // The completed share of the task's drawn length: the work time of its

@@ -40,6 +40,18 @@ const QCursor& GetMoveTextCursor()
     return cursor;
 }
 
+// The text without the room it was built with: a scene build makes
+// thousands of labels, and texts built piece by piece hold more than they
+// use.
+QString KeepTight(const QString& text)
+{
+    QString tight = text;
+    if (tight.capacity() > tight.size()) {
+        tight.squeeze();
+    }
+    return tight;
+}
+
 // The object's font, hinted as the label asks; labels of one font share
 // its data.
 QFont MakeLabelFont(const domain::Object& object, bool defaultHinting)
@@ -187,7 +199,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     , m_baseItem(baseItem)
     , m_object(&object)
     , m_key(key)
-    , m_text(text)
+    , m_text(KeepTight(text))
     , m_font(MakeLabelFont(object, defaultHinting))
     , m_color(GetObjectFontColor(object))
     , m_defaultHinting(defaultHinting)
@@ -267,11 +279,11 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
     // The layout of the last build serves while it was made from the same
     // text, font and transform: it is what a new label would make.
     if (text != m_text || font != m_font) {
-        m_text = text;
+        m_text = KeepTight(text);
         m_textSize = GetTextBoundingSize(font, m_text);
         m_laidOut = false;
     }
-    if (m_laidOut && GetViewTransform() != m_layoutTransform) {
+    if (m_laidOut && m_layoutTransform != GetViewTransform()) {
         m_laidOut = false;
     }
     m_font = font;
@@ -342,7 +354,7 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
 {
     // The text keeps its place in the scene when the view only scrolls.
     const QPainterPath path = m_baseItem->GetPath();
-    if (m_laidOut && m_layoutPosition == m_position && HasSameScale(viewTransform, m_layoutTransform)
+    if (m_laidOut && m_layoutPosition == m_position && HasSameScale(viewTransform, m_layoutTransform.Get())
         && path == m_layoutPath) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "gui/framework/TextLineLayout.h"
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/KeptTransform.h"
 #include "gui/graphics/LabelCrowding.h"
 
 #include <QColor>
@@ -122,7 +123,7 @@ private:
     // Made at the first hover.
     QString m_toolTip;
     double m_layoutPosition = 0.0;
-    QTransform m_layoutTransform;
+    KeptTransform m_layoutTransform;
     QPainterPath m_layoutPath;
     // The text shaped once, not at every frame.
     TextLineLayout m_textLine;

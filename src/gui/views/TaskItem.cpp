@@ -114,9 +114,9 @@ TaskItem::TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem*
     : GraphicsItem(*view.GetSceneWidget(), parent)
     , m_task(&task)
     , m_axis(axis)
+    , m_view(&view)
     , m_timeHorizontal(timeHorizontal)
     , m_ignoreTiming(ignoreTiming)
-    , m_view(&view)
 {
     SetPixelMargin(5);
     setAcceptHoverEvents(true);

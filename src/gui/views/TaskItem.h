@@ -141,25 +141,25 @@ private:
 
     const domain::Task* m_task;
     CalendarAxis* m_axis;
-    bool m_resizeAtFinish = true;
+    GraphicalView* m_view;
     int m_dragState = Idle;
     int m_timing = NONE;
+    bool m_resizeAtFinish = true;
     bool m_timeHorizontal = false;
     bool m_ignoreTiming = false;
+    bool m_movable = false;
+    bool m_resizable = false;
+    mutable bool m_toolTipMade = false;
+    bool m_critical = false;
     QPoint m_pressPos;
     QPoint m_lastPos;
     double m_lastTimeCoord = 0.0;
-    GraphicalView* m_view;
-    std::unique_ptr<DependencyGraphicsItem> m_dependencyLine;
-    bool m_movable = false;
-    bool m_resizable = false;
     double m_minTimeCoord = 0.0;
     double m_maxTimeCoord = 1.0;
+    std::unique_ptr<DependencyGraphicsItem> m_dependencyLine;
     mutable QString m_toolTip;
-    mutable bool m_toolTipMade = false;
     std::unique_ptr<StatusMessage> m_hoverHint;
     std::unique_ptr<ScopedCursor> m_dragCursor;
-    bool m_critical = false;
     // Followers gone are left out when the item moves.
     std::vector<QPointer<GraphicsItem>> m_followers;
 };

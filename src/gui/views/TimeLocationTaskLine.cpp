@@ -124,14 +124,14 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     static const PresentationName sizeName("lineMarkerSize");
     static const PresentationName distanceName("lineMarkerDistance");
     static const PresentationName offsetName("lineMarkerOffset");
-    Markers markers;
-    markers.symbol = QString::fromStdString(ReadPresentationValue<std::string>(task, symbolName, {}));
-    markers.size = ReadPresentationValue<int>(task, sizeName, 0);
-    markers.distance = ReadPresentationValue<int>(task, distanceName, 0);
-    markers.offset = ReadPresentationValue<int>(task, offsetName, 0);
-    m_showMarkers = !m_nonLinear && markers.size > 0 && !markers.symbol.isEmpty();
-    if (!markers.symbol.isEmpty() || markers.size != 0.0 || markers.distance != 0.0 || markers.offset != 0.0) {
-        m_markers = std::make_unique<const Markers>(std::move(markers));
+    // Without a symbol there are no markers, whatever their size and steps.
+    QString symbol = QString::fromStdString(ReadPresentationValue<std::string>(task, symbolName, {}));
+    if (!symbol.isEmpty()) {
+        m_markers = std::make_unique<const Markers>(Markers {std::move(symbol),
+            static_cast<double>(ReadPresentationValue<int>(task, sizeName, 0)),
+            static_cast<double>(ReadPresentationValue<int>(task, distanceName, 0)),
+            static_cast<double>(ReadPresentationValue<int>(task, offsetName, 0))});
+        m_showMarkers = !m_nonLinear && m_markers->size > 0;
     }
     const auto* settings = view.GetTimeLocationSettings();
     // Only the rectangles of a non-linear task carry the label.
@@ -308,7 +308,7 @@ void TimeLocationTaskLine::UpdateGeometry(
     // back: a scroll, which only moves the transform, changes neither.
     const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
     const bool samePath = m_built && m_builtStart == start && m_builtScale == scale && m_builtInterval == interval;
-    if (samePath && HasSameScale(viewTransform, m_strokeTransform)) {
+    if (samePath && HasSameScale(viewTransform, m_strokeTransform.Get())) {
         return;
     }
     m_strokeTransform = viewTransform;
@@ -409,7 +409,7 @@ QPointF TimeLocationTaskLine::GetPathPoint(int which) const
 const QPainterPath& TimeLocationTaskLine::GetShape() const
 {
     if (!m_shapeMade) {
-        m_shape = StrokeLinePath(m_path, m_strokeTransform, GetHitWidth());
+        m_shape = StrokeLinePath(m_path, m_strokeTransform.Get(), GetHitWidth());
         m_shapeMade = true;
     }
     return m_shape;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/graphics/KeptTransform.h"
+
 #include "date/Calendar.h"
 #include "date/Date.h"
 #include "date/WeekDay.h"
@@ -75,7 +77,8 @@ public:
     const QBrush& GetBrush() const { return m_brush; }
     bool ShowsMarkers() const { return m_showMarkers; }
     // The marker places along the label path in pixels, as fractions of its
-    // length; one place at the start for a distance of 0.
+    // length; one place at the start for a distance of 0 or a line without
+    // a marker symbol.
     std::vector<double> GetMarkerFractions(double pixelLength) const;
 
 private:
@@ -86,8 +89,8 @@ private:
     double Y(const date::Date& date) const;
     void PaintMarkers(QPainter& painter, const QTransform& transform) const;
 
-    // The markers as the task's presentation sets them; none where it sets
-    // nothing, as on most tasks.
+    // The markers as the task's presentation sets them; none without a
+    // marker symbol, as on most tasks.
     struct Markers {
         QString symbol;
         double size = 0.0;
@@ -132,7 +135,7 @@ private:
     mutable std::vector<std::shared_ptr<const std::vector<date::Period>>> m_periods;
     std::optional<date::Date> m_builtStart;
     double m_builtScale = 1.0;
-    QTransform m_strokeTransform;
+    KeptTransform m_strokeTransform;
 };
 
 // The segments of a station range on the location axis, from s1 to s2, the
