@@ -25,8 +25,9 @@ public:
     }
     KeptTransform& operator=(const QTransform& transform)
     {
-        if (transform.isAffine()) {
-            m_parts = {transform.m11(), transform.m12(), transform.m21(), transform.m22(), transform.dx(), transform.dy()};
+        if (IsPlainAffine(transform)) {
+            m_parts = {
+                transform.m11(), transform.m12(), transform.m21(), transform.m22(), transform.dx(), transform.dy()};
             m_other.reset();
         } else {
             m_other = std::make_unique<QTransform>(transform);
@@ -58,13 +59,19 @@ public:
         if (kept.m_other) {
             return *kept.m_other == transform;
         }
-        return transform.isAffine() && transform.m11() == kept.m_parts[0] && transform.m12() == kept.m_parts[1]
+        return IsPlainAffine(transform) && transform.m11() == kept.m_parts[0] && transform.m12() == kept.m_parts[1]
             && transform.m21() == kept.m_parts[2] && transform.m22() == kept.m_parts[3]
             && transform.dx() == kept.m_parts[4] && transform.dy() == kept.m_parts[5];
     }
     friend bool operator!=(const KeptTransform& kept, const QTransform& transform) { return !(kept == transform); }
 
 private:
+    // Exactly, not as QTransform::isAffine tells it.
+    static bool IsPlainAffine(const QTransform& transform)
+    {
+        return transform.m13() == 0.0 && transform.m23() == 0.0 && transform.m33() == 1.0;
+    }
+
     std::array<double, 6> m_parts {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
     std::unique_ptr<QTransform> m_other;
 };

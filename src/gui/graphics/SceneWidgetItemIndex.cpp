@@ -259,7 +259,7 @@ void SceneWidgetItemIndex::PlaceAll()
         m_columns = side;
         m_rows = side;
         m_cells.assign(static_cast<std::size_t>(m_columns) * m_rows, {});
-        PlaceAllInEmptyCells();
+        PlaceAllInNewCells();
         return;
     }
     // The grid stays. At a new scale most items grow or shrink by a few
@@ -295,15 +295,18 @@ void SceneWidgetItemIndex::PlaceAll()
     }
     m_wide.clear();
     for (std::vector<int>& cell : m_cells) {
-        cell = std::vector<int>();
+        cell.clear();
     }
-    PlaceAllInEmptyCells();
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        Place(index);
+    }
 }
 
-void SceneWidgetItemIndex::PlaceAllInEmptyCells()
+void SceneWidgetItemIndex::PlaceAllInNewCells()
 {
     // Each cell gets the room it needs: grown entry by entry, the cells of
-    // ten thousand items held half as much again as their entries.
+    // ten thousand items held half as much again as their entries. Filled
+    // again at a later scale, they keep that room.
     std::vector<int> counts(m_cells.size(), 0);
     for (const Entry& entry : m_entries) {
         int left = -1;

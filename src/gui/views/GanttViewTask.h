@@ -89,6 +89,8 @@ private:
     void FollowView() const;
 
     int m_flags;
+    int m_barShape = Bar;
+    mutable int m_completionWidth = 0;
     QRectF m_barRect;
     mutable QRect m_barPixelRect;
     const GanttView* m_view;
@@ -98,7 +100,6 @@ private:
     QRectF m_rect;
     mutable QPainterPath m_path;
     mutable QPainterPath m_shape;
-    int m_barShape = Bar;
     QFont m_font;
     std::unique_ptr<GanttViewTaskActual> m_actual;
     QColor m_fontColor;
@@ -107,7 +108,6 @@ private:
     double m_baselineFinishX = -1.0;
     mutable QPainterPath m_baselinePath;
     double m_completion = 0.0;
-    mutable int m_completionWidth = 0;
     mutable KeptTransform m_transform;
 };
 

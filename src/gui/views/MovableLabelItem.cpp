@@ -5,6 +5,7 @@
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
 #include "gui/framework/TextSize.h"
+#include "gui/framework/TightText.h"
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/SceneWidget.h"
@@ -38,18 +39,6 @@ const QCursor& GetMoveTextCursor()
 {
     static const QCursor cursor(QPixmap(QStringLiteral(":/resources/cursors/movetext.png")), 10, 10);
     return cursor;
-}
-
-// The text without the room it was built with: a scene build makes
-// thousands of labels, and texts built piece by piece hold more than they
-// use.
-QString KeepTight(const QString& text)
-{
-    QString tight = text;
-    if (tight.capacity() > tight.size()) {
-        tight.squeeze();
-    }
-    return tight;
 }
 
 // The object's font, hinted as the label asks; labels of one font share
@@ -199,7 +188,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     , m_baseItem(baseItem)
     , m_object(&object)
     , m_key(key)
-    , m_text(KeepTight(text))
+    , m_text(MakeTight(text))
     , m_font(MakeLabelFont(object, defaultHinting))
     , m_color(GetObjectFontColor(object))
     , m_defaultHinting(defaultHinting)
@@ -279,7 +268,7 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
     // The layout of the last build serves while it was made from the same
     // text, font and transform: it is what a new label would make.
     if (text != m_text || font != m_font) {
-        m_text = KeepTight(text);
+        m_text = MakeTight(text);
         m_textSize = GetTextBoundingSize(font, m_text);
         m_laidOut = false;
     }
