@@ -2,12 +2,15 @@
 
 #include "gui/framework/PaintHelpers.h"
 
+#include <QFont>
 #include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPointF>
 #include <QRawFont>
 #include <QRectF>
+#include <QSize>
+#include <QString>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTransform>
@@ -15,6 +18,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace hl::gui {
 
@@ -85,6 +89,17 @@ struct TextLineLayout::Run {
     QRectF ink;
 };
 
+struct TextLineLayout::Prepared {
+    bool kept = false;
+    QString text;
+    QFont font;
+    QSize dpi;
+    double width = 0.0;
+    double height = 0.0;
+    std::unique_ptr<QTextLayout> layout;
+    std::vector<Run> runs;
+};
+
 TextLineLayout::TextLineLayout() = default;
 
 TextLineLayout::~TextLineLayout() = default;
@@ -93,18 +108,21 @@ bool TextLineLayout::Prepare(QPainter& painter, const QString& text)
 {
     const QFont& font = painter.font();
     const QSize dpi = GetLogicalDpi(painter);
-    if (m_prepared && m_text == text && m_font == font && m_dpi == dpi) {
-        return m_kept;
+    if (m_prepared && m_prepared->text == text && m_prepared->font == font && m_prepared->dpi == dpi) {
+        return m_prepared->kept;
     }
-    m_prepared = true;
-    m_text = text;
-    m_font = font;
-    m_dpi = dpi;
-    m_layout.reset();
-    m_runs.clear();
+    if (!m_prepared) {
+        m_prepared = std::make_unique<Prepared>();
+    }
+    Prepared& prepared = *m_prepared;
+    prepared.text = text;
+    prepared.font = font;
+    prepared.dpi = dpi;
+    prepared.layout.reset();
+    prepared.runs.clear();
     // A right-to-left painter aligns the line to the other side.
-    m_kept = IsPlainLine(text) && painter.layoutDirection() != Qt::RightToLeft;
-    if (!m_kept) {
+    prepared.kept = IsPlainLine(text) && painter.layoutDirection() != Qt::RightToLeft;
+    if (!prepared.kept) {
         return false;
     }
     auto layout = std::make_unique<QTextLayout>(text, font, painter.device());
@@ -118,12 +136,12 @@ bool TextLineLayout::Prepare(QPainter& painter, const QString& text)
     // As wide as the painter allows an unwrapped line.
     line.setLineWidth(0x01000000);
     line.setPosition(QPointF(0.0, 0.0));
-    m_width = line.naturalTextWidth();
+    prepared.width = line.naturalTextWidth();
     // Unrounded, as the painter measures the line it may clip.
-    m_height = line.ascent() + line.descent();
+    prepared.height = line.ascent() + line.descent();
     layout->endLayout();
     if (IsDecorated(font)) {
-        m_layout = std::move(layout);
+        prepared.layout = std::move(layout);
     } else {
         KeepGlyphs(*layout);
     }
@@ -133,9 +151,10 @@ bool TextLineLayout::Prepare(QPainter& painter, const QString& text)
 void TextLineLayout::KeepGlyphs(QTextLayout& layout)
 {
     const QList<QGlyphRun> glyphRuns = layout.glyphRuns();
-    m_runs.reserve(static_cast<std::size_t>(glyphRuns.size()));
+    std::vector<Run>& runs = m_prepared->runs;
+    runs.reserve(static_cast<std::size_t>(glyphRuns.size()));
     for (const QGlyphRun& glyphs : glyphRuns) {
-        Run& run = m_runs.emplace_back();
+        Run& run = runs.emplace_back();
         run.glyphs = glyphs;
         const QRawFont font = glyphs.rawFont();
         const QVector<quint32> indexes = glyphs.glyphIndexes();
@@ -170,7 +189,7 @@ void TextLineLayout::DrawGlyphs(QPainter& painter, const QPointF& origin) const
     const auto reaches = [&](const QRectF& ink) {
         return toDevice.mapRect(ink.translated(origin)).adjusted(-InkMargin, -InkMargin, InkMargin, InkMargin);
     };
-    for (const Run& run : m_runs) {
+    for (const Run& run : m_prepared->runs) {
         const QRectF all = reaches(run.ink);
         if (clip && !clip->intersects(all)) {
             continue;
@@ -220,13 +239,14 @@ void TextLineLayout::Draw(QPainter& painter, const QRectF& rectangle, const QStr
         return;
     }
     // The painter clips a line that outgrows its rectangle.
-    const bool clip = !rectangle.contains(QRectF(rectangle.topLeft(), QSizeF(m_width, m_height)));
+    const Prepared& prepared = *m_prepared;
+    const bool clip = !rectangle.contains(QRectF(rectangle.topLeft(), QSizeF(prepared.width, prepared.height)));
     if (clip) {
         painter.save();
         painter.setClipRect(rectangle, Qt::IntersectClip);
     }
-    if (m_layout) {
-        m_layout->draw(&painter, rectangle.topLeft());
+    if (prepared.layout) {
+        prepared.layout->draw(&painter, rectangle.topLeft());
     } else {
         // The layout places its line from the origin in whole 64ths of a
         // pixel.

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <QFont>
-#include <QSize>
-#include <QString>
-
 #include <memory>
-#include <vector>
 
 class QPainter;
+class QString;
 class QPointF;
 class QRectF;
 class QTextLayout;
@@ -37,17 +33,11 @@ private:
     void KeepGlyphs(QTextLayout& layout);
     void DrawGlyphs(QPainter& painter, const QPointF& origin) const;
 
-    bool m_prepared = false;
-    bool m_kept = false;
-    QString m_text;
-    QFont m_font;
-    QSize m_dpi;
-    double m_width = 0.0;
-    double m_height = 0.0;
-    // A font with lines over, under or through the text is drawn as laid
-    // out: its lines run under all glyphs, drawn or not.
-    std::unique_ptr<QTextLayout> m_layout;
-    std::vector<Run> m_runs;
+    // What the line was prepared from and what it keeps, made at its first
+    // paint: most lines of a large view are never painted, and each one
+    // held room for all of it.
+    struct Prepared;
+    std::unique_ptr<Prepared> m_prepared;
 };
 
 } // namespace hl::gui

@@ -93,6 +93,9 @@ QSizeF GraphicsItem::MakeMargin() const
     const QTransform& view = m_sceneWidget->GetTransform();
     const QTransform item = sceneTransform();
     const std::array<double, 4> viewScale {view.m11(), view.m12(), view.m21(), view.m22()};
+    // A move alone keeps the size: for an item only moved, as nearly all
+    // are, where it stands is no part of what the margin was made for.
+    const bool onlyMoved = item.type() <= QTransform::TxTranslate;
     const std::array<double, 6> itemAffine {item.m11(), item.m12(), item.m21(), item.m22(), item.dx(), item.dy()};
     const auto sameScale = [this, &viewScale] {
         for (std::size_t i = 0; i < viewScale.size(); ++i) {
@@ -102,19 +105,27 @@ QSizeF GraphicsItem::MakeMargin() const
         }
         return true;
     };
+    const auto sameItem = [this, onlyMoved, &itemAffine] {
+        return onlyMoved ? !m_marginItemTransform : m_marginItemTransform && *m_marginItemTransform == itemAffine;
+    };
     // A scroll leaves the margin as it was. Only affine transforms are
     // kept: the scale of any other says nothing.
-    if (m_marginMade && m_marginPixels == m_pixelMargin && view.isAffine() && item.isAffine()
-        && itemAffine == m_marginItemTransform && sameScale()) {
+    if (m_marginMade && m_marginPixels == m_pixelMargin && view.isAffine() && item.isAffine() && sameItem()
+        && sameScale()) {
         return m_margin;
     }
     m_marginMade = view.isAffine() && item.isAffine();
     m_marginPixels = m_pixelMargin;
     m_marginViewScale = viewScale;
-    m_marginItemTransform = itemAffine;
+    if (onlyMoved) {
+        m_marginItemTransform.reset();
+    } else if (m_marginItemTransform) {
+        *m_marginItemTransform = itemAffine;
+    } else {
+        m_marginItemTransform = std::make_unique<std::array<double, 6>>(itemAffine);
+    }
     const QRectF scene = m_sceneWidget->GetInverseTransform().mapRect(QRectF(0.0, 0.0, m_pixelMargin, m_pixelMargin));
-    // A move alone keeps the size.
-    if (item.type() <= QTransform::TxTranslate) {
+    if (onlyMoved) {
         return scene.size();
     }
     return item.inverted().mapRect(scene).size();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace hl::gui {
 
@@ -125,21 +126,21 @@ private:
     // The place in the scene widget's index of items; -1 when not in it.
     int m_indexEntry = -1;
     int m_pixelMargin = 0;
+    // What m_margin was last made from.
+    mutable int m_marginPixels = 0;
+    mutable bool m_marginMade = false;
+    bool m_geometryDeferred = false;
+    bool m_makingDeferred = false;
     QSizeF m_margin {0.0, 0.0};
     QRectF m_itemRect;
     std::uint64_t m_paintVersion = 0;
-    bool m_geometryDeferred = false;
     // The scene widget's count of scales that the geometry follows.
     std::uint64_t m_scaleEpoch = 0;
-    bool m_makingDeferred = false;
-    // What m_margin was last made from.
-    mutable bool m_marginMade = false;
-    mutable int m_marginPixels = 0;
-    // What the margin was made for: the scale of the view's transform and
-    // the item's affine scene transform, in less than half the room of the
-    // two transforms on each of thousands of items.
+    // What the margin was made for: the scale of the view's transform and,
+    // for an item not only moved, its affine scene transform; thousands of
+    // items hold them.
     mutable std::array<double, 4> m_marginViewScale {};
-    mutable std::array<double, 6> m_marginItemTransform {};
+    mutable std::unique_ptr<std::array<double, 6>> m_marginItemTransform;
 };
 
 // True when the two transforms differ at most by a translation (and by

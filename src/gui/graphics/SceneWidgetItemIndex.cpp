@@ -164,6 +164,14 @@ void SceneWidgetItemIndex::Rebuild()
         }
         m_entries.push_back(entry);
     }
+    // Grown entry by entry, the list held room for up to twice the items;
+    // it keeps room for a few that come.
+    if (m_entries.capacity() > m_entries.size() + m_entries.size() / 8 + FewChanges) {
+        std::vector<Entry> fitted;
+        fitted.reserve(m_entries.size() + FewChanges);
+        fitted.assign(m_entries.begin(), m_entries.end());
+        m_entries.swap(fitted);
+    }
     m_ranksFollowEntries = true;
     m_built = true;
     m_orderStale = false;
@@ -251,9 +259,7 @@ void SceneWidgetItemIndex::PlaceAll()
         m_columns = side;
         m_rows = side;
         m_cells.assign(static_cast<std::size_t>(m_columns) * m_rows, {});
-        for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
-            Place(index);
-        }
+        PlaceAllInNewCells();
         return;
     }
     // The grid stays. At a new scale most items grow or shrink by a few
@@ -290,6 +296,34 @@ void SceneWidgetItemIndex::PlaceAll()
     m_wide.clear();
     for (std::vector<int>& cell : m_cells) {
         cell.clear();
+    }
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        Place(index);
+    }
+}
+
+void SceneWidgetItemIndex::PlaceAllInNewCells()
+{
+    // Each cell gets the room it needs: grown entry by entry, the cells of
+    // ten thousand items held half as much again as their entries. Filled
+    // again at a later scale, they keep that room.
+    std::vector<int> counts(m_cells.size(), 0);
+    for (const Entry& entry : m_entries) {
+        int left = -1;
+        int top = -1;
+        int right = -1;
+        int bottom = -1;
+        if (!entry.item || entry.loose || entry.hidden || !FindCells(entry.bounds, left, top, right, bottom)) {
+            continue;
+        }
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = left; column <= right; ++column) {
+                ++counts[static_cast<std::size_t>(row) * m_columns + column];
+            }
+        }
+    }
+    for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
+        m_cells[cell].reserve(static_cast<std::size_t>(counts[cell]));
     }
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         Place(index);

@@ -140,6 +140,8 @@ private:
     void Renumber();
     void Rebuild();
     void PlaceAll();
+    // Places every entry in a grid of cells just made.
+    void PlaceAllInNewCells();
     // The cells the bounds cover, inclusive; false where they stay out of
     // the grid, looked at on each look-up.
     bool FindCells(const QRectF& bounds, int& left, int& top, int& right, int& bottom) const;

@@ -192,7 +192,7 @@ QPainterPath DependencyGraphicsItem::shape() const
 
 QPointF DependencyGraphicsItem::GetScrollOffset(const QTransform& transform) const
 {
-    if (transform == m_pathTransform || !HasSameScale(transform, m_pathTransform)) {
+    if (m_pathTransform == transform || !HasSameScale(transform, m_pathTransform.Get())) {
         return {};
     }
     const QPointF offset = transform.map(QPointF(0.0, 0.0)) - m_pathTransform.map(QPointF(0.0, 0.0));

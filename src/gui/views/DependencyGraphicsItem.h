@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/KeptTransform.h"
 
 #include "domain/Dependency.h"
 #include "domain/MaterialDependency.h"
@@ -85,6 +86,10 @@ private:
     TaskItem* m_successor = nullptr;
     QColor m_color = Qt::red;
     domain::DependencyType m_type;
+    domain::DependencyHardness m_hardness;
+    mutable bool m_pathMade = false;
+    mutable bool m_arrowHeadMade = false;
+    mutable bool m_shapeMade = false;
     // The rounded route, made from the route's points at the first paint
     // or query after a change: a zoom step places every arrow anew, and
     // most of them lie outside the view.
@@ -94,17 +99,13 @@ private:
 
     std::vector<QPointF> m_points;
     mutable QPainterPath m_path;
-    mutable bool m_pathMade = false;
     mutable QPainterPath m_arrowHead;
-    mutable bool m_arrowHeadMade = false;
     QRectF m_arrowHeadBox;
     mutable QPainterPath m_shape;
-    mutable bool m_shapeMade = false;
     // Scene units: the route and head with the outline's width around.
     QRectF m_rect;
     // The view transform the pixel paths were made at.
-    QTransform m_pathTransform;
-    domain::DependencyHardness m_hardness;
+    KeptTransform m_pathTransform;
 };
 
 } // namespace hl::gui

@@ -2,6 +2,7 @@
 
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/framework/TightText.h"
 #include "gui/graphics/CalendarAxis.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTaskActual.h"
@@ -89,8 +90,8 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
     , m_flags(flags)
     , m_view(&view)
     , m_color(GetObjectColor(task, 1.0, false))
-    , m_leftText(std::move(leftText))
-    , m_rightText(std::move(rightText))
+    , m_leftText(MakeTight(std::move(leftText)))
+    , m_rightText(MakeTight(std::move(rightText)))
     , m_font(MakeObjectFont(task))
     , m_fontColor(GetObjectFontColor(task))
 {
@@ -147,7 +148,7 @@ void GanttViewTask::MoveToRow(int rowTop, int rowHeight, QString leftText)
     if (m_actual) {
         m_actual->MoveToRow(rowTop, rowHeight);
     }
-    m_leftText = std::move(leftText);
+    m_leftText = MakeTight(std::move(leftText));
     // Thousands of bars move when an early row comes or goes: as at a zoom
     // step, their pixels wait for their next reader.
     Update();
@@ -235,7 +236,7 @@ void GanttViewTask::MakePixels(const QTransform& viewTransform) const
 void GanttViewTask::FollowView() const
 {
     const QTransform transform = GetViewTransform();
-    if (transform != m_transform) {
+    if (m_transform != transform) {
         MakePixels(transform);
     }
 }
@@ -246,8 +247,8 @@ void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
     // painted or asked for, at every zoom step too. A highlight reaches
     // beyond the row, which holds the bar's bounds: made now.
     if (!IsCritical()) {
-        // No view transform is singular: the next reader makes them.
-        m_transform = QTransform(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        // The next reader makes them.
+        m_transform.Forget();
         return;
     }
     MakePixels(viewTransform);

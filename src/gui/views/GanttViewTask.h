@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/graphics/HaulTarget.h"
+#include "gui/graphics/KeptTransform.h"
 #include "gui/views/TaskItem.h"
 
 #include <QColor>
@@ -88,6 +89,8 @@ private:
     void FollowView() const;
 
     int m_flags;
+    int m_barShape = Bar;
+    mutable int m_completionWidth = 0;
     QRectF m_barRect;
     mutable QRect m_barPixelRect;
     const GanttView* m_view;
@@ -97,7 +100,6 @@ private:
     QRectF m_rect;
     mutable QPainterPath m_path;
     mutable QPainterPath m_shape;
-    int m_barShape = Bar;
     QFont m_font;
     std::unique_ptr<GanttViewTaskActual> m_actual;
     QColor m_fontColor;
@@ -106,8 +108,7 @@ private:
     double m_baselineFinishX = -1.0;
     mutable QPainterPath m_baselinePath;
     double m_completion = 0.0;
-    mutable int m_completionWidth = 0;
-    mutable QTransform m_transform;
+    mutable KeptTransform m_transform;
 };
 
 // The completed share of the task's drawn length: the work time of its

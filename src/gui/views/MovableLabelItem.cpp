@@ -5,6 +5,7 @@
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
 #include "gui/framework/TextSize.h"
+#include "gui/framework/TightText.h"
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/SceneWidget.h"
@@ -14,6 +15,7 @@
 #include "utils/Exception.h"
 #include "utils/Numeric.h"
 
+#include <QCursor>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -185,12 +188,10 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     , m_baseItem(baseItem)
     , m_object(&object)
     , m_key(key)
-    , m_propertyKey(key.toStdString())
-    , m_text(text)
+    , m_text(MakeTight(text))
     , m_font(MakeLabelFont(object, defaultHinting))
     , m_color(GetObjectFontColor(object))
     , m_defaultHinting(defaultHinting)
-    , m_cursor(GetMoveTextCursor())
 {
     setAcceptHoverEvents(true);
     setFlag(ItemIsSelectable, true);
@@ -200,8 +201,9 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     if (auto* taskItem = dynamic_cast<TaskItem*>(baseItem)) {
         taskItem->AddFollower(*this);
     }
-    m_position = object.GetProperty<double>(m_propertyKey, defaultPosition);
-    m_placedByUser = object.GetProperty(m_propertyKey) != nullptr;
+    const std::string propertyKey = m_key.toStdString();
+    m_position = object.GetProperty<double>(propertyKey, defaultPosition);
+    m_placedByUser = object.GetProperty(propertyKey) != nullptr;
     m_toolTipProperties = toolTipProperties;
     JoinCrowding(GetSceneWidget().GetLabelCrowding());
 }
@@ -266,22 +268,20 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
     // The layout of the last build serves while it was made from the same
     // text, font and transform: it is what a new label would make.
     if (text != m_text || font != m_font) {
-        m_text = text;
+        m_text = MakeTight(text);
         m_textSize = GetTextBoundingSize(font, m_text);
         m_laidOut = false;
     }
-    if (m_laidOut && GetViewTransform() != m_layoutTransform) {
+    if (m_laidOut && m_layoutTransform != GetViewTransform()) {
         m_laidOut = false;
     }
     m_font = font;
     m_object = &object;
-    if (key != m_key) {
-        m_key = key;
-        m_propertyKey = key.toStdString();
-    }
+    m_key = key;
     m_color = GetObjectFontColor(object);
-    m_position = object.GetProperty<double>(m_propertyKey, defaultPosition);
-    m_placedByUser = object.GetProperty(m_propertyKey) != nullptr;
+    const std::string propertyKey = m_key.toStdString();
+    m_position = object.GetProperty<double>(propertyKey, defaultPosition);
+    m_placedByUser = object.GetProperty(propertyKey) != nullptr;
     NoteCrowdingChange();
     m_moved = false;
     m_toolTip.clear();
@@ -343,7 +343,7 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
 {
     // The text keeps its place in the scene when the view only scrolls.
     const QPainterPath path = m_baseItem->GetPath();
-    if (m_laidOut && m_layoutPosition == m_position && HasSameScale(viewTransform, m_layoutTransform)
+    if (m_laidOut && m_layoutPosition == m_position && HasSameScale(viewTransform, m_layoutTransform.Get())
         && path == m_layoutPath) {
         return;
     }
@@ -401,7 +401,7 @@ void MovableLabelItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
         m_toolTip = MakeToolTip(*m_object, m_toolTipProperties, {});
     }
     setToolTip(m_toolTip);
-    setCursor(m_cursor);
+    setCursor(GetMoveTextCursor());
     // The label hides what the view marks under the mouse.
     m_view->HidePositionMarker();
     GraphicsItem::hoverMoveEvent(event);
@@ -423,7 +423,7 @@ void MovableLabelItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     m_position = ClosestPathPercentage(m_baseItem->GetPath(), event->scenePos());
     m_moved = true;
     Update();
-    setCursor(m_cursor);
+    setCursor(GetMoveTextCursor());
 }
 
 void MovableLabelItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* /*event*/)
@@ -435,7 +435,7 @@ void MovableLabelItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* /*event*/)
     }
     m_placedByUser = true;
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-    m_object->SetProperty<double>(m_propertyKey, m_position);
+    m_object->SetProperty<double>(m_key.toStdString(), m_position);
     transaction->Commit(tr("Move label"));
 }
 

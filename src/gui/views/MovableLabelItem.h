@@ -2,10 +2,10 @@
 
 #include "gui/framework/TextLineLayout.h"
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/KeptTransform.h"
 #include "gui/graphics/LabelCrowding.h"
 
 #include <QColor>
-#include <QCursor>
 #include <QFont>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -14,7 +14,6 @@
 #include <QStringList>
 #include <QTransform>
 
-#include <string>
 
 namespace hl::domain {
 class Object;
@@ -111,10 +110,7 @@ private:
     GraphicsItem* m_baseItem;
     domain::Object* m_object;
     QString m_key;
-    // The key as the object reads it, made once.
-    std::string m_propertyKey;
     mutable QPainterPath m_outline;
-    mutable bool m_outlineMade = false;
     QPolygonF m_polygon;
     QRectF m_rect;
     QString m_text;
@@ -126,15 +122,15 @@ private:
     bool m_moved = false;
     // The object holds a position the user gave the label.
     bool m_placedByUser = false;
+    mutable bool m_outlineMade = false;
+    // What the text was last laid out from.
+    bool m_laidOut = false;
     double m_position = 0.5;
-    QCursor m_cursor;
     QStringList m_toolTipProperties;
     // Made at the first hover.
     QString m_toolTip;
-    // What the text was last laid out from.
-    bool m_laidOut = false;
     double m_layoutPosition = 0.0;
-    QTransform m_layoutTransform;
+    KeptTransform m_layoutTransform;
     QPainterPath m_layoutPath;
     // The text shaped once, not at every frame.
     TextLineLayout m_textLine;

@@ -109,14 +109,26 @@ const QCursor& GetMoveCursor()
 
 } // namespace
 
+struct TaskItem::Interaction {
+    // Widget positions of the press and of the latest press or drag step,
+    // and the scene time coordinate of the drag's last mouse event.
+    QPoint pressPos;
+    QPoint lastPos;
+    double lastTimeCoord = 0.0;
+    // Drawn while linking.
+    std::unique_ptr<DependencyGraphicsItem> dependencyLine;
+    std::unique_ptr<StatusMessage> hoverHint;
+    std::unique_ptr<ScopedCursor> dragCursor;
+};
+
 TaskItem::TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem* parent, bool timeHorizontal,
     bool ignoreTiming, CalendarAxis* axis)
     : GraphicsItem(*view.GetSceneWidget(), parent)
     , m_task(&task)
     , m_axis(axis)
+    , m_view(&view)
     , m_timeHorizontal(timeHorizontal)
     , m_ignoreTiming(ignoreTiming)
-    , m_view(&view)
 {
     SetPixelMargin(5);
     setAcceptHoverEvents(true);
@@ -124,6 +136,25 @@ TaskItem::TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem*
 }
 
 TaskItem::~TaskItem() = default;
+
+TaskItem::Interaction& TaskItem::Touch()
+{
+    if (!m_interaction) {
+        m_interaction = std::make_unique<Interaction>();
+    }
+    return *m_interaction;
+}
+
+const QPoint& TaskItem::GetLastPos() const
+{
+    static const QPoint none;
+    return m_interaction ? m_interaction->lastPos : none;
+}
+
+DependencyGraphicsItem* TaskItem::GetDependencyLine() const
+{
+    return m_interaction ? m_interaction->dependencyLine.get() : nullptr;
+}
 
 void TaskItem::AddFollower(GraphicsItem& item)
 {
@@ -149,14 +180,16 @@ const QCursor& TaskItem::GetResizeCursor() const
 
 bool TaskItem::ResetTask(const domain::Task& task)
 {
-    if (m_dragState != Idle || m_dependencyLine || (scene() && scene()->mouseGrabberItem() == this)) {
+    if (m_dragState != Idle || GetDependencyLine() || (scene() && scene()->mouseGrabberItem() == this)) {
         return false;
     }
     m_task = &task;
     m_timing = NONE;
     m_resizeAtFinish = true;
-    m_pressPos = m_lastPos = QPoint();
-    m_lastTimeCoord = 0.0;
+    if (m_interaction) {
+        m_interaction->pressPos = m_interaction->lastPos = QPoint();
+        m_interaction->lastTimeCoord = 0.0;
+    }
     m_toolTip.clear();
     m_toolTipMade = false;
     if (!toolTip().isEmpty()) {
@@ -234,17 +267,19 @@ bool TaskItem::SetDragStateImpl(int state)
         return false;
     }
     m_dragState = state;
-    m_dragCursor.reset();
+    if (m_interaction) {
+        m_interaction->dragCursor.reset();
+    }
     switch (state) {
     case Pressed:
     case Moving:
-        m_dragCursor = std::make_unique<ScopedCursor>(GetMoveCursor());
+        Touch().dragCursor = std::make_unique<ScopedCursor>(GetMoveCursor());
         break;
     case Resizing:
-        m_dragCursor = std::make_unique<ScopedCursor>(GetResizeCursor());
+        Touch().dragCursor = std::make_unique<ScopedCursor>(GetResizeCursor());
         break;
     case Linking:
-        m_dragCursor = std::make_unique<ScopedCursor>(GetLinkCursor());
+        Touch().dragCursor = std::make_unique<ScopedCursor>(GetLinkCursor());
         break;
     default:
         break;
@@ -277,7 +312,7 @@ void TaskItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option
 
 void TaskItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
-    m_hoverHint = std::make_unique<StatusMessage>(m_timeHorizontal
+    Touch().hoverHint = std::make_unique<StatusMessage>(m_timeHorizontal
             ? tr("Drag horizontally to adjust timing. Drag vertically to create dependency.")
             : tr("Drag vertically to adjust timing. Drag horizontally to create dependency."));
     GraphicsItem::hoverEnterEvent(event);
@@ -302,7 +337,9 @@ void TaskItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 void TaskItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 {
     unsetCursor();
-    m_hoverHint.reset();
+    if (m_interaction) {
+        m_interaction->hoverHint.reset();
+    }
     GraphicsItem::hoverLeaveEvent(event);
 }
 
@@ -325,22 +362,24 @@ void TaskItem::RepaintView()
 void TaskItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     event->accept();
-    m_pressPos = m_lastPos = WidgetPosition(*event);
-    m_lastTimeCoord = TimeOf(event->scenePos());
-    HL_LOG(debug) << "mousePressEvent, m_lastSceneCoord = " << m_lastTimeCoord;
-    if (m_resizable && IsOnResizeHandle(m_pressPos)) {
+    Interaction& interaction = Touch();
+    interaction.pressPos = interaction.lastPos = WidgetPosition(*event);
+    interaction.lastTimeCoord = TimeOf(event->scenePos());
+    HL_LOG(debug) << "mousePressEvent, m_lastSceneCoord = " << interaction.lastTimeCoord;
+    if (m_resizable && IsOnResizeHandle(interaction.pressPos)) {
         SetDragState(*this, Resizing);
         if (m_axis) {
             m_axis->SetMovingTask(*m_task);
         }
         RepaintView();
-    } else if (IsMoveArea(m_pressPos)) {
+    } else if (IsMoveArea(interaction.pressPos)) {
         SetDragState(*this, m_movable ? Pressed : Linking);
     }
 }
 
 void TaskItem::StepMoving(double sceneTime, const QPoint& screenPos)
 {
+    const double offset = sceneTime - Touch().lastTimeCoord;
     for (TaskItem* item : GetDragItems(*this)) {
         if (item->m_dragState != Moving && !SetDragState(*item, Moving)) {
             continue;
@@ -348,8 +387,7 @@ void TaskItem::StepMoving(double sceneTime, const QPoint& screenPos)
         if (item->m_timing == DURATION) {
             item->m_timing = ALL;
         }
-        const double start = std::clamp(item->GetStartX() + (sceneTime - m_lastTimeCoord), item->m_minTimeCoord,
-            item->m_maxTimeCoord);
+        const double start = std::clamp(item->GetStartX() + offset, item->m_minTimeCoord, item->m_maxTimeCoord);
         item->MoveStart(start);
         item->Update();
         item->UpdateFollowers();
@@ -360,7 +398,7 @@ void TaskItem::StepMoving(double sceneTime, const QPoint& screenPos)
 
 void TaskItem::StepResizing(double sceneTime, const QPoint& screenPos)
 {
-    const double offset = sceneTime - m_lastTimeCoord;
+    const double offset = sceneTime - Touch().lastTimeCoord;
     HL_LOG(debug) << "mouse move offset = " << offset;
     for (TaskItem* item : GetDragItems(*this)) {
         if (item->m_dragState != Resizing && !SetDragState(*item, Resizing)) {
@@ -390,23 +428,24 @@ void TaskItem::StepResizing(double sceneTime, const QPoint& screenPos)
 void TaskItem::StepLinking(const QPointF& scenePoint, const QPoint& screenPos)
 {
     TaskItem* target = scene() ? FindTaskItemAt(*scene(), scenePoint, this) : nullptr;
-    if (!m_dependencyLine) {
+    std::unique_ptr<DependencyGraphicsItem>& line = Touch().dependencyLine;
+    if (!line) {
         const domain::DependencyType type =
             IsNearStart(scenePoint) ? domain::DependencyType::StartStart : domain::DependencyType::FinishStart;
-        m_dependencyLine = std::make_unique<DependencyGraphicsItem>(
+        line = std::make_unique<DependencyGraphicsItem>(
             *m_view, this, nullptr, type, domain::DependencyHardness::Hard, nullptr, this);
     } else {
         if (target) {
-            m_dependencyLine->SetType(SetSuccessorEnd(m_dependencyLine->GetType(), target->IsNearStart(scenePoint)));
+            line->SetType(SetSuccessorEnd(line->GetType(), target->IsNearStart(scenePoint)));
         }
-        m_dependencyLine->SetSuccessor(target);
-        m_dependencyLine->Update();
+        line->SetSuccessor(target);
+        line->Update();
     }
     QString text;
     const domain::Object* object = target ? m_view->FindObject(target) : nullptr;
     if (object) {
         const OptionMap texts = PropertyManager::GetInstance().GetOptionTexts<domain::DependencyType>();
-        const auto found = texts.find(static_cast<int>(m_dependencyLine->GetType()));
+        const auto found = texts.find(static_cast<int>(line->GetType()));
         text = tr("<p><b>Create dependency</b></p><p style='white-space: pre'>%1 &rarr; %2<br>(%3)</p>")
                    .arg(MakeObjectName(*m_task).toHtmlEscaped(), MakeObjectName(*object).toHtmlEscaped(),
                        found != texts.end() ? found->second : QString());
@@ -420,7 +459,7 @@ void TaskItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     const double sceneTime = TimeOf(event->scenePos());
     if (m_dragState == Pressed) {
         const std::vector<TaskItem*> items = GetDragItems(*this);
-        if (std::abs(TimeOf(position) - TimeOf(m_pressPos)) >= DRAG_THRESHOLD) {
+        if (std::abs(TimeOf(position) - TimeOf(Touch().pressPos)) >= DRAG_THRESHOLD) {
             for (TaskItem* item : items) {
                 if (item->m_dragState != Moving && item->m_movable) {
                     SetDragState(*item, Moving);
@@ -429,7 +468,7 @@ void TaskItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
             if (items.size() == 1 && m_axis) {
                 m_axis->SetMovingTask(*m_task);
             }
-        } else if (std::abs(CrossOf(position) - CrossOf(m_pressPos)) >= DRAG_THRESHOLD) {
+        } else if (std::abs(CrossOf(position) - CrossOf(Touch().pressPos)) >= DRAG_THRESHOLD) {
             for (TaskItem* item : items) {
                 if (item->m_dragState != Linking) {
                     SetDragState(*item, Linking);
@@ -445,14 +484,14 @@ void TaskItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         StepResizing(sceneTime, event->screenPos());
         break;
     case Linking:
-        m_lastPos = position;
+        Touch().lastPos = position;
         StepLinking(event->scenePos(), event->screenPos());
         break;
     default:
         break;
     }
-    m_lastTimeCoord = sceneTime;
-    m_lastPos = position;
+    Touch().lastTimeCoord = sceneTime;
+    Touch().lastPos = position;
     if (m_dragState == Moving || m_dragState == Resizing) {
         RepaintView();
     }
@@ -482,8 +521,8 @@ void TaskItem::Commit(const QPointF& releasePoint)
         case Linking: {
             TaskItem* target = scene() ? FindTaskItemAt(*scene(), releasePoint, this) : nullptr;
             auto* successor = target ? dynamic_cast<domain::Task*>(m_view->FindObject(target)) : nullptr;
-            if (successor && m_dependencyLine) {
-                CreateDependency(task, *successor, m_dependencyLine->GetType());
+            if (successor && Touch().dependencyLine) {
+                CreateDependency(task, *successor, Touch().dependencyLine->GetType());
             }
             break;
         }
@@ -515,8 +554,10 @@ void TaskItem::EndDrag()
         m_axis->ClearMovingTask();
     }
     RepaintView();
-    m_dependencyLine.reset();
-    m_dragCursor.reset();
+    if (m_interaction) {
+        m_interaction->dependencyLine.reset();
+        m_interaction->dragCursor.reset();
+    }
 }
 
 void TaskItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
@@ -526,7 +567,7 @@ void TaskItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         ~Cleanup() { item->EndDrag(); }
     } cleanup {this};
     const QPoint position = WidgetPosition(*event);
-    if ((position - m_pressPos).manhattanLength() >= 1
+    if ((position - Touch().pressPos).manhattanLength() >= 1
         && (m_dragState == Moving || m_dragState == Resizing || m_dragState == Linking)) {
         Commit(event->scenePos());
     }

@@ -88,10 +88,10 @@ public:
     bool IsResizable() const { return m_resizable; }
     bool IsTimeHorizontal() const { return m_timeHorizontal; }
     bool IsCritical() const { return m_critical; }
-    const QPoint& GetLastPos() const { return m_lastPos; }
+    const QPoint& GetLastPos() const;
     // Made at the first hover: most items are never hovered.
     const QString& GetToolTipText() const;
-    DependencyGraphicsItem* GetDependencyLine() const { return m_dependencyLine.get(); }
+    DependencyGraphicsItem* GetDependencyLine() const;
     double GetMinTimeCoord() const { return m_minTimeCoord; }
     double GetMaxTimeCoord() const { return m_maxTimeCoord; }
     // The cursor this drag state holds; false when the state is refused.
@@ -141,25 +141,24 @@ private:
 
     const domain::Task* m_task;
     CalendarAxis* m_axis;
-    bool m_resizeAtFinish = true;
+    GraphicalView* m_view;
     int m_dragState = Idle;
     int m_timing = NONE;
+    bool m_resizeAtFinish = true;
     bool m_timeHorizontal = false;
     bool m_ignoreTiming = false;
-    QPoint m_pressPos;
-    QPoint m_lastPos;
-    double m_lastTimeCoord = 0.0;
-    GraphicalView* m_view;
-    std::unique_ptr<DependencyGraphicsItem> m_dependencyLine;
     bool m_movable = false;
     bool m_resizable = false;
+    mutable bool m_toolTipMade = false;
+    bool m_critical = false;
     double m_minTimeCoord = 0.0;
     double m_maxTimeCoord = 1.0;
     mutable QString m_toolTip;
-    mutable bool m_toolTipMade = false;
-    std::unique_ptr<StatusMessage> m_hoverHint;
-    std::unique_ptr<ScopedCursor> m_dragCursor;
-    bool m_critical = false;
+    // What the mouse over the item and a drag of it hold, made at the first
+    // hover or press: few of thousands of items are ever touched.
+    struct Interaction;
+    Interaction& Touch();
+    std::unique_ptr<Interaction> m_interaction;
     // Followers gone are left out when the item moves.
     std::vector<QPointer<GraphicsItem>> m_followers;
 };

@@ -110,10 +110,10 @@ std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& v
 
 TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain::Task& task,
     const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods, bool actual)
-    : m_nonLinear(task.order() == domain::Task::Order::NON_LINEAR && !actual)
-    , m_view(&view)
-    , m_workPeriods(std::move(workPeriods))
+    : m_view(&view)
+    , m_nonLinear(task.order() == domain::Task::Order::NON_LINEAR && !actual)
     , m_firstDayOfWeek(task.GetProject().firstDayOfWeek())
+    , m_workPeriods(std::move(workPeriods))
 {
     if (!m_workPeriods) {
         m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
@@ -124,18 +124,22 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     static const PresentationName sizeName("lineMarkerSize");
     static const PresentationName distanceName("lineMarkerDistance");
     static const PresentationName offsetName("lineMarkerOffset");
-    m_markerSymbol = QString::fromStdString(ReadPresentationValue<std::string>(task, symbolName, {}));
-    m_markerSize = ReadPresentationValue<int>(task, sizeName, 0);
-    m_markerDistance = ReadPresentationValue<int>(task, distanceName, 0);
-    m_markerOffset = ReadPresentationValue<int>(task, offsetName, 0);
-    m_showMarkers = !m_nonLinear && m_markerSize > 0 && !m_markerSymbol.isEmpty();
+    // Without a symbol there are no markers, whatever their size and steps.
+    QString symbol = QString::fromStdString(ReadPresentationValue<std::string>(task, symbolName, {}));
+    if (!symbol.isEmpty()) {
+        m_markers = std::make_unique<const Markers>(Markers {std::move(symbol),
+            static_cast<double>(ReadPresentationValue<int>(task, sizeName, 0)),
+            static_cast<double>(ReadPresentationValue<int>(task, distanceName, 0)),
+            static_cast<double>(ReadPresentationValue<int>(task, offsetName, 0))});
+        m_showMarkers = !m_nonLinear && m_markers->size > 0;
+    }
     const auto* settings = view.GetTimeLocationSettings();
     // Only the rectangles of a non-linear task carry the label.
     if (m_nonLinear && (!settings || settings->showTaskLabels())) {
-        m_label = MakeObjectLabel(task, view);
-        if (!m_label.isEmpty()) {
-            m_fontColor = GetObjectFontColor(task);
-            m_font = MakeObjectFont(task);
+        QString label = MakeObjectLabel(task, view);
+        if (!label.isEmpty()) {
+            m_label =
+                std::make_unique<const Label>(Label {std::move(label), GetObjectFontColor(task), MakeObjectFont(task)});
         }
     }
     const domain::Location* location = task.location();
@@ -304,7 +308,7 @@ void TimeLocationTaskLine::UpdateGeometry(
     // back: a scroll, which only moves the transform, changes neither.
     const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
     const bool samePath = m_built && m_builtStart == start && m_builtScale == scale && m_builtInterval == interval;
-    if (samePath && HasSameScale(viewTransform, m_strokeTransform)) {
+    if (samePath && HasSameScale(viewTransform, m_strokeTransform.Get())) {
         return;
     }
     m_strokeTransform = viewTransform;
@@ -365,7 +369,7 @@ const QRectF& TimeLocationTaskLine::GetScaleFreeRect() const
 
 double TimeLocationTaskLine::GetReachPixels() const
 {
-    const double width = m_showMarkers ? GetHitWidth() + std::abs(m_markerSize) + 2.0 * std::abs(m_markerOffset)
+    const double width = m_showMarkers ? GetHitWidth() + std::abs(m_markers->size) + 2.0 * std::abs(m_markers->offset)
                                        : GetHitWidth();
     return width / 2.0 * (1.0 + 1e-3);
 }
@@ -389,7 +393,7 @@ void TimeLocationTaskLine::StrokeOutlines(const QTransform& viewTransform)
     };
     m_shapeRect = reach(GetHitWidth());
     m_boundsRect = m_showMarkers
-        ? reach(GetHitWidth() + std::abs(m_markerSize) + 2.0 * std::abs(m_markerOffset))
+        ? reach(GetHitWidth() + std::abs(m_markers->size) + 2.0 * std::abs(m_markers->offset))
         : m_shapeRect;
 }
 
@@ -405,7 +409,7 @@ QPointF TimeLocationTaskLine::GetPathPoint(int which) const
 const QPainterPath& TimeLocationTaskLine::GetShape() const
 {
     if (!m_shapeMade) {
-        m_shape = StrokeLinePath(m_path, m_strokeTransform, GetHitWidth());
+        m_shape = StrokeLinePath(m_path, m_strokeTransform.Get(), GetHitWidth());
         m_shapeMade = true;
     }
     return m_shape;
@@ -414,7 +418,7 @@ const QPainterPath& TimeLocationTaskLine::GetShape() const
 std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength) const
 {
     std::vector<double> fractions;
-    const double distance = std::abs(m_markerDistance);
+    const double distance = m_markers ? std::abs(m_markers->distance) : 0.0;
     if (pixelLength <= 0.0 || distance <= 0.0) {
         // No step along the line: one marker where it starts.
         fractions.push_back(0.0);
@@ -430,7 +434,7 @@ void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& tra
 {
     const QPainterPath path = transform.map(m_labelPath);
     QFont font = QApplication::font();
-    font.setPointSizeF(m_markerSize);
+    font.setPointSizeF(m_markers->size);
     painter.setFont(font);
     painter.setPen(m_pen.color());
     for (double fraction : GetMarkerFractions(path.length())) {
@@ -446,7 +450,7 @@ void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& tra
         painter.save();
         painter.translate(point);
         painter.rotate(angle);
-        DrawText(painter, QPointF(0.0, -m_markerOffset), Qt::AlignCenter, m_markerSymbol);
+        DrawText(painter, QPointF(0.0, -m_markers->offset), Qt::AlignCenter, m_markers->symbol);
         painter.restore();
     }
 }
@@ -468,13 +472,13 @@ void TimeLocationTaskLine::Paint(QPainter* painter) const
         PaintMarkers(*painter, transform);
     }
     painter->restore();
-    if (m_nonLinear && !m_label.isEmpty()) {
+    if (m_nonLinear && m_label) {
         painter->save();
         painter->resetTransform();
-        painter->setFont(m_font);
-        painter->setPen(m_fontColor);
+        painter->setFont(m_label->font);
+        painter->setPen(m_label->color);
         for (const QPolygonF& rectangle : pixels.toSubpathPolygons()) {
-            DrawFittedText(*painter, rectangle.boundingRect(), m_label, Qt::transparent, QColor(255, 255, 255, 230));
+            DrawFittedText(*painter, rectangle.boundingRect(), m_label->text, Qt::transparent, QColor(255, 255, 255, 230));
         }
         painter->restore();
     }

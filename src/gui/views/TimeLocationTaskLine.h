@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/graphics/KeptTransform.h"
+
 #include "date/Calendar.h"
 #include "date/Date.h"
 #include "date/WeekDay.h"
@@ -75,7 +77,8 @@ public:
     const QBrush& GetBrush() const { return m_brush; }
     bool ShowsMarkers() const { return m_showMarkers; }
     // The marker places along the label path in pixels, as fractions of its
-    // length; one place at the start for a distance of 0.
+    // length; one place at the start for a distance of 0 or a line without
+    // a marker symbol.
     std::vector<double> GetMarkerFractions(double pixelLength) const;
 
 private:
@@ -86,43 +89,53 @@ private:
     double Y(const date::Date& date) const;
     void PaintMarkers(QPainter& painter, const QTransform& transform) const;
 
-    bool m_nonLinear = false;
+    // The markers as the task's presentation sets them; none without a
+    // marker symbol, as on most tasks.
+    struct Markers {
+        QString symbol;
+        double size = 0.0;
+        double distance = 0.0;
+        double offset = 0.0;
+    };
+    // The label of a non-linear task's rectangles, where it has one.
+    struct Label {
+        QString text;
+        QColor color;
+        QFont font;
+    };
+
     TimeLocationView* m_view;
+    bool m_nonLinear = false;
+    mutable bool m_shapeMade = false;
+    mutable bool m_pathPointsMade = false;
+    bool m_showMarkers = false;
+    mutable bool m_scaleFreeRectMade = false;
+    // What the path and the outlines were last made from.
+    bool m_built = false;
+    date::WeekDay m_firstDayOfWeek;
     QPainterPath m_path;
     mutable QPainterPath m_shape;
-    mutable bool m_shapeMade = false;
     mutable std::array<QPointF, 3> m_pathPoints;
-    mutable bool m_pathPointsMade = false;
     QPainterPath m_labelPath;
     QPen m_pen;
     QBrush m_brush;
     std::vector<Segment> m_segments;
     std::shared_ptr<WorkPeriodCache> m_workPeriods;
     const date::Calendar* m_calendar = nullptr;
-    date::WeekDay m_firstDayOfWeek;
-    QString m_markerSymbol;
-    double m_markerSize = 0.0;
-    double m_markerDistance = 0.0;
-    double m_markerOffset = 0.0;
-    bool m_showMarkers = false;
+    std::unique_ptr<const Markers> m_markers;
+    std::unique_ptr<const Label> m_label;
     QRectF m_shapeRect;
     QRectF m_boundsRect;
     mutable QRectF m_scaleFreeRect;
-    mutable bool m_scaleFreeRectMade = false;
-    QString m_label;
-    QColor m_fontColor;
-    QFont m_font;
     // The work periods of each segment at one axis resolution, kept while
     // the line lives so that zooming does not ask the calendar again; the
     // cache keeps them for the lines of the next build.
     mutable date::Interval m_periodInterval = date::Interval::Invalid;
+    date::Interval m_builtInterval = date::Interval::Invalid;
     mutable std::vector<std::shared_ptr<const std::vector<date::Period>>> m_periods;
-    // What the path and the outlines were last made from.
-    bool m_built = false;
     std::optional<date::Date> m_builtStart;
     double m_builtScale = 1.0;
-    date::Interval m_builtInterval = date::Interval::Invalid;
-    QTransform m_strokeTransform;
+    KeptTransform m_strokeTransform;
 };
 
 // The segments of a station range on the location axis, from s1 to s2, the
