@@ -9,6 +9,7 @@
 #include "utils/Numeric.h"
 
 #include <QCoreApplication>
+#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -94,6 +95,15 @@ void AddLineCap(QPainterPath& path, const QPointF& end, const QPointF& d, LineGr
         }
         break;
     }
+}
+
+// Whether clip holds so little of what bounds hold on the device that
+// finding the subpaths there costs less than rasterizing them all.
+bool IsSmallPart(const QRectF& clip, const QRectF& bounds, const QPaintDevice& device)
+{
+    const QRectF shown = bounds.intersected(QRectF(0.0, 0.0, device.width(), device.height()));
+    const QRectF part = clip.intersected(shown);
+    return part.width() * part.height() < 0.5 * shown.width() * shown.height();
 }
 
 // The part of line inside rect (Liang and Barsky); none where it passes
@@ -605,7 +615,8 @@ void LineGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
         // pixels as the whole outline does. Vector output gets it whole.
         QPainterPath part;
         const bool raster = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster;
-        if (raster && painter->hasClipping() && MakePaintedPart(painter->clipBoundingRect(), part)) {
+        if (raster && painter->hasClipping() && IsSmallPart(painter->clipBoundingRect(), bounds, *painter->device())
+            && MakePaintedPart(painter->clipBoundingRect(), part)) {
             painter->drawPath(part);
         } else {
             PaintCached(*painter, bounds, IsPlainBrush(m_pen.brush()) && IsPlainBrush(m_fillBrush),
