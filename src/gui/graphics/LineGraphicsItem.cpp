@@ -9,6 +9,8 @@
 #include "utils/Numeric.h"
 
 #include <QCoreApplication>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -21,6 +23,14 @@ namespace {
 // A dash shorter than this (pixels) would take the loop forever.
 constexpr double MinimumDashStep = 0.01;
 constexpr double MinimumHitWidth = 5.0;
+// An outline of fewer subpaths is painted whole however little of it the
+// painter's clip holds.
+constexpr std::size_t MinimumSubpathsToPart = 8;
+// How far the antialiased fringe of a subpath reaches past its points and
+// its pen.
+constexpr double PaintFringe = 2.0;
+// How far a point's handle reaches from it (pixels).
+constexpr double HandleReach = 5.0;
 
 QPointF UnitVector(const QPointF& from, const QPointF& to)
 {
@@ -85,6 +95,46 @@ void AddLineCap(QPainterPath& path, const QPointF& end, const QPointF& d, LineGr
         }
         break;
     }
+}
+
+// Whether clip holds so little of what bounds hold on the device that
+// finding the subpaths there costs less than rasterizing them all.
+bool IsSmallPart(const QRectF& clip, const QRectF& bounds, const QPaintDevice& device)
+{
+    const QRectF shown = bounds.intersected(QRectF(0.0, 0.0, device.width(), device.height()));
+    const QRectF part = clip.intersected(shown);
+    return part.width() * part.height() < 0.5 * shown.width() * shown.height();
+}
+
+// The part of line inside rect (Liang and Barsky); none where it passes
+// beside it.
+std::optional<QLineF> ClipToRect(const QLineF& line, const QRectF& rect)
+{
+    const double dx = line.dx();
+    const double dy = line.dy();
+    double enter = 0.0;
+    double leave = 1.0;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {line.x1() - rect.left(), rect.right() - line.x1(), line.y1() - rect.top(),
+        rect.bottom() - line.y1()};
+    for (int side = 0; side < 4; ++side) {
+        if (p[side] == 0.0) {
+            if (q[side] < 0.0) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const double t = q[side] / p[side];
+        if (p[side] < 0.0) {
+            enter = std::max(enter, t);
+        } else {
+            leave = std::min(leave, t);
+        }
+    }
+    if (enter > leave) {
+        return std::nullopt;
+    }
+    return QLineF(line.pointAt(enter), line.pointAt(leave));
 }
 
 std::vector<double> DashPatternOf(Qt::PenStyle style)
@@ -219,12 +269,21 @@ void LineGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     m_inverse = viewTransform.inverted();
     m_pixelPath = path;
     m_paintPath = path;
+    m_paintSubpathsFound = false;
     m_paintTransform = viewTransform;
     if (m_lineStyle != Qt::SolidLine) {
         m_viewPlace = FindViewPlace(GetSceneWidget().GetViewRect());
     }
     const double halfPen = m_pen.style() == Qt::NoPen ? 0.0 : m_pen.widthF() / 2.0;
     m_extent = m_inverse.mapRect(path.boundingRect().adjusted(-halfPen, -halfPen, halfPen, halfPen));
+    // Made again at every scroll, as its dashes start at the view's edge:
+    // its bounds keep to the view, so that the kept picture is painted
+    // again along the dashes in view rather than over all that the line
+    // spans out of it.
+    m_viewBounds.reset();
+    if (m_lineStyle != Qt::SolidLine && m_viewPlace.crossesEdge) {
+        m_viewBounds = mapRectFromScene(m_inverse.mapRect(MakeViewBounds(a, b, halfPen)));
+    }
     m_pixelStart = a;
     m_pixelEnd = b;
     m_startOut = UnitVector(b, a);
@@ -243,8 +302,11 @@ LineGraphicsItem::ViewPlace LineGraphicsItem::FindViewPlace(const QRectF& viewRe
         return place;
     }
     // Most lines of a large map lie wholly beside the view.
-    const auto [left, right] = std::minmax(m_line.x1(), m_line.x2());
-    const auto [top, bottom] = std::minmax(m_line.y1(), m_line.y2());
+    // By value: minmax of two temporaries hands back references to them.
+    const double left = std::min(m_line.x1(), m_line.x2());
+    const double right = std::max(m_line.x1(), m_line.x2());
+    const double top = std::min(m_line.y1(), m_line.y2());
+    const double bottom = std::max(m_line.y1(), m_line.y2());
     if (right < viewRect.left() || left > viewRect.right() || bottom < viewRect.top() || top > viewRect.bottom()) {
         return place;
     }
@@ -388,9 +450,108 @@ void LineGraphicsItem::AddDashes(QPainterPath& path, const QTransform& viewTrans
     }
 }
 
+bool LineGraphicsItem::MakePaintedPart(const QRectF& clip, QPainterPath& part) const
+{
+    if (clip.contains(ItemPaintCache::PadForPen(m_paintPath.boundingRect(), m_pen))) {
+        return false;
+    }
+    if (!m_paintSubpathsFound) {
+        m_paintSubpathsFound = true;
+        m_paintSubpaths.clear();
+        const int count = m_paintPath.elementCount();
+        double left = 0.0;
+        double top = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        const auto close = [&](int end) {
+            if (!m_paintSubpaths.empty()) {
+                m_paintSubpaths.back().end = end;
+                m_paintSubpaths.back().bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
+            }
+        };
+        for (int index = 0; index < count; ++index) {
+            const QPainterPath::Element& element = m_paintPath.elementAt(index);
+            if (element.isMoveTo() || m_paintSubpaths.empty()) {
+                close(index);
+                m_paintSubpaths.push_back({index, index, QRectF()});
+                left = right = element.x;
+                top = bottom = element.y;
+                continue;
+            }
+            // The control points of a curve hold it.
+            left = std::min(left, element.x);
+            right = std::max(right, element.x);
+            top = std::min(top, element.y);
+            bottom = std::max(bottom, element.y);
+        }
+        close(count);
+    }
+    if (m_paintSubpaths.size() < MinimumSubpathsToPart) {
+        return false;
+    }
+    const double reach = (m_pen.style() == Qt::NoPen ? 0.0 : m_pen.widthF() / 2.0) + PaintFringe;
+    const QRectF area = clip.adjusted(-reach, -reach, reach, reach);
+    part = QPainterPath();
+    part.setFillRule(m_paintPath.fillRule());
+    std::size_t taken = 0;
+    for (const Subpath& subpath : m_paintSubpaths) {
+        // A dash along an axis has bounds without width or height.
+        const QRectF& bounds = subpath.bounds;
+        if (bounds.right() < area.left() || bounds.left() > area.right() || bounds.bottom() < area.top()
+            || bounds.top() > area.bottom()) {
+            continue;
+        }
+        ++taken;
+        for (int index = subpath.first; index < subpath.end; ++index) {
+            const QPainterPath::Element& element = m_paintPath.elementAt(index);
+            switch (element.type) {
+            case QPainterPath::MoveToElement:
+                part.moveTo(element);
+                break;
+            case QPainterPath::LineToElement:
+                part.lineTo(element);
+                break;
+            case QPainterPath::CurveToElement:
+                if (index + 2 < subpath.end) {
+                    part.cubicTo(element, m_paintPath.elementAt(index + 1), m_paintPath.elementAt(index + 2));
+                    index += 2;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return taken < m_paintSubpaths.size();
+}
+
+QRectF LineGraphicsItem::MakeViewBounds(const QPointF& a, const QPointF& b, double halfPen) const
+{
+    const QRectF widget(GetSceneWidget().rect());
+    QRectF bounds;
+    // The band along the part of the line in view, as wide as the line.
+    if (const std::optional<QLineF> shown = ClipToRect(QLineF(a, b), widget)) {
+        const double reach = std::max({m_startWidth, m_endWidth, 0.0}) / 2.0 + halfPen + PaintFringe;
+        bounds = QRectF(shown->p1(), shown->p2()).normalized().adjusted(-reach, -reach, reach, reach);
+    }
+    // Each end's head and handle where they may reach into the view: an
+    // arrow's barbs lie a head's length back and its thickness aside.
+    const double halfWidth = std::max({m_startWidth, m_endWidth, 0.0}) / 2.0;
+    const double headReach = std::max(std::hypot(std::max(m_headLength, halfWidth), std::max(m_headThickness, halfWidth)),
+                                 HandleReach)
+        + halfPen + PaintFringe;
+    for (const QPointF& end : {a, b}) {
+        const QRectF head(end.x() - headReach, end.y() - headReach, 2.0 * headReach, 2.0 * headReach);
+        if (head.intersects(widget)) {
+            bounds = bounds.united(head);
+        }
+    }
+    return bounds.intersected(widget);
+}
+
 QRectF LineGraphicsItem::GetRect() const
 {
-    return GraphicsObjectItem::GetRect().united(m_extent);
+    return m_viewBounds ? *m_viewBounds : GraphicsObjectItem::GetRect().united(m_extent);
 }
 
 QPointF LineGraphicsItem::GetPoint(int index) const
@@ -438,6 +599,7 @@ void LineGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
     const QTransform& transform = GetSceneWidget().GetTransform();
     if (m_paintTransform != transform) {
         m_paintPath = MakePixelPath(transform);
+        m_paintSubpathsFound = false;
         m_paintTransform = transform;
     }
     const QRectF bounds = ItemPaintCache::PadForPen(m_paintPath.boundingRect(), m_pen);
@@ -448,8 +610,18 @@ void LineGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->setPen(m_pen);
         painter->setBrush(m_fillBrush);
-        PaintCached(*painter, bounds, IsPlainBrush(m_pen.brush()) && IsPlainBrush(m_fillBrush),
-            [this](QPainter& target) { target.drawPath(m_paintPath); });
+        // A strip of the view painted again meets few of a long line's
+        // dashes: only those are rasterized, which paints the strip's
+        // pixels as the whole outline does. Vector output gets it whole.
+        QPainterPath part;
+        const bool raster = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster;
+        if (raster && painter->hasClipping() && IsSmallPart(painter->clipBoundingRect(), bounds, *painter->device())
+            && MakePaintedPart(painter->clipBoundingRect(), part)) {
+            painter->drawPath(part);
+        } else {
+            PaintCached(*painter, bounds, IsPlainBrush(m_pen.brush()) && IsPlainBrush(m_fillBrush),
+                [this](QPainter& target) { target.drawPath(m_paintPath); });
+        }
         painter->restore();
     }
     GraphicsObjectItem::paint(painter, option, widget);

@@ -70,8 +70,13 @@ private:
     // The outline in pixels at the transform, with the view rectangle.
     QPainterPath MakePixelPath(const QTransform& viewTransform) const;
     ViewPlace FindViewPlace(const QRectF& viewRect) const;
+    // Where the line from a to b (widget pixels) may paint in the widget.
+    QRectF MakeViewBounds(const QPointF& a, const QPointF& b, double halfPen) const;
     void AddDashes(QPainterPath& path, const QTransform& viewTransform, const QPointF& a, const QPointF& b,
         double startWidth, double endWidth, double headLength, bool& closedLast) const;
+    // The subpaths of the painted outline that reach into clip (widget
+    // pixels), as they are in it; false when that is all of them.
+    bool MakePaintedPart(const QRectF& clip, QPainterPath& part) const;
 
     QLineF m_line;
     QPen m_pen;
@@ -87,6 +92,15 @@ private:
     // The outline painted, made again at the first paint after a scroll.
     QPainterPath m_paintPath;
     QTransform m_paintTransform;
+    // The elements and bounds of each subpath of m_paintPath, found when a
+    // paint first needs only some of them.
+    struct Subpath {
+        int first = 0;
+        int end = 0;
+        QRectF bounds;
+    };
+    mutable std::vector<Subpath> m_paintSubpaths;
+    mutable bool m_paintSubpathsFound = false;
     ViewPlace m_viewPlace;
     // The outline and the hit area in scene units, made from what the last
     // geometry was made from when first asked for: a rebuild of thousands
@@ -99,6 +113,8 @@ private:
     QPointF m_startOut;
     QPointF m_endOut;
     QRectF m_extent;
+    // The bounds, in item units, while the dashes cross the view's edge.
+    std::optional<QRectF> m_viewBounds;
     presentation::Line* m_lineObject = nullptr;
     Qt::PenStyle m_lineStyle = Qt::SolidLine;
     std::vector<double> m_dashPattern;

@@ -12,11 +12,15 @@
 #include "serialization/ObjectFactory.h"
 
 #include <QGraphicsScene>
+#include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -214,6 +218,63 @@ TEST_F(LineItemTest, DashesStartAtTheArrowBaseAndOnlyWhereVisible)
     path = PixelPath(*hidden);
     EXPECT_FALSE(path.contains(outside + QPointF(100.0, 0.0)));
     EXPECT_LE(path.elementCount(), 8);
+}
+
+// Made again at every scroll, as its dashes start at the view's edge, a
+// long line across the edge keeps its bounds to the view; a part of the
+// view painted again gets there the very pixels of the whole line.
+TEST_F(LineItemTest, ALineAcrossTheViewsEdgeKeepsToTheViewAndPaintsInParts)
+{
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    const QPointF start = Pixel({0.2, 0.3});
+    LineGraphicsItem* line = AddLine(6000.0, start);
+    line->SetLine(QLineF(Scene(start), Scene(start + QPointF(6000.0, 700.0))));
+    line->SetStartWidth(2.0);
+    line->SetEndWidth(3.0);
+    line->SetHeadLength(5.0);
+    line->SetHeadThickness(5.0);
+    line->SetStartType(HeadType::ARROW);
+    line->SetEndType(HeadType::ARROW);
+    line->SetLineStyle(Qt::DashLine);
+
+    const QRectF shown(widget.rect());
+    const QRectF bounds = widget.GetTransform().mapRect(line->sceneBoundingRect());
+    // With the margin every item has about its bounds.
+    EXPECT_TRUE(shown.adjusted(-8.0, -8.0, 8.0, 8.0).contains(bounds)) << "bounds in the view";
+    EXPECT_LT(bounds.height(), 0.5 * shown.height()) << "a band along the line";
+    EXPECT_GT(widget.GetTransform().mapRect(line->GetSceneRect()).width(), 5000.0) << "zooming takes all of it";
+
+    const QStyleOptionGraphicsItem option;
+    QImage whole(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::white);
+    {
+        QPainter painter(&whole);
+        line->paint(&painter, &option, nullptr);
+    }
+    QImage parts(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    parts.fill(Qt::white);
+    // Strips across the dashes, and squares, at odd places.
+    std::vector<QRect> areas;
+    for (int x = 0; x < widget.width(); x += 37) {
+        areas.emplace_back(x, 0, 37, widget.height() / 2);
+    }
+    for (int y = widget.height() / 2; y < widget.height(); y += 23) {
+        for (int x = 0; x < widget.width(); x += 29) {
+            areas.emplace_back(x, y, 29, 23);
+        }
+    }
+    for (const QRect& area : areas) {
+        QPainter painter(&parts);
+        painter.setClipRect(area);
+        line->paint(&painter, &option, nullptr);
+    }
+    int painted = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+        painted += static_cast<int>(std::count_if(row, row + whole.width(), [](QRgb pixel) { return pixel != qRgb(255, 255, 255); }));
+    }
+    EXPECT_GT(painted, 1000);
+    EXPECT_TRUE(whole == parts) << "painted in parts as whole";
 }
 
 TEST_F(LineItemTest, DegenerateSizesDrawWithoutHangingOrNaN)
