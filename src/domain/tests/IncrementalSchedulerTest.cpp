@@ -468,7 +468,7 @@ TEST(IncrementalScheduling, RandomEditsOfADeeplyNestedPlanGiveTheDatesOfAWholeRu
     int partial = 0;
     int runs = 0;
     CompareRandomEdits({41u, 42u}, 0, 16, runs, partial, true);
-    CompareRandomEdits({43u, 45u}, 5, 16, runs, partial, true);
+    CompareRandomEdits({43u, 44u, 45u}, 5, 16, runs, partial, true);
     EXPECT_GT(partial, runs / 2);
 }
 
