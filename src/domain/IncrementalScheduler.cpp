@@ -1334,6 +1334,11 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                     || task.earliestFreeStart() != was.earliestFree) {
                     finalChanged.push_back(position);
                     queueSuccessors(final, task);
+                } else if (seeds[position]) {
+                    // The edit itself may have moved the seed's dates, as a
+                    // new duration or calendar moves its finish: the tasks
+                    // after it were placed from the dates it had before.
+                    queueSuccessors(final, task);
                 }
             }
         }

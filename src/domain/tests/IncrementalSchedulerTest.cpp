@@ -468,7 +468,7 @@ TEST(IncrementalScheduling, RandomEditsOfADeeplyNestedPlanGiveTheDatesOfAWholeRu
     int partial = 0;
     int runs = 0;
     CompareRandomEdits({41u, 42u}, 0, 16, runs, partial, true);
-    CompareRandomEdits({43u, 45u}, 5, 16, runs, partial, true);
+    CompareRandomEdits({43u, 44u, 45u}, 5, 16, runs, partial, true);
     EXPECT_GT(partial, runs / 2);
 }
 
@@ -731,6 +731,57 @@ TEST(IncrementalScheduling, AnEditThatMovesTheFinishGivesTheDatesOfAWholeRunWith
         kept.document.Redo();
         whole.document.Redo();
         EXPECT_EQ(FindDifference(kept, whole), "") << c.name << ", redone";
+    }
+}
+
+TEST(IncrementalScheduling, AnEditedTaskThatALateTaskPushesPassesItsNewFinishOn)
+{
+    // An as-late-as-possible task pushes a task whose finish comes to bind
+    // the finish of one after it, which another task holds until then. The
+    // edit moves that finish itself, before any run, and the push leaves the
+    // task where the edit put it: the task after it must follow all the
+    // same, though the first pass places it where it was.
+    struct Case {
+        const char* name;
+        std::function<void(Copy&)> change;
+    };
+    const Case cases[] = {
+        {"the pushed task lengthens", [](Copy& copy) { Set(*copy.tasks[1], "duration", std::any(Hours(12))); }},
+        {"the pushed task takes the work week",
+            [](Copy& copy) { Set(*copy.tasks[1], "calendar", std::any(copy.week)); }},
+    };
+    for (const Case& c : cases) {
+        Copy kept;
+        Copy whole;
+        for (Copy* copy : {&kept, &whole}) {
+            copy->document.Edit("Plan", [&] {
+                Project& project = copy->GetProject();
+                Set(project, "startTime", std::any(PlanStart));
+                copy->week = AddWorkWeekCalendar(project, "Week");
+                Task* late = AddTimedTask(project, 8, Constraint::AS_LATE_AS_POSSIBLE);
+                Task* pushed = AddTimedTask(project, 2);
+                Task* after = AddTimedTask(project, 20);
+                Task* tail = AddTimedTask(project, 10);
+                Task* before = AddTimedTask(project, 180);
+                AddTimedTask(project, 210);
+                copy->tasks = {late, pushed, after, tail, before};
+                Link(*late, *tail);
+                Link(*late, *pushed, DependencyType::StartStart);
+                Link(*pushed, *after, DependencyType::FinishFinish);
+                Link(*before, *after);
+            });
+        }
+        ASSERT_EQ(kept.tasks[1]->startTime(), PlanStart + Hours(192)) << c.name;
+        const date::Date finish = kept.tasks[2]->finishTime();
+        kept.document.Edit("Edit", [&] { c.change(kept); });
+        whole.document.Edit("Edit", [&] {
+            c.change(whole);
+            Project& project = whole.GetProject();
+            Set(project, "levelWithinFloat", std::any(!project.levelWithinFloat()));
+        });
+        EXPECT_FALSE(kept.GetProject().GetScheduler()->GetLastRun().whole) << c.name;
+        EXPECT_LT(finish, kept.tasks[2]->finishTime()) << c.name;
+        EXPECT_EQ(FindDifference(kept, whole), "") << c.name;
     }
 }
 
