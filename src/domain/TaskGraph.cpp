@@ -243,9 +243,8 @@ bool TaskGraph::AddLeaf(const Task& task)
     }
     if (m_origins.data() != base) {
         // The links' lists of origins point into the list that moved.
-        for (std::vector<TaskList>* lists :
-            {&m_incomingOrigins, &m_outgoingOrigins, &m_ownIncomingOrigins, &m_ownOutgoingOrigins}) {
-            for (TaskList& list : *lists) {
+        for (LinkTable* table : {&m_incoming, &m_outgoing, &m_ownIncoming, &m_ownOutgoing}) {
+            for (TaskList& list : table->origins) {
                 if (!list.empty()) {
                     list = TaskList(m_origins.data() + (list.data() - base), list.size());
                 }
@@ -255,9 +254,9 @@ bool TaskGraph::AddLeaf(const Task& task)
     if (!above.empty()) {
         m_edges.emplace_back(id, above.front());
     }
-    for (std::vector<std::size_t>* starts : {&m_incomingStart, &m_outgoingStart, &m_ownIncomingStart, &m_ownOutgoingStart}) {
-        if (!starts->empty()) {
-            starts->push_back(starts->back());
+    for (LinkTable* table : {&m_incoming, &m_outgoing, &m_ownIncoming, &m_ownOutgoing}) {
+        if (!table->start.empty()) {
+            table->start.push_back(table->start.back());
         }
     }
     return true;
@@ -358,21 +357,20 @@ void TaskGraph::AddDependencyEdges()
         const auto [begin, end] = m_originRanges[id];
         return TaskList(m_origins.data() + begin, end - begin);
     };
-    const auto group = [&](const std::vector<std::pair<Id, Entry>>& entries, std::vector<std::size_t>& starts,
-                           std::vector<const Dependency*>& dependencies, std::vector<TaskList>& others) {
+    const auto group = [&](const std::vector<std::pair<Id, Entry>>& entries, LinkTable& table) {
         std::vector<Entry> grouped;
-        GroupByTaskId(m_tasks.size(), entries, starts, grouped);
-        dependencies.reserve(grouped.size());
-        others.reserve(grouped.size());
+        GroupByTaskId(m_tasks.size(), entries, table.start, grouped);
+        table.links.reserve(grouped.size());
+        table.origins.reserve(grouped.size());
         for (const auto& [dependency, other] : grouped) {
-            dependencies.push_back(dependency);
-            others.push_back(origins(other));
+            table.links.push_back(dependency);
+            table.origins.push_back(origins(other));
         }
     };
-    group(incoming, m_incomingStart, m_incoming, m_incomingOrigins);
-    group(outgoing, m_outgoingStart, m_outgoing, m_outgoingOrigins);
-    group(ownIncoming, m_ownIncomingStart, m_ownIncoming, m_ownIncomingOrigins);
-    group(ownOutgoing, m_ownOutgoingStart, m_ownOutgoing, m_ownOutgoingOrigins);
+    group(incoming, m_incoming);
+    group(outgoing, m_outgoing);
+    group(ownIncoming, m_ownIncoming);
+    group(ownOutgoing, m_ownOutgoing);
 }
 
 std::uint64_t TaskGraph::GetId(const Task& task) const
@@ -454,84 +452,54 @@ TaskGraph::TaskList TaskGraph::GetTimingOrigins(const Task* task) const
     return TaskList(m_origins.data() + begin, end - begin);
 }
 
-TaskGraph::DependencyList TaskGraph::GetPredecessorDependencies(const Task* task) const
+TaskGraph::Links TaskGraph::LinkTable::At(Id id) const
 {
-    const Id id = FindId(task);
-    if (id == NoId || id + 1 >= m_incomingStart.size()) {
+    if (id == NoId || id + 1 >= start.size()) {
         return {};
     }
-    return DependencyList(m_incoming.data() + m_incomingStart[id], m_incomingStart[id + 1] - m_incomingStart[id]);
+    const std::size_t begin = start[id];
+    const std::size_t count = start[id + 1] - begin;
+    return {DependencyList(links.data() + begin, count), std::span<const TaskList>(origins.data() + begin, count)};
+}
+
+TaskGraph::DependencyList TaskGraph::GetPredecessorDependencies(const Task* task) const
+{
+    return m_incoming.At(FindId(task)).dependencies;
 }
 
 TaskGraph::DependencyList TaskGraph::GetSuccessorDependencies(const Task* task) const
 {
-    const Id id = FindId(task);
-    if (id == NoId || id + 1 >= m_outgoingStart.size()) {
-        return {};
-    }
-    return DependencyList(m_outgoing.data() + m_outgoingStart[id], m_outgoingStart[id + 1] - m_outgoingStart[id]);
+    return m_outgoing.At(FindId(task)).dependencies;
 }
 
 TaskGraph::Links TaskGraph::GetPredecessorLinks(const Task* task) const
 {
-    const Id id = FindId(task);
-    if (id == NoId || id + 1 >= m_incomingStart.size()) {
-        return {};
-    }
-    const std::size_t begin = m_incomingStart[id];
-    const std::size_t count = m_incomingStart[id + 1] - begin;
-    return {DependencyList(m_incoming.data() + begin, count),
-        std::span<const TaskList>(m_incomingOrigins.data() + begin, count)};
+    return m_incoming.At(FindId(task));
 }
 
 TaskGraph::Links TaskGraph::GetSuccessorLinks(const Task* task) const
 {
-    const Id id = FindId(task);
-    if (id == NoId || id + 1 >= m_outgoingStart.size()) {
-        return {};
-    }
-    const std::size_t begin = m_outgoingStart[id];
-    const std::size_t count = m_outgoingStart[id + 1] - begin;
-    return {DependencyList(m_outgoing.data() + begin, count),
-        std::span<const TaskList>(m_outgoingOrigins.data() + begin, count)};
+    return m_outgoing.At(FindId(task));
 }
 
-namespace {
-
-TaskGraph::Links LinksAt(std::size_t id, const std::vector<std::size_t>& starts,
-    const std::vector<const Dependency*>& dependencies, const std::vector<TaskGraph::TaskList>& origins)
-{
-    if (id + 1 >= starts.size()) {
-        return {};
-    }
-    const std::size_t begin = starts[id];
-    const std::size_t count = starts[id + 1] - begin;
-    return {TaskGraph::DependencyList(dependencies.data() + begin, count),
-        std::span<const TaskGraph::TaskList>(origins.data() + begin, count)};
-}
-
-} // namespace
-
-TaskGraph::OwnLinks TaskGraph::GetOwnPredecessorLinks(const Task* task) const
+TaskGraph::OwnLinks TaskGraph::GetOwnLinks(const Task* task, const LinkTable& table) const
 {
     const Id id = FindId(task);
     if (id == NoId) {
         return {};
     }
     const Id above = id < m_aboveIds.size() ? m_aboveIds[id] : NoId;
-    return {LinksAt(id, m_ownIncomingStart, m_ownIncoming, m_ownIncomingOrigins),
-        above != NoId ? m_tasks[above] : nullptr};
+    return {table.At(id), above != NoId ? m_tasks[above] : nullptr};
+}
+
+TaskGraph::OwnLinks TaskGraph::GetOwnPredecessorLinks(const Task* task) const
+{
+    return GetOwnLinks(task, m_ownIncoming);
 }
 
 TaskGraph::OwnLinks TaskGraph::GetOwnSuccessorLinks(const Task* task) const
 {
-    const Id id = FindId(task);
-    if (id == NoId) {
-        return {};
-    }
-    const Id above = id < m_aboveIds.size() ? m_aboveIds[id] : NoId;
-    return {LinksAt(id, m_ownOutgoingStart, m_ownOutgoing, m_ownOutgoingOrigins),
-        above != NoId ? m_tasks[above] : nullptr};
+    return GetOwnLinks(task, m_ownOutgoing);
 }
 
 std::vector<const Task*> TaskGraph::GetSchedulingOrder() const

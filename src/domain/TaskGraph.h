@@ -111,21 +111,22 @@ private:
     std::vector<Id> m_originIds;
     // Per task id, whether tasks sit below it in the graph's tree.
     std::vector<bool> m_hasChildren;
-    // Per task id, the ranges of the dependencies into and out of it.
-    // Ranges of one list per task id, as offsets into it.
-    std::vector<std::size_t> m_incomingStart;
-    std::vector<const Dependency*> m_incoming;
-    std::vector<TaskList> m_incomingOrigins;
-    std::vector<std::size_t> m_outgoingStart;
-    std::vector<const Dependency*> m_outgoing;
-    std::vector<TaskList> m_outgoingOrigins;
-    // The same for the links of each task itself.
-    std::vector<std::size_t> m_ownIncomingStart;
-    std::vector<const Dependency*> m_ownIncoming;
-    std::vector<TaskList> m_ownIncomingOrigins;
-    std::vector<std::size_t> m_ownOutgoingStart;
-    std::vector<const Dependency*> m_ownOutgoing;
-    std::vector<TaskList> m_ownOutgoingOrigins;
+    // Links grouped by task id: those of a task are [start[id], start[id + 1])
+    // of links, each with the timing origins of its other end.
+    struct LinkTable {
+        std::vector<std::size_t> start;
+        std::vector<const Dependency*> links;
+        std::vector<TaskList> origins;
+
+        Links At(Id id) const;
+    };
+    // Per task id, the dependencies into and out of it, with those of the
+    // sum tasks above; then the links of each task itself.
+    LinkTable m_incoming;
+    LinkTable m_outgoing;
+    LinkTable m_ownIncoming;
+    LinkTable m_ownOutgoing;
+    OwnLinks GetOwnLinks(const Task* task, const LinkTable& table) const;
     // Per task id, the id of the sum task right above it; none below the root task.
     std::vector<Id> m_aboveIds;
 };
