@@ -145,6 +145,19 @@ void BuildPlan(Copy& copy, unsigned seed, int lateEvery = 0, bool deep = false)
         // Links point from earlier tasks to later ones and never into a
         // task's own sum task, so no loop can close.
         std::uniform_int_distribution<int> type(0, 3);
+        // A link of a random type, a lag below lags or none one time in
+        // noLagEvery, and the week for its own calendar one time in
+        // calendarEvery.
+        const auto addLink = [&](Task& predecessor, Task& successor, unsigned noLagEvery, unsigned lags,
+                                 unsigned calendarEvery) {
+            Dependency* link = Link(predecessor, successor, static_cast<DependencyType>(type(random)),
+                random() % noLagEvery == 0 ? 0.0 : static_cast<double>(random() % lags), random() % 8 != 0);
+            if (random() % calendarEvery == 0) {
+                Set(*link, "customCalendar", std::any(true));
+                Set(*link, "calendar", std::any(static_cast<const Calendar*>(copy.week)));
+            }
+            copy.links.push_back(link);
+        };
         for (std::size_t to = 1; to < copy.tasks.size(); ++to) {
             for (int k = 0; k < 2; ++k) {
                 Task& successor = *copy.tasks[to];
@@ -152,13 +165,7 @@ void BuildPlan(Copy& copy, unsigned seed, int lateEvery = 0, bool deep = false)
                 if (!CanAddDependency(project, predecessor, successor)) {
                     continue;
                 }
-                Dependency* link = Link(predecessor, successor, static_cast<DependencyType>(type(random)),
-                    random() % 2 == 0 ? 0.0 : static_cast<double>(random() % 12), random() % 8 != 0);
-                if (random() % 6 == 0) {
-                    Set(*link, "customCalendar", std::any(true));
-                    Set(*link, "calendar", std::any(static_cast<const Calendar*>(copy.week)));
-                }
-                copy.links.push_back(link);
+                addLink(predecessor, successor, 2, 12, 6);
             }
         }
         // Links between sum tasks at every level, of every type.
@@ -168,13 +175,7 @@ void BuildPlan(Copy& copy, unsigned seed, int lateEvery = 0, bool deep = false)
             if (&predecessor == &successor || !CanAddDependency(project, predecessor, successor)) {
                 continue;
             }
-            Dependency* link = Link(predecessor, successor, static_cast<DependencyType>(type(random)),
-                random() % 3 == 0 ? 0.0 : static_cast<double>(random() % 30), random() % 8 != 0);
-            if (random() % 4 == 0) {
-                Set(*link, "customCalendar", std::any(true));
-                Set(*link, "calendar", std::any(static_cast<const Calendar*>(copy.week)));
-            }
-            copy.links.push_back(link);
+            addLink(predecessor, successor, 3, 30, 4);
         }
     });
 }

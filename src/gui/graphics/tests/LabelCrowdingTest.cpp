@@ -270,6 +270,14 @@ private:
     std::mt19937 m_random;
 };
 
+// The crowds the random tests take: one label far off spreads the outlines
+// too far for one array of cells.
+struct CrowdKind {
+    const char* what;
+    bool farLabel;
+};
+constexpr CrowdKind CrowdKinds[] = {{"the crowd alone", false}, {"a label far off", true}};
+
 // A few labels moved at a time, in a crowd where each gives way to some and
 // leaves room for others: deciding only the moved labels and those after
 // them that they touch gives the decision of all labels from the start, and
@@ -277,14 +285,7 @@ private:
 // off spreads the outlines too far for one array of cells.
 TEST(LabelCrowding, LabelsDecidedAgainAfterAMoveAreDecidedAsAllFromTheStart)
 {
-    const struct {
-        const char* what;
-        bool farLabel;
-    } cases[] = {
-        {"the crowd alone", false},
-        {"a label far off", true},
-    };
-    for (const auto& entry : cases) {
+    for (const CrowdKind& entry : CrowdKinds) {
         SCOPED_TRACE(entry.what);
         RandomCrowd random(11);
         LabelCrowding crowding;
@@ -326,14 +327,7 @@ TEST(LabelCrowding, LabelsDecidedAgainAfterAMoveAreDecidedAsAllFromTheStart)
 // outlines too far for one array of cells.
 TEST(LabelCrowding, LabelsComingAndGoingAreDecidedAsAllFromTheStart)
 {
-    const struct {
-        const char* what;
-        bool farLabel;
-    } cases[] = {
-        {"the crowd alone", false},
-        {"a label far off", true},
-    };
-    for (const auto& entry : cases) {
+    for (const CrowdKind& entry : CrowdKinds) {
         SCOPED_TRACE(entry.what);
         RandomCrowd random(23);
         LabelCrowding crowding;
