@@ -31,6 +31,33 @@ public:
         }
     }
 
+    bool Contains(const Key* key) const
+    {
+        if (m_count == 0) {
+            return false;
+        }
+        for (std::size_t slot = SlotOf(key);; slot = Next(slot)) {
+            if (m_slots[slot].first == key) {
+                return true;
+            }
+            if (m_slots[slot].first == nullptr) {
+                return false;
+            }
+        }
+    }
+
+    // Room for count keys without growing.
+    void Reserve(std::size_t count)
+    {
+        std::size_t size = m_slots.empty() ? 16 : m_slots.size();
+        while (size < 2 * count) {
+            size *= 2;
+        }
+        if (size > m_slots.size()) {
+            Rehash(size);
+        }
+    }
+
     // The value of the key, inserted when the key is new.
     void Emplace(const Key* key, const Value& value)
     {
@@ -96,10 +123,12 @@ private:
 
     std::size_t Next(std::size_t slot) const { return (slot + 1) & (m_slots.size() - 1); }
 
-    void Grow()
+    void Grow() { Rehash(m_slots.empty() ? 16 : 2 * m_slots.size()); }
+
+    // Size is a power of two.
+    void Rehash(std::size_t size)
     {
         std::vector<std::pair<const Key*, Value>> old = std::move(m_slots);
-        const std::size_t size = old.empty() ? 16 : 2 * old.size();
         m_shift = 64;
         for (std::size_t bits = size; bits > 1; bits /= 2) {
             --m_shift;
