@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "FileDialogTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "ProjectFiller.h"
 #include "ShellTestApplication.h"
@@ -42,7 +43,7 @@ using test::PressInNextMessageBox;
 void ChooseInNextFileDialog(const QString& fileName)
 {
     AnswerNextModal<QFileDialog>([fileName](QFileDialog* dialog) {
-        dialog->selectFile(fileName);
+        test::TypeFileName(*dialog, fileName);
         // QFileDialog keeps its accept protected; through the base it still
         // checks and takes the chosen name.
         static_cast<QDialog*>(dialog)->accept();

@@ -3,6 +3,7 @@
 // scheduled and hauled, and every view shows its part of the plan.
 
 #include "DocumentTestSupport.h"
+#include "FileDialogTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "SampleProject.h"
 #include "ShellTestApplication.h"
@@ -62,11 +63,12 @@ QAction* Command(const char* id)
     return hl::gui::ActionManager::GetInstance().GetAction(QString::fromLatin1(id));
 }
 
-// Takes the chosen file once the dialog has listed its folder, which it
-// reads in the background, however long a loaded machine takes; gives up
-// at the deadline.
-void ChooseWhenListed(QFileDialog* dialog, QDeadlineTimer deadline)
+// Types the file's name into the dialog and takes it, as a planner does;
+// tries again until the deadline, however long a loaded machine takes to
+// show the dialog ready.
+void ChooseByName(QFileDialog* dialog, const QString& file, QDeadlineTimer deadline)
 {
+    test::TypeFileName(*dialog, QFileInfo(file).fileName());
     static_cast<QDialog*>(dialog)->accept();
     if (!dialog->isVisible()) {
         return;
@@ -76,7 +78,7 @@ void ChooseWhenListed(QFileDialog* dialog, QDeadlineTimer deadline)
         dialog->reject();
         return;
     }
-    QTimer::singleShot(50, dialog, [dialog, deadline] { ChooseWhenListed(dialog, deadline); });
+    QTimer::singleShot(50, dialog, [dialog, file, deadline] { ChooseByName(dialog, file, deadline); });
 }
 
 class RoadTemplateTest : public ::testing::Test {
@@ -98,8 +100,7 @@ protected:
         }
         test::AnswerNextModal<QFileDialog>([road](QFileDialog* dialog) {
             EXPECT_EQ(QFileInfo(dialog->directory().absolutePath()), QFileInfo(road).absoluteDir().absolutePath());
-            dialog->selectFile(road);
-            ChooseWhenListed(dialog, QDeadlineTimer(60000));
+            ChooseByName(dialog, road, QDeadlineTimer(60000));
         }, QDeadlineTimer(60000)); // a loaded machine may take its time to show the dialog
         Command("NewFromTemplate")->trigger();
         QApplication::processEvents();
