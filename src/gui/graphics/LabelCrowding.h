@@ -60,6 +60,11 @@ private:
     // As last decided: the outline in pixels of the scale, when it had
     // one, with the cells it covers, and the place in the order.
     std::array<QPointF, 4> m_crowdingQuad;
+    // The unit normals of the outline's edges, made with it: a label is
+    // tested against many neighbours, each test along all eight edges.
+    // Bit k set where edge k has a length.
+    std::array<QPointF, 4> m_crowdingNormals;
+    unsigned char m_crowdingEdges = 0;
     bool m_crowdingQuadValid = false;
     std::int64_t m_crowdingCells[4] = {0, 0, 0, 0};
     int m_crowdingOrder = -1;
@@ -131,6 +136,9 @@ private:
     void Unfile(int order);
     // Whether a shown label before the label overlaps it.
     bool IsCrowdedOut(int order) const;
+    // Whether the outlines of the two, both made, overlap by more than the
+    // tolerance: no normal of either's edges separates them.
+    static bool Overlap(const CrowdedLabel& a, const CrowdedLabel& b);
     // Calls `visit` with the order of each label filed in the cells, until
     // it answers true; whether it did.
     template <class Visit>
