@@ -702,6 +702,28 @@ void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
     // Deciding all at once costs less than deciding most of them one by
     // one over their neighbours.
     const auto mostShown = [&] {
+        // The labels filed in the cells that the shown rectangle widened by
+        // the largest reach meets hold all that may show: where they are
+        // few, the labels need no count of their own.
+        const QRectF scene = transform.inverted().mapRect(
+            shown.adjusted(-m_maximumReach, -m_maximumReach, m_maximumReach, m_maximumReach));
+        if (std::isfinite(scene.left()) && std::isfinite(scene.top()) && std::isfinite(scene.right())
+            && std::isfinite(scene.bottom())) {
+            int left = 0;
+            int right = 0;
+            int top = 0;
+            int bottom = 0;
+            ScaleFreeCells(scene, left, top, right, bottom);
+            std::size_t filed = m_scaleFreeWide.size();
+            for (int row = top; row <= bottom; ++row) {
+                for (int column = left; column <= right; ++column) {
+                    filed += m_scaleFreeCells[static_cast<std::size_t>(row) * m_scaleFreeColumns + column].size();
+                }
+            }
+            if (filed <= m_order.size() / 4) {
+                return false;
+            }
+        }
         const WidenedMapping mapping(transform);
         std::size_t count = 0;
         for (const CrowdedLabel* label : m_order) {
