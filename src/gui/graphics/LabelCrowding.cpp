@@ -181,7 +181,7 @@ CrowdedLabel::~CrowdedLabel()
 
 bool CrowdedLabel::IsCrowded() const
 {
-    if (m_crowdingPending && m_crowding) {
+    if (m_crowding && m_crowding->IsPending(*this)) {
         m_crowding->DecidePending(const_cast<CrowdedLabel&>(*this));
     }
     return m_crowded;
@@ -598,7 +598,7 @@ void LabelCrowding::DecideAll(const QTransform& scale)
         label.m_crowdingOrder = order;
         label.m_crowdingPlacedByUser = label.IsPlacedByUser();
         label.m_crowdingNoted = false;
-        label.m_crowdingPending = false;
+        label.m_crowdingDecidedEpoch = m_scaleEpoch;
         bool crowded = false;
         if (label.m_crowdingQuadValid) {
             crowded = IsCrowdedOut(order);
@@ -738,15 +738,12 @@ void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
     m_transform = transform;
     m_scale = ScaleOf(transform);
     m_pending = true;
+    // Every label waits, its outline not made.
+    ++m_scaleEpoch;
     if (!FileScaleFree() || mostShown()) {
         // All at once, by the next Refresh or when one is read before.
         m_pendingBroken = true;
         m_changed = true;
-        for (CrowdedLabel* label : m_labels) {
-            if (label) {
-                label->m_crowdingPending = true;
-            }
-        }
         return;
     }
     m_changed = false;
@@ -756,10 +753,6 @@ void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
         label->m_crowdingNoted = false;
     }
     m_noted.clear();
-    for (CrowdedLabel* label : m_order) {
-        label->m_crowdingPending = true;
-        label->m_crowdingQuadMade = false;
-    }
 }
 
 bool LabelCrowding::FileScaleFree()
@@ -855,9 +848,9 @@ void LabelCrowding::ScaleFreeCells(const QRectF& rect, int& left, int& top, int&
 
 void LabelCrowding::MakePendingQuad(CrowdedLabel& label) const
 {
-    if (!label.m_crowdingQuadMade) {
+    if (label.m_crowdingQuadEpoch != m_scaleEpoch) {
         MakeQuad(label, m_scale);
-        label.m_crowdingQuadMade = true;
+        label.m_crowdingQuadEpoch = m_scaleEpoch;
     }
 }
 
@@ -914,7 +907,6 @@ void LabelCrowding::FindOverlapsBefore(const CrowdedLabel& label, std::vector<in
 void LabelCrowding::DecidePending(CrowdedLabel& target)
 {
     if (!m_pending) {
-        target.m_crowdingPending = false;
         return;
     }
     if (m_pendingBroken) {
@@ -947,7 +939,7 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
         bool waits = false;
         while (frame.next < frame.overlaps.size()) {
             CrowdedLabel& before = *m_order[static_cast<std::size_t>(frame.overlaps[frame.next])];
-            if (before.m_crowdingPending) {
+            if (IsPending(before)) {
                 waits = true;
                 break;
             }
@@ -966,7 +958,7 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
         // Decided before it is painted at this scale: nothing to repaint.
         label.m_crowded = crowded;
         label.m_crowdingDecided = true;
-        label.m_crowdingPending = false;
+        label.m_crowdingDecidedEpoch = m_scaleEpoch;
         stack.pop_back();
     }
 }

@@ -74,9 +74,12 @@ private:
     // Filed in the crowding's cells of all outlines at once, as last
     // decided from the start, and not filed again since.
     bool m_crowdingFiledAtOnce = false;
-    // Not decided yet at the scale, and whether the outline was made at it.
-    bool m_crowdingPending = false;
-    bool m_crowdingQuadMade = false;
+    // The scale, by the crowding's count of scales decided as read, at
+    // which the text was decided and its outline made: a zoom step marks
+    // ten thousand labels undecided by counting once rather than by
+    // touching each.
+    std::uint64_t m_crowdingDecidedEpoch = 0;
+    std::uint64_t m_crowdingQuadEpoch = 0;
     // As the text told them when the labels were last filed by them.
     QRectF m_crowdingScaleFree;
     double m_crowdingReach = 0.0;
@@ -148,6 +151,8 @@ private:
     // cannot tell.
     bool FileScaleFree();
     void ScaleFreeCells(const QRectF& rect, int& left, int& top, int& right, int& bottom) const;
+    // Whether the label waits to be decided at the scale begun.
+    bool IsPending(const CrowdedLabel& label) const { return m_pending && label.m_crowdingDecidedEpoch != m_scaleEpoch; }
     // The label and the labels before it on which its decision depends.
     void DecidePending(CrowdedLabel& label);
     void MakePendingQuad(CrowdedLabel& label) const;
@@ -201,6 +206,8 @@ private:
     // which all are decided again.
     bool m_pending = false;
     bool m_pendingBroken = false;
+    // Counts the scales begun whose labels are decided when read.
+    std::uint64_t m_scaleEpoch = 0;
     // The labels in m_order by their scale-free rectangles: a grid over
     // their extent, and those that cover too many of its cells.
     bool m_scaleFreeStale = true;
