@@ -726,9 +726,8 @@ void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
         }
         const WidenedMapping mapping(transform);
         std::size_t count = 0;
-        for (const CrowdedLabel* label : m_order) {
-            const double reach = label->m_crowdingReach;
-            if (mapping.Meets(label->m_crowdingScaleFree, reach, shown) && ++count > m_order.size() / 4) {
+        for (const ScaleFreePlace& place : m_scaleFreePlaces) {
+            if (mapping.Meets(place.rect, place.reach, shown) && ++count > m_order.size() / 4) {
                 return true;
             }
         }
@@ -827,7 +826,11 @@ bool LabelCrowding::FileScaleFree()
             }
         }
     }
-    m_seenStamps.assign(m_order.size(), 0);
+    m_scaleFreePlaces.clear();
+    m_scaleFreePlaces.reserve(m_order.size());
+    for (const CrowdedLabel* label : m_order) {
+        m_scaleFreePlaces.push_back({label->m_crowdingScaleFree, label->m_crowdingReach, 0});
+    }
     m_scaleFreeStale = false;
     m_scaleFreeFiled = true;
     m_changedAll = false;
@@ -872,15 +875,18 @@ void LabelCrowding::FindOverlapsBefore(const CrowdedLabel& label, std::vector<in
     const int order = label.m_crowdingOrder;
     const WidenedMapping mapping(m_scale);
     const auto consider = [&](int other) {
-        if (other >= order || m_seenStamps[static_cast<std::size_t>(other)] == stamp) {
+        if (other >= order) {
             return;
         }
-        m_seenStamps[static_cast<std::size_t>(other)] = stamp;
+        ScaleFreePlace& place = m_scaleFreePlaces[static_cast<std::size_t>(other)];
+        if (place.seenStamp == stamp) {
+            return;
+        }
+        place.seenStamp = stamp;
+        if (!mapping.Meets(place.rect, place.reach, box)) {
+            return;
+        }
         CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
-        const double own = before.m_crowdingReach;
-        if (!mapping.Meets(before.m_crowdingScaleFree, own, box)) {
-            return;
-        }
         MakePendingQuad(before);
         if (before.m_crowdingQuadValid && Overlap(label, before)) {
             overlaps.push_back(other);

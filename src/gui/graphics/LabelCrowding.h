@@ -218,8 +218,16 @@ private:
     std::vector<std::vector<int>> m_scaleFreeCells;
     std::vector<int> m_scaleFreeWide;
     double m_maximumReach = 0.0;
-    // Of each label in m_order, the look-up that last met it.
-    std::vector<std::uint64_t> m_seenStamps;
+    // Of each label in m_order as last filed by where it lies at every
+    // scale: that rectangle and its reach, and the look-up that last met
+    // it, side by side for the look-ups, which test many labels and read
+    // few of them.
+    struct ScaleFreePlace {
+        QRectF rect;
+        double reach = 0.0;
+        std::uint64_t seenStamp = 0;
+    };
+    std::vector<ScaleFreePlace> m_scaleFreePlaces;
     std::uint64_t m_seenStamp = 0;
     QTransform m_transform;
     // The scale of the outlines decided from the start.
