@@ -22,38 +22,131 @@ constexpr double TOLERATED_PIXELS = 1.0;
 
 using Quad = std::array<QPointF, 4>;
 
-// Whether the convex outlines overlap by more than the tolerance, tested
-// along the normals of their edges.
-bool Overlap(const Quad& a, const Quad& b)
+// The unit normals of the outline's edges; bit k of the answer set where
+// edge k has a length.
+unsigned char MakeNormals(const Quad& quad, Quad& normals)
 {
-    const auto separated = [&a, &b](const Quad& edges) {
-        for (std::size_t i = 0; i < edges.size(); ++i) {
-            const QPointF edge = edges[(i + 1) % edges.size()] - edges[i];
-            const double length = std::hypot(edge.x(), edge.y());
-            if (length <= 0.0) {
-                continue;
-            }
-            const QPointF normal(-edge.y() / length, edge.x() / length);
-            double minA = 0.0;
-            double maxA = 0.0;
-            double minB = 0.0;
-            double maxB = 0.0;
-            for (std::size_t k = 0; k < 4; ++k) {
-                const double pa = QPointF::dotProduct(a[k], normal);
-                const double pb = QPointF::dotProduct(b[k], normal);
-                minA = k == 0 ? pa : std::min(minA, pa);
-                maxA = k == 0 ? pa : std::max(maxA, pa);
-                minB = k == 0 ? pb : std::min(minB, pb);
-                maxB = k == 0 ? pb : std::max(maxB, pb);
-            }
-            if (maxA <= minB + TOLERATED_PIXELS || maxB <= minA + TOLERATED_PIXELS) {
-                return true;
-            }
+    unsigned char edges = 0;
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        const QPointF edge = quad[(i + 1) % quad.size()] - quad[i];
+        const double length = std::hypot(edge.x(), edge.y());
+        if (length <= 0.0) {
+            normals[i] = QPointF();
+            continue;
         }
-        return false;
-    };
-    return !separated(a) && !separated(b);
+        normals[i] = QPointF(-edge.y() / length, edge.x() / length);
+        edges |= static_cast<unsigned char>(1U << i);
+    }
+    return edges;
 }
+
+// Whether an edge normal of the first outline separates the two by more
+// than the tolerance.
+bool Separated(const Quad& a, const Quad& normals, unsigned char edges, const Quad& b)
+{
+    for (std::size_t i = 0; i < normals.size(); ++i) {
+        if (!(edges & (1U << i))) {
+            continue;
+        }
+        const QPointF& normal = normals[i];
+        double minA = 0.0;
+        double maxA = 0.0;
+        double minB = 0.0;
+        double maxB = 0.0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const double pa = QPointF::dotProduct(a[k], normal);
+            const double pb = QPointF::dotProduct(b[k], normal);
+            minA = k == 0 ? pa : std::min(minA, pa);
+            maxA = k == 0 ? pa : std::max(maxA, pa);
+            minB = k == 0 ? pb : std::min(minB, pb);
+            maxB = k == 0 ? pb : std::max(maxB, pb);
+        }
+        if (maxA <= minB + TOLERATED_PIXELS || maxB <= minA + TOLERATED_PIXELS) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Tells whether rectangles mapped by a transform and widened by pixels meet
+// another rectangle, as mapRect, adjusted and intersects tell it, worked
+// out in place where the transform only scales and moves: the look-ups at
+// a new scale test thousands of labels' rectangles.
+class WidenedMapping {
+public:
+    explicit WidenedMapping(const QTransform& transform)
+        : m_transform(transform)
+        , m_simple(transform.type() <= QTransform::TxScale)
+    {
+    }
+
+    bool Meets(const QRectF& rect, double reach, const QRectF& other) const
+    {
+        if (!m_simple) {
+            return m_transform.mapRect(rect).adjusted(-reach, -reach, reach, reach).intersects(other);
+        }
+        double x = m_transform.m11() * rect.x() + m_transform.dx();
+        double y = m_transform.m22() * rect.y() + m_transform.dy();
+        double w = m_transform.m11() * rect.width();
+        double h = m_transform.m22() * rect.height();
+        if (w < 0) {
+            w = -w;
+            x -= w;
+        }
+        if (h < 0) {
+            h = -h;
+            y -= h;
+        }
+        return Intersect(x - reach, y - reach, w + reach + reach, h + reach + reach, other);
+    }
+
+private:
+    // QRectF::intersects of the rectangle (x, y, w, h) and other.
+    static bool Intersect(double x, double y, double w, double h, const QRectF& other)
+    {
+        double l1 = x;
+        double r1 = x;
+        if (w < 0) {
+            l1 += w;
+        } else {
+            r1 += w;
+        }
+        if (l1 == r1) {
+            return false;
+        }
+        double l2 = other.x();
+        double r2 = other.x();
+        if (other.width() < 0) {
+            l2 += other.width();
+        } else {
+            r2 += other.width();
+        }
+        if (l2 == r2 || l1 >= r2 || l2 >= r1) {
+            return false;
+        }
+        double t1 = y;
+        double b1 = y;
+        if (h < 0) {
+            t1 += h;
+        } else {
+            b1 += h;
+        }
+        if (t1 == b1) {
+            return false;
+        }
+        double t2 = other.y();
+        double b2 = other.y();
+        if (other.height() < 0) {
+            t2 += other.height();
+        } else {
+            b2 += other.height();
+        }
+        return !(t2 == b2 || t1 >= b2 || t2 >= b1);
+    }
+
+    const QTransform& m_transform;
+    bool m_simple;
+};
 
 // The scale alone: overlaps do not depend on where the view is.
 QTransform ScaleOf(const QTransform& transform)
@@ -88,7 +181,7 @@ CrowdedLabel::~CrowdedLabel()
 
 bool CrowdedLabel::IsCrowded() const
 {
-    if (m_crowdingPending && m_crowding) {
+    if (m_crowding && m_crowding->IsPending(*this)) {
         m_crowding->DecidePending(const_cast<CrowdedLabel&>(*this));
     }
     return m_crowded;
@@ -280,6 +373,7 @@ bool LabelCrowding::MakeQuad(CrowdedLabel& label, const QTransform& scale) const
     label.m_crowdingCells[1] = static_cast<std::int64_t>(std::floor(right / CELL_PIXELS));
     label.m_crowdingCells[2] = static_cast<std::int64_t>(std::floor(top / CELL_PIXELS));
     label.m_crowdingCells[3] = static_cast<std::int64_t>(std::floor(bottom / CELL_PIXELS));
+    label.m_crowdingEdges = MakeNormals(quad, label.m_crowdingNormals);
     label.m_crowdingQuadValid = true;
     return true;
 }
@@ -400,12 +494,18 @@ bool LabelCrowding::AnyFiledIn(const std::int64_t* cells, Visit&& visit) const
     return false;
 }
 
+bool LabelCrowding::Overlap(const CrowdedLabel& a, const CrowdedLabel& b)
+{
+    return !Separated(a.m_crowdingQuad, a.m_crowdingNormals, a.m_crowdingEdges, b.m_crowdingQuad)
+        && !Separated(b.m_crowdingQuad, b.m_crowdingNormals, b.m_crowdingEdges, a.m_crowdingQuad);
+}
+
 bool LabelCrowding::IsCrowdedOut(int order) const
 {
     const CrowdedLabel& label = *m_order[static_cast<std::size_t>(order)];
     return AnyFiledIn(label.m_crowdingCells, [&](int other) {
         const CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
-        return other < order && !before.m_crowded && Overlap(label.m_crowdingQuad, before.m_crowdingQuad);
+        return other < order && !before.m_crowded && Overlap(label, before);
     });
 }
 
@@ -489,10 +589,16 @@ void LabelCrowding::DecideAll(const QTransform& scale)
     for (std::size_t index = 0; index < m_order.size(); ++index) {
         CrowdedLabel& label = *m_order[index];
         const int order = static_cast<int>(index);
+        // The look-up by where labels lie at every scale holds them by
+        // their places in the order, as a label the user placed since
+        // changed them.
+        if (label.m_crowdingOrder != order) {
+            m_scaleFreeFiled = false;
+        }
         label.m_crowdingOrder = order;
         label.m_crowdingPlacedByUser = label.IsPlacedByUser();
         label.m_crowdingNoted = false;
-        label.m_crowdingPending = false;
+        label.m_crowdingDecidedEpoch = m_scaleEpoch;
         bool crowded = false;
         if (label.m_crowdingQuadValid) {
             crowded = IsCrowdedOut(order);
@@ -596,11 +702,32 @@ void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
     // Deciding all at once costs less than deciding most of them one by
     // one over their neighbours.
     const auto mostShown = [&] {
+        // The labels filed in the cells that the shown rectangle widened by
+        // the largest reach meets hold all that may show: where they are
+        // few, the labels need no count of their own.
+        const QRectF scene = transform.inverted().mapRect(
+            shown.adjusted(-m_maximumReach, -m_maximumReach, m_maximumReach, m_maximumReach));
+        if (std::isfinite(scene.left()) && std::isfinite(scene.top()) && std::isfinite(scene.right())
+            && std::isfinite(scene.bottom())) {
+            int left = 0;
+            int right = 0;
+            int top = 0;
+            int bottom = 0;
+            ScaleFreeCells(scene, left, top, right, bottom);
+            std::size_t filed = m_scaleFreeWide.size();
+            for (int row = top; row <= bottom; ++row) {
+                for (int column = left; column <= right; ++column) {
+                    filed += m_scaleFreeCells[static_cast<std::size_t>(row) * m_scaleFreeColumns + column].size();
+                }
+            }
+            if (filed <= m_order.size() / 4) {
+                return false;
+            }
+        }
+        const WidenedMapping mapping(transform);
         std::size_t count = 0;
-        for (const CrowdedLabel* label : m_order) {
-            const double reach = label->m_crowdingReach;
-            if (transform.mapRect(label->m_crowdingScaleFree).adjusted(-reach, -reach, reach, reach).intersects(shown)
-                && ++count > m_order.size() / 4) {
+        for (const ScaleFreePlace& place : m_scaleFreePlaces) {
+            if (mapping.Meets(place.rect, place.reach, shown) && ++count > m_order.size() / 4) {
                 return true;
             }
         }
@@ -610,15 +737,12 @@ void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
     m_transform = transform;
     m_scale = ScaleOf(transform);
     m_pending = true;
+    // Every label waits, its outline not made.
+    ++m_scaleEpoch;
     if (!FileScaleFree() || mostShown()) {
         // All at once, by the next Refresh or when one is read before.
         m_pendingBroken = true;
         m_changed = true;
-        for (CrowdedLabel* label : m_labels) {
-            if (label) {
-                label->m_crowdingPending = true;
-            }
-        }
         return;
     }
     m_changed = false;
@@ -628,10 +752,6 @@ void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
         label->m_crowdingNoted = false;
     }
     m_noted.clear();
-    for (CrowdedLabel* label : m_order) {
-        label->m_crowdingPending = true;
-        label->m_crowdingQuadMade = false;
-    }
 }
 
 bool LabelCrowding::FileScaleFree()
@@ -706,7 +826,11 @@ bool LabelCrowding::FileScaleFree()
             }
         }
     }
-    m_seenStamps.assign(m_order.size(), 0);
+    m_scaleFreePlaces.clear();
+    m_scaleFreePlaces.reserve(m_order.size());
+    for (const CrowdedLabel* label : m_order) {
+        m_scaleFreePlaces.push_back({label->m_crowdingScaleFree, label->m_crowdingReach, 0});
+    }
     m_scaleFreeStale = false;
     m_scaleFreeFiled = true;
     m_changedAll = false;
@@ -727,9 +851,9 @@ void LabelCrowding::ScaleFreeCells(const QRectF& rect, int& left, int& top, int&
 
 void LabelCrowding::MakePendingQuad(CrowdedLabel& label) const
 {
-    if (!label.m_crowdingQuadMade) {
+    if (label.m_crowdingQuadEpoch != m_scaleEpoch) {
         MakeQuad(label, m_scale);
-        label.m_crowdingQuadMade = true;
+        label.m_crowdingQuadEpoch = m_scaleEpoch;
     }
 }
 
@@ -749,18 +873,22 @@ void LabelCrowding::FindOverlapsBefore(const CrowdedLabel& label, std::vector<in
     const QRectF scene = back.mapRect(box.adjusted(-reach, -reach, reach, reach));
     const std::uint64_t stamp = ++m_seenStamp;
     const int order = label.m_crowdingOrder;
+    const WidenedMapping mapping(m_scale);
     const auto consider = [&](int other) {
-        if (other >= order || m_seenStamps[static_cast<std::size_t>(other)] == stamp) {
+        if (other >= order) {
             return;
         }
-        m_seenStamps[static_cast<std::size_t>(other)] = stamp;
+        ScaleFreePlace& place = m_scaleFreePlaces[static_cast<std::size_t>(other)];
+        if (place.seenStamp == stamp) {
+            return;
+        }
+        place.seenStamp = stamp;
+        if (!mapping.Meets(place.rect, place.reach, box)) {
+            return;
+        }
         CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
-        const double own = before.m_crowdingReach;
-        if (!m_scale.mapRect(before.m_crowdingScaleFree).adjusted(-own, -own, own, own).intersects(box)) {
-            return;
-        }
         MakePendingQuad(before);
-        if (before.m_crowdingQuadValid && Overlap(quad, before.m_crowdingQuad)) {
+        if (before.m_crowdingQuadValid && Overlap(label, before)) {
             overlaps.push_back(other);
         }
     };
@@ -785,7 +913,6 @@ void LabelCrowding::FindOverlapsBefore(const CrowdedLabel& label, std::vector<in
 void LabelCrowding::DecidePending(CrowdedLabel& target)
 {
     if (!m_pending) {
-        target.m_crowdingPending = false;
         return;
     }
     if (m_pendingBroken) {
@@ -818,7 +945,7 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
         bool waits = false;
         while (frame.next < frame.overlaps.size()) {
             CrowdedLabel& before = *m_order[static_cast<std::size_t>(frame.overlaps[frame.next])];
-            if (before.m_crowdingPending) {
+            if (IsPending(before)) {
                 waits = true;
                 break;
             }
@@ -837,7 +964,7 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
         // Decided before it is painted at this scale: nothing to repaint.
         label.m_crowded = crowded;
         label.m_crowdingDecided = true;
-        label.m_crowdingPending = false;
+        label.m_crowdingDecidedEpoch = m_scaleEpoch;
         stack.pop_back();
     }
 }

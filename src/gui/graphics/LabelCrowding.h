@@ -60,6 +60,11 @@ private:
     // As last decided: the outline in pixels of the scale, when it had
     // one, with the cells it covers, and the place in the order.
     std::array<QPointF, 4> m_crowdingQuad;
+    // The unit normals of the outline's edges, made with it: a label is
+    // tested against many neighbours, each test along all eight edges.
+    // Bit k set where edge k has a length.
+    std::array<QPointF, 4> m_crowdingNormals;
+    unsigned char m_crowdingEdges = 0;
     bool m_crowdingQuadValid = false;
     std::int64_t m_crowdingCells[4] = {0, 0, 0, 0};
     int m_crowdingOrder = -1;
@@ -69,9 +74,12 @@ private:
     // Filed in the crowding's cells of all outlines at once, as last
     // decided from the start, and not filed again since.
     bool m_crowdingFiledAtOnce = false;
-    // Not decided yet at the scale, and whether the outline was made at it.
-    bool m_crowdingPending = false;
-    bool m_crowdingQuadMade = false;
+    // The scale, by the crowding's count of scales decided as read, at
+    // which the text was decided and its outline made: a zoom step marks
+    // ten thousand labels undecided by counting once rather than by
+    // touching each.
+    std::uint64_t m_crowdingDecidedEpoch = 0;
+    std::uint64_t m_crowdingQuadEpoch = 0;
     // As the text told them when the labels were last filed by them.
     QRectF m_crowdingScaleFree;
     double m_crowdingReach = 0.0;
@@ -131,6 +139,9 @@ private:
     void Unfile(int order);
     // Whether a shown label before the label overlaps it.
     bool IsCrowdedOut(int order) const;
+    // Whether the outlines of the two, both made, overlap by more than the
+    // tolerance: no normal of either's edges separates them.
+    static bool Overlap(const CrowdedLabel& a, const CrowdedLabel& b);
     // Calls `visit` with the order of each label filed in the cells, until
     // it answers true; whether it did.
     template <class Visit>
@@ -140,6 +151,8 @@ private:
     // cannot tell.
     bool FileScaleFree();
     void ScaleFreeCells(const QRectF& rect, int& left, int& top, int& right, int& bottom) const;
+    // Whether the label waits to be decided at the scale begun.
+    bool IsPending(const CrowdedLabel& label) const { return m_pending && label.m_crowdingDecidedEpoch != m_scaleEpoch; }
     // The label and the labels before it on which its decision depends.
     void DecidePending(CrowdedLabel& label);
     void MakePendingQuad(CrowdedLabel& label) const;
@@ -193,6 +206,8 @@ private:
     // which all are decided again.
     bool m_pending = false;
     bool m_pendingBroken = false;
+    // Counts the scales begun whose labels are decided when read.
+    std::uint64_t m_scaleEpoch = 0;
     // The labels in m_order by their scale-free rectangles: a grid over
     // their extent, and those that cover too many of its cells.
     bool m_scaleFreeStale = true;
@@ -203,8 +218,16 @@ private:
     std::vector<std::vector<int>> m_scaleFreeCells;
     std::vector<int> m_scaleFreeWide;
     double m_maximumReach = 0.0;
-    // Of each label in m_order, the look-up that last met it.
-    std::vector<std::uint64_t> m_seenStamps;
+    // Of each label in m_order as last filed by where it lies at every
+    // scale: that rectangle and its reach, and the look-up that last met
+    // it, side by side for the look-ups, which test many labels and read
+    // few of them.
+    struct ScaleFreePlace {
+        QRectF rect;
+        double reach = 0.0;
+        std::uint64_t seenStamp = 0;
+    };
+    std::vector<ScaleFreePlace> m_scaleFreePlaces;
     std::uint64_t m_seenStamp = 0;
     QTransform m_transform;
     // The scale of the outlines decided from the start.

@@ -833,12 +833,58 @@ void SceneWidgetItemIndex::AddLoose(const Entry& entry, const QRectF& rect, std:
     }
 }
 
+bool SceneWidgetItemIndex::CoversMostCells(const QRectF& rect) const
+{
+    if (m_columns == 0 || !IsFiniteRect(rect)) {
+        return false;
+    }
+    const std::int64_t columns = CellColumn(rect.right()) - CellColumn(rect.left()) + 1;
+    const std::int64_t rows = CellRow(rect.bottom()) - CellRow(rect.top()) + 1;
+    return 2 * columns * rows >= static_cast<std::int64_t>(m_columns) * m_rows;
+}
+
+void SceneWidgetItemIndex::FindAllMeeting(const QRectF& rect, std::vector<Found>& found) const
+{
+    std::vector<int> order(m_entries.size());
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        order[index] = static_cast<int>(index);
+    }
+    if (!m_ranksFollowEntries) {
+        std::sort(order.begin(), order.end(), [this](int a, int b) { return m_entries[a].rank < m_entries[b].rank; });
+    }
+    for (int index : order) {
+        const Entry& entry = m_entries[index];
+        if (!entry.item) {
+            continue;
+        }
+        if (entry.loose) {
+            AddLoose(entry, rect, found);
+            continue;
+        }
+        if (entry.hidden) {
+            continue;
+        }
+        const QRectF bounds = GetLookupBounds(*entry.item);
+        if (rect.intersects(bounds)) {
+            found.push_back({entry.item, entry.graphicsItem, bounds});
+        }
+    }
+}
+
 void SceneWidgetItemIndex::FindItems(const QRectF& rect, std::vector<Found>& found)
 {
     found.clear();
     if (!IsCurrent() && !FollowChanges()) {
         Rebuild();
     } else if (m_boundsStale) {
+        // A look-up over most of the grid at a new scale, as the first
+        // frame of a zoom step over much of the scene, meets most items
+        // anyway: they are tested one by one, and the grid waits for a
+        // look-up that meets few.
+        if (CoversMostCells(rect)) {
+            FindAllMeeting(rect, found);
+            return;
+        }
         PlaceAll();
     } else {
         RefreshDirty();

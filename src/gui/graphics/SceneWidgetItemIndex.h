@@ -155,6 +155,11 @@ private:
     bool Meets(const Entry& entry, const QRectF& rect) const;
     int CellColumn(double x) const;
     int CellRow(double y) const;
+    // Whether rect spans half the cells of the grid or more.
+    bool CoversMostCells(const QRectF& rect) const;
+    // FindItems by testing every entry's bounds as they are now, without
+    // the grid.
+    void FindAllMeeting(const QRectF& rect, std::vector<Found>& found) const;
     // Adds the items of the loose top-level item's subtree that meet rect.
     void AddLoose(const Entry& entry, const QRectF& rect, std::vector<Found>& found) const;
 

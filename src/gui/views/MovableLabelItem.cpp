@@ -387,12 +387,11 @@ void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
     // walks over the path, and thousands of kept placements held a copy
     // of the transform and the path each.
     const QTransform placement = MakePlacement(m_baseItem->GetPath(), painter->transform(), m_position);
-    painter->save();
+    // Left so: the scene restores the painter's state after each item.
     painter->setFont(m_font);
     painter->setPen(m_color);
     painter->setTransform(placement);
     m_textLine.Draw(*painter, GetTextRectangle(), m_text);
-    painter->restore();
 }
 
 void MovableLabelItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)

@@ -52,6 +52,7 @@ public:
 
     // With a start, the time extent begins there, stretched by the scale.
     void UpdateGeometry(const QTransform& viewTransform, std::optional<date::Date> start, double scale);
+    // Last in an item's paint: the painter's state is left changed.
     void Paint(QPainter* painter) const;
     void SetDottedPen() { m_pen.setStyle(Qt::DotLine); }
 

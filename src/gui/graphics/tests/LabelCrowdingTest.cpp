@@ -379,6 +379,12 @@ public:
         JoinCrowding(crowding);
     }
 
+    void PlaceByUser()
+    {
+        m_user = true;
+        NoteCrowdingChange();
+    }
+
     const QPolygonF& GetCrowdingPolygon() const override
     {
         const QPointF centre = m_scale.map(m_place);
@@ -473,6 +479,53 @@ TEST(LabelCrowding, LabelsDecidedWhenReadAtANewScaleAreDecidedAsAll)
         }
         EXPECT_GT(shownCount, 0u);
     }
+}
+
+// Whose place at every scale is a unit square, not a point: labels spread
+// over the cells of the scale-free look-up.
+class SpreadLabel : public PlacedLabel {
+public:
+    using PlacedLabel::PlacedLabel;
+
+protected:
+    bool GetCrowdingScaleFreeBounds(QRectF& sceneRect, double& reachPixels) const override
+    {
+        PlacedLabel::GetCrowdingScaleFreeBounds(sceneRect, reachPixels);
+        sceneRect.setSize(QSizeF(1.0, 1.0));
+        return true;
+    }
+};
+
+// A label far from the others placed by the user comes first in the order:
+// at the next scale, a label read alone still gives way to the one before
+// it that it overlaps.
+TEST(LabelCrowding, LabelsReadAtANewScaleAfterTheUserPlacedOneFollowTheNewOrder)
+{
+    QTransform scale;
+    LabelCrowding crowding;
+    const QSizeF text(40.0, 10.0);
+    SpreadLabel first(crowding, scale, QPointF(100.0, 100.0), text, false);
+    SpreadLabel far(crowding, scale, QPointF(5000.0, 100.0), text, false);
+    SpreadLabel overlapping(crowding, scale, QPointF(110.0, 100.0), text, false);
+    // Most labels out of view, so that the labels are decided as read.
+    std::vector<std::unique_ptr<SpreadLabel>> others;
+    for (int index = 0; index < 20; ++index) {
+        others.push_back(std::make_unique<SpreadLabel>(
+            crowding, scale, QPointF(10000.0 + 100.0 * index, 3000.0), text, false));
+    }
+    const QRectF widget(0.0, 0.0, 800.0, 500.0);
+    crowding.BeginScale(scale, widget);
+    ASSERT_FALSE(first.IsCrowded());
+    ASSERT_TRUE(overlapping.IsCrowded());
+    crowding.Refresh(scale);
+    far.PlaceByUser();
+    crowding.Refresh(scale);
+    ASSERT_TRUE(overlapping.IsCrowded());
+    scale = QTransform::fromScale(1.25, 1.25);
+    crowding.BeginScale(scale, widget);
+    EXPECT_TRUE(overlapping.IsCrowded());
+    EXPECT_FALSE(first.IsCrowded());
+    EXPECT_FALSE(far.IsCrowded());
 }
 
 } // namespace
