@@ -231,19 +231,28 @@ void FillOwnCopy(QPainter& painter, const QPainterPath& path, const QBrush& brus
 
 } // namespace
 
-// What one part of the arrow paints onto transparency, in premultiplied
+// What the parts of an arrow paint onto transparency, in premultiplied
 // pixels. The raster engine blends a solid colour at a pixel's coverage as
 // it blends such a pixel of an image: blitted over any picture, the pixels
 // give what painting the part there gives, to the bit, for a part that
-// paints each pixel once. Kept as runs of the rows in indices into the
-// part's few colours.
+// paints each pixel once. Kept as runs of the rows in indices into each
+// part's few colours, all parts of an arrow in the same three arrays.
+struct MassHaulHaul::KeptPixels {
+    std::vector<QRgb> palette;
+    // Per run: its row, its first column and its length, with the flag for
+    // a run of one colour, whose one index then follows the indices before.
+    std::vector<std::uint16_t> runs;
+    std::vector<std::uint8_t> indices;
+};
+
 class MassHaulHaul::KeptPart {
 public:
     // Paints the part with draw, in the painter's coordinates before the
     // translation to the scratch image, over the area it may reach; false
-    // where it does not fit the scratch or paints beyond the reach.
-    // The scratch image is transparent before and after.
-    bool Make(QPainter& painter, QImage& image, const QRectF& reach, const std::function<void(QPainter&)>& draw)
+    // where it does not fit the scratch or paints beyond the reach. The
+    // scratch image is transparent before and after.
+    bool Make(QPainter& painter, QImage& image, const QRectF& reach, const std::function<void(QPainter&)>& draw,
+        KeptPixels& pixels)
     {
         const QRect area = reach.toAlignedRect().adjusted(-2, -2, 2, 2);
         if (area.isEmpty() || area.width() > image.width() || area.height() > image.height()) {
@@ -254,6 +263,35 @@ public:
         painter.setTransform(QTransform::fromTranslate(-area.left(), -area.top()));
         draw(painter);
         m_bounds = area;
+        m_palette = static_cast<std::uint32_t>(pixels.palette.size());
+        m_runs = static_cast<std::uint32_t>(pixels.runs.size());
+        m_indices = static_cast<std::uint32_t>(pixels.indices.size());
+        // Palette indices by a hash of their colour, which finds most.
+        std::array<std::uint8_t, 64> recent {};
+        const auto addIndex = [&](QRgb value) {
+            std::uint8_t& slot = recent[(value * 2654435761U) >> 26];
+            const QRgb* palette = pixels.palette.data() + m_palette;
+            const std::size_t size = pixels.palette.size() - m_palette;
+            if (slot < size && palette[slot] == value) {
+                pixels.indices.push_back(slot);
+                return true;
+            }
+            const std::size_t index = static_cast<std::size_t>(std::find(palette, palette + size, value) - palette);
+            if (index == size) {
+                if (size > 255) {
+                    return false;
+                }
+                pixels.palette.push_back(value);
+            }
+            slot = static_cast<std::uint8_t>(index);
+            pixels.indices.push_back(slot);
+            return true;
+        };
+        const auto addRun = [&pixels](int row, int column, int length, bool repeat) {
+            pixels.runs.push_back(static_cast<std::uint16_t>(row));
+            pixels.runs.push_back(static_cast<std::uint16_t>(column));
+            pixels.runs.push_back(static_cast<std::uint16_t>(length | (repeat ? RepeatFlag : 0)));
+        };
         const int width = area.width();
         const int height = area.height();
         uchar* bits = image.bits();
@@ -279,8 +317,8 @@ public:
                     ++end;
                 }
                 if (end - x >= MinimumRepeat) {
-                    AddRun(y, x, end - x, true);
-                    kept = AddIndex(line[x]);
+                    addRun(y, x, end - x, true);
+                    kept = addIndex(line[x]);
                     x = end;
                     continue;
                 }
@@ -291,9 +329,9 @@ public:
                         && line[end + 3] == line[end])) {
                     ++end;
                 }
-                AddRun(y, x, end - x, false);
+                addRun(y, x, end - x, false);
                 for (; x < end && kept; ++x) {
-                    kept = AddIndex(line[x]);
+                    kept = addIndex(line[x]);
                 }
                 x = end;
             }
@@ -301,16 +339,14 @@ public:
         for (int y = 0; y < height; ++y) {
             std::memset(bits + y * stride, 0, rowBytes);
         }
-        m_runs.shrink_to_fit();
-        m_indices.shrink_to_fit();
-        m_palette.shrink_to_fit();
+        m_runsEnd = static_cast<std::uint32_t>(pixels.runs.size());
         return kept;
     }
 
     const QRect& GetBounds() const { return m_bounds; }
 
     // Through the scratch image, which must be as large as the part.
-    void Paint(QPainter& painter, QImage& scratch) const
+    void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels) const
     {
         uchar* bits = scratch.bits();
         const qsizetype stride = scratch.bytesPerLine();
@@ -318,15 +354,16 @@ public:
         for (int y = 0; y < m_bounds.height(); ++y) {
             std::memset(bits + y * stride, 0, rowBytes);
         }
-        std::size_t next = 0;
-        for (std::size_t run = 0; run < m_runs.size(); run += 3) {
-            QRgb* line = reinterpret_cast<QRgb*>(bits + m_runs[run] * stride) + m_runs[run + 1];
-            const int length = m_runs[run + 2] & LengthMask;
-            if (m_runs[run + 2] & RepeatFlag) {
-                std::fill_n(line, length, m_palette[m_indices[next++]]);
+        const QRgb* palette = pixels.palette.data() + m_palette;
+        const std::uint8_t* next = pixels.indices.data() + m_indices;
+        for (std::size_t run = m_runs; run < m_runsEnd; run += 3) {
+            QRgb* line = reinterpret_cast<QRgb*>(bits + pixels.runs[run] * stride) + pixels.runs[run + 1];
+            const int length = pixels.runs[run + 2] & LengthMask;
+            if (pixels.runs[run + 2] & RepeatFlag) {
+                std::fill_n(line, length, palette[*next++]);
             } else {
                 for (int column = 0; column < length; ++column) {
-                    line[column] = m_palette[m_indices[next++]];
+                    line[column] = palette[*next++];
                 }
             }
         }
@@ -338,42 +375,12 @@ private:
     static constexpr std::uint16_t RepeatFlag = 0x8000;
     static constexpr std::uint16_t LengthMask = 0x7fff;
 
-    bool AddIndex(QRgb value)
-    {
-        // Most pixels are found in a small table by their value.
-        std::uint8_t& slot = m_recent[(value * 2654435761U) >> 26];
-        if (slot < m_palette.size() && m_palette[slot] == value) {
-            m_indices.push_back(slot);
-            return true;
-        }
-        std::size_t index =
-            static_cast<std::size_t>(std::find(m_palette.begin(), m_palette.end(), value) - m_palette.begin());
-        if (index == m_palette.size()) {
-            if (m_palette.size() > 255) {
-                return false;
-            }
-            m_palette.push_back(value);
-        }
-        slot = static_cast<std::uint8_t>(index);
-        m_indices.push_back(slot);
-        return true;
-    }
-
-    void AddRun(int row, int column, int length, bool repeat)
-    {
-        m_runs.push_back(static_cast<std::uint16_t>(row));
-        m_runs.push_back(static_cast<std::uint16_t>(column));
-        m_runs.push_back(static_cast<std::uint16_t>(length | (repeat ? RepeatFlag : 0)));
-    }
-
     QRect m_bounds;
-    std::vector<QRgb> m_palette;
-    // Per run: its row, its first column and its length, with the flag for
-    // a run of one colour, whose one index then follows the indices before.
-    std::vector<std::uint16_t> m_runs;
-    std::vector<std::uint8_t> m_indices;
-    // While made: palette indices by a hash of their colour.
-    std::array<std::uint8_t, 64> m_recent {};
+    // Where the part's colours, runs and indices start in the arrays.
+    std::uint32_t m_palette = 0;
+    std::uint32_t m_runs = 0;
+    std::uint32_t m_runsEnd = 0;
+    std::uint32_t m_indices = 0;
 };
 
 struct MassHaulHaul::KeptPaint {
@@ -386,6 +393,7 @@ struct MassHaulHaul::KeptPaint {
     std::vector<QLineF> lines;
     // The bends, the round ends, the head, its outline and the dot.
     std::vector<KeptPart> parts;
+    KeptPixels pixels;
     // The fill of the label's box; its frame, which the raster engine
     // strokes in segments that may blend a pixel twice, and its line, laid
     // out as the straight paint lays it out, are painted straight over it.
@@ -914,7 +922,7 @@ void MassHaulHaul::MakeKept(QPainter& painter)
     imagePainter.setRenderHint(QPainter::Antialiasing, true);
     bool made = true;
     const auto keep = [&](KeptPart& part, const QRectF& reach, const std::function<void(QPainter&)>& draw) {
-        made = made && part.Make(imagePainter, scratch.making, reach, draw);
+        made = made && part.Make(imagePainter, scratch.making, reach, draw, kept->pixels);
     };
     const auto add = [&](const QRectF& reach, const std::function<void(QPainter&)>& draw) {
         kept->parts.emplace_back();
@@ -955,6 +963,10 @@ void MassHaulHaul::MakeKept(QPainter& painter)
     });
     kept->labelBoxRect = boxRect;
     imagePainter.end();
+    kept->parts.shrink_to_fit();
+    kept->pixels.palette.shrink_to_fit();
+    kept->pixels.runs.shrink_to_fit();
+    kept->pixels.indices.shrink_to_fit();
     if (made) {
         m_kept = std::move(kept);
         // The kept parts serve this transform; another makes the cut line
@@ -989,11 +1001,11 @@ bool MassHaulHaul::PaintKept(QPainter& painter) const
     QImage& scratch = GetKeptScratch().blitting;
     for (const KeptPart& part : kept.parts) {
         if (QRectF(part.GetBounds()).intersects(visible)) {
-            part.Paint(painter, scratch);
+            part.Paint(painter, scratch, kept.pixels);
         }
     }
     if (kept.labelBounds.intersects(visible)) {
-        kept.labelBox.Paint(painter, scratch);
+        kept.labelBox.Paint(painter, scratch, kept.pixels);
         painter.setClipRect(kept.textArea, Qt::IntersectClip);
         painter.setOpacity(0.9);
         painter.setPen(kept.color);

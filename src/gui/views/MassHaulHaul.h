@@ -119,6 +119,7 @@ private:
     std::vector<QRectF> MakePaintedAreas() const;
     // The parts of the arrow as painted at one painter transform, kept
     // from its second paint there; their blend is that of the parts.
+    struct KeptPixels;
     class KeptPart;
     struct KeptPaint;
     // Whether the painter paints as the kept parts were made for.
