@@ -180,12 +180,22 @@ void BM_MassHaulPaintAfterArrowMove(benchmark::State& state)
 BENCHMARK(BM_MassHaulPaintAfterArrowMove)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The frame after a change of the whole scene, which paints every item
-// again, as the first frame at a new zoom does (no target).
+// again, once the arrows keep what they paint at this zoom (no target).
 void BM_MassHaulPaintAll(benchmark::State& state)
 {
     MassHaulBenchSetup setup(5000, static_cast<int>(state.range(0)));
     hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
     QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    const QList<QGraphicsItem*> arrows = setup.Arrows();
+    const auto allKept = [&arrows] {
+        return std::all_of(arrows.begin(), arrows.end(),
+            [](QGraphicsItem* item) { return static_cast<hl::gui::MassHaulHaul*>(item)->KeepsParts(); });
+    };
+    // Arrows keep their parts within a share of the time passing.
+    for (int warm = 0; warm < 50 && !allKept(); ++warm) {
+        setup.view->GetScene().update();
+        sceneWidget.RenderTo(&frame);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         setup.view->GetScene().update();
@@ -194,6 +204,26 @@ void BM_MassHaulPaintAll(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MassHaulPaintAll)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The first two frames at a new zoom, in and out by turns: the first
+// paints every item straight, the second keeps what the arrows paint.
+void BM_MassHaulFirstFramesAfterZoom(benchmark::State& state)
+{
+    MassHaulBenchSetup setup(5000, static_cast<int>(state.range(0)));
+    hl::gui::SceneWidget& sceneWidget = *setup.view->GetSceneWidget();
+    QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    sceneWidget.RenderTo(&frame);
+    bool in = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        in = !in;
+        sceneWidget.ZoomAtCenter(in, 1.25);
+        state.ResumeTiming();
+        sceneWidget.RenderTo(&frame);
+        sceneWidget.RenderTo(&frame);
+    }
+}
+BENCHMARK(BM_MassHaulFirstFramesAfterZoom)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The haul input over the diagram: one mouse step, over a fitting task and
 // over an empty place by turns.

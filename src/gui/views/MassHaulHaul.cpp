@@ -9,6 +9,7 @@
 #include "gui/framework/TextBoundsMemo.h"
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/LocationAxis.h"
+#include "gui/graphics/SplitStroke.h"
 #include "gui/views/MassHaulItem.h"
 #include "gui/views/MassHaulView.h"
 
@@ -19,14 +20,23 @@
 #include "utils/Exception.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QLocale>
 #include <QPainter>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainterPathStroker>
+#include <QStaticText>
+#include <QTextOption>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <map>
 
 namespace hl::gui {
@@ -130,6 +140,272 @@ QColor MakeArrowColor(const QColor& color)
     return luminance > 0.5 ? color.darker(200) : color.lighter(150);
 }
 
+
+// The parts are painted into one reused image and read back, and blitted
+// from another: a painter begun on a new image sets up a paint engine of
+// its own, which costs more than a part.
+constexpr int KEPT_SCRATCH_SIDE = 256;
+
+struct KeptScratch {
+    QImage making {KEPT_SCRATCH_SIDE, KEPT_SCRATCH_SIDE, QImage::Format_ARGB32_Premultiplied};
+    QPainter painter;
+    QImage blitting {KEPT_SCRATCH_SIDE, KEPT_SCRATCH_SIDE, QImage::Format_ARGB32_Premultiplied};
+};
+
+std::unique_ptr<KeptScratch>& KeptScratchHolder()
+{
+    static std::unique_ptr<KeptScratch> holder;
+    return holder;
+}
+
+void DropKeptScratch()
+{
+    KeptScratchHolder().reset();
+}
+
+KeptScratch& GetKeptScratch()
+{
+    std::unique_ptr<KeptScratch>& holder = KeptScratchHolder();
+    if (!holder) {
+        holder = std::make_unique<KeptScratch>();
+        holder->making.fill(Qt::transparent);
+        // Freed with the application, before the font engines it used.
+        qAddPostRoutine(&DropKeptScratch);
+    }
+    return *holder;
+}
+
+// Making the kept parts costs more than painting them straight once, and
+// the frame after a zoom paints every arrow a second time: arrows keep
+// their parts within a share of the time passing, the others paint
+// straight, which paints the same, and keep theirs on a later paint.
+constexpr double KEEP_TIME_SHARE = 0.5;
+constexpr std::int64_t KEEP_CREDIT_LIMIT = 8'000'000;
+
+QElapsedTimer& KeepClock()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock;
+}
+
+struct KeepCredit {
+    std::int64_t nanoseconds = KEEP_CREDIT_LIMIT;
+    std::int64_t at = 0;
+};
+
+KeepCredit& GetKeepCredit()
+{
+    static KeepCredit credit;
+    return credit;
+}
+
+bool MayMakeKept()
+{
+    KeepCredit& credit = GetKeepCredit();
+    const std::int64_t now = KeepClock().nsecsElapsed();
+    credit.nanoseconds = std::min(KEEP_CREDIT_LIMIT,
+        credit.nanoseconds + static_cast<std::int64_t>(KEEP_TIME_SHARE * static_cast<double>(now - credit.at)));
+    credit.at = now;
+    return credit.nanoseconds > 0;
+}
+
+void SpendOnKeeping(std::int64_t nanoseconds)
+{
+    GetKeepCredit().nanoseconds -= nanoseconds;
+}
+
+// Fills a copy of the path of its own: the conversion the paint engine
+// leaves in a painted path, some 3 KB, goes with the copy.
+void FillOwnCopy(QPainter& painter, const QPainterPath& path, const QBrush& brush)
+{
+    QPainterPath copy(path);
+    const Qt::FillRule rule = copy.fillRule();
+    copy.setFillRule(rule == Qt::OddEvenFill ? Qt::WindingFill : Qt::OddEvenFill);
+    copy.setFillRule(rule);
+    painter.fillPath(copy, brush);
+}
+
+} // namespace
+
+// What the parts of an arrow paint onto transparency, in premultiplied
+// pixels. The raster engine blends a solid colour at a pixel's coverage as
+// it blends such a pixel of an image: blitted over any picture, the pixels
+// give what painting the part there gives, to the bit, for a part that
+// paints each pixel once. Kept as runs of the rows in indices into each
+// part's few colours, all parts of an arrow in the same three arrays.
+struct MassHaulHaul::KeptPixels {
+    std::vector<QRgb> palette;
+    // Per run: its row, its first column and its length, with the flag for
+    // a run of one colour, whose one index then follows the indices before.
+    std::vector<std::uint16_t> runs;
+    std::vector<std::uint8_t> indices;
+};
+
+class MassHaulHaul::KeptPart {
+public:
+    // Paints the part with draw, in the painter's coordinates before the
+    // translation to the scratch image, over the area it may reach; false
+    // where it does not fit the scratch or paints beyond the reach. The
+    // scratch image is transparent before and after.
+    bool Make(QPainter& painter, QImage& image, const QRectF& reach, const std::function<void(QPainter&)>& draw,
+        KeptPixels& pixels)
+    {
+        const QRect area = reach.toAlignedRect().adjusted(-2, -2, 2, 2);
+        if (area.isEmpty() || area.width() > image.width() || area.height() > image.height()) {
+            return false;
+        }
+        // A whole-pixel shift keeps every edge's coverage as it is on the
+        // picture.
+        painter.setTransform(QTransform::fromTranslate(-area.left(), -area.top()));
+        draw(painter);
+        m_bounds = area;
+        m_palette = static_cast<std::uint32_t>(pixels.palette.size());
+        m_runs = static_cast<std::uint32_t>(pixels.runs.size());
+        m_indices = static_cast<std::uint32_t>(pixels.indices.size());
+        // Palette indices by a hash of their colour, which finds most.
+        std::array<std::uint8_t, 64> recent {};
+        const auto addIndex = [&](QRgb value) {
+            std::uint8_t& slot = recent[(value * 2654435761U) >> 26];
+            const QRgb* palette = pixels.palette.data() + m_palette;
+            const std::size_t size = pixels.palette.size() - m_palette;
+            if (slot < size && palette[slot] == value) {
+                pixels.indices.push_back(slot);
+                return true;
+            }
+            const std::size_t index = static_cast<std::size_t>(std::find(palette, palette + size, value) - palette);
+            if (index == size) {
+                if (size > 255) {
+                    return false;
+                }
+                pixels.palette.push_back(value);
+            }
+            slot = static_cast<std::uint8_t>(index);
+            pixels.indices.push_back(slot);
+            return true;
+        };
+        const auto addRun = [&pixels](int row, int column, int length, bool repeat) {
+            pixels.runs.push_back(static_cast<std::uint16_t>(row));
+            pixels.runs.push_back(static_cast<std::uint16_t>(column));
+            pixels.runs.push_back(static_cast<std::uint16_t>(length | (repeat ? RepeatFlag : 0)));
+        };
+        const int width = area.width();
+        const int height = area.height();
+        uchar* bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
+        bool kept = true;
+        for (int y = 0; y < height && kept; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(bits + y * stride);
+            // Nothing may reach the area's rim: the reach was too small.
+            if (line[0] || line[width - 1]
+                || ((y == 0 || y == height - 1) && std::any_of(line, line + width, [](QRgb value) { return value; }))) {
+                kept = false;
+                break;
+            }
+            int x = 1;
+            while (x < width - 1 && kept) {
+                if (!line[x]) {
+                    ++x;
+                    continue;
+                }
+                int end = x + 1;
+                while (end < width && line[end] == line[x]) {
+                    ++end;
+                }
+                if (end - x >= MinimumRepeat) {
+                    addRun(y, x, end - x, true);
+                    kept = addIndex(line[x]);
+                    x = end;
+                    continue;
+                }
+                // Up to a transparent pixel or a run of one colour.
+                end = x;
+                while (end < width && line[end]
+                    && !(end + MinimumRepeat <= width && line[end + 1] == line[end] && line[end + 2] == line[end]
+                        && line[end + 3] == line[end])) {
+                    ++end;
+                }
+                addRun(y, x, end - x, false);
+                for (; x < end && kept; ++x) {
+                    kept = addIndex(line[x]);
+                }
+                x = end;
+            }
+        }
+        for (int y = 0; y < height; ++y) {
+            std::memset(bits + y * stride, 0, rowBytes);
+        }
+        m_runsEnd = static_cast<std::uint32_t>(pixels.runs.size());
+        return kept;
+    }
+
+    const QRect& GetBounds() const { return m_bounds; }
+
+    // Through the scratch image, which must be as large as the part.
+    void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels) const
+    {
+        uchar* bits = scratch.bits();
+        const qsizetype stride = scratch.bytesPerLine();
+        const std::size_t rowBytes = static_cast<std::size_t>(m_bounds.width()) * sizeof(QRgb);
+        for (int y = 0; y < m_bounds.height(); ++y) {
+            std::memset(bits + y * stride, 0, rowBytes);
+        }
+        const QRgb* palette = pixels.palette.data() + m_palette;
+        const std::uint8_t* next = pixels.indices.data() + m_indices;
+        for (std::size_t run = m_runs; run < m_runsEnd; run += 3) {
+            QRgb* line = reinterpret_cast<QRgb*>(bits + pixels.runs[run] * stride) + pixels.runs[run + 1];
+            const int length = pixels.runs[run + 2] & LengthMask;
+            if (pixels.runs[run + 2] & RepeatFlag) {
+                std::fill_n(line, length, palette[*next++]);
+            } else {
+                for (int column = 0; column < length; ++column) {
+                    line[column] = palette[*next++];
+                }
+            }
+        }
+        painter.drawImage(m_bounds.topLeft(), scratch, QRect(QPoint(0, 0), m_bounds.size()));
+    }
+
+private:
+    static constexpr int MinimumRepeat = 4;
+    static constexpr std::uint16_t RepeatFlag = 0x8000;
+    static constexpr std::uint16_t LengthMask = 0x7fff;
+
+    QRect m_bounds;
+    // Where the part's colours, runs and indices start in the arrays.
+    std::uint32_t m_palette = 0;
+    std::uint32_t m_runs = 0;
+    std::uint32_t m_runsEnd = 0;
+    std::uint32_t m_indices = 0;
+};
+
+struct MassHaulHaul::KeptPaint {
+    QTransform transform;
+    QPainter::RenderHints hints;
+    QSize dpi;
+    QColor color;
+    // Painted straight: the runs along the axes fill whole pixels cheaply.
+    std::vector<QRectF> boxes;
+    std::vector<QLineF> lines;
+    // The bends, the round ends, the head, its outline and the dot.
+    std::vector<KeptPart> parts;
+    KeptPixels pixels;
+    // The fill of the label's box; its frame, which the raster engine
+    // strokes in segments that may blend a pixel twice, and its line, laid
+    // out as the straight paint lays it out, are painted straight over it.
+    QRectF labelBounds;
+    KeptPart labelBox;
+    QRectF labelBoxRect;
+    QRectF textArea;
+    QPointF textTopLeft;
+    QStaticText text;
+};
+
+namespace {
 } // namespace
 
 double GetHaulArrowWidth(double quantity, double largestQuantity)
@@ -239,6 +515,8 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     m_pen = QPen(QBrush(color), GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     m_brush = QBrush(color, Qt::SolidPattern);
 }
+
+MassHaulHaul::~MassHaulHaul() = default;
 
 bool MassHaulHaul::IsSameAs(const MassHaulHaul& other) const
 {
@@ -441,6 +719,9 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     m_labelRect.moveCenter(labelPoint);
     m_shapeMade = false;
     m_shape = QPainterPath();
+    m_kept.reset();
+    m_straightTransform.reset();
+    m_keepTried = false;
     // The stroke of the shape reaches half its width past the route, whose
     // rounded corners lie inside its legs' hull.
     QPointF low = route.front();
@@ -524,26 +805,218 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
     return false;
 }
 
+bool MassHaulHaul::CanKeep(const QPainter& painter) const
+{
+    // Of what maps the parts onto the device's pixels, all but the whole
+    // pixel offset below the world transform, which the parts check.
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = painter.device();
+    return engine && engine->type() == QPaintEngine::Raster && device && device->devicePixelRatioF() == 1.0
+        && painter.opacity() >= 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
 void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
     m_painted = true;
-    PaintHaulArrow(*painter, m_paths, m_pen, m_brush, true);
-    const QTransform transform = painter->transform();
+    // Zooming and scrolling paint every arrow at a new transform on every
+    // frame: the parts are kept from the second paint at one transform.
+    const bool keepable = CanKeep(*painter);
+    if (keepable && m_kept
+        && (m_kept->transform != painter->transform() || m_kept->hints != painter->renderHints()
+            || m_kept->dpi != GetLogicalDpi(*painter))) {
+        m_kept.reset();
+    }
+    if (keepable && !m_kept && !m_keepTried && m_straightTransform == painter->transform() && MayMakeKept()) {
+        const std::int64_t start = KeepClock().nsecsElapsed();
+        MakeKept(*painter);
+        SpendOnKeeping(KeepClock().nsecsElapsed() - start);
+    }
+    if (keepable && m_kept && PaintKept(*painter)) {
+        return;
+    }
+    m_straightTransform = keepable ? std::optional<QTransform>(painter->transform()) : std::nullopt;
+    PaintStraight(*painter);
+}
+
+void MassHaulHaul::PaintStraight(QPainter& painter)
+{
+    PaintHaulArrow(painter, m_paths, m_pen, m_brush, true);
+    const QTransform transform = painter.transform();
     const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
     // The label's box and text lie within its rectangle; a label wholly
     // outside the clip is not laid out or painted.
     QRectF labelBounds = m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
     labelBounds.moveCenter(labelPoint);
-    if (!labelBounds.intersects(GetPaintableBounds(*painter))) {
+    if (!labelBounds.intersects(GetPaintableBounds(painter))) {
         return;
     }
-    painter->save();
-    painter->resetTransform();
-    painter->setFont(m_font);
-    painter->setPen(Qt::black);
-    painter->setOpacity(painter->opacity() * 0.9);
-    m_labelLayout.Draw(*painter, labelPoint, m_label, m_pen.color(), m_calculated ? Qt::white : Qt::gray);
-    painter->restore();
+    painter.save();
+    painter.resetTransform();
+    painter.setFont(m_font);
+    painter.setPen(Qt::black);
+    painter.setOpacity(painter.opacity() * 0.9);
+    m_labelLayout.Draw(painter, labelPoint, m_label, m_pen.color(), m_calculated ? Qt::white : Qt::gray);
+    painter.restore();
+}
+
+void MassHaulHaul::MakeKept(QPainter& painter)
+{
+    // What the straight paint at this transform cut the line into.
+    const QTransform transform = painter.transform();
+    const std::optional<HaulArrowPaths::DeviceStroke>& stroke = m_paths.deviceStroke;
+    m_straightTransform.reset();
+    // Tried once for the geometry: what does not keep paints straight.
+    m_keepTried = true;
+    if (!stroke || stroke->transform != transform || stroke->pen != m_pen || !stroke->line || !stroke->dotOverStart
+        || m_label.isEmpty() || m_label.contains(QLatin1Char('\n'))) {
+        return;
+    }
+    auto kept = std::make_unique<KeptPaint>();
+    kept->transform = transform;
+    kept->hints = painter.renderHints();
+    kept->dpi = GetLogicalDpi(painter);
+    kept->color = m_pen.color();
+    kept->boxes = stroke->line->boxes;
+    kept->lines = stroke->line->lines;
+
+    // The label as the straight paint lays out a single line.
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setFont(m_font);
+    const QFont font = painter.font();
+    const bool fits = font.pointSizeF() >= 1.0 && MapsOntoDevicePixels(painter) && CanPaintSplitStroke(painter, m_pen);
+    const QSizeF box = fits ? GetTextBoundingRect(m_label, font, Qt::AlignCenter).size() : QSizeF();
+    const QSizeF textSize =
+        fits ? painter.boundingRect(QRectF(0, 0, 32767, 32767), Qt::AlignCenter, m_label).size() : QSizeF();
+    painter.restore();
+    if (!fits) {
+        return;
+    }
+    const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
+    kept->labelBounds = m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
+    kept->labelBounds.moveCenter(labelPoint);
+    kept->textArea = MakeTextAtArea(labelPoint).adjusted(2, 2, -2, -2);
+    QRectF boxRect(QPointF(), box);
+    boxRect.moveCenter(kept->textArea.center());
+    if (!boxRect.isValid()) {
+        return;
+    }
+    kept->textTopLeft = QPointF(kept->textArea.x() + (kept->textArea.width() - textSize.width()) / 2,
+        kept->textArea.y() + (kept->textArea.height() - textSize.height()) / 2);
+    kept->text = QStaticText(m_label);
+    kept->text.setTextFormat(Qt::PlainText);
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    kept->text.setTextOption(option);
+    kept->text.prepare(QTransform(), font);
+
+    KeptScratch& scratch = GetKeptScratch();
+    QPainter& imagePainter = scratch.painter;
+    if (imagePainter.isActive()) {
+        // A paint that threw left it begun.
+        imagePainter.end();
+    }
+    imagePainter.begin(&scratch.making);
+    CopyPainterState(painter, imagePainter);
+    imagePainter.setRenderHint(QPainter::Antialiasing, true);
+    bool made = true;
+    const auto keep = [&](KeptPart& part, const QRectF& reach, const std::function<void(QPainter&)>& draw) {
+        made = made && part.Make(imagePainter, scratch.making, reach, draw, kept->pixels);
+    };
+    const auto add = [&](const QRectF& reach, const std::function<void(QPainter&)>& draw) {
+        kept->parts.emplace_back();
+        keep(kept->parts.back(), reach, draw);
+    };
+    // As PaintHaulArrow paints them, in its order.
+    const QColor color = m_pen.color();
+    for (const QPainterPath& bend : stroke->line->bends) {
+        add(bend.controlPointRect(), [&](QPainter& p) { FillOwnCopy(p, bend, color); });
+    }
+    const double radius = m_pen.widthF() / 2.0;
+    for (const QPointF& disc : stroke->line->discs) {
+        add(QRectF(disc - QPointF(radius, radius), disc + QPointF(radius, radius)), [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawEllipse(disc, radius, radius);
+        });
+    }
+    add(stroke->head.controlPointRect(), [&](QPainter& p) { FillOwnCopy(p, stroke->head, m_brush); });
+    add(stroke->headOutline.controlPointRect(), [&](QPainter& p) { FillOwnCopy(p, stroke->headOutline, m_pen.brush()); });
+    const QRectF dot = stroke->dot;
+    const double dotRadius = dot.width() / 2.0 + m_pen.widthF() / 2.0;
+    add(QRectF(dot.center() - QPointF(dotRadius, dotRadius), dot.center() + QPointF(dotRadius, dotRadius)),
+        [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(m_brush);
+            p.drawEllipse(dot.center(), dotRadius, dotRadius);
+        });
+    // The box as DrawTextBox draws it, its fill apart from its frame.
+    QColor boxFill(m_calculated ? Qt::white : Qt::gray);
+    boxFill.setAlphaF(0.9);
+    const double opacity = 0.9;
+    keep(kept->labelBox, boxRect, [&](QPainter& p) {
+        p.setOpacity(opacity);
+        p.setPen(Qt::NoPen);
+        p.setBrush(boxFill);
+        p.drawRoundedRect(boxRect, 2, 2, Qt::AbsoluteSize);
+    });
+    kept->labelBoxRect = boxRect;
+    imagePainter.end();
+    kept->parts.shrink_to_fit();
+    kept->pixels.palette.shrink_to_fit();
+    kept->pixels.runs.shrink_to_fit();
+    kept->pixels.indices.shrink_to_fit();
+    if (made) {
+        m_kept = std::move(kept);
+        // The kept parts serve this transform; another makes the cut line
+        // again.
+        m_paths.deviceStroke.reset();
+    }
+}
+
+bool MassHaulHaul::PaintKept(QPainter& painter) const
+{
+    const KeptPaint& kept = *m_kept;
+    painter.save();
+    painter.resetTransform();
+    if (!MapsOntoDevicePixels(painter)) {
+        painter.restore();
+        return false;
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF visible = GetPaintableBounds(painter);
+    for (const QRectF& box : kept.boxes) {
+        if (box.intersects(visible)) {
+            FillCoveredRect(painter, box, kept.color);
+        }
+    }
+    if (!kept.lines.empty()) {
+        QPen flat(m_pen);
+        flat.setCapStyle(Qt::FlatCap);
+        painter.setPen(flat);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawLines(kept.lines.data(), static_cast<int>(kept.lines.size()));
+    }
+    QImage& scratch = GetKeptScratch().blitting;
+    for (const KeptPart& part : kept.parts) {
+        if (QRectF(part.GetBounds()).intersects(visible)) {
+            part.Paint(painter, scratch, kept.pixels);
+        }
+    }
+    if (kept.labelBounds.intersects(visible)) {
+        kept.labelBox.Paint(painter, scratch, kept.pixels);
+        painter.setClipRect(kept.textArea, Qt::IntersectClip);
+        painter.setOpacity(0.9);
+        painter.setPen(kept.color);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(kept.labelBoxRect, 2, 2, Qt::AbsoluteSize);
+        painter.setFont(m_font);
+        painter.setPen(Qt::black);
+        painter.drawStaticText(kept.textTopLeft, kept.text);
+    }
+    painter.restore();
+    return true;
 }
 
 void MassHaulHaul::hoverMoveEvent(QGraphicsSceneHoverEvent* event)

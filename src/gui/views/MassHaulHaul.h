@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -54,6 +55,7 @@ public:
     // shared, where given, serves the arrows of a build made with it.
     MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const MassHaulItem& destination,
         const Hauls& hauls, bool calculated, double largestQuantity, const MassHaulArrowShared* shared = nullptr);
+    ~MassHaulHaul() override;
 
     // Reads the label place kept on the first haul that has one.
     void LoadPosition(const MassHaulView& view, const Hauls& hauls);
@@ -84,6 +86,8 @@ public:
     // In device pixels.
     const QRectF& GetLabelRect() const { return m_labelRect; }
     QPainterPath GetLine() const { return m_paths.line; }
+    // Whether the arrow paints what it kept of its paints at this zoom.
+    bool KeepsParts() const { return m_kept != nullptr; }
 
     void UpdateGeometry(const QTransform& viewTransform) override;
     // The arrow's own extent: its bounds reach over the band of levels.
@@ -113,6 +117,17 @@ private:
     // Where the corners, head, dot and label paint, in device pixels; the
     // legs are left to the move that compares them.
     std::vector<QRectF> MakePaintedAreas() const;
+    // The parts of the arrow as painted at one painter transform, kept
+    // from its second paint there; their blend is that of the parts.
+    struct KeptPixels;
+    class KeptPart;
+    struct KeptPaint;
+    // Whether the painter paints as the kept parts were made for.
+    bool CanKeep(const QPainter& painter) const;
+    void MakeKept(QPainter& painter);
+    // False, painting nothing, where the painter is not as they were made for.
+    bool PaintKept(QPainter& painter) const;
+    void PaintStraight(QPainter& painter);
 
     MassHaulView* m_view;
     QPen m_pen;
@@ -159,6 +174,10 @@ private:
     bool m_calculated = false;
     bool m_placed = false;
     bool m_painted = false;
+    std::unique_ptr<KeptPaint> m_kept;
+    // The transform of the last straight paint that could have been kept.
+    std::optional<QTransform> m_straightTransform;
+    bool m_keepTried = false;
     mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;
 };

@@ -16,12 +16,14 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,73 @@ TEST_F(MassHaulArrowTest, ArrowsPaintedInPiecesLookAsStrokedWhole)
     EXPECT_GT(difference.worst, 0) << "the arrows were painted both ways";
     EXPECT_LE(difference.worst, 96) << "an edge pixel blended twice at most";
     EXPECT_LT(difference.visible, 100) << "no gap, seam or shifted edge";
+}
+
+// From its second paint at a zoom an arrow paints what it kept of its
+// parts: over the items and arrows below it that is what painting them
+// straight gives, to the bit, at this zoom and at the next.
+TEST_F(MassHaulArrowTest, KeptArrowsPaintAsStraightOnes)
+{
+    Edit(QStringLiteral("Arrows"), [&] {
+        Task* cut = AddTask(Rock(), 0.0, 200.0);
+        Task* otherCut = AddTask(Rock(), 250.0, 400.0);
+        Task* fill = AddTask(FillMaterial(), 600.0, 800.0);
+        Task* otherFill = AddTask(FillMaterial(), 700.0, 900.0);
+        AddHaul(*cut, *fill, 500.0, 600.0);
+        AddHaul(*cut, *otherFill, 200.0, 1600.0);
+        AddHaul(*otherCut, *otherFill, 900.0, 3600.0);
+        AddHaul(*otherCut, *fill, 50.0, 400.0);
+    });
+    ASSERT_EQ(Arrows().size(), 4U);
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    // Without the scene's picture every frame paints every item.
+    const auto frame = [&sceneWidget] { return test::RenderWithoutSceneLayer(sceneWidget, test::RenderOnWhite); };
+    for (const bool zoomed : {false, true}) {
+        if (zoomed) {
+            sceneWidget.ZoomAtCenter(true, 1.5);
+            QCoreApplication::processEvents();
+            for (const MassHaulHaul* arrow : Arrows()) {
+                EXPECT_FALSE(arrow->KeepsParts()) << "kept for the zoom before";
+            }
+        }
+        const QImage straight = frame();
+        frame();
+        for (const MassHaulHaul* arrow : Arrows()) {
+            EXPECT_TRUE(arrow->KeepsParts()) << "zoomed " << zoomed;
+        }
+        const QImage kept = frame();
+        EXPECT_EQ(test::LargestChannelDifference(straight, kept), 0) << "zoomed " << zoomed;
+        QImage white(straight.size(), QImage::Format_ARGB32);
+        white.fill(Qt::white);
+        EXPECT_GT(test::ComparePictures(straight, white).painted, 1000) << "the arrows were painted";
+    }
+
+    // Over a picture of every colour, where a part that blends a pixel
+    // twice would round it otherwise when kept.
+    QImage noise(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525U + 1013904223U;
+            line[x] = 0xff000000U | (seed >> 8);
+        }
+    }
+    for (MassHaulHaul* arrow : Arrows()) {
+        const auto paint = [&] {
+            QImage image = noise.copy();
+            QPainter painter(&image);
+            painter.setTransform(arrow->sceneTransform() * arrow->GetViewTransform());
+            arrow->paint(&painter, nullptr, nullptr);
+            return image;
+        };
+        const QImage straight = paint();
+        paint();
+        ASSERT_TRUE(arrow->KeepsParts());
+        const QImage kept = paint();
+        EXPECT_GT(test::LargestChannelDifference(straight, noise), 50) << "the arrow was painted";
+        EXPECT_EQ(test::LargestChannelDifference(straight, kept), 0);
+    }
 }
 
 // A part of a frame painted again leaves out the arrows and amounts whose
