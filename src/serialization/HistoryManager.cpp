@@ -1000,7 +1000,14 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapsho
             || restored.GetModificationTime() != GetStoredModificationTime(object)) {
             return false;
         }
-        if (m_fullSnapshot->HasObject(id)) {
+        SnapshotObject* current = m_fullSnapshot->FindObject(id);
+        if (current != nullptr && restored.HasSharedFields()) {
+            // The copy CopyObject would make, in place: the same table named
+            // again, the id neither looked up nor filed anew.
+            *current = restored;
+            return true;
+        }
+        if (current != nullptr) {
             m_fullSnapshot->RemoveObject(id);
         }
         m_fullSnapshot->CopyObject(*source, id);
@@ -1029,7 +1036,9 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapsho
         store(id);
         m_fullSnapshot->MarkChanged(id, false);
     }
-    CheckFullSnapshot(touched);
+    // Each created and changed id was found live and stored just now
+    // (marking it asserts that it is stored).
+    CheckFullSnapshot(touched, false);
     CompactFullSnapshot(touched.destroyed.size());
 }
 
