@@ -874,4 +874,40 @@ std::optional<SnapshotObject> Snapshot::ReplaceSharedObject(SnapshotObject& stor
     return replacement;
 }
 
+bool Snapshot::TakeMergedState(SnapshotObject& stored, const SnapshotObject& changed)
+{
+    if (!changed.m_recordsShared) {
+        return false;
+    }
+    const SnapshotObject::FieldPointers& theirs = changed.GetRecords();
+    std::vector<SnapshotField*> fields(theirs.begin(), theirs.end());
+    std::vector<std::uint32_t> kept(fields.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        kept[i] = static_cast<std::uint32_t>(i);
+    }
+    // Both mostly hold the fields of one class in one order, and kept
+    // fields are the same records: only a field out of step is looked up.
+    std::size_t next = 0;
+    for (SnapshotField* field : stored.GetRecords()) {
+        if (next < theirs.size()
+            && (theirs[next] == field || &theirs[next]->GetId() == &field->GetId()
+                || theirs[next]->GetId() == field->GetId())) {
+            ++next;
+            continue;
+        }
+        if (changed.FindField(field->GetId()) == nullptr) {
+            fields.push_back(field);
+            kept.push_back(noIndex);
+        }
+    }
+    std::shared_ptr<const SharedFieldTable> table = MakeSharedTable(changed.m_shared.get(), fields, kept);
+    // Changed's times and identity, which are stored's but for the time of
+    // the change; a merge is no whole store.
+    SnapshotObject merged(changed);
+    merged.TakeSharedFields(std::move(table), changed);
+    merged.m_wholeStore = false;
+    stored = std::move(merged);
+    return true;
+}
+
 } // namespace hl::serialization
