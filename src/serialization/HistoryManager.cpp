@@ -993,7 +993,11 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapsho
         if (it == source->GetObjects().end()) {
             return false;
         }
-        const SnapshotObject& restored = it->second;
+        // A state merged from a whole store and fields of an earlier state
+        // (the elements of a list that shrank) restores that whole store.
+        const std::optional<SnapshotObject> whole
+            = it->second.IsWholeStore() ? std::nullopt : it->second.FindWholeStore();
+        const SnapshotObject& restored = whole ? *whole : it->second;
         if (!restored.IsWholeStore() || restored.GetClassId() != object.GetClassId()
             || restored.GetVersion() != object.GetClassVersion()
             || restored.GetCreationTime() != object.GetCreationTime()
@@ -1006,6 +1010,9 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapsho
             // again, the id neither looked up nor filed anew.
             *current = restored;
             return true;
+        }
+        if (whole) {
+            return false; // stored from the live object
         }
         if (current != nullptr) {
             m_fullSnapshot->RemoveObject(id);

@@ -888,6 +888,9 @@ bool Snapshot::TakeMergedState(SnapshotObject& stored, const SnapshotObject& cha
     // Both mostly hold the fields of one class in one order, and kept
     // fields are the same records: only a field out of step is looked up.
     std::size_t next = 0;
+    // Whether every field added is an element of a container: a restore
+    // reads as many elements as the container counts, and none of those.
+    bool onlyElements = true;
     for (SnapshotField* field : stored.GetRecords()) {
         if (next < theirs.size()
             && (theirs[next] == field || &theirs[next]->GetId() == &field->GetId()
@@ -898,9 +901,14 @@ bool Snapshot::TakeMergedState(SnapshotObject& stored, const SnapshotObject& cha
         if (changed.FindField(field->GetId()) == nullptr) {
             fields.push_back(field);
             kept.push_back(noIndex);
+            onlyElements = onlyElements && field->GetId().find('[') != std::string::npos;
         }
     }
-    std::shared_ptr<const SharedFieldTable> table = MakeSharedTable(changed.m_shared.get(), fields, kept);
+    std::shared_ptr<SharedFieldTable> table = MakeSharedTable(changed.m_shared.get(), fields, kept);
+    if (changed.m_wholeStore && onlyElements) {
+        // Restoring this state gives the live object that whole store back.
+        table->whole = changed.m_shared;
+    }
     // Changed's times and identity, which are stored's but for the time of
     // the change; a merge is no whole store.
     SnapshotObject merged(changed);
