@@ -993,14 +993,28 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapsho
         if (it == source->GetObjects().end()) {
             return false;
         }
-        const SnapshotObject& restored = it->second;
+        // A state merged from a whole store and fields of an earlier state
+        // (the elements of a list that shrank) restores that whole store.
+        const std::optional<SnapshotObject> whole
+            = it->second.IsWholeStore() ? std::nullopt : it->second.FindWholeStore();
+        const SnapshotObject& restored = whole ? *whole : it->second;
         if (!restored.IsWholeStore() || restored.GetClassId() != object.GetClassId()
             || restored.GetVersion() != object.GetClassVersion()
             || restored.GetCreationTime() != object.GetCreationTime()
             || restored.GetModificationTime() != GetStoredModificationTime(object)) {
             return false;
         }
-        if (m_fullSnapshot->HasObject(id)) {
+        SnapshotObject* current = m_fullSnapshot->FindObject(id);
+        if (current != nullptr && restored.HasSharedFields()) {
+            // The copy CopyObject would make, in place: the same table named
+            // again, the id neither looked up nor filed anew.
+            *current = restored;
+            return true;
+        }
+        if (whole) {
+            return false; // stored from the live object
+        }
+        if (current != nullptr) {
             m_fullSnapshot->RemoveObject(id);
         }
         m_fullSnapshot->CopyObject(*source, id);
@@ -1029,7 +1043,9 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapsho
         store(id);
         m_fullSnapshot->MarkChanged(id, false);
     }
-    CheckFullSnapshot(touched);
+    // Each created and changed id was found live and stored just now
+    // (marking it asserts that it is stored).
+    CheckFullSnapshot(touched, false);
     CompactFullSnapshot(touched.destroyed.size());
 }
 

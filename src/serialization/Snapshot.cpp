@@ -495,7 +495,12 @@ void Snapshot::CopyObjects(const Snapshot& other)
         CopyObject(other, entry.first);
     }
     for (const auto& id : other.m_created) {
-        MarkCreated(id, true);
+        // The other marks created as well what a child of its own destroys
+        // (going back there makes it again): such an object lives at this
+        // node, which then marks no destruction of it, and going back to
+        // this node's parent does not destroy it.
+        const bool createdHere = m_destroyed.count(id) != 0;
+        MarkCreated(id, createdHere);
     }
     for (const auto& id : other.m_changed) {
         MarkChanged(id, true);
@@ -606,6 +611,9 @@ void Snapshot::RecordChange(const Snapshot& source, const boost::uuids::uuid& ob
     if (kept && overwritten && changed.m_recordsShared) {
         // What CopyObject leaves, in place: the new state's table, named again.
         before->second = changed;
+    } else if (kept && sameObject && TakeMergedState(before->second, changed)) {
+        // The same, with the fields only the state before has: a list that
+        // shrank is not copied field by field.
     } else {
         if (kept && !sameObject) {
             // Destroyed and made again under the id: the new state replaces it.
@@ -825,15 +833,13 @@ void Snapshot::MergeChild(Snapshot& child)
             HL_ASSERT(m_objects.find(id) != m_objects.end());
             auto mark = m_destroyed.extract(id);
             m_loose.erase(id);
-            if (m_parent != nullptr) {
+            // Without the mark, the child marks an object that lives here
+            // (see CopyObjects): going back to the parent does not destroy it.
+            if (m_parent != nullptr && mark) {
                 // Going back to the parent destroys the object.
                 m_parent->m_created.erase(id);
                 m_parent->m_changed.erase(id);
-                if (mark) {
-                    m_parent->m_destroyed.insert(std::move(mark));
-                } else {
-                    m_parent->m_destroyed.insert(id);
-                }
+                m_parent->m_destroyed.insert(std::move(mark));
                 m_parent->UpdateLoose(id);
             }
         }

@@ -357,6 +357,12 @@ private:
     static std::uint8_t* MoveFieldsInto(SnapshotObject& object, std::uint8_t* block, ByteArena& arena) noexcept;
     // A shared table of the fields: where kept names an index, the earlier
     // table's record of that index, otherwise a copy in one new block.
+    // What CopyObject leaves of an object this snapshot stores (stored) when
+    // another state of the same object with shared fields (changed) is
+    // copied over it: changed's records, then those of stored's fields that
+    // changed lacks (the elements of a list that shrank), as one shared
+    // table. False, with nothing done, when changed's fields are not shared.
+    static bool TakeMergedState(SnapshotObject& stored, const SnapshotObject& changed);
     static std::shared_ptr<SharedFieldTable> MakeSharedTable(const SharedFieldTable* earlier,
         const std::vector<SnapshotField*>& fields, const std::vector<std::uint32_t>& kept);
     // The earlier table with the field of one index replaced by a copy of

@@ -198,6 +198,17 @@ void SnapshotObject::NameSharedFields(std::shared_ptr<const SharedFieldTable> ta
     m_keyMask = keyMask;
 }
 
+std::optional<SnapshotObject> SnapshotObject::FindWholeStore() const
+{
+    if (!m_recordsShared || !m_shared->whole) {
+        return std::nullopt;
+    }
+    std::optional<SnapshotObject> whole(std::in_place, *this);
+    whole->TakeSharedFields(m_shared->whole);
+    whole->m_wholeStore = true;
+    return whole;
+}
+
 bool SnapshotObject::HasFieldIdsWithin(const SnapshotObject& other) const
 {
     const FieldPointers& mine = GetRecords();

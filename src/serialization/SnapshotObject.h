@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,9 @@ struct SharedFieldTable {
     // The blocks that hold the fields' records, ids and bytes, in the order
     // of their addresses, so that the block of a field is found by its own.
     std::vector<std::shared_ptr<const SharedFieldBlock>> blocks;
+    // For a table that adds fields of an earlier state to a whole store (see
+    // Snapshot::TakeMergedState): the whole store's table.
+    std::shared_ptr<const SharedFieldTable> whole;
 };
 
 class SnapshotObject {
@@ -135,6 +139,9 @@ public:
     // no field changed or added since: what storing the object again would
     // give while the object stays as it was.
     bool IsWholeStore() const noexcept { return m_wholeStore; }
+    // The whole store this state adds fields of an earlier one to, with this
+    // state's times (see Snapshot::TakeMergedState); none for another state.
+    std::optional<SnapshotObject> FindWholeStore() const;
     // Whether the other object has a field of every id this one has.
     bool HasFieldIdsWithin(const SnapshotObject& other) const;
 

@@ -21,23 +21,29 @@ namespace hl::serialization {
 
 struct Snapshot::RestoreScratch {
     std::pmr::unsynchronized_pool_resource pool;
-    // With the stored state of each, or null where none is stored, so that
-    // validating an object looks nothing up again.
-    std::pmr::unordered_map<boost::uuids::uuid, SnapshotObject*, UuidHash> passed {&pool};
+    struct Passed {
+        // Null where none is stored.
+        SnapshotObject* stored = nullptr;
+        // Restored in place (StateObject::IsRestoredInPlace): not validated.
+        bool inPlace = false;
+    };
+    // With the stored state of each, so that validating an object looks
+    // nothing up again.
+    std::pmr::unordered_map<boost::uuids::uuid, Passed, UuidHash> passed {&pool};
     // Taken from the front (next), each with its stored state, if any.
     struct Queued {
         StateObject* object;
         SnapshotObject* stored;
         // Made by this restore: the history counts it as created already.
         bool created;
+        // Its entry among those passed, which stays where it is.
+        Passed* passed;
     };
     std::vector<Queued> queue;
     std::size_t next = 0;
     // A restore of some ids only: a live object outside them is as this
     // snapshot stores it already, so a reference to it is not followed.
     const IdSet* only = nullptr;
-    // Restored in place (StateObject::IsRestoredInPlace): not validated.
-    std::vector<boost::uuids::uuid> inPlace;
 };
 
 } // namespace hl::serialization

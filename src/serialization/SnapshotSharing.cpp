@@ -874,4 +874,48 @@ std::optional<SnapshotObject> Snapshot::ReplaceSharedObject(SnapshotObject& stor
     return replacement;
 }
 
+bool Snapshot::TakeMergedState(SnapshotObject& stored, const SnapshotObject& changed)
+{
+    if (!changed.m_recordsShared) {
+        return false;
+    }
+    const SnapshotObject::FieldPointers& theirs = changed.GetRecords();
+    std::vector<SnapshotField*> fields(theirs.begin(), theirs.end());
+    std::vector<std::uint32_t> kept(fields.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        kept[i] = static_cast<std::uint32_t>(i);
+    }
+    // Both mostly hold the fields of one class in one order, and kept
+    // fields are the same records: only a field out of step is looked up.
+    std::size_t next = 0;
+    // Whether every field added is an element of a container: a restore
+    // reads as many elements as the container counts, and none of those.
+    bool onlyElements = true;
+    for (SnapshotField* field : stored.GetRecords()) {
+        if (next < theirs.size()
+            && (theirs[next] == field || &theirs[next]->GetId() == &field->GetId()
+                || theirs[next]->GetId() == field->GetId())) {
+            ++next;
+            continue;
+        }
+        if (changed.FindField(field->GetId()) == nullptr) {
+            fields.push_back(field);
+            kept.push_back(noIndex);
+            onlyElements = onlyElements && field->GetId().find('[') != std::string::npos;
+        }
+    }
+    std::shared_ptr<SharedFieldTable> table = MakeSharedTable(changed.m_shared.get(), fields, kept);
+    if (changed.m_wholeStore && onlyElements) {
+        // Restoring this state gives the live object that whole store back.
+        table->whole = changed.m_shared;
+    }
+    // Changed's times and identity, which are stored's but for the time of
+    // the change; a merge is no whole store.
+    SnapshotObject merged(changed);
+    merged.TakeSharedFields(std::move(table), changed);
+    merged.m_wholeStore = false;
+    stored = std::move(merged);
+    return true;
+}
+
 } // namespace hl::serialization

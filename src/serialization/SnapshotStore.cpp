@@ -55,9 +55,12 @@ std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
     vertices.reserve(ids.size());
     stored.reserve(ids.size());
     for (const auto& [id, state] : ids) {
+        if (state.inPlace) {
+            continue; // as valid as it was
+        }
         if (const StateObject* object = objectManager.GetObject(id)) {
             vertices.push_back(object);
-            stored.push_back(state);
+            stored.push_back(state.stored);
         }
     }
     // The vertex of each object, by address: one sorted list rather than a
@@ -228,7 +231,7 @@ StateObject* Snapshot::QueueRestoreObject(
     RestoreScratch& scratch = GetRestoreScratch();
     // Most references name an object reached before: it is live and queued
     // already, and nothing more is looked up for it.
-    const auto [passed, first] = scratch.passed.try_emplace(objectId, nullptr);
+    const auto [passed, first] = scratch.passed.try_emplace(objectId);
     if (!first && object != nullptr) {
         return object;
     }
@@ -238,13 +241,13 @@ StateObject* Snapshot::QueueRestoreObject(
     } else if (!first) {
         // Looked up at the first pass; restoring adds and removes no stored
         // object.
-        stored = passed->second;
+        stored = passed->second.stored;
     } else if (object != nullptr && scratch.only != nullptr && scratch.only->count(objectId) == 0) {
         // Left as it is: neither restored nor validated.
     } else if (const auto it = m_objects.find(objectId); it != m_objects.end()) {
         stored = &it->second;
     }
-    passed->second = stored;
+    passed->second.stored = stored;
     bool created = false;
     try {
         if (first && object != nullptr && stored != nullptr && stored->GetClassId() != object->GetClassId()) {
@@ -275,7 +278,7 @@ StateObject* Snapshot::QueueRestoreObject(
         throw;
     }
     if (first && object != nullptr) {
-        scratch.queue.push_back({object, stored, created});
+        scratch.queue.push_back({object, stored, created, &passed->second});
     }
     return object;
 }
@@ -358,8 +361,11 @@ void Snapshot::RestoreAndValidateObjects(ObjectManager& objectManager, const IdS
     }
     GetRestoreScratch().only = &ids;
     for (const auto& o : ids) {
-        if (m_destroyed.count(o) == 0 && HasObject(o)) {
-            QueueRestoreObject(o, objectManager);
+        // Found once: the id is one of those restored.
+        if (m_destroyed.count(o) == 0) {
+            if (SnapshotObject* stored = FindObject(o)) {
+                QueueRestoreObject(o, objectManager, stored);
+            }
         }
     }
     RestoreQueuedObjectsAndValidate(objectManager, false, live);
@@ -489,30 +495,56 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
         RestoreScratch& scratch = GetRestoreScratch();
         std::vector<std::string_view> differing;
         std::vector<Property*> inPlace;
+        // The live state of each queued object, looked up for all those
+        // queued at once: one look-up after the other in a loop of its own
+        // overlap, where each in turn would wait on its own. The live
+        // snapshot gains and loses no object while this restores.
+        std::vector<const SnapshotObject*> liveStates;
+        const auto lookUpLive = [&] {
+            liveStates.reserve(scratch.queue.size());
+            for (std::size_t i = liveStates.size(); i < scratch.queue.size(); ++i) {
+                const RestoreScratch::Queued& queued = scratch.queue[i];
+                const SnapshotObject* state = nullptr;
+                if (live != nullptr && queued.stored != nullptr && !queued.created) {
+                    if (const auto it = live->m_objects.find(queued.stored->GetObjectId()); it != live->m_objects.end()) {
+                        state = &it->second;
+                    }
+                }
+                liveStates.push_back(state);
+            }
+        };
         while (scratch.next < scratch.queue.size()) {
+            if (liveStates.size() < scratch.queue.size() && liveStates.size() <= scratch.next + PrefetchAhead) {
+                lookUpLive();
+            }
             PrefetchQueued(scratch.queue, scratch.next);
+            if (scratch.next + PrefetchAhead / 2 < liveStates.size()) {
+                if (const SnapshotObject* ahead = liveStates[scratch.next + PrefetchAhead / 2]) {
+                    ahead->PrefetchFieldList();
+                }
+            }
+            const SnapshotObject* liveState = liveStates[scratch.next];
             // Restoring reads the stored objects and adds or removes none.
-            const auto [object, stored, created] = scratch.queue[scratch.next++];
+            const auto [object, stored, created, passed] = scratch.queue[scratch.next++];
             if (stored == nullptr) {
                 continue;
             }
             Memento memento(Memento::AccessToken {}, *this, *stored, Memento::RESTORE, &objectManager);
             if (live != nullptr && !created) {
-                if (const auto it = live->m_objects.find(stored->GetObjectId());
-                    it != live->m_objects.end() && it->second.GetClassId() == stored->GetClassId()
-                    && it->second.GetVersion() == stored->GetVersion()) {
-                    FindDifferingFieldIds(*stored, it->second, differing);
+                if (liveState != nullptr && liveState->GetClassId() == stored->GetClassId()
+                    && liveState->GetVersion() == stored->GetVersion()) {
+                    FindDifferingFieldIds(*stored, *liveState, differing);
                     memento.RestoreOnly(Memento::AccessToken {}, differing);
                     // Every object this restore changes is queued by itself, not
                     // only reached through the references of others.
                     if (!wholeState) {
-                        memento.RestoreAgainst(Memento::AccessToken {}, it->second);
+                        memento.RestoreAgainst(Memento::AccessToken {}, *liveState);
                     }
                     // Thousands of siblings renumbered when an early one goes
                     // or comes back differ in their places alone.
                     if (!wholeState && FindPropertiesRestoredInPlace(*object, object->m_properties, differing, inPlace)) {
                         RestoreInPlace(*object, inPlace, memento);
-                        scratch.inPlace.push_back(stored->GetObjectId());
+                        passed->inPlace = true;
                         history.NotifyRestored(*object);
                         scope.Advance(1);
                         continue;
@@ -534,10 +566,6 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
         }
     }
 
-    // Those restored in place are as valid as they were.
-    for (const boost::uuids::uuid& id : GetRestoreScratch().inPlace) {
-        GetRestoreScratch().passed.erase(id);
-    }
     const std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> order
         = GetValidationOrder(GetRestoreScratch().passed, objectManager);
     // Released rather than cleared: a set keeps the slots it grew to, and

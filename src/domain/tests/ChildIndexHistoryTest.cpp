@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -263,4 +264,171 @@ TEST(DomainChildIndexHistory, RandomListEditsUndoAndRedoToTheSameFiles)
 TEST(DomainChildIndexHistory, RandomListEditsWithTheSchedulerUndoAndRedoToTheSameDates)
 {
     RunRandomListEdits({5u, 23u, 71u, 101u, 202u, 303u});
+}
+
+namespace {
+
+// A parent with more children than a stored object keeps unindexed, the
+// middle one with children of its own, beside a second parent; both under a
+// task of the project.
+struct LongLists {
+    static constexpr int Children = 80;
+
+    explicit LongLists(Document& document)
+    {
+        document.Edit("Tasks", [&] {
+            Task* top = serialization::Create<Task>(document.GetProject());
+            parent = AddTask(*top);
+            other = AddTask(*top);
+            for (int i = 0; i < Children; ++i) {
+                tasks.push_back(AddTask(*parent));
+            }
+            for (int i = 0; i < 3; ++i) {
+                AddTask(*tasks[Children / 2]);
+                AddTask(*other);
+            }
+        });
+    }
+
+    Task* parent = nullptr;
+    Task* other = nullptr;
+    std::vector<Task*> tasks;
+};
+
+// The document's committed state is the file it saves, the file its live
+// objects save and the file that saves again once read back, and every
+// child is numbered by its place.
+void ExpectState(Document& document, const std::string& file, const std::string& where)
+{
+    EXPECT_EQ(document.Save(), file) << where;
+    EXPECT_EQ(document.SaveLive(), file) << where;
+    ExpectNumberedByPlace(document.GetProject(), where);
+    ASSERT_NO_THROW(document.CheckObjects()) << where;
+    const auto opened = Document::Open(file);
+    ExpectNumberedByPlace(opened->GetProject(), where + ", read back");
+    EXPECT_EQ(opened->Save(), file) << where << ", read back";
+}
+
+} // namespace
+
+// Edits that renumber the later children of a long list, alone, two in a
+// row, nested in one step or rolled back: every state undone or redone to,
+// however often, is the one committed.
+TEST(DomainChildIndexHistory, LongListEditsUndoAndRedoToTheStatesCommitted)
+{
+    using Edit = std::function<void(LongLists&)>;
+    const Edit first = [](LongLists& l) { l.tasks.front()->Destroy(); };
+    const Edit middle = [](LongLists& l) { l.tasks[LongLists::Children / 2]->Destroy(); };
+    const Edit last = [](LongLists& l) { l.tasks.back()->Destroy(); };
+    const Edit toOther = [](LongLists& l) { l.tasks[1]->SetTaskParent(l.other); };
+    const Edit backToFront = [](LongLists& l) { l.parent->MoveChild(*l.tasks.back(), l.tasks.front()); };
+    const Edit insertFront = [](LongLists& l) { l.parent->MoveChild(*AddTask(*l.parent), l.tasks.front()); };
+    const struct {
+        const char* name;
+        std::vector<Edit> steps;
+    } cases[] = {
+        {"remove the first", {first}},
+        {"remove the middle one, with its children", {middle}},
+        {"remove the last", {last}},
+        {"give the second to the other parent", {toOther}},
+        {"move the last to the front", {backToFront}},
+        {"add one at the front", {insertFront}},
+        {"remove the first, then the middle one", {first, middle}},
+        {"move the last to the front, then remove the first", {backToFront, first}},
+        {"give the second away, then add one at the front", {toOther, insertFront}},
+    };
+    for (const auto& c : cases) {
+        Document document;
+        LongLists lists(document);
+        std::vector<std::string> files {document.Save()};
+        for (const Edit& step : c.steps) {
+            document.Edit(c.name, [&] { step(lists); });
+            files.push_back(document.Save());
+            ExpectState(document, files.back(), std::string(c.name) + ", committed");
+        }
+        const std::size_t steps = c.steps.size();
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t at = steps; at > 0; --at) {
+                document.Undo();
+                ExpectState(document, files[at - 1], std::string(c.name) + ", undone to " + std::to_string(at - 1));
+            }
+            for (std::size_t at = 1; at <= steps; ++at) {
+                document.Redo();
+                ExpectState(document, files[at], std::string(c.name) + ", redone to " + std::to_string(at));
+            }
+        }
+
+        // All steps in one, the inner ones nested, undo back to the start.
+        Document nested;
+        LongLists nestedLists(nested);
+        const std::string start = nested.Save();
+        nested.Edit(c.name, [&] {
+            for (const Edit& step : c.steps) {
+                nested.Edit("inner", [&] { step(nestedLists); });
+            }
+        });
+        const std::string done = nested.Save();
+        ExpectState(nested, done, std::string(c.name) + ", nested");
+        nested.Undo();
+        ExpectState(nested, start, std::string(c.name) + ", nested, undone");
+        nested.Redo();
+        ExpectState(nested, done, std::string(c.name) + ", nested, redone");
+
+        // Rolled back after all steps: nothing changed, and a later undo of
+        // the step before still restores exactly.
+        Document rolled;
+        LongLists rolledLists(rolled);
+        rolled.Edit("rename", [&] { rolledLists.tasks[2]->SetName("renamed"); });
+        const std::string renamed = rolled.Save();
+        EXPECT_THROW(rolled.Edit(c.name,
+                         [&] {
+                             for (const Edit& step : c.steps) {
+                                 step(rolledLists);
+                             }
+                             throw std::runtime_error("given up");
+                         }),
+            std::runtime_error);
+        ExpectState(rolled, renamed, std::string(c.name) + ", rolled back");
+        rolled.Undo();
+        rolled.Redo();
+        ExpectState(rolled, renamed, std::string(c.name) + ", rolled back, undone and redone");
+    }
+}
+
+// One step of nested steps: an edit, then the destruction of a task whose
+// state only the step before the outer one holds. Going back makes the
+// task again, whatever the first inner step did.
+TEST(DomainChildIndexHistory, NestedStepsUndoToTheStateBeforeThem)
+{
+    const struct {
+        const char* name;
+        bool destroyFirst;
+        bool destroyThird;
+    } cases[] = {
+        {"destroy the first, then the third", true, true},
+        {"destroy the first, then rename the third", true, false},
+        {"rename the first, then destroy the third", false, true},
+        {"rename the first, then the third", false, false},
+    };
+    for (const auto& c : cases) {
+        Document document;
+        std::vector<Task*> tasks;
+        document.Edit("Tasks", [&] {
+            Task* parent = serialization::Create<Task>(document.GetProject());
+            for (int i = 0; i < 4; ++i) {
+                tasks.push_back(AddTask(*parent));
+            }
+        });
+        const std::string start = document.Save();
+        document.Edit("outer", [&] {
+            document.Edit("first", [&] { c.destroyFirst ? tasks[0]->Destroy() : tasks[0]->SetName("first"); });
+            document.Edit("third", [&] { c.destroyThird ? tasks[2]->Destroy() : tasks[2]->SetName("third"); });
+        });
+        const std::string done = document.Save();
+        ExpectState(document, done, std::string(c.name) + ", committed");
+        document.Undo();
+        ExpectState(document, start, std::string(c.name) + ", undone");
+        document.Redo();
+        ExpectState(document, done, std::string(c.name) + ", redone");
+    }
 }
