@@ -452,6 +452,16 @@ TaskGraph::TaskList TaskGraph::GetTimingOrigins(const Task* task) const
     return TaskList(m_origins.data() + begin, end - begin);
 }
 
+std::span<const std::uint32_t> TaskGraph::GetOriginIds(TaskList origins) const
+{
+    if (origins.empty()) {
+        return {};
+    }
+    const auto offset = static_cast<std::size_t>(origins.data() - m_origins.data());
+    HL_ASSERT(origins.data() >= m_origins.data() && offset + origins.size() <= m_origins.size());
+    return {m_originIds.data() + offset, origins.size()};
+}
+
 TaskGraph::Links TaskGraph::LinkTable::At(Id id) const
 {
     if (id == NoId || id + 1 >= start.size()) {
