@@ -68,8 +68,9 @@ domain::Calendar* AddCalendar(domain::Project& project)
 }
 
 // Each leaf gets three links from earlier leaves of mixed types; with
-// summaries, the leaves sit under sum tasks of 100.
-Network MakeNetwork(int taskCount, bool summaries, int resources = 0)
+// summaries, the leaves sit under sum tasks of 100. With groups, they sit
+// under that many sum tasks instead, each linked to the next.
+Network MakeNetwork(int taskCount, bool summaries, int resources = 0, int groups = 0)
 {
     domain::RegisterDomainClasses();
     Network network;
@@ -88,9 +89,11 @@ Network MakeNetwork(int taskCount, bool summaries, int resources = 0)
     std::mt19937 random(3);
     std::uniform_int_distribution<int> hours(1, 40);
     domain::Task* parent = project.rootTask();
+    std::vector<domain::Task*> sums;
     for (int i = 0; i < taskCount; ++i) {
-        if (summaries && i % 100 == 0) {
+        if ((summaries && i % 100 == 0) || (groups != 0 && i * groups / taskCount == static_cast<int>(sums.size()))) {
             parent = serialization::Create<domain::Task>(*project.rootTask());
+            sums.push_back(parent);
         }
         auto* task = serialization::Create<domain::Task>(*parent);
         task->GetProperty("constraintType")->SetValue(std::any(domain::Task::ConstraintType::AS_SOON_AS_POSSIBLE));
@@ -108,6 +111,10 @@ Network MakeNetwork(int taskCount, bool summaries, int resources = 0)
             serialization::Create<domain::Dependency>(*network.leaves[back(random)], *network.leaves[i], type,
                 date::TimeDuration::FromHours(k), true, true);
         }
+    }
+    for (std::size_t i = 0; groups != 0 && i + 1 < sums.size(); ++i) {
+        serialization::Create<domain::Dependency>(
+            *sums[i], *sums[i + 1], domain::DependencyType::FinishStart, date::TimeDuration::FromHours(2), true, true);
     }
     transaction.Commit("Plan");
     return network;
@@ -163,6 +170,28 @@ BENCHMARK(BM_BareForwardBackwardPasses)
     ->ArgsProduct({{1000, 3000, 10000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The order in which the leaves are placed, in a plan of ten sum tasks whose
+// leaves carry the links of the plan above, with each sum task linked to
+// the next: every link between two sum tasks binds all the leaves of one to
+// all of the other, and the order must not pay for each pair.
+void BM_SchedulingOrderOfLinkedSumTasks(benchmark::State& state)
+{
+    Network network = MakeNetwork(static_cast<int>(state.range(0)), false, 0, 10);
+    const domain::Project& project = *network.project;
+    const domain::TaskGraph graph(project);
+    std::size_t placed = 0;
+    for (auto _ : state) {
+        placed = graph.GetSchedulingOrder().size();
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["placed"] = static_cast<double>(placed);
+}
+BENCHMARK(BM_SchedulingOrderOfLinkedSumTasks)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // One task's duration changes; the commit reschedules what the change
 // reaches. The counters give the tasks the last run placed again and those

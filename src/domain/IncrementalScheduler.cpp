@@ -2,6 +2,7 @@
 
 #include "domain/Calendar.h"
 #include "domain/Dependency.h"
+#include "domain/LeafExtremes.h"
 #include "domain/LinkBaseMemo.h"
 #include "domain/Material.h"
 #include "domain/Project.h"
@@ -274,6 +275,11 @@ public:
     // The calendars whose changes set calendarsChanged; a task or link that
     // takes another one takes the whole run.
     std::unordered_set<const Calendar*> watched;
+    // What the runs read of the sum tasks' leaves; made anew when the graph
+    // takes in or lets go a task, or is made anew.
+    std::unique_ptr<LeafExtremes> extremes;
+    // What each pass's memo holds, kept with its room from pass to pass.
+    LinkBaseMemo::Tables memoTables;
 
     bool IsWatched(const Calendar* calendar) const { return calendar == nullptr || watched.count(calendar) != 0; }
 
@@ -409,7 +415,7 @@ public:
             // holds now: tried on the task, then taken back.
             RollUpBatch batch;
             const FirstPassDates::Scope scope(*this);
-            const LinkBaseMemo memo;
+            const LinkBaseMemo memo(memoTables);
             for (const Task* entry : order) {
                 auto& task = const_cast<Task&>(*entry);
                 const SavedDates saved = SaveDates(task);
@@ -445,6 +451,7 @@ public:
     // the graph cannot take it in.
     bool Add(const Task& task)
     {
+        extremes.reset();
         if (!graph->AddLeaf(task)) {
             return false;
         }
@@ -488,6 +495,7 @@ public:
         if (positions[id] == NoPosition || linkStarts[id] != linkStarts[id + 1] || !graph->RemoveLeaf(id, parentTask)) {
             return false;
         }
+        extremes.reset();
         lateCount -= prints[id].constraint == Constraint::AS_LATE_AS_POSSIBLE ? 1 : 0;
         lateMoveCount -= lateMoves[id] ? 1 : 0;
         lateRiskCount -= lateRisks[id] ? 1 : 0;
@@ -556,6 +564,7 @@ public:
         firstPlaces = std::move(freshFirstPlaces);
         lateMoves = std::move(freshLateMoves);
         lateRisks = std::move(freshLateRisks);
+        extremes.reset();
         graph = std::move(fresh);
         order = std::move(freshOrder);
         removedCount = 0;
@@ -936,6 +945,18 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
 
     const TaskGraph& graph = *memory.graph;
     const TaskOrder& order = memory.order;
+    // What every pass reads of the sum tasks' leaves, kept from run to
+    // run: the edited leaves are reported first, then each change the run
+    // makes, as it makes it.
+    if (memory.extremes == nullptr || !memory.extremes->IsOf(graph)) {
+        memory.extremes = std::make_unique<LeafExtremes>(graph, memory);
+    } else {
+        for (const std::size_t id : changedTasks) {
+            memory.extremes->Moved(*tasks[id]);
+        }
+    }
+    LeafExtremes& extremes = *memory.extremes;
+    const LeafExtremes::Scope useExtremes(extremes);
     const auto originsOf = [&](const Task* task, const auto& visit) {
         for (const Task* origin : graph.GetTimingOrigins(task)) {
             visit(memory.PositionOf(*origin));
@@ -1046,6 +1067,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         } else {
             CalculateLeafLateDates(graph, project, taskAt(position), memory.finish);
         }
+        extremes.Moved(taskAt(position));
         ++stats.backward;
     };
     const auto updateLateFlags = [&](Position position) { memory.UpdateLateFlags(project, idAt(position)); };
@@ -1058,7 +1080,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     // task worked on goes to touched when given, which takes its latest
     // free start to a later pass.
     const auto allLateDates = [&](std::vector<Position>* touched) {
-        const LinkBaseMemo memo;
+        const LinkBaseMemo memo(memory.memoTables);
         for (Position position = static_cast<Position>(order.size()); position-- > 0;) {
             if (order[position] == nullptr) {
                 continue;
@@ -1109,7 +1131,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         for (const auto& [predecessor, successor] : linkEnds) {
             originsOf(predecessor, [&](Position position) { backward.Push(position); });
         }
-        const LinkBaseMemo memo;
+        const LinkBaseMemo memo(memory.memoTables);
         while (!backward.IsEmpty()) {
             const Position position = backward.Pop();
             Task& task = taskAt(position);
@@ -1146,7 +1168,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         // changed task costs less than following the links from each.
         const bool broad = seedList.size() * 4 >= order.size();
         {
-            const LinkBaseMemo memo;
+            const LinkBaseMemo memo(memory.memoTables);
             const auto placeFirst = [&](Position position) {
                 Task& task = taskAt(position);
                 const date::Date start = task.startTime();
@@ -1154,6 +1176,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 const date::Date early = task.earlyStart();
                 place(position, SchedulerFlag::InitialPass);
                 memory.SetFirstPlace(idAt(position), FirstPlaceOf(task));
+                extremes.Moved(task);
                 const bool changed = !SameDates(task, start, finish, early);
                 if (changed) {
                     moved.push_back(position);
@@ -1222,7 +1245,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 first.Push(position);
             }
             const FirstPassDates::Scope scope(memory);
-            const LinkBaseMemo memo;
+            const LinkBaseMemo memo(memory.memoTables);
             while (!first.IsEmpty()) {
                 const Position position = first.Pop();
                 Task& task = taskAt(position);
@@ -1232,6 +1255,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 const FirstPlace now = FirstPlaceOf(task);
                 const bool changed = !(now == memory.firstPlaces[id]);
                 memory.SetFirstPlace(id, now);
+                extremes.Moved(task);
                 if (changed || seeds[position]) {
                     firstChanged.push_back(position);
                     queueSuccessors(first, task);
@@ -1304,10 +1328,11 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             for (const Position position : firstTouched) {
                 if (!final.Contains(position)) {
                     PutBack(before[savedAt[position]]);
+                    extremes.Moved(taskAt(position));
                 }
             }
             const auto beyondFinish = [&](const date::Date& date) { return date.IsValid() && memory.finish < date; };
-            const LinkBaseMemo memo;
+            const LinkBaseMemo memo(memory.memoTables);
             while (!final.IsEmpty()) {
                 const Position position = final.Pop();
                 Task& task = taskAt(position);
@@ -1324,6 +1349,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                     }
                 }
                 Scheduler::ProcessLeafTask(project, task, graph, SchedulerFlag::PushOnly);
+                extremes.Moved(task);
                 ++stats.forward;
                 if (beyondFinish(task.startTime()) || beyondFinish(task.finishTime())) {
                     // The whole run takes such a move back.
@@ -1384,7 +1410,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 queueBeforeShifted(
                     again, taskAt(position), {was.start, was.finish}, {taskAt(position).startTime(), taskAt(position).finishTime()});
             }
-            const LinkBaseMemo memo;
+            const LinkBaseMemo memo(memory.memoTables);
             while (!again.IsEmpty()) {
                 const Position position = again.Pop();
                 Task& task = taskAt(position);
@@ -1402,7 +1428,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 next.Push(position);
             }
             const FirstPassDates::Scope scope(memory);
-            const LinkBaseMemo memo;
+            const LinkBaseMemo memo(memory.memoTables);
             while (!next.IsEmpty()) {
                 const Position position = next.Pop();
                 Task& task = taskAt(position);
@@ -1413,6 +1439,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 const std::size_t id = idAt(position);
                 if (!(first == memory.firstPlaces[id])) {
                     memory.SetFirstPlace(id, first);
+                    extremes.Moved(task);
                     updateLateFlags(position);
                     queueSuccessors(next, task);
                 }

@@ -14,12 +14,15 @@
 // give every leaf below alike is kept once per pass and sum task, so that a
 // leaf works out only its own links; a pass that moves tasks out of order
 // drops all of it.
+// A run of many passes hands each pass's memo the same tables: a pass starts
+// from empty tables that kept their room, instead of growing them anew.
 
 #include "date/Date.h"
 #include "domain/PointerMap.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 namespace hl::domain {
 
@@ -29,6 +32,7 @@ class Object;
 class LinkBaseMemo {
 public:
     enum Kind { Current, Early, CurrentLate, Late, KindCount };
+    struct Tables;
 
     // The bounds that the links of a sum task and of those above it give
     // every leaf below alike: the latest (earliest) bound of the start, and
@@ -44,68 +48,95 @@ public:
     // What the memo keeps of the sum task's shared bounds, if anything.
     const Shared* FindShared(Kind kind, const Object& task)
     {
-        const Kept* kept = m_shared[kind].Find(&task);
-        return kept != nullptr && kept->generation == m_generation ? &kept->shared : nullptr;
+        const Kept* kept = m_tables.shared[kind].Find(&task);
+        return kept != nullptr && kept->generation == m_tables.generation ? &kept->shared : nullptr;
     }
     void KeepShared(Kind kind, const Object& task, const Shared& shared)
     {
-        if (Kept* kept = m_shared[kind].Find(&task)) {
-            *kept = {shared, m_generation};
+        if (Kept* kept = m_tables.shared[kind].Find(&task)) {
+            *kept = {shared, m_tables.generation};
         } else {
-            m_shared[kind].Emplace(&task, {shared, m_generation});
+            m_tables.shared[kind].Emplace(&task, {shared, m_tables.generation});
         }
     }
     // Drops every shared bound at once, of all kinds.
-    void ForgetShared() { ++m_generation; }
+    void ForgetShared() { ++m_tables.generation; }
 
     explicit LinkBaseMemo(bool active = true)
         : m_previous(s_current)
+        , m_own(std::make_unique<Tables>())
+        , m_tables(*m_own)
     {
         s_current = active ? this : nullptr;
     }
-    ~LinkBaseMemo() { s_current = m_previous; }
+    // A memo on the tables given, emptied first: they outlive it, for the
+    // next pass. Tables another memo holds are left to it.
+    explicit LinkBaseMemo(Tables& tables)
+        : m_previous(s_current)
+        , m_own(tables.inUse ? std::make_unique<Tables>() : nullptr)
+        , m_tables(m_own != nullptr ? *m_own : tables)
+    {
+        m_tables.inUse = true;
+        Clear();
+        s_current = this;
+    }
+    ~LinkBaseMemo()
+    {
+        m_tables.inUse = false;
+        s_current = m_previous;
+    }
     LinkBaseMemo(const LinkBaseMemo&) = delete;
     LinkBaseMemo& operator=(const LinkBaseMemo&) = delete;
 
     static LinkBaseMemo* Get() { return s_current; }
     void Clear()
     {
-        for (auto& bases : m_bases) {
+        for (auto& bases : m_tables.bases) {
             for (auto& byEnd : bases) {
                 byEnd.Clear();
             }
         }
-        for (auto& bounds : m_bounds) {
+        for (auto& bounds : m_tables.bounds) {
             bounds.Clear();
         }
         ForgetShared();
     }
     // The bases of one kind at the start or at the finish of the tasks,
     // by the task as an object (a link's parent is its predecessor).
-    PointerMap<Object, date::Date>& Bases(Kind kind, bool atStart) { return m_bases[kind][atStart ? 1 : 0]; }
+    PointerMap<Object, date::Date>& Bases(Kind kind, bool atStart) { return m_tables.bases[kind][atStart ? 1 : 0]; }
     // The bounds of one kind that links give every leaf they bind alike.
-    PointerMap<Dependency, date::Date>& Bounds(Kind kind) { return m_bounds[kind]; }
+    PointerMap<Dependency, date::Date>& Bounds(Kind kind) { return m_tables.bounds[kind]; }
     // Drops what is known of the task's leaves, both ends, of the kinds given.
     void Forget(const Object& task, std::initializer_list<Kind> kinds)
     {
         for (const Kind kind : kinds) {
-            for (auto& byEnd : m_bases[kind]) {
+            for (auto& byEnd : m_tables.bases[kind]) {
                 byEnd.Erase(&task);
             }
         }
     }
 
 private:
-    static inline thread_local LinkBaseMemo* s_current = nullptr;
-    LinkBaseMemo* m_previous;
-    PointerMap<Object, date::Date> m_bases[KindCount][2];
-    PointerMap<Dependency, date::Date> m_bounds[KindCount];
     struct Kept {
         Shared shared;
         std::uint64_t generation = 0;
     };
-    PointerMap<Object, Kept> m_shared[KindCount];
-    std::uint64_t m_generation = 0;
+
+public:
+    // What a memo holds, to be handed from pass to pass.
+    struct Tables {
+        PointerMap<Object, date::Date> bases[KindCount][2];
+        PointerMap<Dependency, date::Date> bounds[KindCount];
+        PointerMap<Object, Kept> shared[KindCount];
+        std::uint64_t generation = 0;
+        bool inUse = false;
+    };
+
+private:
+    static inline thread_local LinkBaseMemo* s_current = nullptr;
+    LinkBaseMemo* m_previous;
+    std::unique_ptr<Tables> m_own;
+    Tables& m_tables;
 };
 
 } // namespace hl::domain

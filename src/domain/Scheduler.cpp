@@ -2,6 +2,7 @@
 
 #include "domain/Calendar.h"
 #include "domain/Dependency.h"
+#include "domain/LeafExtremes.h"
 #include "domain/LinkBaseMemo.h"
 #include "domain/MaterialDependency.h"
 #include "domain/Project.h"
@@ -438,6 +439,17 @@ date::Date LatestEarlyBase(const Dependency& dep, TaskGraph::TaskList origins, b
     // The link's parent is its predecessor, a task of the graph.
     return Memoised(useEarlyDates ? LinkBaseMemo::Early : LinkBaseMemo::Current, *dep.parent(), fromStart,
         origins.size(), [&] {
+            if (LeafExtremes* extremes = LeafExtremes::Get(); extremes != nullptr && origins.size() > 1) {
+                if (useEarlyDates) {
+                    return extremes->Find(LeafExtremes::Early, *dep.GetPredecessor(), fromStart, origins);
+                }
+                if (s_firstPassDates == nullptr) {
+                    return extremes->Find(LeafExtremes::Current, *dep.GetPredecessor(), fromStart, origins);
+                }
+                if (extremes->IsFirstPass(s_firstPassDates)) {
+                    return extremes->Find(LeafExtremes::FirstPass, *dep.GetPredecessor(), fromStart, origins);
+                }
+            }
             date::Date found;
             for (const Task* origin : origins) {
                 const date::Date base = EarlyBase(*origin, fromStart, useEarlyDates);
@@ -638,6 +650,10 @@ date::Date EarliestLateBase(const Dependency& dep, TaskGraph::TaskList origins, 
 {
     const bool toStart = ToStartOf(dep);
     return Memoised(LateKind(useLateDates), *dep.successor(), toStart, origins.size(), [&] {
+        if (LeafExtremes* extremes = LeafExtremes::Get(); extremes != nullptr && origins.size() > 1) {
+            return extremes->Find(
+                useLateDates ? LeafExtremes::Late : LeafExtremes::CurrentLate, *dep.successor(), toStart, origins);
+        }
         date::Date found;
         for (const Task* origin : origins) {
             const date::Date base = LateBase(*origin, toStart, useLateDates);
@@ -1115,10 +1131,12 @@ void CalculateLeafLateStart(const TaskGraph& graph, const Project& project, Task
     SetLeafLateDates(graph, project, task, projectFinish, false);
 }
 
-void ScheduleForward(
-    const TaskGraph& graph, Project& project, const TaskOrder& order, SchedulerFlags flags, const ExcludedTasks& excluded)
+namespace {
+
+void ScheduleForwardOn(LinkBaseMemo::Tables& tables, const TaskGraph& graph, Project& project,
+    const TaskOrder& order, SchedulerFlags flags, const ExcludedTasks& excluded)
 {
-    const LinkBaseMemo memo;
+    const LinkBaseMemo memo(tables);
     ResourceUsage usage(true);
     for (const Task* entry : order) {
         auto& task = const_cast<Task&>(*entry);
@@ -1140,6 +1158,15 @@ void ScheduleForward(
         }
         usage.AddTask(task);
     }
+}
+
+} // namespace
+
+void ScheduleForward(
+    const TaskGraph& graph, Project& project, const TaskOrder& order, SchedulerFlags flags, const ExcludedTasks& excluded)
+{
+    LinkBaseMemo::Tables tables;
+    ScheduleForwardOn(tables, graph, project, order, flags, excluded);
 }
 
 ExcludedTasks CollectAlapSuccessors(const TaskGraph& graph, const TaskOrder& order)
@@ -1217,9 +1244,10 @@ date::Date GetMaterialDependencyStart(const Task& predecessor, const Task& succe
 
 namespace {
 
-void CalculateAllLateDates(const TaskGraph& graph, const Project& project, const TaskOrder& reverseOrder)
+void CalculateAllLateDates(
+    LinkBaseMemo::Tables& tables, const TaskGraph& graph, const Project& project, const TaskOrder& reverseOrder)
 {
-    const LinkBaseMemo memo;
+    const LinkBaseMemo memo(tables);
     for (const Task* task : reverseOrder) {
         CalculateLeafLateDates(graph, project, const_cast<Task&>(*task));
     }
@@ -1262,6 +1290,8 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(
     // flush, not once per moved task; the project's finish is read only
     // after a flush.
     RollUpBatch batch;
+    // Each pass's memo starts from the room the one before it took.
+    LinkBaseMemo::Tables tables;
     auto kept = std::make_unique<TaskGraph>(project);
     const TaskGraph& graph = *kept;
     TaskOrder order = graph.GetSchedulingOrder();
@@ -1276,7 +1306,7 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(
             flags |= SchedulerFlag::LevelResources;
         }
     }
-    ScheduleForward(graph, project, order, flags, excluded);
+    ScheduleForwardOn(tables, graph, project, order, flags, excluded);
     const std::vector<MaterialDependency> materialDependencies = GetMaterialDependencies(project);
     if (trace != nullptr) {
         *trace = WholeRunTrace();
@@ -1290,8 +1320,8 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(
     }
     if (levelling && project.levelWithinFloat()) {
         batch.Flush();
-        CalculateAllLateDates(graph, project, reverseOrder);
-        ScheduleForward(graph, project, order, SchedulerFlags(SchedulerFlag::PushOnly) | SchedulerFlag::LevelResources,
+        CalculateAllLateDates(tables, graph, project, reverseOrder);
+        ScheduleForwardOn(tables, graph, project, order, SchedulerFlags(SchedulerFlag::PushOnly) | SchedulerFlag::LevelResources,
             excluded);
     }
 
@@ -1303,7 +1333,7 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(
         if (!ApplyMaterialDependencies(materialDependencies)) {
             break;
         }
-        ScheduleForward(graph, project, order, SchedulerFlag::PushOnly, ExcludedTasks());
+        ScheduleForwardOn(tables, graph, project, order, SchedulerFlag::PushOnly, ExcludedTasks());
     }
 
     batch.Flush();
@@ -1311,7 +1341,7 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(
     // The positions in the order, made when a first task moves.
     std::unordered_map<const Task*, std::size_t> positions;
     bool moved = false;
-    LinkBaseMemo memo;
+    LinkBaseMemo memo(tables);
     LinkReach reach(graph, project.rootTask());
     for (const Task* entry : reverseOrder) {
         auto& task = const_cast<Task&>(*entry);
@@ -1376,10 +1406,10 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(
     }
     if (moved) {
         HL_ASSERT(projectFinishTime == project.finishTime());
-        ScheduleForward(graph, project, order, SchedulerFlag::PushOnly, ExcludedTasks());
+        ScheduleForwardOn(tables, graph, project, order, SchedulerFlag::PushOnly, ExcludedTasks());
         batch.Flush();
         HL_ASSERT(projectFinishTime == project.finishTime());
-        CalculateAllLateDates(graph, project, reverseOrder);
+        CalculateAllLateDates(tables, graph, project, reverseOrder);
         batch.Flush();
         HL_ASSERT(project.finishTime() == projectFinishTime);
     }

@@ -7,7 +7,6 @@
 #include "domain/TaskOrder.h"
 #include "utils/Exception.h"
 
-#include <boost/numeric/conversion/cast.hpp>
 
 #include <algorithm>
 #include <cstddef>
@@ -452,6 +451,16 @@ TaskGraph::TaskList TaskGraph::GetTimingOrigins(const Task* task) const
     return TaskList(m_origins.data() + begin, end - begin);
 }
 
+std::span<const std::uint32_t> TaskGraph::GetOriginIds(TaskList origins) const
+{
+    if (origins.empty()) {
+        return {};
+    }
+    const auto offset = static_cast<std::size_t>(origins.data() - m_origins.data());
+    HL_ASSERT(origins.data() >= m_origins.data() && offset + origins.size() <= m_origins.size());
+    return {m_originIds.data() + offset, origins.size()};
+}
+
 TaskGraph::Links TaskGraph::LinkTable::At(Id id) const
 {
     if (id == NoId || id + 1 >= start.size()) {
@@ -514,7 +523,10 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
     // A heap takes out the first task by that order, as a sorted set would.
     const auto after = [&before](const Task* a, const Task* b) { return before(b, a); };
     std::priority_queue<const Task*, std::vector<const Task*>, decltype(after)> ready(after);
-    // Waiting links by task id; none for the tasks that are not placed.
+    // Waiting links by task id; none for the tasks that are not placed. A
+    // link waits until every leaf it counts from is placed, and is counted
+    // once, however many leaves lie at either end: pairs of leaves would
+    // cost the product of the two counts for every link between sum tasks.
     constexpr int notPlaced = -1;
     std::vector<int> counts(m_tasks.size(), notPlaced);
     std::size_t placed = 0;
@@ -526,13 +538,23 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
             continue;
         }
         int count = 0;
-        for (const TaskList& origins : GetPredecessorLinks(task).otherOrigins) {
-            count += boost::numeric_cast<int>(origins.size());
+        for (const TaskList& origins : m_incoming.At(id).otherOrigins) {
+            // A link from a task without leaves never holds one back.
+            count += origins.empty() ? 0 : 1;
         }
         counts[id] = count;
         ++placed;
         if (count == 0) {
             ready.push(task);
+        }
+    }
+    // Per link of a task itself, the leaves it counts from still to be placed.
+    std::vector<std::size_t> unplaced(m_ownOutgoing.links.size(), 0);
+    for (Id id = 0; id < m_originRanges.size(); ++id) {
+        const auto [begin, end] = m_originRanges[id];
+        if (id + 1 < m_ownOutgoing.start.size()) {
+            std::fill(unplaced.begin() + static_cast<std::ptrdiff_t>(m_ownOutgoing.start[id]),
+                unplaced.begin() + static_cast<std::ptrdiff_t>(m_ownOutgoing.start[id + 1]), end - begin);
         }
     }
     std::vector<const Task*> result;
@@ -541,13 +563,23 @@ std::vector<const Task*> TaskGraph::GetSchedulingOrder() const
         const Task* task = ready.top();
         ready.pop();
         result.push_back(task);
-        for (const TaskList& origins : GetSuccessorLinks(task).otherOrigins) {
-            // The origins lie in the graph's one list, beside their ids.
-            const std::size_t first = origins.empty() ? 0 : static_cast<std::size_t>(origins.data() - m_origins.data());
-            for (std::size_t k = first; k < first + origins.size(); ++k) {
-                int& count = counts[m_originIds[k]];
-                if (count != notPlaced && --count == 0) {
-                    ready.push(m_origins[k]);
+        // The links out of the leaf and out of the sum tasks above it.
+        for (Id up = FindId(task); up != NoId && up < m_aboveIds.size(); up = m_aboveIds[up]) {
+            if (up + 1 >= m_ownOutgoing.start.size()) {
+                continue;
+            }
+            for (std::size_t k = m_ownOutgoing.start[up]; k < m_ownOutgoing.start[up + 1]; ++k) {
+                if (--unplaced[k] != 0) {
+                    continue;
+                }
+                // The origins lie in the graph's one list, beside their ids.
+                const TaskList origins = m_ownOutgoing.origins[k];
+                const std::size_t begin = origins.empty() ? 0 : static_cast<std::size_t>(origins.data() - m_origins.data());
+                for (std::size_t o = begin; o < begin + origins.size(); ++o) {
+                    int& count = counts[m_originIds[o]];
+                    if (count != notPlaced && --count == 0) {
+                        ready.push(m_origins[o]);
+                    }
                 }
             }
         }

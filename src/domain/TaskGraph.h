@@ -56,6 +56,13 @@ public:
     // The leaf tasks whose timing stands for the task (itself for a leaf),
     // each once.
     TaskList GetTimingOrigins(const Task* task) const;
+    // The ids of the tasks of a list of timing origins the graph gave, in
+    // the same order.
+    std::span<const std::uint32_t> GetOriginIds(TaskList origins) const;
+    // The id of the sum task right above the task of the id; NoTaskId
+    // below the root task.
+    static constexpr std::uint32_t NoTaskId = ~std::uint32_t(0);
+    std::uint32_t GetAboveId(std::uint64_t id) const { return id < m_aboveIds.size() ? m_aboveIds[id] : NoTaskId; }
     // The hard dependencies into (out of) a leaf task or a sum task above
     // it, each once.
     DependencyList GetPredecessorDependencies(const Task* task) const;
