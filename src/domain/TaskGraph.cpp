@@ -7,7 +7,6 @@
 #include "domain/TaskOrder.h"
 #include "utils/Exception.h"
 
-
 #include <algorithm>
 #include <cstddef>
 #include <queue>

@@ -120,8 +120,9 @@ TEST_F(MassHaulLayerTest, KeptPictureLooksAsAStraightPaint)
     EXPECT_EQ(Difference(straight, first), 0);
     EXPECT_LE(Difference(straight, made), Rounding);
     EXPECT_EQ(Difference(made, blitted), 0);
-    EXPECT_GT(test::ComparePictures(straight, QImage(straight.size(), QImage::Format_ARGB32)).painted, 1000)
-        << "the arrows and amounts were painted";
+    QImage blank(straight.size(), QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    EXPECT_GT(test::ComparePictures(straight, blank).painted, 1000) << "the arrows and amounts were painted";
 
     // Onto a painter the picture cannot take, such as a shifted one, the
     // scene paints straight.
