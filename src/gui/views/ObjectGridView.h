@@ -142,6 +142,7 @@ private:
     std::vector<serialization::StateObject*> FindObjectOfEveryRow() const;
     struct RowInfo;
     struct RowWalk;
+    struct KnownRows;
 
     struct RowInputs;
 
