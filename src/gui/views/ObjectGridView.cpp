@@ -93,6 +93,8 @@ struct ObjectGridView::RowInfo {
     int childIndex = -1;
     // The blank rows above the object's row.
     int blanks = 0;
+    // Taken from the last build as it was.
+    bool known = false;
 };
 
 // What the walk over the objects asks of the view, found once.
@@ -384,7 +386,7 @@ void ObjectGridView::AddRow(domain::Object& object, int parentRow, const RowWalk
             rows.push_back(RowInfo {nullptr, parentRow, INT_MAX, -1, 0});
         }
         row = static_cast<int>(rows.size());
-        rows.push_back(RowInfo {&object, parentRow, known->key, object.childIndex(), known->blanks});
+        rows.push_back(RowInfo {&object, parentRow, known->key, object.childIndex(), known->blanks, true});
     } else if (!HasNoRow(object, walk)) {
         const int blanks = std::max(0, ReadInt(object, walk.emptyRowsKey, 0));
         for (int i = 0; i < blanks; ++i) {
@@ -565,7 +567,8 @@ bool ObjectGridView::UpdateRowsInPlace()
             return false;
         }
         const boost::uuids::uuid& id = info.object->GetObjectId();
-        const bool read = changes->changed.count(id) != 0 || changes->created.count(id) != 0;
+        // A row the walk took as it was keeps its state too.
+        const bool read = !info.known && (changes->changed.count(id) != 0 || changes->created.count(id) != 0);
         now.push_back(RowInputs {info.object, info.object->parent(), info.key, 0, info.childIndex,
             read ? info.object->GetProperty<bool>(expandedKey, true) : true, id, static_cast<int>(row) + 1});
         expandedRead.push_back(read);
@@ -676,9 +679,10 @@ bool ObjectGridView::UpdateRowsInPlace()
             changed.insert(found->second);
         }
     };
-    for (const RowInputs& inputs : now) {
-        const auto* task = dynamic_cast<const domain::Task*>(inputs.object);
-        if (!task || !taskChanges->IsChanged(*task)) {
+    // The few changed tasks, not every row asked whether it is one.
+    for (const domain::Object* object : taskChanges->GetChanged()) {
+        const auto* task = dynamic_cast<const domain::Task*>(object);
+        if (!task || !m_displayedObjects.count(const_cast<domain::Task*>(task))) {
             continue;
         }
         noteRowOf(task);
