@@ -421,13 +421,18 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         const Drawn* successorDrawn = predecessorDrawn ? drawnOf(dependency->successor()) : nullptr;
         GanttViewTask* predecessor = predecessorDrawn ? predecessorDrawn->bar : nullptr;
         GanttViewTask* successor = successorDrawn ? successorDrawn->bar : nullptr;
-        if (!predecessor || !successor || !IsObjectVisible(*dependency)) {
+        if (!predecessor || !successor) {
             return;
         }
         DependencyGraphicsItem* arrow = nullptr;
         const bool ends = predecessorDrawn->moved && successorDrawn->moved;
         const std::optional<std::size_t> kept
             = m_incremental && ends ? TakeKeptArrow(*dependency, predecessor, successor) : std::nullopt;
+        // A kept arrow's link and both its tasks are as they were when the
+        // filter passed it.
+        if (!kept && !IsObjectVisible(*dependency)) {
+            return;
+        }
         if (kept) {
             arrow = std::exchange(m_keptArrows[*kept].item, nullptr);
             if (m_order->Place(scene, *arrow, m_keptBars.size() + *kept)
