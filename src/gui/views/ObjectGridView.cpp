@@ -651,9 +651,9 @@ bool ObjectGridView::UpdateRowsInPlace()
             grid.CollapseRow(row);
         }
     }
-    // The row numbers below the first row that came or went; announced once.
-    // The headers of those rows number them by their places, but where a
-    // header has an item of its own.
+    // The row numbers below the first row that came or went, announced
+    // once: their headers number them by their places, but where a header
+    // has an item of its own.
     const int first = std::min(removed.empty() ? INT_MAX : removed.front(), inserted.empty() ? INT_MAX : inserted.front());
     const int last = static_cast<int>(now.size()) - 1;
     if (first <= last) {
@@ -661,13 +661,11 @@ bool ObjectGridView::UpdateRowsInPlace()
         model.SetQuiet(true);
         const auto announceAgain = qScopeGuard([&model] { model.SetQuiet(false); });
         for (int row = first; row <= last; ++row) {
-            grid.SetData(row, 0, row + 1, NumberRole);
             if (model.GetVerticalHeaderItem(row)) {
                 grid.SetData(row, -1, row + 1);
             }
         }
         model.SetQuiet(false);
-        Q_EMIT model.dataChanged(model.index(first, 0), model.index(last, 0), {NumberRole});
         Q_EMIT model.headerDataChanged(Qt::Vertical, first, last);
     }
     // The rows of changed tasks, of the tasks linked to them (their cells
@@ -833,7 +831,11 @@ void ObjectGridView::UpdateGridContents()
     // rows that the sort moved keep their number in one.
     const std::string expandedKey = m_expandedKey.toStdString();
     for (int row = 0; row < rowCount; ++row) {
-        const int number = grid.GetData(row, 0, NumberRole).toInt();
+        // The number served the sort alone: the rows keep theirs in the
+        // headers and the build's inputs.
+        StandardItem& numbered = *grid.GetItem(row, 0);
+        const int number = numbered.GetData(NumberRole).toInt();
+        numbered.RemoveData(NumberRole);
         if (number != row + 1 || grid.GetModel()->GetVerticalHeaderItem(row)) {
             grid.SetData(row, -1, number);
         }

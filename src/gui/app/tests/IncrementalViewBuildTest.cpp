@@ -314,7 +314,7 @@ std::vector<std::string> DescribeGrid(const hl::gui::GraphicalView& view)
     for (int row = 0; row < grid->GetRowCount(); ++row) {
         std::ostringstream line;
         line << grid->GetData(row, -1).toString().toStdString() << " #"
-             << grid->GetData(row, 0, hl::gui::ObjectGridView::NumberRole).toInt() << " parent "
+             << grid->model()->headerData(row, Qt::Vertical).toString().toStdString() << " parent "
              << grid->GetRowParent(row) << (grid->isRowHidden(row) ? " hidden" : "") << " height " << grid->rowHeight(row);
         for (int column = 0; column < grid->GetColumnCount(); ++column) {
             const QVariant value = grid->GetData(row, column);
