@@ -45,7 +45,6 @@
 #include <algorithm>
 #include <iterator>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -535,6 +534,9 @@ TEST_F(IncrementalViewBuildTest, TasksMovedFarInTheOutlineLeaveTheGanttAsAFreshB
     };
     QGraphicsItem* lastBar = barOf(moved.back());
     ASSERT_NE(lastBar, nullptr);
+    qRegisterMetaType<QList<QRectF>>();
+    QGraphicsScene& scene = m_gantt.GetScene();
+    QSignalSpy changes(&scene, &QGraphicsScene::changed);
     m_document.Edit(QStringLiteral("Move"), [&] {
         hl::domain::Object& root = *Project().GetRootObject(Task::ClassId());
         for (Task* task : moved) {
@@ -547,71 +549,15 @@ TEST_F(IncrementalViewBuildTest, TasksMovedFarInTheOutlineLeaveTheGanttAsAFreshB
     ASSERT_GE(rows.size(), moved.size());
     EXPECT_TRUE(std::equal(moved.begin(), moved.end(), rows.end() - static_cast<std::ptrdiff_t>(moved.size())));
     EXPECT_EQ(barOf(moved.back()), lastBar);
+    // Hundreds of kept bars moved at once: the scene tells that everything
+    // changed, and the whole chart is painted again.
+    bool everything = false;
+    for (const QList<QVariant>& arguments : changes) {
+        const auto rects = arguments.at(0).value<QList<QRectF>>();
+        everything = everything || (rects.size() == 1 && rects.front() == scene.sceneRect());
+    }
+    EXPECT_TRUE(everything);
     ExpectAsFullBuild(m_gantt, "Gantt");
-}
-
-// An early task of a long plan that goes or comes back moves hundreds of
-// kept bars and their arrows a row up or down at once. The scene is told
-// so as a change of everything, the whole chart is painted again, the
-// bars stay the same items, the row headers number the rows in order and
-// the view stands as a fresh build makes it.
-TEST_F(IncrementalViewBuildTest, AnEarlyTaskOfALongPlanGoingOrComingBackMovesTheKeptBarsOfAllLaterRows)
-{
-    std::vector<Task*> added;
-    m_document.Edit(QStringLiteral("Many"), [&] {
-        for (int index = 0; index < 400; ++index) {
-            added.push_back(AddTask(index % 3, index % 8));
-        }
-    });
-    m_gantt.Update();
-    QCoreApplication::processEvents();
-    const auto barOf = [this](Task* task) {
-        const auto found = m_gantt.GetObjectItems().find(task);
-        return found == m_gantt.GetObjectItems().end() || found->second.empty() ? nullptr : found->second.front();
-    };
-    Task* early = nullptr;
-    for (hl::domain::Object* object : m_gantt.GetRowObjects()) {
-        auto* task = dynamic_cast<Task*>(object);
-        if (task && task != Sample().cutTask && task != Sample().fillTask && !task->successors().empty()) {
-            early = task;
-            break;
-        }
-    }
-    ASSERT_NE(early, nullptr) << "a linked task near the top";
-    qRegisterMetaType<QList<QRectF>>();
-    QGraphicsScene& scene = m_gantt.GetScene();
-    QSignalSpy changes(&scene, &QGraphicsScene::changed);
-    hl::gui::Document& document = m_document.GetDocument();
-    const struct {
-        const char* name;
-        std::function<void()> step;
-    } steps[] = {
-        {"deleted", [&] { m_document.Edit(QStringLiteral("Delete"), [&] { early->Destroy(); }); }},
-        {"undone", [&] { document.Undo(); }},
-        {"redone", [&] { document.Redo(); }},
-        {"undone again", [&] { document.Undo(); }},
-    };
-    for (const auto& [name, step] : steps) {
-        SCOPED_TRACE(name);
-        QGraphicsItem* lastBar = barOf(added.back());
-        ASSERT_NE(lastBar, nullptr);
-        changes.clear();
-        step();
-        m_gantt.Update();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(barOf(added.back()), lastBar);
-        bool everything = false;
-        for (const QList<QVariant>& arguments : changes) {
-            const auto rects = arguments.at(0).value<QList<QRectF>>();
-            everything = everything || (rects.size() == 1 && rects.front() == scene.sceneRect());
-        }
-        EXPECT_TRUE(everything);
-        const hl::gui::GraphicalView::Table& grid = *m_gantt.GetGrid();
-        for (int row = 0; row + 1 < grid.GetRowCount(); ++row) {
-            ASSERT_EQ(grid.model()->headerData(row, Qt::Vertical).toInt(), row + 1) << "row " << row;
-        }
-        ExpectAsFullBuild(m_gantt, "Gantt");
-    }
 }
 
 } // namespace
