@@ -36,6 +36,9 @@ namespace hl::gui {
 
 namespace {
 
+// More bars moving than this repaint the whole chart.
+constexpr std::size_t ManyMovingBars = 256;
+
 // Every dependency of the project's tasks, in the order of
 // Project::GetDependencies, without the lists it builds of all tasks and
 // links at every rebuild.
@@ -349,6 +352,18 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     }
     if (m_incremental) {
         SetBuildIncremental();
+        // When a row near the top came or went, thousands of kept bars and
+        // their arrows move. Each would tell the scene its old and new
+        // bounds, which it gathers and hands on one by one; told at once
+        // that everything changed, the scene takes no note of each.
+        std::size_t moving = 0;
+        for (const Row& entry : shown) {
+            const Bar* kept = entry.kept ? &m_keptBars[*entry.kept] : nullptr;
+            moving += kept && (kept->top != entry.top || kept->height != entry.height) ? 1 : 0;
+        }
+        if (moving > ManyMovingBars) {
+            scene.update();
+        }
     }
     // Each task's bar and, for a bar kept from the last build, whether its
     // row moved: an arrow between two kept bars stays too, and follows one
@@ -406,13 +421,18 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         const Drawn* successorDrawn = predecessorDrawn ? drawnOf(dependency->successor()) : nullptr;
         GanttViewTask* predecessor = predecessorDrawn ? predecessorDrawn->bar : nullptr;
         GanttViewTask* successor = successorDrawn ? successorDrawn->bar : nullptr;
-        if (!predecessor || !successor || !IsObjectVisible(*dependency)) {
+        if (!predecessor || !successor) {
             return;
         }
         DependencyGraphicsItem* arrow = nullptr;
         const bool ends = predecessorDrawn->moved && successorDrawn->moved;
         const std::optional<std::size_t> kept
             = m_incremental && ends ? TakeKeptArrow(*dependency, predecessor, successor) : std::nullopt;
+        // A kept arrow's link and both its tasks are as they were when the
+        // filter passed it.
+        if (!kept && !IsObjectVisible(*dependency)) {
+            return;
+        }
         if (kept) {
             arrow = std::exchange(m_keptArrows[*kept].item, nullptr);
             if (m_order->Place(scene, *arrow, m_keptBars.size() + *kept)

@@ -93,6 +93,8 @@ struct ObjectGridView::RowInfo {
     int childIndex = -1;
     // The blank rows above the object's row.
     int blanks = 0;
+    // Taken from the last build as it was.
+    bool known = false;
 };
 
 // What the walk over the objects asks of the view, found once.
@@ -100,6 +102,7 @@ struct ObjectGridView::RowWalk {
     const domain::Object* location = nullptr;
     std::string rowKey;
     std::string emptyRowsKey;
+    KnownRows* known = nullptr;
 };
 
 // What put a row where it stands, as of the last full build: a change to
@@ -121,6 +124,38 @@ struct ObjectGridView::RowInputs {
     {
         return object == other.object && parent == other.parent && key == other.key && blanks == other.blanks
             && childIndex == other.childIndex && expanded == other.expanded;
+    }
+};
+
+// The rows of the last build that a walk after a step may take as they
+// were: those of objects the step left alone but for their places among
+// their siblings (all later ones, when an early one goes or comes back),
+// met by the walk in their last order. Such an object passes the filter as
+// before and keeps its per-view properties; the walk reads neither.
+struct ObjectGridView::KnownRows {
+    const std::vector<RowInputs>& built;
+    const TaskChanges& changes;
+    const serialization::DiffStats::IdSet& destroyed;
+    std::size_t next = 0;
+
+    // The last build's row of the object, where the walk may take it.
+    const RowInputs* Take(const domain::Object& object)
+    {
+        const auto matches = [this, &object] {
+            return next < built.size() && built[next].object == &object && built[next].id == object.GetObjectId();
+        };
+        if (!matches()) {
+            // Rows of destroyed objects are passed over.
+            while (next < built.size() && destroyed.count(built[next].id) != 0) {
+                ++next;
+            }
+            if (!matches()) {
+                return nullptr;
+            }
+        }
+        // A changed object is looked at afresh.
+        const RowInputs& row = built[next++];
+        return changes.IsChanged(object) ? nullptr : &row;
     }
 };
 
@@ -345,7 +380,14 @@ bool ObjectGridView::HasNoRow(const domain::Object& object, const RowWalk& walk)
 void ObjectGridView::AddRow(domain::Object& object, int parentRow, const RowWalk& walk, std::vector<RowInfo>& rows)
 {
     int row = -1;
-    if (!HasNoRow(object, walk)) {
+    const RowInputs* known = walk.known && object.GetClassId() == m_rowClassId ? walk.known->Take(object) : nullptr;
+    if (known) {
+        for (int i = 0; i < known->blanks; ++i) {
+            rows.push_back(RowInfo {nullptr, parentRow, INT_MAX, -1, 0});
+        }
+        row = static_cast<int>(rows.size());
+        rows.push_back(RowInfo {&object, parentRow, known->key, object.childIndex(), known->blanks, true});
+    } else if (!HasNoRow(object, walk)) {
         const int blanks = std::max(0, ReadInt(object, walk.emptyRowsKey, 0));
         for (int i = 0; i < blanks; ++i) {
             rows.push_back(RowInfo {nullptr, parentRow, INT_MAX, -1, 0});
@@ -501,7 +543,9 @@ bool ObjectGridView::UpdateRowsInPlace()
         return false;
     }
     const ActiveFilterPin filterPin(*this);
-    const RowWalk walk = MakeRowWalk();
+    RowWalk walk = MakeRowWalk();
+    KnownRows known {m_rowInputs, *taskChanges, changes->destroyed};
+    walk.known = &known;
     std::vector<RowInfo> rows;
     AddRow(*root, -1, walk, rows);
     // The rows stand in the order of the walk while none has a place of its
@@ -523,7 +567,8 @@ bool ObjectGridView::UpdateRowsInPlace()
             return false;
         }
         const boost::uuids::uuid& id = info.object->GetObjectId();
-        const bool read = changes->changed.count(id) != 0 || changes->created.count(id) != 0;
+        // A row the walk took as it was keeps its state too.
+        const bool read = !info.known && (changes->changed.count(id) != 0 || changes->created.count(id) != 0);
         now.push_back(RowInputs {info.object, info.object->parent(), info.key, 0, info.childIndex,
             read ? info.object->GetProperty<bool>(expandedKey, true) : true, id, static_cast<int>(row) + 1});
         expandedRead.push_back(read);
@@ -606,7 +651,9 @@ bool ObjectGridView::UpdateRowsInPlace()
             grid.CollapseRow(row);
         }
     }
-    // The row numbers below the first row that came or went; announced once.
+    // The row numbers below the first row that came or went, announced
+    // once: their headers number them by their places, but where a header
+    // has an item of its own.
     const int first = std::min(removed.empty() ? INT_MAX : removed.front(), inserted.empty() ? INT_MAX : inserted.front());
     const int last = static_cast<int>(now.size()) - 1;
     if (first <= last) {
@@ -614,11 +661,11 @@ bool ObjectGridView::UpdateRowsInPlace()
         model.SetQuiet(true);
         const auto announceAgain = qScopeGuard([&model] { model.SetQuiet(false); });
         for (int row = first; row <= last; ++row) {
-            grid.SetData(row, 0, row + 1, NumberRole);
-            grid.SetData(row, -1, row + 1);
+            if (model.GetVerticalHeaderItem(row)) {
+                grid.SetData(row, -1, row + 1);
+            }
         }
         model.SetQuiet(false);
-        Q_EMIT model.dataChanged(model.index(first, 0), model.index(last, 0), {NumberRole});
         Q_EMIT model.headerDataChanged(Qt::Vertical, first, last);
     }
     // The rows of changed tasks, of the tasks linked to them (their cells
@@ -630,9 +677,10 @@ bool ObjectGridView::UpdateRowsInPlace()
             changed.insert(found->second);
         }
     };
-    for (const RowInputs& inputs : now) {
-        const auto* task = dynamic_cast<const domain::Task*>(inputs.object);
-        if (!task || !taskChanges->IsChanged(*task)) {
+    // The few changed tasks, not every row asked whether it is one.
+    for (const domain::Object* object : taskChanges->GetChanged()) {
+        const auto* task = dynamic_cast<const domain::Task*>(object);
+        if (!task || !m_displayedObjects.count(const_cast<domain::Task*>(task))) {
             continue;
         }
         noteRowOf(task);
@@ -779,10 +827,18 @@ void ObjectGridView::UpdateGridContents()
         return domain::Object::Less()(ra.object, rb.object);
     });
     // The sort moved the rows: find each one's walk entry by its number.
+    // A row header without an item of its own shows the row's place: only
+    // rows that the sort moved keep their number in one.
     const std::string expandedKey = m_expandedKey.toStdString();
     for (int row = 0; row < rowCount; ++row) {
-        const int number = grid.GetData(row, 0, NumberRole).toInt();
-        grid.SetData(row, -1, number);
+        // The number served the sort alone: the rows keep theirs in the
+        // headers and the build's inputs.
+        StandardItem& numbered = *grid.GetItem(row, 0);
+        const int number = numbered.GetData(NumberRole).toInt();
+        numbered.RemoveData(NumberRole);
+        if (number != row + 1 || grid.GetModel()->GetVerticalHeaderItem(row)) {
+            grid.SetData(row, -1, number);
+        }
         const RowInfo& info = rows[number - 1];
         RowInputs& inputs = m_rowInputs.emplace_back();
         inputs.number = number;

@@ -37,7 +37,8 @@ class ObjectGridView : public GraphicalView {
     Q_OBJECT
 
 public:
-    // Roles of the column-0 cell of every row.
+    // Roles of the column-0 cell of every row; the number only while a full
+    // build sorts the rows.
     static constexpr int ObjectRole = Qt::UserRole + 2;
     static constexpr int NumberRole = Qt::UserRole + 3;
 
@@ -142,6 +143,7 @@ private:
     std::vector<serialization::StateObject*> FindObjectOfEveryRow() const;
     struct RowInfo;
     struct RowWalk;
+    struct KnownRows;
 
     struct RowInputs;
 

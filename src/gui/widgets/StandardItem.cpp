@@ -81,6 +81,15 @@ void StandardItem::SetData(const QVariant& value, int role)
     Notify();
 }
 
+void StandardItem::RemoveData(int role)
+{
+    const int stored = StoredRole(role);
+    const auto found = std::find_if(m_values.begin(), m_values.end(), [stored](const auto& pair) { return pair.first == stored; });
+    if (found != m_values.end()) {
+        m_values.erase(found);
+    }
+}
+
 void StandardItem::ReserveValues(int more)
 {
     m_values.reserve(m_values.size() + static_cast<std::size_t>(std::max(more, 0)));

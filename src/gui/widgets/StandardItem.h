@@ -38,6 +38,9 @@ public:
     // A value of the same type equal to the stored one changes nothing and
     // tells no one.
     void SetData(const QVariant& value, int role);
+    // The value of the role goes, quietly: for a value that served a pass
+    // of the program and that nothing shows.
+    void RemoveData(int role);
     // Room for that many more values, for a cell whose values are known
     // before they are set: thousands of cells keep no spare room.
     void ReserveValues(int more);

@@ -193,7 +193,7 @@ TEST_F(GanttViewTest, BarsLineUpWithTheirRowsInTheirShapes)
         const int row = RowOf(*task);
         EXPECT_EQ(bar->GetBarRect().height(), 8.0);
         EXPECT_EQ(bar->GetBarRect().top(), RowTop(row) + std::floor(Grid().rowHeight(row) * 0.5 - 4)) << task->name();
-        EXPECT_EQ(bar->GetLeftText(), QString::number(Grid().GetData(row, 0, hl::gui::ObjectGridView::NumberRole).toInt()));
+        EXPECT_EQ(bar->GetLeftText(), Grid().model()->headerData(row, Qt::Vertical).toString());
     }
     EXPECT_EQ(BarOf(*summary)->GetBarShape(), GanttViewTask::Summary);
     EXPECT_EQ(BarOf(*child)->GetBarShape(), GanttViewTask::Bar);

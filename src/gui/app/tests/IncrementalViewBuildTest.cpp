@@ -313,7 +313,7 @@ std::vector<std::string> DescribeGrid(const hl::gui::GraphicalView& view)
     for (int row = 0; row < grid->GetRowCount(); ++row) {
         std::ostringstream line;
         line << grid->GetData(row, -1).toString().toStdString() << " #"
-             << grid->GetData(row, 0, hl::gui::ObjectGridView::NumberRole).toInt() << " parent "
+             << grid->model()->headerData(row, Qt::Vertical).toString().toStdString() << " parent "
              << grid->GetRowParent(row) << (grid->isRowHidden(row) ? " hidden" : "") << " height " << grid->rowHeight(row);
         for (int column = 0; column < grid->GetColumnCount(); ++column) {
             const QVariant value = grid->GetData(row, column);
@@ -534,6 +534,9 @@ TEST_F(IncrementalViewBuildTest, TasksMovedFarInTheOutlineLeaveTheGanttAsAFreshB
     };
     QGraphicsItem* lastBar = barOf(moved.back());
     ASSERT_NE(lastBar, nullptr);
+    qRegisterMetaType<QList<QRectF>>();
+    QGraphicsScene& scene = m_gantt.GetScene();
+    QSignalSpy changes(&scene, &QGraphicsScene::changed);
     m_document.Edit(QStringLiteral("Move"), [&] {
         hl::domain::Object& root = *Project().GetRootObject(Task::ClassId());
         for (Task* task : moved) {
@@ -546,6 +549,14 @@ TEST_F(IncrementalViewBuildTest, TasksMovedFarInTheOutlineLeaveTheGanttAsAFreshB
     ASSERT_GE(rows.size(), moved.size());
     EXPECT_TRUE(std::equal(moved.begin(), moved.end(), rows.end() - static_cast<std::ptrdiff_t>(moved.size())));
     EXPECT_EQ(barOf(moved.back()), lastBar);
+    // Hundreds of kept bars moved at once: the scene tells that everything
+    // changed, and the whole chart is painted again.
+    bool everything = false;
+    for (const QList<QVariant>& arguments : changes) {
+        const auto rects = arguments.at(0).value<QList<QRectF>>();
+        everything = everything || (rects.size() == 1 && rects.front() == scene.sceneRect());
+    }
+    EXPECT_TRUE(everything);
     ExpectAsFullBuild(m_gantt, "Gantt");
 }
 
