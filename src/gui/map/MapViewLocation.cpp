@@ -341,7 +341,7 @@ void MapViewLocation::PaintLabel(QPainter& painter, const QTransform& transform)
     painter.setPen(m_fontColor);
     painter.setFont(m_font);
     if (m_centerline.size() < 2) {
-        DrawTextAt(painter, transform.map(m_center), m_label, Qt::transparent, Qt::white);
+        DrawTextAt(painter, transform.map(m_center), m_label.GetText(), Qt::transparent, Qt::white);
     } else {
         const geometry::Point& first = m_centerline.begin()->second;
         const geometry::Point& second = std::next(m_centerline.begin())->second;
@@ -354,7 +354,7 @@ void MapViewLocation::PaintLabel(QPainter& painter, const QTransform& transform)
         painter.translate(transform.map(QPointF(first.x, first.y)));
         painter.rotate(flipped ? -angle - 180.0 : -angle);
         const QPointF anchor(flipped ? -5.0 : 5.0, 0.0);
-        DrawText(painter, anchor, (flipped ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, m_label);
+        m_label.Draw(painter, anchor, (flipped ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom);
     }
 }
 
