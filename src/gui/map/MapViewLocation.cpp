@@ -83,6 +83,14 @@ double StationOnCenterline(const domain::Location::Centerline& centerline, const
     return station;
 }
 
+// One pen for every centre line, rather than one made by each of thousands
+// of items at each frame.
+const QPen& GetCenterlinePen()
+{
+    static const QPen pen(Qt::black, 1.0, Qt::DashLine);
+    return pen;
+}
+
 } // namespace
 
 QBrush MakeStripedBrush(const std::vector<QColor>& colors)
@@ -287,7 +295,7 @@ void MapViewLocation::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
         painter->resetTransform();
         painter->setClipPath(area);
         painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setPen(QPen(Qt::black, 1.0, Qt::DashLine));
+        painter->setPen(GetCenterlinePen());
         painter->setBrush(Qt::NoBrush);
         QPolygonF line;
         for (const auto& entry : m_centerline) {
