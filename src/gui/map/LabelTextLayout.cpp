@@ -40,12 +40,13 @@ void LabelTextLayout::Prepare(const QPainter& painter)
 {
     const QPaintDevice& device = *painter.device();
     if (m_layout && m_font == painter.font() && m_dpiX == device.logicalDpiX() && m_dpiY == device.logicalDpiY()
-        && m_direction == painter.layoutDirection()) {
+        && m_pixelRatio == device.devicePixelRatioF() && m_direction == painter.layoutDirection()) {
         return;
     }
     m_font = painter.font();
     m_dpiX = device.logicalDpiX();
     m_dpiY = device.logicalDpiY();
+    m_pixelRatio = device.devicePixelRatioF();
     m_direction = painter.layoutDirection();
     // Laid out as DrawText lays out one line: aligned left in a line too
     // long to wrap, trailing spaces kept, the line at the top.

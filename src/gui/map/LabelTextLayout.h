@@ -39,6 +39,7 @@ private:
     QFont m_font;
     int m_dpiX = 0;
     int m_dpiY = 0;
+    double m_pixelRatio = 0.0;
     Qt::LayoutDirection m_direction = Qt::LayoutDirectionAuto;
     double m_height = 0.0;
     double m_advance = 0.0;

@@ -21,13 +21,16 @@ struct Placement {
     double angle;
     QPointF origin;
     bool clipped;
+    double pixelRatio = 1.0;
 };
 
 // A label painted as a map location paints it: turned about a point of its
 // centre line, translucent, maybe clipped to the location's area.
 QImage PaintLabel(const QFont& font, const Placement& placement, const std::function<void(QPainter&)>& draw)
 {
-    QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
+    const int pixels = static_cast<int>(160 * placement.pixelRatio);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(placement.pixelRatio);
     image.fill(Qt::white);
     QPainter painter(&image);
     if (placement.clipped) {
@@ -83,11 +86,12 @@ TEST(LabelTextLayoutTest, DrawsWhatDrawTextDraws)
     const QFont fonts[] = {MakeFont(9, false, false, false), MakeFont(12, true, false, false),
         MakeFont(7, false, true, true)};
     const Placement placements[] = {
-        {0.0, {80.0, 80.0}, false},
-        {17.0, {80.3, 79.6}, false},
-        {163.0, {80.77, 80.25}, true},
-        {271.0, {80.5, 80.5}, false},
-        {-35.0, {60.125, 90.0}, true},
+        {0.0, {80.0, 80.0}, false, 1.0},
+        {17.0, {80.3, 79.6}, false, 1.0},
+        {163.0, {80.77, 80.25}, true, 1.0},
+        {271.0, {80.5, 80.5}, false, 1.0},
+        {-35.0, {60.125, 90.0}, true, 1.0},
+        {48.0, {80.4, 80.1}, false, 2.0},
     };
     for (const QString& text : texts) {
         // One layout for every placement and font, as an item keeps it.
@@ -120,7 +124,7 @@ TEST(LabelTextLayoutTest, OtherAlignmentsGoToDrawText)
 {
     hl::gui::test::EnsureShellTestApplication();
     LabelTextLayout layout(QStringLiteral("Centred label"));
-    const Placement placement {30.0, {80.0, 80.0}, false};
+    const Placement placement {30.0, {80.0, 80.0}, false, 1.0};
     const QFont font = MakeFont(10, false, false, false);
     for (const int flags : {int(Qt::AlignHCenter | Qt::AlignBottom), int(Qt::AlignLeft | Qt::AlignVCenter),
              int(Qt::AlignLeft | Qt::AlignTop)}) {
