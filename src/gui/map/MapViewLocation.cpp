@@ -83,6 +83,14 @@ double StationOnCenterline(const domain::Location::Centerline& centerline, const
     return station;
 }
 
+// One pen for every centre line, rather than one made by each of thousands
+// of items at each frame.
+const QPen& GetCenterlinePen()
+{
+    static const QPen pen(Qt::black, 1.0, Qt::DashLine);
+    return pen;
+}
+
 } // namespace
 
 QBrush MakeStripedBrush(const std::vector<QColor>& colors)
@@ -287,7 +295,7 @@ void MapViewLocation::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
         painter->resetTransform();
         painter->setClipPath(area);
         painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setPen(QPen(Qt::black, 1.0, Qt::DashLine));
+        painter->setPen(GetCenterlinePen());
         painter->setBrush(Qt::NoBrush);
         QPolygonF line;
         for (const auto& entry : m_centerline) {
@@ -341,7 +349,7 @@ void MapViewLocation::PaintLabel(QPainter& painter, const QTransform& transform)
     painter.setPen(m_fontColor);
     painter.setFont(m_font);
     if (m_centerline.size() < 2) {
-        DrawTextAt(painter, transform.map(m_center), m_label, Qt::transparent, Qt::white);
+        DrawTextAt(painter, transform.map(m_center), m_label.GetText(), Qt::transparent, Qt::white);
     } else {
         const geometry::Point& first = m_centerline.begin()->second;
         const geometry::Point& second = std::next(m_centerline.begin())->second;
@@ -354,7 +362,7 @@ void MapViewLocation::PaintLabel(QPainter& painter, const QTransform& transform)
         painter.translate(transform.map(QPointF(first.x, first.y)));
         painter.rotate(flipped ? -angle - 180.0 : -angle);
         const QPointF anchor(flipped ? -5.0 : 5.0, 0.0);
-        DrawText(painter, anchor, (flipped ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, m_label);
+        m_label.Draw(painter, anchor, (flipped ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/graphics/LocationShape.h"
 #include "gui/graphics/PolygonGraphicsItem.h"
+#include "gui/map/LabelTextLayout.h"
 
 #include "domain/Location.h"
 
@@ -71,7 +72,8 @@ private:
     domain::Location* m_location;
     domain::Location::Centerline m_centerline;
     bool m_customPolygon;
-    QString m_label;
+    // Shaped at the first paint, which is const.
+    mutable LabelTextLayout m_label;
     QColor m_fontColor;
     QFont m_font;
     std::vector<StatusArea> m_statusAreas;
