@@ -285,6 +285,7 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     m_builtItems.clear();
     m_drawnMaterials.clear();
     m_drawnMaterialSet.clear();
+    m_movedItems.clear();
     // Drawings made before the diagram stand below it: kept items would stay
     // under those.
     if (m_incremental && HasItemsBeforeViewItems()) {
@@ -690,6 +691,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     // over the scene: the scene is emptied and built anew instead.
     std::vector<std::optional<std::size_t>> keptSlots(records.size());
     std::vector<std::size_t> keys(records.size());
+    std::vector<char> reset(records.size(), 0);
     std::size_t keptCount = 0;
     for (std::size_t index = 0; index < records.size(); ++index) {
         Record& record = records[index];
@@ -705,10 +707,12 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
             continue;
         }
         // A changed task, say one of new dates, may show just as before.
+        // One whose amounts moved, as those stacked over a task deleted,
+        // takes its new amounts in place.
         auto* kept = static_cast<MassHaulTask*>(m_keptItems[found->second]);
-        if (kept && kept->GetInputKey() == keys[index] && kept->ShowsLabel() == showsLabels
-            && (IsKeptObject(*record.task) || kept->KeepsLook())) {
+        if (kept && kept->ShowsLabel() == showsLabels && (IsKeptObject(*record.task) || kept->KeepsLook())) {
             keptSlots[index] = found->second;
+            reset[index] = kept->GetInputKey() != keys[index];
             ++keptCount;
         }
     }
@@ -723,6 +727,11 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         MassHaulTask* item = nullptr;
         if (keptSlots[index]) {
             item = static_cast<MassHaulTask*>(TakeKeptItem(*keptSlots[index]));
+            if (reset[index]) {
+                item->SetAmounts(std::move(record.base), record.hauled, std::move(record.amounts));
+                item->SetInputKey(keys[index]);
+                m_movedItems.insert(item);
+            }
         } else {
             item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
                 std::move(record.amounts), showsLabels);
@@ -1066,7 +1075,10 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     AssignHaulLevels(lowerClusters, false);
 
     // A kept arrow stays where it is the same as the one made anew, between
-    // the same kept items.
+    // the same kept items. An arrow that comes or goes moves every other
+    // arrow of its cluster to a new level: a kept one takes its new level
+    // first, which paints again only what the move changes, instead of the
+    // whole band of a new arrow.
     const auto findKept = [this](const MassHaulHaul& fresh) -> std::optional<std::size_t> {
         if (!m_incremental) {
             return std::nullopt;
@@ -1075,8 +1087,20 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         if (found == m_keptArrowSlots.end()) {
             return std::nullopt;
         }
-        const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[found->second]);
-        if (!kept || !kept->IsSameAs(fresh)) {
+        auto* kept = static_cast<MassHaulHaul*>(m_keptItems[found->second]);
+        if (!kept) {
+            return std::nullopt;
+        }
+        // An end that took new amounts moves where the arrow attaches: the
+        // route is made again, which a kept label place would not do.
+        const bool endMoved = m_movedItems.count(&fresh.GetSource()) || m_movedItems.count(&fresh.GetDestination());
+        if (endMoved && kept->HasStoredPosition()) {
+            return std::nullopt;
+        }
+        if (endMoved || kept->GetLevel() != fresh.GetLevel()) {
+            kept->SetLevel(fresh.GetLevel());
+        }
+        if (!kept->IsSameAs(fresh)) {
             return std::nullopt;
         }
         return found->second;

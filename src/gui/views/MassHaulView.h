@@ -170,6 +170,8 @@ private:
     std::map<ItemKey, std::size_t> m_keptRectSlots;
     std::unordered_map<const domain::Haul*, std::size_t> m_keptArrowSlots;
     std::optional<std::size_t> m_keptLineSlot;
+    // The kept items of tasks that took new amounts in this build.
+    std::unordered_set<const MassHaulItem*> m_movedItems;
     // Where the locations of the axis begin and end as of the spans of that
     // version: an edit that moves none of those keeps the spans.
     std::unique_ptr<LocationExtents> m_extents;
