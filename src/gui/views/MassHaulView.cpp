@@ -1078,42 +1078,59 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     // the same kept items. An arrow that comes or goes moves every other
     // arrow of its cluster to a new level: a kept one takes its new level
     // first, which paints again only what the move changes, instead of the
-    // whole band of a new arrow.
-    const auto findKept = [this](const MassHaulHaul& fresh) -> std::optional<std::size_t> {
-        if (!m_incremental) {
-            return std::nullopt;
-        }
+    // whole band of a new arrow. So does one whose end took new amounts,
+    // unless its label has a kept place, which the move would not follow.
+    std::vector<std::optional<std::size_t>> candidates(made.size());
+    std::vector<char> moving(made.size(), 0);
+    // The bounds of the arrows that move, above and below the line.
+    QRectF moved[2];
+    std::size_t movedCount[2] = {0, 0};
+    for (std::size_t index = 0; m_incremental && index < made.size(); ++index) {
+        const MassHaulHaul& fresh = *made[index];
         const auto found = m_keptArrowSlots.find(fresh.GetHauls().front());
-        if (found == m_keptArrowSlots.end()) {
-            return std::nullopt;
+        if (found == m_keptArrowSlots.end() || !m_keptItems[found->second]) {
+            continue;
         }
-        auto* kept = static_cast<MassHaulHaul*>(m_keptItems[found->second]);
-        if (!kept) {
-            return std::nullopt;
-        }
-        // An end that took new amounts moves where the arrow attaches: the
-        // route is made again, which a kept label place would not do.
+        const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[found->second]);
         const bool endMoved = m_movedItems.count(&fresh.GetSource()) || m_movedItems.count(&fresh.GetDestination());
         if (endMoved && kept->HasStoredPosition()) {
-            return std::nullopt;
+            continue;
         }
-        if (endMoved || kept->GetLevel() != fresh.GetLevel()) {
-            kept->SetLevel(fresh.GetLevel());
+        candidates[index] = found->second;
+        moving[index] = endMoved || kept->GetLevel() != fresh.GetLevel();
+        if (moving[index]) {
+            const int side = kept->GetLevel() < 0.0 ? 0 : 1;
+            moved[side] |= kept->sceneBoundingRect();
+            ++movedCount[side];
         }
-        if (!kept->IsSameAs(fresh)) {
-            return std::nullopt;
+    }
+    // Thousands of arrows moving tell the scene thousands of small areas,
+    // which cost more to take in one by one than the band they lie in:
+    // told first, it holds them.
+    constexpr std::size_t MANY_MOVED = 64;
+    for (int side = 0; side < 2; ++side) {
+        if (movedCount[side] > MANY_MOVED) {
+            scene.update(moved[side]);
         }
-        return found->second;
-    };
-    // New arrows go on top, above every kept one; each put below a kept one
-    // that follows costs a walk over the scene: when many are new, none is
-    // kept.
+    }
     std::vector<std::optional<std::size_t>> slots(made.size());
     std::size_t keptCount = 0;
     for (std::size_t index = 0; index < made.size(); ++index) {
-        slots[index] = findKept(*made[index]);
-        keptCount += slots[index] ? 1 : 0;
+        if (!candidates[index]) {
+            continue;
+        }
+        auto* kept = static_cast<MassHaulHaul*>(m_keptItems[*candidates[index]]);
+        if (moving[index]) {
+            kept->SetLevel(made[index]->GetLevel());
+        }
+        if (kept->IsSameAs(*made[index])) {
+            slots[index] = candidates[index];
+            ++keptCount;
+        }
     }
+    // New arrows go on top, above every kept one; each put below a kept one
+    // that follows costs a walk over the scene: when many are new, none is
+    // kept.
     if (keptCount * 4 < made.size() * 3) {
         slots.assign(made.size(), std::nullopt);
     }
