@@ -13,11 +13,13 @@
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulView.h"
 
+#include "date/Date.h"
 #include "date/TimeDuration.h"
 #include "domain/Haul.h"
 #include "domain/Material.h"
 #include "domain/Task.h"
 #include "serialization/Color.h"
+#include "serialization/ObjectFactory.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -344,11 +346,15 @@ TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
 // deletion, its undo and its redo the frame is that of a fresh view.
 TEST_F(MassHaulLayerTest, ItemsMovedByADeletionShowAsAFreshView)
 {
-    // A third fill over both: four arrows stay, all ending at sinking amounts.
-    Edit(QStringLiteral("Third fill"), [&] {
-        Task* third = AddTask(FillMaterial(), 750.0, 950.0);
-        AddHaul(*m_cut, *third, 300.0, 900.0);
-        AddHaul(*m_otherHauls[1]->source(), *third, 400.0, 700.0);
+    // Two more arrows into the other fill, which sinks, from other classes
+    // of stations: four stay. No new task: its colour would be drawn at
+    // random and change the colours of the tests after this one.
+    Edit(QStringLiteral("More hauls"), [&] {
+        Task& otherCut = *m_otherHauls[1]->source();
+        Task& otherFill = *m_otherHauls[1]->destination();
+        AddHaul(otherCut, 250.0, 290.0, otherFill, 300.0, 700.0);
+        hl::serialization::Create<hl::domain::Haul>(*m_cut, 0.0, 150.0, 300.0, otherFill, 900.0, 950.0, 1000.0,
+            400.0, Rock(), nullptr, 900.0, hl::domain::Haul::Route(), hl::date::Date(), hl::date::Date(), false);
     });
     ASSERT_EQ(Arrows().size(), 5U);
     // An undo puts back objects of their own: they are found by their ids.
