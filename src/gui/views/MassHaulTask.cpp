@@ -11,6 +11,7 @@
 #include "domain/Task.h"
 #include "utils/Exception.h"
 
+#include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -250,26 +251,11 @@ MassHaulTask::MassHaulTask(
     : MassHaulItem(*view.GetSceneWidget())
     , m_view(&view)
     , m_task(&task)
-    , m_base(std::move(base))
-    , m_amounts(std::move(amounts))
 {
     setFlag(ItemIsSelectable);
     setAcceptHoverEvents(true);
-    m_polygons = MakePackedPolygons(m_amounts, m_base);
-    // A task hauled whole shows all its amounts solid: the same polygons,
-    // shared.
-    m_hauledWhole = hauled == m_amounts;
-    if (!m_hauledWhole) {
-        m_hauledPolygons = MakePackedPolygons(hauled, m_base);
-    }
-    // Under amounts in one piece the polygons' rectangles tile the base
-    // pieces, each starting where its piece or the amounts start; across a
-    // gap the base there would be lost, so it is kept.
-    if (!m_polygons.empty() && IsContiguous(m_amounts)) {
-        m_base = AmountPieces();
-        m_baseInPolygons = true;
-    }
     m_upper = IsSourceTask(task);
+    TakeAmounts(std::move(base), hauled, std::move(amounts));
     // One outline pen for all: a copy shares it.
     static const QPen outline(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     m_pen = outline;
@@ -277,6 +263,25 @@ MassHaulTask::MassHaulTask(
     const QColor color = material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
     m_solidBrush = QBrush(color, Qt::SolidPattern);
     m_showsLabel = showsLabel;
+}
+
+void MassHaulTask::TakeAmounts(AmountPieces base, const AmountMap& hauled, AmountMap amounts)
+{
+    m_base = std::move(base);
+    m_baseInPolygons = false;
+    m_amounts = std::move(amounts);
+    m_polygons = MakePackedPolygons(m_amounts, m_base);
+    // A task hauled whole shows all its amounts solid: the same polygons,
+    // shared.
+    m_hauledWhole = hauled == m_amounts;
+    m_hauledPolygons = m_hauledWhole ? PackedPolygons() : MakePackedPolygons(hauled, m_base);
+    // Under amounts in one piece the polygons' rectangles tile the base
+    // pieces, each starting where its piece or the amounts start; across a
+    // gap the base there would be lost, so it is kept.
+    if (!m_polygons.empty() && IsContiguous(m_amounts)) {
+        m_base = AmountPieces();
+        m_baseInPolygons = true;
+    }
     QRectF bounds;
     for (const PolygonPoints polygon : m_polygons) {
         bounds = bounds.united(polygon.boundingRect());
@@ -285,6 +290,34 @@ MassHaulTask::MassHaulTask(
         m_rect = QRectF(QPointF(bounds.left(), -bounds.bottom()), QPointF(bounds.right(), 0.0));
     } else {
         m_rect = QRectF(QPointF(bounds.left(), 0.0), QPointF(bounds.right(), bounds.bottom()));
+    }
+}
+
+void MassHaulTask::SetAmounts(AmountPieces base, const AmountMap& hauled, AmountMap amounts)
+{
+    // The bounds reach from the centre line, the polygons paint 2 pixels
+    // off it and their outline a pixel past them: what was and what is
+    // painted is told besides the bounds.
+    InvalidatePainted();
+    prepareGeometryChange();
+    TakeAmounts(std::move(base), hauled, std::move(amounts));
+    Update();
+    InvalidatePainted();
+}
+
+void MassHaulTask::InvalidatePainted()
+{
+    QGraphicsScene* shown = scene();
+    if (!shown || !m_hasGeometry) {
+        return;
+    }
+    const QTransform placement = MakePlacement();
+    QRectF painted;
+    for (const PolygonPoints polygon : m_polygons) {
+        painted |= placement.mapRect(polygon.boundingRect());
+    }
+    if (!painted.isNull()) {
+        shown->update(painted.adjusted(-m_reach.width(), -m_reach.height(), m_reach.width(), m_reach.height()));
     }
 }
 

@@ -49,6 +49,9 @@ public:
     // made again when next asked.
     bool KeepsLook();
     bool IsUpper() const { return m_upper; }
+    // The item shows other amounts of the same task, in its place in the
+    // scene: the arrows that end at it stay theirs.
+    void SetAmounts(AmountPieces base, const AmountMap& hauled, AmountMap amounts);
     const PackedPolygons& GetPolygons() const { return m_polygons; }
     const PackedPolygons& GetHauledPolygons() const { return m_hauledWhole ? m_polygons : m_hauledPolygons; }
     const QPainterPath& GetHauledPath() const;
@@ -77,6 +80,9 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    void TakeAmounts(AmountPieces base, const AmountMap& hauled, AmountMap amounts);
+    // Tells the scene of the area the polygons paint.
+    void InvalidatePainted();
     QTransform MakePlacement() const;
     // The base under the amounts at x, as the base pieces give it.
     std::optional<double> ReadBaseAt(double x) const;

@@ -285,6 +285,7 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     m_builtItems.clear();
     m_drawnMaterials.clear();
     m_drawnMaterialSet.clear();
+    m_movedItems.clear();
     // Drawings made before the diagram stand below it: kept items would stay
     // under those.
     if (m_incremental && HasItemsBeforeViewItems()) {
@@ -690,6 +691,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     // over the scene: the scene is emptied and built anew instead.
     std::vector<std::optional<std::size_t>> keptSlots(records.size());
     std::vector<std::size_t> keys(records.size());
+    std::vector<char> reset(records.size(), 0);
     std::size_t keptCount = 0;
     for (std::size_t index = 0; index < records.size(); ++index) {
         Record& record = records[index];
@@ -705,10 +707,12 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
             continue;
         }
         // A changed task, say one of new dates, may show just as before.
+        // One whose amounts moved, as those stacked over a task deleted,
+        // takes its new amounts in place.
         auto* kept = static_cast<MassHaulTask*>(m_keptItems[found->second]);
-        if (kept && kept->GetInputKey() == keys[index] && kept->ShowsLabel() == showsLabels
-            && (IsKeptObject(*record.task) || kept->KeepsLook())) {
+        if (kept && kept->ShowsLabel() == showsLabels && (IsKeptObject(*record.task) || kept->KeepsLook())) {
             keptSlots[index] = found->second;
+            reset[index] = kept->GetInputKey() != keys[index];
             ++keptCount;
         }
     }
@@ -723,6 +727,11 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         MassHaulTask* item = nullptr;
         if (keptSlots[index]) {
             item = static_cast<MassHaulTask*>(TakeKeptItem(*keptSlots[index]));
+            if (reset[index]) {
+                item->SetAmounts(std::move(record.base), record.hauled, std::move(record.amounts));
+                item->SetInputKey(keys[index]);
+                m_movedItems.insert(item);
+            }
         } else {
             item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
                 std::move(record.amounts), showsLabels);
@@ -1066,30 +1075,62 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     AssignHaulLevels(lowerClusters, false);
 
     // A kept arrow stays where it is the same as the one made anew, between
-    // the same kept items.
-    const auto findKept = [this](const MassHaulHaul& fresh) -> std::optional<std::size_t> {
-        if (!m_incremental) {
-            return std::nullopt;
-        }
+    // the same kept items. An arrow that comes or goes moves every other
+    // arrow of its cluster to a new level: a kept one takes its new level
+    // first, which paints again only what the move changes, instead of the
+    // whole band of a new arrow. So does one whose end took new amounts,
+    // unless its label has a kept place, which the move would not follow.
+    std::vector<std::optional<std::size_t>> candidates(made.size());
+    std::vector<char> moving(made.size(), 0);
+    // The bounds of the arrows that move, above and below the line.
+    QRectF moved[2];
+    std::size_t movedCount[2] = {0, 0};
+    for (std::size_t index = 0; m_incremental && index < made.size(); ++index) {
+        const MassHaulHaul& fresh = *made[index];
         const auto found = m_keptArrowSlots.find(fresh.GetHauls().front());
-        if (found == m_keptArrowSlots.end()) {
-            return std::nullopt;
+        if (found == m_keptArrowSlots.end() || !m_keptItems[found->second]) {
+            continue;
         }
         const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[found->second]);
-        if (!kept || !kept->IsSameAs(fresh)) {
-            return std::nullopt;
+        const bool endMoved = m_movedItems.count(&fresh.GetSource()) || m_movedItems.count(&fresh.GetDestination());
+        if (endMoved && kept->HasStoredPosition()) {
+            continue;
         }
-        return found->second;
-    };
-    // New arrows go on top, above every kept one; each put below a kept one
-    // that follows costs a walk over the scene: when many are new, none is
-    // kept.
+        candidates[index] = found->second;
+        moving[index] = endMoved || kept->GetLevel() != fresh.GetLevel();
+        if (moving[index]) {
+            const int side = kept->GetLevel() < 0.0 ? 0 : 1;
+            moved[side] |= kept->sceneBoundingRect();
+            ++movedCount[side];
+        }
+    }
+    // Thousands of arrows moving tell the scene thousands of small areas,
+    // which cost more to take in one by one than the band they lie in:
+    // told first, it holds them.
+    constexpr std::size_t MANY_MOVED = 64;
+    for (int side = 0; side < 2; ++side) {
+        if (movedCount[side] > MANY_MOVED) {
+            scene.update(moved[side]);
+        }
+    }
     std::vector<std::optional<std::size_t>> slots(made.size());
     std::size_t keptCount = 0;
     for (std::size_t index = 0; index < made.size(); ++index) {
-        slots[index] = findKept(*made[index]);
-        keptCount += slots[index] ? 1 : 0;
+        if (!candidates[index]) {
+            continue;
+        }
+        auto* kept = static_cast<MassHaulHaul*>(m_keptItems[*candidates[index]]);
+        if (moving[index]) {
+            kept->SetLevel(made[index]->GetLevel());
+        }
+        if (kept->IsSameAs(*made[index])) {
+            slots[index] = candidates[index];
+            ++keptCount;
+        }
     }
+    // New arrows go on top, above every kept one; each put below a kept one
+    // that follows costs a walk over the scene: when many are new, none is
+    // kept.
     if (keptCount * 4 < made.size() * 3) {
         slots.assign(made.size(), std::nullopt);
     }

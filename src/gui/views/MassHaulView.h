@@ -7,7 +7,9 @@
 
 #include <boost/icl/interval_map.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,7 +51,14 @@ class MassHaulView : public GraphicalView {
 public:
     using DisplayMode = presentation::ViewSettings::DisplayMode;
     using ItemKey = std::pair<const domain::Object*, bool>;
-    using Items = std::map<ItemKey, MassHaulItem*>;
+    // Looked up for each of thousands of tasks and hauls, never walked.
+    struct ItemKeyHash {
+        std::size_t operator()(const ItemKey& key) const noexcept
+        {
+            return std::hash<const void*>()(key.first) * 2 + (key.second ? 1 : 0);
+        }
+    };
+    using Items = std::unordered_map<ItemKey, MassHaulItem*, ItemKeyHash>;
     // Object, location, axis start, axis end, lane, lower side.
     using RectEntry = std::tuple<const domain::Object*, const domain::Location*, double, double, int, bool>;
     using RectEntries = std::vector<RectEntry>;
@@ -166,10 +175,12 @@ private:
     // slots there (null once taken), and the slots of the tasks' items, the
     // rectangles, the arrows (by their first haul) and the line.
     std::vector<QGraphicsItem*> m_keptItems;
-    std::map<ItemKey, std::size_t> m_keptTaskSlots;
-    std::map<ItemKey, std::size_t> m_keptRectSlots;
+    std::unordered_map<ItemKey, std::size_t, ItemKeyHash> m_keptTaskSlots;
+    std::unordered_map<ItemKey, std::size_t, ItemKeyHash> m_keptRectSlots;
     std::unordered_map<const domain::Haul*, std::size_t> m_keptArrowSlots;
     std::optional<std::size_t> m_keptLineSlot;
+    // The kept items of tasks that took new amounts in this build.
+    std::unordered_set<const MassHaulItem*> m_movedItems;
     // Where the locations of the axis begin and end as of the spans of that
     // version: an edit that moves none of those keeps the spans.
     std::unique_ptr<LocationExtents> m_extents;

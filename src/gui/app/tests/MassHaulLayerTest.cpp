@@ -13,11 +13,13 @@
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulView.h"
 
+#include "date/Date.h"
 #include "date/TimeDuration.h"
 #include "domain/Haul.h"
 #include "domain/Material.h"
 #include "domain/Task.h"
 #include "serialization/Color.h"
+#include "serialization/ObjectFactory.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -281,10 +283,10 @@ TEST_F(MassHaulLayerTest, FrameAfterAnEditIsThatOfAFreshView)
     }
 }
 
-// The items an edit leaves as they were stay through the rebuild, also
-// those of a task that changed only where the diagram does not show it;
-// after the edit, its undo and its redo the frame is that of a view opened
-// afresh on the plan of that moment.
+// The items of the tasks stay through the rebuild, also those of a task
+// that changed only where the diagram does not show it, and those whose
+// amounts changed show the new ones; after the edit, its undo and its redo
+// the frame is that of a view opened afresh on the plan of that moment.
 TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
 {
     // An undo puts back objects of their own: they are found by their ids.
@@ -304,13 +306,15 @@ TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
     const struct {
         const char* what;
         std::function<void()> edit;
-        // Whether the cut's amounts stay as they were.
+        // Whether the cut's item stays, and with the same amounts.
         bool keepsCut;
+        bool keepsAmounts;
     } cases[] = {
-        {"a task's duration", [&] { cut()->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0)); }, true},
-        {"a new task", [&] { AddTask(Rock(), 100.0, 200.0, 30.0); }, false},
-        {"a task's stations", [&] { cut()->SetProperty("intervals", fill()->intervals()); }, false},
-        {"a task deleted", [&] { fill()->Destroy(); }, false},
+        {"a task's duration", [&] { cut()->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0)); }, true,
+            true},
+        {"a new task", [&] { AddTask(Rock(), 100.0, 200.0, 30.0); }, false, false},
+        {"a task's stations", [&] { cut()->SetProperty("intervals", fill()->intervals()); }, true, false},
+        {"a task deleted", [&] { fill()->Destroy(); }, true, false},
     };
     hl::gui::Document& document = m_document.GetDocument();
     for (const auto& entry : cases) {
@@ -318,8 +322,10 @@ TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
         ASSERT_NE(cut(), nullptr) << entry.what;
         const hl::gui::MassHaulTask* before = TaskItemOf(*cut());
         ASSERT_NE(before, nullptr) << entry.what;
+        const std::size_t amounts = before->GetInputKey();
         Edit(QString::fromLatin1(entry.what), entry.edit);
         EXPECT_EQ(TaskItemOf(*cut()) == before, entry.keepsCut) << entry.what;
+        EXPECT_EQ(TaskItemOf(*cut())->GetInputKey() == amounts, entry.keepsAmounts) << entry.what;
         EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": the edit";
         Kept();
         document.Undo();
@@ -329,6 +335,82 @@ TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
         document.Redo();
         Rebuild();
         EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": its redo";
+        document.Undo();
+        Rebuild();
+    }
+}
+
+// A task deleted takes its haul along: the other arrows of the cluster
+// move to new levels, the amounts stacked on the task sink and the arrows
+// ending at those follow them. Their items stay and move; an arrow whose
+// label the user put in place cannot follow and is made anew. After the
+// deletion, its undo and its redo the frame is that of a fresh view.
+TEST_F(MassHaulLayerTest, ItemsMovedByADeletionShowAsAFreshView)
+{
+    // Two more arrows into the other fill, which sinks, from other classes
+    // of stations: four stay. No new task: its colour would be drawn at
+    // random and change the colours of the tests after this one.
+    Edit(QStringLiteral("More hauls"), [&] {
+        Task& otherCut = *m_otherHauls[1]->source();
+        Task& otherFill = *m_otherHauls[1]->destination();
+        AddHaul(otherCut, 250.0, 290.0, otherFill, 300.0, 700.0);
+        hl::serialization::Create<hl::domain::Haul>(*m_cut, 0.0, 150.0, 300.0, otherFill, 900.0, 950.0, 1000.0,
+            400.0, Rock(), nullptr, 900.0, hl::domain::Haul::Route(), hl::date::Date(), hl::date::Date(), false);
+    });
+    ASSERT_EQ(Arrows().size(), 5U);
+    // An undo puts back objects of their own: they are found by their ids.
+    const auto taskOf = [this](const boost::uuids::uuid& id) -> Task* {
+        for (Task* task : Project().GetTasks(true)) {
+            if (task->GetObjectId() == id) {
+                return task;
+            }
+        }
+        return nullptr;
+    };
+    const auto arrowOf = [this](const boost::uuids::uuid& haul) -> MassHaulHaul* {
+        for (MassHaulHaul* arrow : Arrows()) {
+            if (arrow->GetHauls().front()->GetObjectId() == haul) {
+                return arrow;
+            }
+        }
+        return nullptr;
+    };
+    const boost::uuids::uuid fill = m_fill->GetObjectId();
+    const boost::uuids::uuid stacked = m_otherHauls[1]->destination()->GetObjectId();
+    const boost::uuids::uuid placed = m_otherHauls[0]->GetObjectId();
+    const boost::uuids::uuid other = m_otherHauls[1]->GetObjectId();
+    hl::gui::Document& document = m_document.GetDocument();
+    for (const bool labelPlaced : {false, true}) {
+        const char* what = labelPlaced ? "a label put in place" : "levels alone";
+        if (labelPlaced) {
+            Edit(QStringLiteral("Label"), [&] {
+                auto* haul = const_cast<hl::domain::Haul*>(arrowOf(placed)->GetHauls().front());
+                haul->SetProperty("MassHaulView/x", 0.3);
+                haul->SetProperty("MassHaulView/y", -0.7);
+            });
+        }
+        Kept();
+        const hl::gui::MassHaulTask* sinking = TaskItemOf(*taskOf(stacked));
+        const std::size_t amounts = sinking->GetInputKey();
+        const MassHaulHaul* const placedArrow = arrowOf(placed);
+        const MassHaulHaul* const otherArrow = arrowOf(other);
+        const double otherLevel = otherArrow->GetLevel();
+        Edit(QStringLiteral("Delete"), [&] { taskOf(fill)->Destroy(); });
+        ASSERT_EQ(Arrows().size(), 4U) << what;
+        EXPECT_EQ(TaskItemOf(*taskOf(stacked)), sinking) << what;
+        EXPECT_NE(sinking->GetInputKey(), amounts) << what << ": the amounts sank";
+        ASSERT_EQ(arrowOf(other), otherArrow) << what;
+        EXPECT_NE(otherArrow->GetLevel(), otherLevel) << what << ": the arrow moved";
+        EXPECT_EQ(arrowOf(placed) == placedArrow, !labelPlaced) << what;
+        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << what << ": the deletion";
+        Kept();
+        document.Undo();
+        Rebuild();
+        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << what << ": its undo";
+        Kept();
+        document.Redo();
+        Rebuild();
+        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << what << ": its redo";
         document.Undo();
         Rebuild();
     }
