@@ -6,9 +6,12 @@
 #include "domain/Haul.h"
 #include "domain/Project.h"
 #include "domain/TaskGraph.h"
+#include "serialization/HistoryManager.h"
 #include "serialization/Memento.h"
 #include "serialization/Snapshot.h"
+#include "serialization/StateManager.h"
 #include "serialization/StringConversion.h"
+#include "serialization/TransactionManager.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 
@@ -23,6 +26,16 @@ template class DeferredReadValueProperty<Task::Dependencies, "predecessors">;
 template class DeferredReadValueProperty<Task::Dependencies, "successors">;
 
 namespace {
+
+// A restore of a created project outside any transaction and any roll-back:
+// the history's moves to its recorded steps. A file being read is not
+// created yet, and a roll-back may put back values whose roll-ups waited.
+bool IsRestoringRecordedState(const Project& project)
+{
+    const serialization::StateManager& manager = project.GetStateManager();
+    return project.IsCreated() && manager.GetTransactionManager().GetDepth() == 0
+        && !manager.GetHistoryManager().IsResetting();
+}
 
 Object* PlaceInProject(Project& project)
 {
@@ -614,7 +627,11 @@ void Task::ValidateRestored(serialization::Memento& memento)
     for (Object* resource : resources) {
         resource->Destroy();
     }
-    if (IsSumTask()) {
+    // An undo or redo puts back a state the history recorded, and the
+    // roll-ups ran before it was recorded: the sum task's stored values are
+    // those of the children it gets back, and adding up a sum task of
+    // thousands of children again would only find the same.
+    if (IsSumTask() && !IsRestoringRecordedState(*project)) {
         RunSumTaskRollUps();
     }
     if (CanUseAutoDuration() && m_autoDuration.GetValueRef()) {
