@@ -165,6 +165,7 @@ Task::~Task()
         m_finishTime.SetValueDirect(date::Date());
         if (Task* parentTask = GetTaskParent(); parentTask != nullptr && !parentTask->IsDestroying()
             && parentTask->IsSumTask()) {
+            parentTask->m_leavingTask = this;
             RollUpBatch::Timing(*parentTask);
             const auto isOtherTask = [this](const Object* child) {
                 return child != this && child->GetClassId() == ClassId();
@@ -417,6 +418,10 @@ void Task::RunSumTaskRollUps()
 void Task::RemoveChild(Children::iterator position)
 {
     const bool wasTask = (*position)->GetClassId() == ClassId();
+    // A destroyed task child has flushed the roll-ups waiting for its
+    // sum task and left the task order already; the sum task's location,
+    // calendar and status follow the children that stay all the same.
+    const bool destroyedTask = *position == std::exchange(m_leavingTask, nullptr);
     if (wasTask && GetTasks().size() == 1) {
         // The roll-ups waiting for this sum task see the child it is losing.
         RollUpBatch::FlushPending();
@@ -425,7 +430,7 @@ void Task::RemoveChild(Children::iterator position)
         ForgetTaskOrder();
     }
     Object::RemoveChild(position);
-    if (wasTask && IsSumTask() && !IsDestroying()) {
+    if ((wasTask || destroyedTask) && IsSumTask() && !IsDestroying()) {
         RunSumTaskRollUps();
     }
 }

@@ -116,6 +116,7 @@ TEST_F(RollUpHistory, DeleteUndoRedoRollUpAsAFreshRead)
         {"first leaf of a sum task", [this] { return aLeaves[0]; }},
         {"last leaf of a sum task", [this] { return aLeaves[2]; }},
         {"leaf of a nested sum task", [this] { return nestedLeaves[1]; }},
+        {"nested sum task", [this] { return nested; }},
     };
     const auto fresh = [this] { return RollUps(Document::Open(document.Save())->GetProject()); };
     std::vector<boost::uuids::uuid> ids;
