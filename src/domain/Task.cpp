@@ -6,9 +6,12 @@
 #include "domain/Haul.h"
 #include "domain/Project.h"
 #include "domain/TaskGraph.h"
+#include "serialization/HistoryManager.h"
 #include "serialization/Memento.h"
 #include "serialization/Snapshot.h"
+#include "serialization/StateManager.h"
 #include "serialization/StringConversion.h"
+#include "serialization/TransactionManager.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 
@@ -23,6 +26,16 @@ template class DeferredReadValueProperty<Task::Dependencies, "predecessors">;
 template class DeferredReadValueProperty<Task::Dependencies, "successors">;
 
 namespace {
+
+// A restore of a created project outside any transaction and any roll-back:
+// the history's moves to its recorded steps. A file being read is not
+// created yet, and a roll-back may put back values whose roll-ups waited.
+bool IsRestoringRecordedState(const Project& project)
+{
+    const serialization::StateManager& manager = project.GetStateManager();
+    return project.IsCreated() && manager.GetTransactionManager().GetDepth() == 0
+        && !manager.GetHistoryManager().IsResetting();
+}
 
 Object* PlaceInProject(Project& project)
 {
@@ -152,6 +165,7 @@ Task::~Task()
         m_finishTime.SetValueDirect(date::Date());
         if (Task* parentTask = GetTaskParent(); parentTask != nullptr && !parentTask->IsDestroying()
             && parentTask->IsSumTask()) {
+            parentTask->m_leavingTask = this;
             RollUpBatch::Timing(*parentTask);
             const auto isOtherTask = [this](const Object* child) {
                 return child != this && child->GetClassId() == ClassId();
@@ -404,6 +418,10 @@ void Task::RunSumTaskRollUps()
 void Task::RemoveChild(Children::iterator position)
 {
     const bool wasTask = (*position)->GetClassId() == ClassId();
+    // A destroyed task child has flushed the roll-ups waiting for its
+    // sum task and left the task order already; the sum task's location,
+    // calendar and status follow the children that stay all the same.
+    const bool destroyedTask = *position == std::exchange(m_leavingTask, nullptr);
     if (wasTask && GetTasks().size() == 1) {
         // The roll-ups waiting for this sum task see the child it is losing.
         RollUpBatch::FlushPending();
@@ -412,7 +430,7 @@ void Task::RemoveChild(Children::iterator position)
         ForgetTaskOrder();
     }
     Object::RemoveChild(position);
-    if (wasTask && IsSumTask() && !IsDestroying()) {
+    if ((wasTask || destroyedTask) && IsSumTask() && !IsDestroying()) {
         RunSumTaskRollUps();
     }
 }
@@ -614,7 +632,11 @@ void Task::ValidateRestored(serialization::Memento& memento)
     for (Object* resource : resources) {
         resource->Destroy();
     }
-    if (IsSumTask()) {
+    // An undo or redo puts back a state the history recorded, and the
+    // roll-ups ran before it was recorded: the sum task's stored values are
+    // those of the children it gets back, and adding up a sum task of
+    // thousands of children again would only find the same.
+    if (IsSumTask() && !IsRestoringRecordedState(*project)) {
         RunSumTaskRollUps();
     }
     if (CanUseAutoDuration() && m_autoDuration.GetValueRef()) {

@@ -621,6 +621,9 @@ private:
     void SetSchedulerDate(P& property, const date::Date& time);
 
     bool m_settingTaskParent = false;
+    // The task child being destroyed: once its own destructor has run it no
+    // longer tells it is a task when the base destructor takes it out.
+    const Object* m_leavingTask = nullptr;
     // Whether this task or one below it waits in a transaction's roll-ups.
     mutable bool m_rollUpPending = false;
     // Incoming hauls removed when the task was read, for lack of a route
