@@ -365,7 +365,7 @@ std::uint8_t* Snapshot::MoveFieldsInto(SnapshotObject& object, std::uint8_t* blo
     if (object.m_recordsShared) {
         return block;
     }
-    object.ResetIndex();
+    // The records move in their order: the index stays.
     for (SnapshotField*& field : object.m_fields) {
         SnapshotField* moved = new (block) SnapshotField(std::move(*field));
         if (object.m_arena != nullptr) {
@@ -440,6 +440,7 @@ void Snapshot::CopyObject(const SnapshotObject& otherObject)
             block = PlaceBytes(placed, block + sizeof(SnapshotField));
         }
         copy.m_wholeStore = otherObject.m_wholeStore;
+        copy.ShareIndexOf(otherObject);
         m_objects.emplace(objectId, std::move(copy));
         UpdateLoose(objectId);
         return;

@@ -4,6 +4,7 @@
 #include "serialization/Exception.h"
 #include "serialization/FieldPlaceHint.h"
 #include "serialization/FieldValue.h"
+#include "serialization/SnapshotFieldIndex.h"
 #include "utils/Prefetch.h"
 
 #include <cstddef>
@@ -57,6 +58,7 @@ SnapshotObject::SnapshotObject(const SnapshotObject& other)
     m_wholeStore = other.m_wholeStore;
     if (other.m_recordsShared) {
         m_recordsShared = true;
+        ShareIndexOf(other);
         return;
     }
     m_fields.reserve(other.m_fields.size());
@@ -70,6 +72,22 @@ SnapshotObject::SnapshotObject(const SnapshotObject& other)
         DestroyFields();
         throw;
     }
+    ShareIndexOf(other);
+}
+
+void SnapshotObject::ResetIndex() noexcept
+{
+    SnapshotFieldIndex::Release(m_index.exchange(nullptr, std::memory_order_acq_rel));
+}
+
+void SnapshotObject::ShareIndexOf(const SnapshotObject& other) noexcept
+{
+    SnapshotFieldIndex* index = other.m_index.load(std::memory_order_acquire);
+    if (index == nullptr || index->GetCount() != GetFieldCount()) {
+        return;
+    }
+    ResetIndex();
+    m_index.store(index->Share(), std::memory_order_release);
 }
 
 SnapshotObject::SnapshotObject(SnapshotObject&& other) noexcept
@@ -159,10 +177,10 @@ void SnapshotObject::Unshare()
             delete field;
         }
     }
+    // The same ids in the same order: the index stays.
     m_fields.swap(fields);
     m_arena = nullptr;
     m_recordsShared = false;
-    ResetIndex();
 }
 
 void SnapshotObject::TakeSharedFields(std::shared_ptr<const SharedFieldTable> table) noexcept
@@ -264,23 +282,19 @@ SnapshotField* SnapshotObject::FindField(std::string_view id) const
         }
         return nullptr;
     }
-    FieldIndex* index = m_index.load(std::memory_order_acquire);
+    SnapshotFieldIndex* index = m_index.load(std::memory_order_acquire);
     if (index == nullptr) {
-        auto made = std::make_unique<FieldIndex>();
-        made->reserve(records.size());
-        for (SnapshotField* field : records) {
-            made->emplace(field->GetId(), field);
-        }
+        auto made = std::make_unique<SnapshotFieldIndex>(records);
         // Another reader may have made one meanwhile: the first one stays.
-        FieldIndex* expected = nullptr;
+        SnapshotFieldIndex* expected = nullptr;
         if (m_index.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
             index = made.release();
         } else {
             index = expected;
         }
     }
-    const auto it = index->find(id);
-    return it != index->end() ? it->second : nullptr;
+    const std::uint32_t place = index->Find(id, records);
+    return place != SnapshotFieldIndex::NoPlace ? records[place] : nullptr;
 }
 
 SnapshotField& SnapshotObject::PlaceField(SnapshotField&& field, void* place)
@@ -292,20 +306,31 @@ SnapshotField& SnapshotObject::PlaceField(SnapshotField&& field, void* place)
         const std::size_t size = m_fields.size();
         m_fields.reserve(size < 32 ? size + 1 : size + size / 2);
     }
-    if (FieldIndex* index = m_index.load(std::memory_order_relaxed)) {
-        index->reserve(m_fields.size() + 1);
+    // Only the owner's thread changes the object, and nobody reads it
+    // meanwhile; an index other objects name is left to them.
+    if (SnapshotFieldIndex* index = m_index.load(std::memory_order_relaxed)) {
+        try {
+            if (index->GetCount() != m_fields.size()) {
+                ResetIndex();
+            } else if (index->IsShared()) {
+                auto own = std::make_unique<SnapshotFieldIndex>(*index);
+                own->Reserve(1);
+                ResetIndex();
+                m_index.store(own.release(), std::memory_order_relaxed);
+            } else {
+                index->Reserve(1);
+            }
+        } catch (...) {
+            ResetIndex(); // made again when next needed
+        }
     }
     // Nothing below throws once the field is made.
     SnapshotField* placed = place != nullptr ? new (place) SnapshotField(std::move(field))
                                              : new SnapshotField(std::move(field));
     m_fields.push_back(placed);
     m_keyMask |= KeyBit(placed->GetIdKey());
-    if (FieldIndex* index = m_index.load(std::memory_order_relaxed)) {
-        try {
-            index->emplace(placed->GetId(), placed);
-        } catch (...) {
-            ResetIndex(); // made again when next needed
-        }
+    if (SnapshotFieldIndex* index = m_index.load(std::memory_order_relaxed)) {
+        index->Add(placed->GetId());
     }
     return *placed;
 }

@@ -23,6 +23,7 @@
 namespace hl::serialization {
 
 class ByteArena;
+class SnapshotFieldIndex;
 struct SharedFieldBlock;
 
 // The fields of a stored object as several stored objects name them at once:
@@ -176,7 +177,10 @@ private:
     // null) and lists it; the bytes must stay as long as this object.
     SnapshotField& PlaceField(SnapshotField&& field, void* place);
     void DestroyFields() noexcept;
-    void ResetIndex() noexcept { delete m_index.exchange(nullptr, std::memory_order_acq_rel); }
+    void ResetIndex() noexcept;
+    // Names the other's index, if it has one: the caller knows both list
+    // the same ids in the same order.
+    void ShareIndexOf(const SnapshotObject& other) noexcept;
     // The bit of an id's key in m_keyMask.
     static std::uint32_t KeyBit(std::uint16_t key) noexcept
     {
@@ -200,9 +204,9 @@ private:
     // index below change only atomically; the object itself changes on its
     // owner's thread only, while nobody else reads it.
     mutable std::atomic<std::uint32_t> m_nextField {0};
-    // Fields by id, made once an object has many (large containers); owned.
-    using FieldIndex = std::unordered_map<std::string_view, SnapshotField*>;
-    mutable std::atomic<FieldIndex*> m_index {nullptr};
+    // Places of the fields by id, made once an object has many (large
+    // containers); shared with copies, which list the same ids in order.
+    mutable std::atomic<SnapshotFieldIndex*> m_index {nullptr};
     std::int32_t m_version;
     // The bits (KeyBit) of the ids of all fields: an id whose bit is not set
     // names no field, and is known absent without a search (a reader checks

@@ -206,6 +206,8 @@ void Snapshot::TakeEarlierTable(
             ordered.push_back(earlier.fields[j]);
         }
         const_cast<SharedFieldTable&>(earlier).fields.swap(ordered);
+        // Its index names the places of the old order.
+        const_cast<SnapshotObject&>(previous).ResetIndex();
     }
     object.TakeSharedFields(previous.m_shared);
 }
@@ -305,7 +307,7 @@ void Snapshot::SharePool()
         SharedFieldTable& table = *tables[next];
         table.fields.swap(object.m_fields);
         table.blocks.push_back(block);
-        object.ResetIndex();
+        // The table lists the records in their order: the index stays.
         object.m_arena = nullptr;
         object.m_shared = std::move(tables[next]);
         object.m_recordsShared = true;

@@ -131,3 +131,55 @@ TEST(SnapshotObject, FieldsAreFoundWhateverOrderObjectsOfOneShapeStoreThem)
         }
     }
 }
+
+// Objects of many fields find them through an index of their places, which
+// copies share: a field added to one copy, before or after the other first
+// searched, must be found in that copy only, and every older field in both.
+TEST(SnapshotObject, CopiesOfLargeObjectsFindOnlyTheirOwnFields)
+{
+    constexpr int count = 300;
+    std::vector<std::uint8_t> bytes(count + 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i);
+    }
+    const auto element = [](int i) { return "children." + std::to_string(i); };
+    SnapshotObject original(NumberedId(1), NumberedId(2), 1, created, created);
+    for (int i = 0; i < count; ++i) {
+        original.AddField(SnapshotField(element(i), SnapshotField::FT_UINT8, &bytes[i], 1));
+    }
+    const auto expectFields = [&](const SnapshotObject& object, int last, const std::vector<int>& absent) {
+        for (int i = 0; i <= last; ++i) {
+            const SnapshotField* field = object.GetField(element(i));
+            ASSERT_NE(field, nullptr) << i;
+            EXPECT_EQ(field->GetData()[0], bytes[i]) << i;
+        }
+        for (const int i : absent) {
+            EXPECT_EQ(object.GetField(element(i)), nullptr) << i;
+        }
+    };
+    expectFields(original, count - 1, {count, count + 1});
+
+    SnapshotObject grown(original);
+    grown.AddField(SnapshotField(element(count), SnapshotField::FT_UINT8, &bytes[count], 1));
+    ExpectFailure([&] { grown.AddField(SnapshotField(element(7), SnapshotField::FT_UINT8, bytes.data(), 1)); },
+        "field already exists");
+    expectFields(grown, count, {count + 1});
+    expectFields(original, count - 1, {count, count + 1});
+
+    // The original grows after its copy first searched the shared index.
+    SnapshotObject kept(original);
+    expectFields(kept, count - 1, {count});
+    original.AddField(SnapshotField(element(count + 1), SnapshotField::FT_UINT8, &bytes[count + 1], 1));
+    EXPECT_EQ(original.GetField(element(count)), nullptr);
+    ASSERT_NE(original.GetField(element(count + 1)), nullptr);
+    expectFields(kept, count - 1, {count, count + 1});
+
+    // A copy given to another object leaves it its own fields.
+    SnapshotObject assigned(NumberedId(1), NumberedId(3), 1, created, created);
+    assigned = grown;
+    grown = SnapshotObject(NumberedId(1), NumberedId(4), 1, created, created);
+    EXPECT_EQ(grown.GetField(element(0)), nullptr);
+    expectFields(assigned, count, {count + 1});
+    EXPECT_TRUE(assigned == SnapshotObject(assigned));
+    EXPECT_FALSE(assigned == kept);
+}
