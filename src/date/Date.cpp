@@ -75,11 +75,6 @@ double Seconds(const Date& date)
 
 } // namespace
 
-Date::Date()
-    : m_time(pt::not_a_date_time)
-{
-}
-
 Date::Date(const pt::ptime& time)
     : Date()
 {

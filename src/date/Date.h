@@ -22,8 +22,12 @@ namespace hl::date {
 // keeps its former value.
 class Date {
 public:
-    // Not-a-date-time.
-    Date();
+    // Not-a-date-time. Inline and constant: memo tables and arrays of dates
+    // build many of these.
+    constexpr Date() noexcept
+        : m_time(boost::posix_time::not_a_date_time)
+    {
+    }
     explicit Date(const boost::posix_time::ptime& time);
     // Hours, minutes and seconds beyond their usual range carry into the
     // following days; a day the month does not have raises BAD_DAY_OF_MONTH.
@@ -32,9 +36,9 @@ public:
     explicit Date(const boost::gregorian::date& day);
 
     void SetTime(const boost::posix_time::ptime& time);
-    const boost::posix_time::ptime& GetTime() const noexcept { return m_time; }
+    constexpr const boost::posix_time::ptime& GetTime() const noexcept { return m_time; }
 
-    bool IsValid() const noexcept { return !m_time.is_special(); }
+    constexpr bool IsValid() const noexcept { return !m_time.is_special(); }
 
     // The horizon: 2000-01-01 00:00:00 and 2099-12-31 23:59:59.
     static const Date& Min();

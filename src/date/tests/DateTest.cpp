@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 namespace hl::date {
 namespace {
@@ -35,7 +36,19 @@ TEST(Date, DefaultIsNotADateTime)
 {
     const Date d;
     EXPECT_FALSE(d.IsValid());
+    EXPECT_TRUE(d.GetTime().is_not_a_date_time());
+    EXPECT_EQ(d, Date(pt::ptime(pt::not_a_date_time)));
     EXPECT_EQ(Text(d), "not-a-date-time");
+
+    // Built at compile time, and the same in storage that grows.
+    constexpr Date constant;
+    static_assert(!constant.IsValid());
+    static_assert(constant.GetTime().is_not_a_date_time());
+    std::vector<Date> grown(3, Date(2024, 1, 1));
+    grown.resize(8);
+    for (std::size_t i = 3; i < grown.size(); ++i) {
+        EXPECT_EQ(grown[i], constant) << i;
+    }
 }
 
 TEST(Date, SixFieldConstructorChecksDayMonthAndYear)
