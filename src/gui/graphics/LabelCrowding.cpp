@@ -101,46 +101,29 @@ public:
     }
 
 private:
+    // The ends of a span from start over extent, lower first, as QRectF
+    // normalises them.
+    static std::pair<double, double> Span(double start, double extent)
+    {
+        return extent < 0 ? std::pair(start + extent, start) : std::pair(start, start + extent);
+    }
+
     // QRectF::intersects of the rectangle (x, y, w, h) and other.
     static bool Intersect(double x, double y, double w, double h, const QRectF& other)
     {
-        double l1 = x;
-        double r1 = x;
-        if (w < 0) {
-            l1 += w;
-        } else {
-            r1 += w;
-        }
+        const auto [l1, r1] = Span(x, w);
         if (l1 == r1) {
             return false;
         }
-        double l2 = other.x();
-        double r2 = other.x();
-        if (other.width() < 0) {
-            l2 += other.width();
-        } else {
-            r2 += other.width();
-        }
+        const auto [l2, r2] = Span(other.x(), other.width());
         if (l2 == r2 || l1 >= r2 || l2 >= r1) {
             return false;
         }
-        double t1 = y;
-        double b1 = y;
-        if (h < 0) {
-            t1 += h;
-        } else {
-            b1 += h;
-        }
+        const auto [t1, b1] = Span(y, h);
         if (t1 == b1) {
             return false;
         }
-        double t2 = other.y();
-        double b2 = other.y();
-        if (other.height() < 0) {
-            t2 += other.height();
-        } else {
-            b2 += other.height();
-        }
+        const auto [t2, b2] = Span(other.y(), other.height());
         return !(t2 == b2 || t1 >= b2 || t2 >= b1);
     }
 

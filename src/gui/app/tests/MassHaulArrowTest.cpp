@@ -37,6 +37,21 @@ using hl::gui::MassHaulHaul;
 
 class MassHaulArrowTest : public test::MassHaulViewFixture {
 protected:
+    // Two cuts hauling crosswise into two fills: four arrows whose bends,
+    // heads and labels overlap.
+    void AddCrossingHauls()
+    {
+        Edit(QStringLiteral("Arrows"), [&] {
+            Task* cut = AddTask(Rock(), 0.0, 200.0);
+            Task* otherCut = AddTask(Rock(), 250.0, 400.0);
+            Task* fill = AddTask(FillMaterial(), 600.0, 800.0);
+            Task* otherFill = AddTask(FillMaterial(), 700.0, 900.0);
+            AddHaul(*cut, *fill, 500.0, 600.0);
+            AddHaul(*cut, *otherFill, 200.0, 1600.0);
+            AddHaul(*otherCut, *otherFill, 900.0, 3600.0);
+            AddHaul(*otherCut, *fill, 50.0, 400.0);
+        });
+    }
     std::vector<MassHaulHaul*> ArrowsFrom(const Task& task) const
     {
         std::vector<MassHaulHaul*> arrows;
@@ -151,16 +166,7 @@ TEST_F(MassHaulArrowTest, ArrowsAlikeKeepTheirLevelsInTaskOrderThroughRebuilds)
 // arrows, heads, dots and labels.
 TEST_F(MassHaulArrowTest, ArrowsPaintedInPiecesLookAsStrokedWhole)
 {
-    Edit(QStringLiteral("Arrows"), [&] {
-        Task* cut = AddTask(Rock(), 0.0, 200.0);
-        Task* otherCut = AddTask(Rock(), 250.0, 400.0);
-        Task* fill = AddTask(FillMaterial(), 600.0, 800.0);
-        Task* otherFill = AddTask(FillMaterial(), 700.0, 900.0);
-        AddHaul(*cut, *fill, 500.0, 600.0);
-        AddHaul(*cut, *otherFill, 200.0, 1600.0);
-        AddHaul(*otherCut, *otherFill, 900.0, 3600.0);
-        AddHaul(*otherCut, *fill, 50.0, 400.0);
-    });
+    AddCrossingHauls();
     ASSERT_EQ(Arrows().size(), 4U);
     hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
     const auto render = [&sceneWidget] { return test::RenderOnWhite(sceneWidget); };
@@ -180,16 +186,7 @@ TEST_F(MassHaulArrowTest, ArrowsPaintedInPiecesLookAsStrokedWhole)
 // straight gives, to the bit, at this zoom and at the next.
 TEST_F(MassHaulArrowTest, KeptArrowsPaintAsStraightOnes)
 {
-    Edit(QStringLiteral("Arrows"), [&] {
-        Task* cut = AddTask(Rock(), 0.0, 200.0);
-        Task* otherCut = AddTask(Rock(), 250.0, 400.0);
-        Task* fill = AddTask(FillMaterial(), 600.0, 800.0);
-        Task* otherFill = AddTask(FillMaterial(), 700.0, 900.0);
-        AddHaul(*cut, *fill, 500.0, 600.0);
-        AddHaul(*cut, *otherFill, 200.0, 1600.0);
-        AddHaul(*otherCut, *otherFill, 900.0, 3600.0);
-        AddHaul(*otherCut, *fill, 50.0, 400.0);
-    });
+    AddCrossingHauls();
     ASSERT_EQ(Arrows().size(), 4U);
     hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
     // Without the scene's picture every frame paints every item.
