@@ -22,8 +22,6 @@ namespace hl::gui {
 
 namespace {
 
-constexpr int UNLIMITED_TEXT_SIZE = 32767;
-
 bool AreCoordinatesEqual(double a, double b)
 {
     return utils::AreEqual(a, b, 1e-9, 1e-9);
@@ -235,7 +233,7 @@ void DrawText(QPainter& painter, const QPointF& point, int flags, const QString&
 
 void DrawText(QPainter& painter, double x, double y, int flags, const QString& text, QRectF* boundingRect)
 {
-    constexpr double size = UNLIMITED_TEXT_SIZE;
+    constexpr double size = DrawTextSquareSize;
     double left = x;
     if (flags & Qt::AlignHCenter) {
         left = x - size / 2;
@@ -353,7 +351,7 @@ void DrawTextAt(QPainter& painter, const QPointF& point, const QString& text, co
 QRect GetTextBoundingRect(const QString& text, const QFont& font, int flags, int width, int height)
 {
     const QFontMetrics metrics(font);
-    const QRect limits(0, 0, width == -1 ? UNLIMITED_TEXT_SIZE : width, height == -1 ? UNLIMITED_TEXT_SIZE : height);
+    const QRect limits(0, 0, width == -1 ? DrawTextSquareSize : width, height == -1 ? DrawTextSquareSize : height);
     return metrics.boundingRect(limits, flags, text).adjusted(-2, -2, 2, 2);
 }
 

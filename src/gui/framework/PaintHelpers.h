@@ -31,6 +31,9 @@ class TextBoundsMemo;
 // The logical resolution of the painter's device; empty without a device.
 QSize GetLogicalDpi(const QPainter& painter);
 
+// The side of the square DrawText lays a text out in: in effect unlimited.
+inline constexpr int DrawTextSquareSize = 32767;
+
 QPainterPath MakeRoundedPath(const std::vector<QPointF>& points, double radius);
 // Throws as MakeRoundedPath would for the points, without making the path.
 void ValidateRoundedPath(const std::vector<QPointF>& points);

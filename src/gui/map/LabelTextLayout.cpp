@@ -14,9 +14,6 @@ namespace hl::gui {
 
 namespace {
 
-// The side of the square DrawText lays a text out in.
-constexpr double DrawTextSize = 32767.0;
-
 // Whether DrawText lays the text out as one plain line: line breaks, tabs
 // and mnemonic marks take steps of their own there.
 bool IsPlainLine(const QString& text)
@@ -81,7 +78,8 @@ void LabelTextLayout::Draw(QPainter& painter, const QPointF& point, int flags)
     Prepare(painter);
     // The square DrawText places, and the line in it as placed there.
     const bool right = horizontal == Qt::AlignRight;
-    const QRectF square(right ? point.x() - DrawTextSize : point.x(), point.y() - DrawTextSize, DrawTextSize, DrawTextSize);
+    constexpr double size = DrawTextSquareSize;
+    const QRectF square(right ? point.x() - size : point.x(), point.y() - size, size, size);
     const double yOffset = square.height() - m_height;
     const double xOffset = right ? square.width() - m_advance : 0.0;
     m_layout->draw(&painter, QPointF(square.x() + xOffset, square.y() + yOffset));
