@@ -114,17 +114,27 @@ void AddChangedLegAreas(const std::vector<QPointF>& before, const std::vector<QP
             areas.push_back(now);
             continue;
         }
-        // The two bands between the old and the new ends.
+        // The two bands between the old and the new ends; an end that
+        // stayed, as at the item a leg up to a new level starts from,
+        // paints as it did.
+        const auto addBand = [&areas, reach, vertical](double before, double after, const QRectF& leg) {
+            if (before == after) {
+                return;
+            }
+            if (vertical) {
+                areas.emplace_back(QPointF(leg.left(), std::min(before, after) - reach),
+                    QPointF(leg.right(), std::max(before, after) + reach));
+            } else {
+                areas.emplace_back(QPointF(std::min(before, after) - reach, leg.top()),
+                    QPointF(std::max(before, after) + reach, leg.bottom()));
+            }
+        };
         if (vertical) {
-            areas.emplace_back(QPointF(old.left(), std::min(old.top(), now.top()) - reach),
-                QPointF(old.right(), std::max(old.top(), now.top()) + reach));
-            areas.emplace_back(QPointF(old.left(), std::min(old.bottom(), now.bottom()) - reach),
-                QPointF(old.right(), std::max(old.bottom(), now.bottom()) + reach));
+            addBand(old.top(), now.top(), old);
+            addBand(old.bottom(), now.bottom(), old);
         } else {
-            areas.emplace_back(QPointF(std::min(old.left(), now.left()) - reach, old.top()),
-                QPointF(std::max(old.left(), now.left()) + reach, old.bottom()));
-            areas.emplace_back(QPointF(std::min(old.right(), now.right()) - reach, old.top()),
-                QPointF(std::max(old.right(), now.right()) + reach, old.bottom()));
+            addBand(old.left(), now.left(), old);
+            addBand(old.right(), now.right(), old);
         }
     }
     if (!sameShape) {
@@ -132,6 +142,43 @@ void AddChangedLegAreas(const std::vector<QPointF>& before, const std::vector<QP
             areas.push_back(MakeLegArea(after, index, reach));
         }
     }
+}
+
+// Whether the elements from first to before last are the very same:
+// QPainterPath's own comparison allows for rounding.
+bool IsSameElements(const QPainterPath& a, const QPainterPath& b, int first, int last)
+{
+    if (a.elementCount() != b.elementCount()) {
+        return false;
+    }
+    for (int index = first; index < last; ++index) {
+        const QPainterPath::Element p = a.elementAt(index);
+        const QPainterPath::Element q = b.elementAt(index);
+        if (p.type != q.type || p.x != q.x || p.y != q.y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsSamePath(const QPainterPath& a, const QPainterPath& b)
+{
+    return IsSameElements(a, b, 0, a.elementCount());
+}
+
+// Whether the rounded corner at index of both routes is made of the same
+// points: its lines' ends may differ, its start, its arc and their
+// directions do not.
+bool IsSameCorner(const std::vector<QPointF>& before, const std::vector<QPointF>& after, std::size_t index)
+{
+    if (before[index] != after[index]) {
+        return false;
+    }
+    const QPainterPath a =
+        MakeRoundedPath({before[index - 1], before[index], before[index + 1]}, HAUL_ARROW_CORNER_RADIUS);
+    const QPainterPath b = MakeRoundedPath({after[index - 1], after[index], after[index + 1]}, HAUL_ARROW_CORNER_RADIUS);
+    // All but the move to the first point and the line to the last.
+    return IsSameElements(a, b, 1, a.elementCount() - 1);
 }
 
 QColor MakeArrowColor(const QColor& color)
@@ -622,7 +669,7 @@ void MassHaulHaul::LoadPosition(const Hauls& hauls, const std::string& xKey, con
     }
 }
 
-void MassHaulHaul::SetLevel(double level)
+void MassHaulHaul::SetLevel(double level, std::vector<QRectF>* changed)
 {
     if (m_hasStoredPosition) {
         return;
@@ -630,34 +677,39 @@ void MassHaulHaul::SetLevel(double level)
     m_level = level;
     // Out of the scene the route waits for the entry.
     if (scene()) {
-        Relayout();
+        Relayout(changed);
     }
 }
 
-std::vector<QRectF> MassHaulHaul::MakePaintedAreas() const
+std::vector<QRectF> MassHaulHaul::MakePaintedAreas(
+    const std::vector<QPointF>& route, const QRectF& labelRect, const MovedParts& moved) const
 {
     // As MayPaintOver reaches, with the antialiased fringe: each rounded
     // corner, the head about its tip, the dot and the label.
     std::vector<QRectF> areas;
-    if (m_route.empty()) {
+    if (route.empty()) {
         return areas;
     }
     const auto around = [](const QPointF& point, double reach) {
         return QRectF(point - QPointF(reach, reach), point + QPointF(reach, reach));
     };
     const double reach = m_pen.widthF() / 2.0 + 2.0;
-    areas.push_back(m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH));
-    areas.push_back(around(m_route.front(), HAUL_ARROW_DOT_RADIUS + reach));
-    areas.push_back(around(m_route.back(), 2.0 * HAUL_ARROW_HEAD_SIZE + reach));
-    for (std::size_t index = 0; index + 1 < m_route.size(); ++index) {
-        if (index > 0) {
-            areas.push_back(MakeCornerArea(m_route[index - 1], m_route[index], m_route[index + 1], reach));
+    areas.push_back(labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH));
+    if (moved.dot) {
+        areas.push_back(around(route.front(), HAUL_ARROW_DOT_RADIUS + reach));
+    }
+    if (moved.head) {
+        areas.push_back(around(route.back(), 2.0 * HAUL_ARROW_HEAD_SIZE + reach));
+    }
+    for (std::size_t index = 1; index + 1 < route.size(); ++index) {
+        if (index - 1 >= moved.corners.size() || moved.corners[index - 1]) {
+            areas.push_back(MakeCornerArea(route[index - 1], route[index], route[index + 1], reach));
         }
     }
     return areas;
 }
 
-void MassHaulHaul::Relayout()
+void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
 {
     // An arrow not painted yet, as while the view builds, has no areas to
     // paint again: its bounds are told once.
@@ -666,8 +718,9 @@ void MassHaulHaul::Relayout()
         Update();
         return;
     }
-    std::vector<QRectF> areas = MakePaintedAreas();
     const std::vector<QPointF> route = m_route;
+    const QRectF labelRect = m_labelRect;
+    const QPainterPath head = m_paths.deviceHead;
     const double reach = m_pen.widthF() / 2.0 + 2.0;
     const QRectF bounds = m_bounds;
     InvalidatePaint();
@@ -677,12 +730,28 @@ void MassHaulHaul::Relayout()
         Update();
         return;
     }
-    const std::vector<QRectF> now = MakePaintedAreas();
+    // A new level alone leaves the ends where they were: the dot, the head
+    // and the corners by the ends, made of the same points, paint the same
+    // pixels there.
+    MovedParts moved;
+    moved.dot = route.front() != m_route.front();
+    moved.head = !IsSamePath(head, m_paths.deviceHead);
+    if (route.size() == m_route.size()) {
+        for (std::size_t index = 1; index + 1 < route.size(); ++index) {
+            moved.corners.push_back(!IsSameCorner(route, m_route, index));
+        }
+    }
+    std::vector<QRectF> areas = MakePaintedAreas(route, labelRect, moved);
+    const std::vector<QRectF> now = MakePaintedAreas(m_route, m_labelRect, moved);
     areas.insert(areas.end(), now.begin(), now.end());
     AddChangedLegAreas(route, m_route, reach, areas);
     const QTransform inverse = transform.inverted();
     for (const QRectF& area : areas) {
-        scene()->update(inverse.mapRect(area));
+        if (changed) {
+            changed->push_back(inverse.mapRect(area));
+        } else {
+            scene()->update(inverse.mapRect(area));
+        }
     }
 }
 
@@ -1063,7 +1132,7 @@ void MassHaulHaul::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     m_labelFraction = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
     m_level = p.y();
     m_moved = true;
-    Relayout();
+    Relayout(nullptr);
 }
 
 void MassHaulHaul::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
@@ -1080,7 +1149,7 @@ void MassHaulHaul::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
     haul->SetProperty(m_view->MakeSettingsKey(QStringLiteral("x")).toStdString(), m_labelFraction);
     haul->SetProperty(m_view->MakeSettingsKey(QStringLiteral("y")).toStdString(), m_level);
-    Relayout();
+    Relayout(nullptr);
     transaction->Commit(TranslateArrowText("Move haul"));
 }
 

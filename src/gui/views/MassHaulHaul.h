@@ -59,8 +59,10 @@ public:
 
     // Reads the label place kept on the first haul that has one.
     void LoadPosition(const MassHaulView& view, const Hauls& hauls);
-    // The automatic level; a kept place wins.
-    void SetLevel(double level);
+    // The automatic level; a kept place wins. With changed, the areas to
+    // paint again are added to it, in scene units, for the caller to tell
+    // the scene together; an arrow that must be painted whole tells itself.
+    void SetLevel(double level, std::vector<QRectF>* changed = nullptr);
 
     // Whether the arrow, made for the same ends, shows and does what the
     // other made anew does: a rebuild then keeps it instead.
@@ -113,10 +115,17 @@ private:
     // Makes the route again at a new level or label place. While the bounds
     // stay, only the areas the arrow painted and paints now are painted
     // again, not all that its bounds cover.
-    void Relayout();
-    // Where the corners, head, dot and label paint, in device pixels; the
-    // legs are left to the move that compares them.
-    std::vector<QRectF> MakePaintedAreas() const;
+    void Relayout(std::vector<QRectF>* changed);
+    // Which of the dot, the head and each corner a move changed.
+    struct MovedParts {
+        bool dot = true;
+        bool head = true;
+        std::vector<bool> corners;
+    };
+    // Where the label and the moved corners, head and dot paint, in device
+    // pixels; the legs are left to the move that compares them.
+    std::vector<QRectF> MakePaintedAreas(
+        const std::vector<QPointF>& route, const QRectF& labelRect, const MovedParts& moved) const;
     // The parts of the arrow as painted at one painter transform, kept
     // from its second paint there; their blend is that of the parts.
     struct KeptPixels;

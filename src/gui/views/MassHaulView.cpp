@@ -1081,10 +1081,10 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     // whole band of a new arrow. So does one whose end took new amounts,
     // unless its label has a kept place, which the move would not follow.
     std::vector<std::optional<std::size_t>> candidates(made.size());
+    // How each kept arrow moves: by its level alone or by an end too.
+    constexpr char MovedLevel = 1;
+    constexpr char MovedEnd = 2;
     std::vector<char> moving(made.size(), 0);
-    // The bounds of the arrows that move, above and below the line.
-    QRectF moved[2];
-    std::size_t movedCount[2] = {0, 0};
     for (std::size_t index = 0; m_incremental && index < made.size(); ++index) {
         const MassHaulHaul& fresh = *made[index];
         const auto found = m_keptArrowSlots.find(fresh.GetHauls().front());
@@ -1097,22 +1097,19 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
             continue;
         }
         candidates[index] = found->second;
-        moving[index] = endMoved || kept->GetLevel() != fresh.GetLevel();
-        if (moving[index]) {
-            const int side = kept->GetLevel() < 0.0 ? 0 : 1;
-            moved[side] |= kept->sceneBoundingRect();
-            ++movedCount[side];
-        }
+        moving[index] = endMoved ? MovedEnd : kept->GetLevel() != fresh.GetLevel() ? MovedLevel : 0;
     }
-    // Thousands of arrows moving tell the scene thousands of small areas,
-    // which cost more to take in one by one than the band they lie in:
-    // told first, it holds them.
+    // Thousands of arrows moving would tell the scene thousands of small
+    // areas, which cost more to take in one by one than the band they lie
+    // in: each side's are told as one. Arrows moved by their levels alone
+    // change only about the band of levels, not down their legs over the
+    // amounts, which then are not painted again. Of those whose ends moved
+    // too, the areas in that band join it and the others, about the ends,
+    // are told one by one; so are all of a few arrows.
     constexpr std::size_t MANY_MOVED = 64;
-    for (int side = 0; side < 2; ++side) {
-        if (movedCount[side] > MANY_MOVED) {
-            scene.update(moved[side]);
-        }
-    }
+    std::vector<QRectF> levelAreas[2];
+    std::vector<QRectF> endAreas[2];
+    std::size_t levelMoves[2] = {0, 0};
     std::vector<std::optional<std::size_t>> slots(made.size());
     std::size_t keptCount = 0;
     for (std::size_t index = 0; index < made.size(); ++index) {
@@ -1121,11 +1118,37 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         }
         auto* kept = static_cast<MassHaulHaul*>(m_keptItems[*candidates[index]]);
         if (moving[index]) {
-            kept->SetLevel(made[index]->GetLevel());
+            const int side = made[index]->GetLevel() < 0.0 ? 0 : 1;
+            kept->SetLevel(made[index]->GetLevel(), &(moving[index] == MovedLevel ? levelAreas : endAreas)[side]);
+            levelMoves[side] += moving[index] == MovedLevel ? 1 : 0;
         }
         if (kept->IsSameAs(*made[index])) {
             slots[index] = candidates[index];
             ++keptCount;
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        QRectF band;
+        if (levelMoves[side] > MANY_MOVED) {
+            for (const QRectF& area : levelAreas[side]) {
+                band |= area;
+            }
+            levelAreas[side].clear();
+            for (QRectF& area : endAreas[side]) {
+                if (area.top() >= band.top() && area.bottom() <= band.bottom()) {
+                    band |= area;
+                    area = QRectF();
+                }
+            }
+            // Told first, it holds the areas inside it.
+            scene.update(band);
+        }
+        for (const std::vector<QRectF>& areas : {levelAreas[side], endAreas[side]}) {
+            for (const QRectF& area : areas) {
+                if (!area.isNull()) {
+                    scene.update(area);
+                }
+            }
         }
     }
     // New arrows go on top, above every kept one; each put below a kept one
