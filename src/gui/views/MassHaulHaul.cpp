@@ -888,20 +888,26 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
 {
     m_painted = true;
     // Zooming and scrolling paint every arrow at a new transform on every
-    // frame: the parts are kept from the second paint at one transform.
+    // frame: the parts are kept from the second paint at one transform, not
+    // in the frame of the first, whose areas may each paint the arrow.
     const bool keepable = CanKeep(*painter);
+    const std::optional<std::uint64_t> frame = m_view->GetPaintingFrame();
     if (keepable && m_kept
         && (m_kept->transform != painter->transform() || m_kept->hints != painter->renderHints()
             || m_kept->dpi != GetLogicalDpi(*painter))) {
         m_kept.reset();
     }
-    if (keepable && !m_kept && !m_keepTried && m_straightTransform == painter->transform() && MayMakeKept()) {
+    if (keepable && !m_kept && !m_keepTried && m_straightTransform == painter->transform()
+        && (!frame || frame != m_straightFrame) && MayMakeKept()) {
         const std::int64_t start = KeepClock().nsecsElapsed();
         MakeKept(*painter);
         SpendOnKeeping(KeepClock().nsecsElapsed() - start);
     }
     if (keepable && m_kept && PaintKept(*painter)) {
         return;
+    }
+    if (!keepable || m_straightTransform != painter->transform()) {
+        m_straightFrame = frame;
     }
     m_straightTransform = keepable ? std::optional<QTransform>(painter->transform()) : std::nullopt;
     PaintStraight(*painter);

@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -184,8 +185,10 @@ private:
     bool m_placed = false;
     bool m_painted = false;
     std::unique_ptr<KeptPaint> m_kept;
-    // The transform of the last straight paint that could have been kept.
+    // The transform of the last straight paint that could have been kept,
+    // and the frame it was painted in, if any.
     std::optional<QTransform> m_straightTransform;
+    std::optional<std::uint64_t> m_straightFrame;
     bool m_keepTried = false;
     mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;

@@ -1233,6 +1233,24 @@ void MassHaulView::EndUpdate()
     }
 }
 
+void MassHaulView::DrawBackground(QPainter& painter, const QRect& rect)
+{
+    ++m_frame;
+    m_painting = true;
+    GraphicalView::DrawBackground(painter, rect);
+}
+
+void MassHaulView::DrawForeground(QPainter& painter, const QRect& rect)
+{
+    m_painting = false;
+    GraphicalView::DrawForeground(painter, rect);
+}
+
+std::optional<std::uint64_t> MassHaulView::GetPaintingFrame() const
+{
+    return m_painting ? std::optional<std::uint64_t>(m_frame) : std::nullopt;
+}
+
 QRectF MassHaulView::GetDefaultViewRect() const
 {
     const double margin = m_locationAxis->GetMarginRatio();

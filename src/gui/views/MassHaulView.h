@@ -110,6 +110,12 @@ public:
     Legend::Items MakeLegendItems() const override;
     QRectF GetDefaultViewRect() const override;
     void EndUpdate() override;
+    // A frame begins with its background and ends with its foreground.
+    void DrawBackground(QPainter& painter, const QRect& rect) override;
+    void DrawForeground(QPainter& painter, const QRect& rect) override;
+    // The number of the frame being painted, none between frames: an arrow
+    // painted in several areas of one frame has not kept its zoom.
+    std::optional<std::uint64_t> GetPaintingFrame() const;
 
     // The first selected intersection, for "Go to opposite location"; null
     // when none is selected.
@@ -188,6 +194,8 @@ private:
     // The materials of the tasks the build drew, in the order first drawn.
     std::vector<const domain::Material*> m_drawnMaterials;
     std::unordered_set<const domain::Material*> m_drawnMaterialSet;
+    std::uint64_t m_frame = 0;
+    bool m_painting = false;
 };
 
 // The lower end of the class of the distance (none for no class): fixed
