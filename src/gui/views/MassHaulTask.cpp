@@ -5,6 +5,7 @@
 #include "gui/framework/PaintHelpers.h"
 #include "gui/framework/TextBoundsMemo.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/MassHaulLabelFit.h"
 #include "gui/views/MassHaulView.h"
 
 #include "domain/Material.h"
@@ -347,6 +348,9 @@ struct MassHaulTask::LabelPaint {
     // The label's bounds in the font as painted, for the resolution of the
     // device they were measured for.
     std::optional<QRect> bounds;
+    // The narrowest the label's bounds can be when wrapped, in the same
+    // font: no box scales it up to a readable size below this.
+    int narrowest = 0;
     QSize boundsDpi;
     // The other bounds of the label's fits, kept while the scale stays.
     TextBoundsMemo fits;
@@ -576,11 +580,16 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
                 const QSize dpi = GetLogicalDpi(*painter);
                 if (!labelPaint->bounds || labelPaint->boundsDpi != dpi) {
                     labelPaint->bounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
+                    labelPaint->narrowest = MeasureNarrowestWrap(GetLabel(), painter->font());
                     labelPaint->boundsDpi = dpi;
                     labelPaint->fits = TextBoundsMemo();
                 }
-                DrawFittedText(
-                    *painter, box, GetLabel(), Qt::transparent, Qt::white, &*labelPaint->bounds, &labelPaint->fits);
+                // Most boxes are far too small for the label at any wrap:
+                // its wrapped layout is not measured for them.
+                if (MayDrawFittedText(box, *labelPaint->bounds, labelPaint->narrowest, painter->font())) {
+                    DrawFittedText(
+                        *painter, box, GetLabel(), Qt::transparent, Qt::white, &*labelPaint->bounds, &labelPaint->fits);
+                }
             }
         }
     }
