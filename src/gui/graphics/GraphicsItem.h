@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QGraphicsObject>
+#include <QRect>
 #include <QTransform>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace hl::gui {
 
@@ -57,6 +59,12 @@ public:
     // Until then its bounds are that part widened by the reach. False for
     // an item that works its geometry out at once.
     virtual bool GetScaleFreeBounds(QRectF& /*rect*/, double& /*reachPixels*/) const { return false; }
+    // The whole pixels (as the painter paints after a reset of its
+    // transform) that the item, painted by the frame at the painter's
+    // transform and opacity, surely paints opaque over whatever lies
+    // below; added to pixels. The scene widget lets the items drawn before
+    // leave out what lies wholly under them.
+    virtual void AddOpaquePixels(const QPainter& /*painter*/, std::vector<QRect>& /*pixels*/) const {}
 
     // Works out the geometry that waits since the last new scale; every
     // reader of the geometry but the bounds calls it first.
@@ -126,6 +134,9 @@ private:
     // The place in the scene widget's index of items; -1 when not in it.
     int m_indexEntry = -1;
     int m_pixelMargin = 0;
+    // The frame whose pixel cover lies over the item, as SceneWidget
+    // numbers them.
+    std::uint64_t m_coverFrame = 0;
     // What m_margin was last made from.
     mutable int m_marginPixels = 0;
     mutable bool m_marginMade = false;

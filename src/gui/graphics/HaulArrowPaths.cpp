@@ -97,6 +97,12 @@ HaulArrowPaths::DeviceStroke& GetDeviceStroke(
 
 } // namespace
 
+const SplitStroke* GetHaulArrowLineStroke(
+    const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen, const QBrush& brush, bool outline)
+{
+    return GetDeviceStroke(paths, transform, pen, brush, outline).line ? &*paths.deviceStroke->line : nullptr;
+}
+
 void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline)
 {
     // Repainting a small area passes over many arrows whose bounds reach it

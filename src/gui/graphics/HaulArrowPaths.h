@@ -65,5 +65,10 @@ HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTran
 // filled with the brush and, when asked, outlined with the pen. Parts
 // outside the painter's clip are left out.
 void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline);
+// The pieces PaintHaulArrow cuts the line into when it paints at the
+// painter transform (pixels device pixels) where the pieces serve, made
+// now and kept for that paint; null where it strokes the line whole.
+const SplitStroke* GetHaulArrowLineStroke(
+    const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen, const QBrush& brush, bool outline);
 
 } // namespace hl::gui

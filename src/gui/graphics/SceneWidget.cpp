@@ -5,6 +5,7 @@
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/LabelCrowding.h"
+#include "gui/graphics/PixelCover.h"
 #include "gui/graphics/SceneLayerCache.h"
 #include "gui/graphics/SceneWidgetItemIndex.h"
 #include "gui/widgets/ItemPaintCache.h"
@@ -19,6 +20,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
@@ -954,6 +957,7 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
     // Long routes have bounds over much of the view but paint little of
     // it: those that paint nothing over the area are left out.
     std::vector<QGraphicsItem*> items;
+    std::vector<GraphicsItem*> ownItems;
     for (ShownItem& shown : m_shownItems) {
         if (!source.intersects(shown.bounds)) {
             continue;
@@ -969,9 +973,65 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
         }
         if (!shown.graphicsItem || shown.graphicsItem->MayPaintOver(source)) {
             items.push_back(shown.item);
+            ownItems.push_back(const_cast<GraphicsItem*>(shown.graphicsItem));
         }
     }
+    FindCover(painter, ownItems);
     SceneDrawing::Draw(m_scene, painter, source, items, clip);
+    m_coverShown = false;
+}
+
+void SceneWidget::FindCover(const QPainter& painter, const std::vector<GraphicsItem*>& items)
+{
+    // A new number: the items stamped for an earlier part find no cover.
+    ++m_coverFrame;
+    m_coverShown = false;
+    // Only where the items paint straight onto the device's own pixels, as
+    // the pixels they tell are.
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = painter.device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device || painter.opacity() < 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter.deviceTransform() != painter.worldTransform()) {
+        return;
+    }
+    // The items before the first that covers pixels may leave out what
+    // lies under the cover of all that follow.
+    m_opaquePixels.clear();
+    std::size_t first = items.size();
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (items[index]) {
+            items[index]->AddOpaquePixels(painter, m_opaquePixels);
+            if (first == items.size() && !m_opaquePixels.empty()) {
+                first = index;
+            }
+        }
+    }
+    if (first == 0 || m_opaquePixels.empty()) {
+        return;
+    }
+    if (!m_cover) {
+        m_cover = std::make_unique<PixelCover>();
+    }
+    const QRect paintable = GetPaintableBounds(painter).toAlignedRect() & QRect(0, 0, device->width(), device->height());
+    m_cover->Reset(paintable);
+    for (const QRect& pixels : m_opaquePixels) {
+        m_cover->Add(pixels);
+    }
+    if (m_cover->IsEmpty()) {
+        return;
+    }
+    for (std::size_t index = 0; index < first; ++index) {
+        if (items[index]) {
+            items[index]->m_coverFrame = m_coverFrame;
+        }
+    }
+    m_coverShown = true;
+}
+
+const PixelCover* SceneWidget::GetCoverAbove(const GraphicsItem& item) const
+{
+    return m_coverShown && item.m_coverFrame == m_coverFrame ? m_cover.get() : nullptr;
 }
 
 void SceneWidget::DrawSelection(QPainter& painter)

@@ -27,6 +27,7 @@ namespace hl::gui {
 
 class GraphicsItem;
 class LabelCrowding;
+class PixelCover;
 class SceneLayerCache;
 
 // The viewport of a graphical view: shows a scene through a view rectangle
@@ -79,6 +80,9 @@ public:
     // The labels that give way to each other in this widget, decided
     // before each frame.
     LabelCrowding& GetLabelCrowding() const { return *m_labelCrowding; }
+    // While a frame paints the item: the pixels that items it paints later
+    // paint opaque, where they are known; else null.
+    const PixelCover* GetCoverAbove(const GraphicsItem& item) const;
     // Where a frame looks up the items in view while the scene keeps no
     // index of its own.
     SceneWidgetItemIndex& GetItemIndex() const { return *m_itemIndex; }
@@ -176,6 +180,9 @@ private:
     // The items over source (scene units, within the view rectangle), as
     // the scene renders them; clip: the painter is clipped to source first.
     void RenderItemsOver(QPainter& painter, const QRectF& source, bool clip);
+    // Of the items a part of a frame paints, in their order: the pixels
+    // the later ones cover, for the earlier ones.
+    void FindCover(const QPainter& painter, const std::vector<GraphicsItem*>& items);
     void ClearSceneLayer();
 
     QRectF m_viewRect;
@@ -228,6 +235,11 @@ private:
     using ShownItem = SceneWidgetItemIndex::Found;
     std::vector<ShownItem> m_shownItems;
     bool m_shownItemsFound = false;
+    // Of the items of the part of a frame being painted, and its number.
+    std::unique_ptr<PixelCover> m_cover;
+    std::uint64_t m_coverFrame = 0;
+    bool m_coverShown = false;
+    std::vector<QRect> m_opaquePixels;
 };
 
 // The rectangle with the same centre and diagonal whose sides have the

@@ -186,7 +186,12 @@ bool CanPaintSplitStroke(const QPainter& painter, const QPen& pen)
     return engine && engine->type() == QPaintEngine::Raster && painter.opacity() >= 1.0
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver
         && IsWholePixelOffset(painter.deviceTransform()) && painter.testRenderHint(QPainter::Antialiasing)
-        && pen.style() == Qt::SolidLine && !pen.isCosmetic() && pen.widthF() > 1.0 && pen.capStyle() == Qt::RoundCap
+        && CanSplitStrokePen(pen);
+}
+
+bool CanSplitStrokePen(const QPen& pen)
+{
+    return pen.style() == Qt::SolidLine && !pen.isCosmetic() && pen.widthF() > 1.0 && pen.capStyle() == Qt::RoundCap
         && pen.joinStyle() == Qt::RoundJoin && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
 }
 
@@ -221,17 +226,58 @@ void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& 
     }
 }
 
-void FillCoveredRect(QPainter& painter, const QRectF& rectangle, const QColor& color)
+namespace {
+
+// Pixels well off the device take no paint; the cut also keeps the pixel
+// numbers in range. Offset by the device transform the device's pixels are
+// elsewhere; the cut then only keeps the numbers in range.
+QRectF CutToDevice(const QRectF& rectangle, const QPaintDevice* device, bool deviceUntransformed)
 {
-    // Pixels well off the device take no paint; the cut also keeps the
-    // pixel numbers in range.
-    // Offset by the device transform the device's pixels are elsewhere; the
-    // cut then only keeps the numbers in range.
-    const QPaintDevice* device = painter.device();
     constexpr double Reach = 1 << 24;
-    const QRectF area = device && painter.deviceTransform().type() == QTransform::TxNone
+    return device && deviceUntransformed
         ? rectangle.intersected(QRectF(-2.0, -2.0, device->width() + 4.0, device->height() + 4.0))
         : rectangle.intersected(QRectF(QPointF(-Reach, -Reach), QPointF(Reach, Reach)));
+}
+
+} // namespace
+
+QRect GetCoveredRectInterior(const QRectF& rectangle, const QPaintDevice& device)
+{
+    const QRectF area = CutToDevice(rectangle, &device, true);
+    if (area.isEmpty()) {
+        return {};
+    }
+    Band columns[3];
+    Band rows[3];
+    const int columnCount = MakeBands(area.left(), area.right(), columns);
+    const int rowCount = MakeBands(area.top(), area.bottom(), rows);
+    // The wholly covered pixels lie together between the partly covered
+    // ones at the ends.
+    const auto whole = [](const Band* bands, int count, int& first, int& last) {
+        bool found = false;
+        for (int index = 0; index < count; ++index) {
+            if (bands[index].coverage == 1.0) {
+                first = found ? first : bands[index].first;
+                last = bands[index].last;
+                found = true;
+            }
+        }
+        return found && last > first;
+    };
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    if (!whole(columns, columnCount, left, right) || !whole(rows, rowCount, top, bottom)) {
+        return {};
+    }
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void FillCoveredRect(QPainter& painter, const QRectF& rectangle, const QColor& color)
+{
+    const QRectF area =
+        CutToDevice(rectangle, painter.device(), painter.deviceTransform().type() == QTransform::TxNone);
     if (area.isEmpty()) {
         return;
     }

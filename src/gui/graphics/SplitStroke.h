@@ -3,11 +3,13 @@
 #include <QLineF>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 
 #include <optional>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 class QPen;
 
@@ -43,6 +45,8 @@ std::optional<SplitStroke> MakeSplitStroke(const QPainterPath& path, const QPen&
 // blending, no transform left on the painter or its device but a
 // whole-pixel offset (pixels are device pixels).
 bool CanPaintSplitStroke(const QPainter& painter, const QPen& pen);
+// What of that the pen alone decides.
+bool CanSplitStrokePen(const QPen& pen);
 
 // Paints the pieces made for the pen; leaves the painter's pen and brush
 // changed. Pieces wholly outside visible, such as the painter's clip, are
@@ -54,5 +58,8 @@ void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& 
 // fills: each pixel in the colour at the share of it the rectangle covers.
 // The painter's antialiasing is off while it fills.
 void FillCoveredRect(QPainter& painter, const QRectF& rectangle, const QColor& color);
+// The pixels FillCoveredRect paints wholly, in the colour itself, on the
+// device without a transform of its own; empty where it paints none so.
+QRect GetCoveredRectInterior(const QRectF& rectangle, const QPaintDevice& device);
 
 } // namespace hl::gui

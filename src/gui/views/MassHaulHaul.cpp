@@ -874,6 +874,35 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
     return false;
 }
 
+void MassHaulHaul::AddOpaquePixels(const QPainter& painter, std::vector<QRect>& pixels) const
+{
+    // Painted straight or from the kept parts, the legs along the axes are
+    // the same boxes, filled in the opaque pen's colour inside, wherever
+    // the split stroke serves the painter: without a transform of the
+    // device, at full opacity, as the scene widget asks.
+    const QPaintDevice* device = painter.device();
+    if (!device || !isVisible() || graphicsEffect() || effectiveOpacity() < 1.0 || !sceneTransform().isIdentity()
+        || !CanSplitStrokePen(m_pen)) {
+        return;
+    }
+    const QTransform transform = painter.worldTransform();
+    const std::vector<QRectF>* boxes = nullptr;
+    if (m_kept && m_kept->transform == transform) {
+        boxes = &m_kept->boxes;
+    } else if (const SplitStroke* stroke = GetHaulArrowLineStroke(m_paths, transform, m_pen, m_brush, true)) {
+        boxes = &stroke->boxes;
+    }
+    if (!boxes) {
+        return;
+    }
+    for (const QRectF& box : *boxes) {
+        const QRect inside = GetCoveredRectInterior(box, *device);
+        if (!inside.isEmpty()) {
+            pixels.push_back(inside);
+        }
+    }
+}
+
 bool MassHaulHaul::CanKeep(const QPainter& painter) const
 {
     // Of what maps the parts onto the device's pixels, all but the whole

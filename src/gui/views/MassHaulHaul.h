@@ -98,6 +98,7 @@ public:
     QRectF GetRect() const override { return m_bounds; }
     bool PaintsSelection() const override { return false; }
     bool MayPaintOver(const QRectF& sceneRect) const override;
+    void AddOpaquePixels(const QPainter& painter, std::vector<QRect>& pixels) const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

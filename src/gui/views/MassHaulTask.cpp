@@ -4,7 +4,9 @@
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
 #include "gui/framework/TextBoundsMemo.h"
+#include "gui/graphics/PixelCover.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/MassHaulLabelFit.h"
 #include "gui/views/MassHaulView.h"
 
 #include "domain/Material.h"
@@ -169,9 +171,19 @@ std::optional<double> NearestAmountX(const AmountMap& map, double x)
 
 namespace {
 
+// The pixels the fill, the hairline outline and a label of a polygon of
+// those bounds in device pixels may touch, with a pixel to spare.
+QRect MakeReachedPixels(const QRectF& bounds)
+{
+    return QRect(QPoint(static_cast<int>(std::floor(bounds.left())) - 1, static_cast<int>(std::floor(bounds.top())) - 1),
+        QPoint(static_cast<int>(std::floor(bounds.right())) + 1, static_cast<int>(std::floor(bounds.bottom())) + 1));
+}
+
 // The polygons moved into place as closed subpaths of the path, which is
-// emptied first and keeps the memory it holds.
-void PlacePolygons(QPainterPath& path, const PackedPolygons& polygons, const QTransform& placement)
+// emptied first and keeps the memory it holds; those wholly under the
+// cover, which paints over all they would, are left out.
+void PlacePolygons(
+    QPainterPath& path, const PackedPolygons& polygons, const QTransform& placement, const PixelCover* cover = nullptr)
 {
     int points = 0;
     for (const PolygonPoints polygon : polygons) {
@@ -206,6 +218,9 @@ void PlacePolygons(QPainterPath& path, const PackedPolygons& polygons, const QTr
             for (int index = 0; index < polygon.size(); ++index) {
                 to[index] = placement.map(from[index]);
             }
+        }
+        if (cover && cover->Covers(MakeReachedPixels(placed.boundingRect()))) {
+            continue;
         }
         path.addPolygon(placed);
         path.closeSubpath();
@@ -347,6 +362,9 @@ struct MassHaulTask::LabelPaint {
     // The label's bounds in the font as painted, for the resolution of the
     // device they were measured for.
     std::optional<QRect> bounds;
+    // The narrowest the label's bounds can be when wrapped, in the same
+    // font: no box scales it up to a readable size below this.
+    int narrowest = 0;
     QSize boundsDpi;
     // The other bounds of the label's fits, kept while the scale stays.
     TextBoundsMemo fits;
@@ -517,6 +535,9 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
 {
     painter->save();
     painter->setPen(Qt::NoPen);
+    // Where items painted later cover pixels opaque: what lies wholly
+    // under them is left out.
+    const PixelCover* cover = nullptr;
     if (GetSceneWidget().IsPrinting()) {
         painter->setBrush(QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
         FillPathWithPattern(*painter, GetScenePath(), 1.0);
@@ -535,9 +556,10 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         // Made again on every frame but into the same memory.
         thread_local QPainterPath devicePath;
         thread_local QPainterPath deviceHauledPath;
-        PlacePolygons(devicePath, m_polygons, placement);
+        cover = GetSceneWidget().GetCoverAbove(*this);
+        PlacePolygons(devicePath, m_polygons, placement, cover);
         if (!m_hauledWhole) {
-            PlacePolygons(deviceHauledPath, m_hauledPolygons, placement);
+            PlacePolygons(deviceHauledPath, m_hauledPolygons, placement, cover);
         }
         painter->resetTransform();
         // The opaque solid fill of all the amounts hides the hatching
@@ -567,7 +589,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
             // A box of a few pixels holds no readable text.
             const QRectF box = MapBounds(polygon, placement);
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
-                && !GetLabel().isEmpty()) {
+                && !GetLabel().isEmpty() && !(cover && cover->Covers(MakeReachedPixels(box)))) {
                 if (!labelPaint) {
                     labelPaint = &GetLabelPaint();
                     painter->setFont(labelPaint->font);
@@ -576,11 +598,16 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
                 const QSize dpi = GetLogicalDpi(*painter);
                 if (!labelPaint->bounds || labelPaint->boundsDpi != dpi) {
                     labelPaint->bounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
+                    labelPaint->narrowest = MeasureNarrowestWrap(GetLabel(), painter->font());
                     labelPaint->boundsDpi = dpi;
                     labelPaint->fits = TextBoundsMemo();
                 }
-                DrawFittedText(
-                    *painter, box, GetLabel(), Qt::transparent, Qt::white, &*labelPaint->bounds, &labelPaint->fits);
+                // Most boxes are far too small for the label at any wrap:
+                // its wrapped layout is not measured for them.
+                if (MayDrawFittedText(box, *labelPaint->bounds, labelPaint->narrowest, painter->font())) {
+                    DrawFittedText(
+                        *painter, box, GetLabel(), Qt::transparent, Qt::white, &*labelPaint->bounds, &labelPaint->fits);
+                }
             }
         }
     }

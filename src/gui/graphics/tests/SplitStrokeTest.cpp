@@ -94,6 +94,35 @@ TEST_F(SplitStrokeTest, CoveredRectMatchesTheAntialiasedFill)
     }
 }
 
+// The interior told as covered must be exactly the pixels the fill paints in
+// its colour over anything: one pixel too many there lets an item below
+// leave out a pixel that shows through.
+TEST_F(SplitStrokeTest, CoveredInteriorIsWhatTheFillPaintsOpaque)
+{
+    const QColor color(200, 30, 90);
+    const QRectF rectangles[] = {QRectF(10.3, 20.7, 2.6, 230.1), QRectF(40.0, 10.0, 300.0, 3.0),
+        QRectF(60.45, 100.55, 2.6, 4.3), QRectF(100.9, 150.2, 250.6, 1.3), QRectF(-50.5, 280.5, 600.0, 40.0),
+        QRectF(20.0, 30.0, 1.0, 1.0), QRectF(20.5, 30.0, 1.0, 5.0), QRectF(70.2, 40.1, 1.9, 60.0),
+        QRectF(80.0, 50.0, 2.0, 0.6), QRectF(390.5, 120.0, 30.0, 2.5), QRectF(150.0, 160.0, 0.0, 5.0)};
+    for (const QRectF& rectangle : rectangles) {
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        FillCoveredRect(painter, rectangle, color);
+        const QRect interior = GetCoveredRectInterior(rectangle, image);
+        painter.end();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool opaque = image.pixel(x, y) == color.rgba();
+                ASSERT_EQ(opaque, interior.contains(x, y)) << "pixel " << x << ", " << y << " of " << rectangle.x()
+                                                           << ", " << rectangle.y() << " " << rectangle.width()
+                                                           << " x " << rectangle.height();
+            }
+        }
+    }
+}
+
 TEST_F(SplitStrokeTest, PiecesAreRefusedWhereOverlapsWouldShowOrTheStrokeIsNotRound)
 {
     const QPen round(QBrush(Qt::blue), 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

@@ -1,0 +1,138 @@
+#include "ShellTestApplication.h"
+
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/PixelCover.h"
+#include "gui/graphics/SceneWidget.h"
+
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using hl::gui::PixelCover;
+
+TEST(PixelCoverTest, CoversOnlyRectanglesWhollyInsideWhatWasAdded)
+{
+    PixelCover cover;
+    cover.Reset(QRect(0, 0, 100, 50));
+    EXPECT_TRUE(cover.IsEmpty());
+    EXPECT_FALSE(cover.Covers(QRect(10, 10, 1, 1))) << "nothing is covered yet";
+    cover.Add(QRect(10, 10, 20, 5));
+    cover.Add(QRect(30, 10, 5, 5));
+    cover.Add(QRect(90, 40, 30, 30));
+    const struct {
+        QRect pixels;
+        bool covered;
+    } cases[] = {
+        {QRect(10, 10, 20, 5), true},
+        {QRect(12, 11, 3, 2), true},
+        // Across two rectangles that touch.
+        {QRect(25, 10, 10, 5), true},
+        {QRect(25, 10, 11, 5), false},
+        {QRect(9, 10, 2, 1), false},
+        {QRect(10, 14, 1, 2), false},
+        // Cut at the area: the part outside was never covered.
+        {QRect(95, 45, 5, 5), true},
+        {QRect(95, 45, 6, 5), false},
+        {QRect(-1, 10, 2, 1), false},
+        {QRect(), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cover.Covers(c.pixels), c.covered)
+            << c.pixels.x() << ", " << c.pixels.y() << " " << c.pixels.width() << " x " << c.pixels.height();
+    }
+    cover.Reset(QRect(0, 0, 10, 10));
+    EXPECT_FALSE(cover.Covers(QRect(2, 2, 1, 1))) << "a reset uncovers all";
+}
+
+using hl::gui::SceneWidget;
+
+// A rectangle painted opaque, telling its pixels where asked to; it notes
+// whether a cover lay over it when it was painted.
+class OpaqueRectItem : public hl::gui::GraphicsItem {
+public:
+    OpaqueRectItem(SceneWidget& widget, const QRectF& rect, bool tells)
+        : GraphicsItem(widget)
+        , m_rect(rect)
+        , m_tells(tells)
+    {
+    }
+
+    void UpdateGeometry(const QTransform& /*viewTransform*/) override {}
+    QRectF GetRect() const override { return m_rect; }
+    void AddOpaquePixels(const QPainter& painter, std::vector<QRect>& pixels) const override
+    {
+        if (m_tells) {
+            pixels.push_back(painter.worldTransform().mapRect(m_rect).toAlignedRect());
+        }
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/) override
+    {
+        const hl::gui::PixelCover* cover = GetSceneWidget().GetCoverAbove(*this);
+        coveredWhenPainted = cover && cover->Covers(painter->worldTransform().mapRect(m_rect).toAlignedRect());
+        ++paints;
+        painter->fillRect(m_rect, Qt::darkGreen);
+    }
+
+    bool coveredWhenPainted = false;
+    int paints = 0;
+
+private:
+    QRectF m_rect;
+    bool m_tells;
+};
+
+class SceneCoverTest : public ::testing::Test {
+protected:
+    SceneCoverTest()
+        : m_widget(m_scene, nullptr)
+    {
+        // As the views' scenes: the widget looks the items up itself.
+        m_scene.setItemIndexMethod(QGraphicsScene::NoIndex);
+        m_widget.resize(200, 100);
+        m_widget.SetViewRect(QRectF(0.0, 0.0, 200.0, 100.0));
+    }
+
+    OpaqueRectItem& Add(const QRectF& rect, bool tells)
+    {
+        auto* item = new OpaqueRectItem(m_widget, rect, tells);
+        m_scene.addItem(item);
+        return *item;
+    }
+
+    const bool m_applicationReady = (hl::gui::test::EnsureShellTestApplication(), true);
+    QGraphicsScene m_scene;
+    SceneWidget m_widget;
+};
+
+// Only what the frame paints after an item may cover it, and only where the
+// painter paints onto the device's pixels as the items told them.
+TEST_F(SceneCoverTest, AnItemFindsTheCoverOfTheItemsPaintedAfterItOnly)
+{
+    OpaqueRectItem& below = Add(QRectF(20.0, 20.0, 10.0, 10.0), false);
+    Add(QRectF(10.0, 10.0, 50.0, 50.0), true);
+    OpaqueRectItem& above = Add(QRectF(20.0, 20.0, 10.0, 10.0), false);
+    QImage frame(m_widget.size(), QImage::Format_ARGB32_Premultiplied);
+    m_widget.RenderTo(&frame);
+    ASSERT_EQ(below.paints, 1);
+    ASSERT_EQ(above.paints, 1);
+    EXPECT_TRUE(below.coveredWhenPainted) << "the cover painted after it lies over it";
+    EXPECT_FALSE(above.coveredWhenPainted) << "painted after the cover, it shows";
+
+    // Offset on the device, the pixels told are not those painted.
+    QImage larger(m_widget.width() + 20, m_widget.height() + 20, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&larger);
+    painter.setViewport(10, 10, m_widget.width(), m_widget.height());
+    painter.setWindow(0, 0, m_widget.width(), m_widget.height());
+    m_widget.Render(painter);
+    painter.end();
+    ASSERT_EQ(below.paints, 2);
+    EXPECT_FALSE(below.coveredWhenPainted) << "no cover on a device offset";
+}
+
+} // namespace

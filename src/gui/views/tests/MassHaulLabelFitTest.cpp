@@ -1,0 +1,81 @@
+#include "ShellTestApplication.h"
+
+#include "gui/framework/PaintHelpers.h"
+#include "gui/views/MassHaulLabelFit.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Whether the fitted text paints any pixel in the box.
+bool PaintsFittedText(QImage& image, const QRectF& box, const QString& text, const QFont& font, const QRect& bounds)
+{
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        hl::gui::DrawFittedText(painter, box, text, Qt::transparent, Qt::white, &bounds);
+    }
+    const auto* pixels = reinterpret_cast<const quint32*>(image.constBits());
+    return std::any_of(pixels, pixels + image.width() * image.height(), [](quint32 pixel) { return pixel != 0; });
+}
+
+struct LabelCase {
+    const char* text;
+    double pointSize;
+};
+
+// A box the check turns down must be one the fitted text leaves blank, at
+// every size and shape the diagram's boxes take; and the check must turn
+// down the boxes far too small for the text, or it saves nothing.
+TEST(MassHaulLabelFitTest, TurnsDownOnlyBoxesTheFittedTextLeavesBlank)
+{
+    hl::gui::test::EnsureShellTestApplication();
+    const LabelCase cases[] = {
+        {"Crew 3 task 123", 8.0},
+        {"Crew 3 task 123", 20.0},
+        {"Cut-fill 12/4 north-east", 9.0},
+        {"x", 8.0},
+        {"Two lines\nof a label", 8.0},
+        {"Ünïcødé wörds and-more", 11.0},
+        {"Averyveryverylongwordwithoutbreaks", 8.0},
+    };
+    QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
+    for (const LabelCase& labelCase : cases) {
+        const QString text = QString::fromUtf8(labelCase.text);
+        QFont font;
+        font.setPointSizeF(labelCase.pointSize);
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter probePainter(&probe);
+        probePainter.setFont(font);
+        // As the item measures them: in the painter's font.
+        const QFont painted = probePainter.font();
+        probePainter.end();
+        const QRect bounds = hl::gui::GetTextBoundingRect(text, painted, Qt::AlignCenter);
+        const int narrowest = hl::gui::MeasureNarrowestWrap(text, painted);
+        int turnedDown = 0;
+        for (double width = 4.0; width <= 90.0; width += 1.5) {
+            for (double height = 4.0; height <= 90.0; height += 1.5) {
+                const QRectF box(2.3, 1.6, width, height);
+                if (hl::gui::MayDrawFittedText(box, bounds, narrowest, painted)) {
+                    continue;
+                }
+                ++turnedDown;
+                EXPECT_FALSE(PaintsFittedText(image, box, text, painted, bounds))
+                    << labelCase.text << " at " << labelCase.pointSize << " pt in " << width << " x " << height;
+            }
+        }
+        EXPECT_FALSE(hl::gui::MayDrawFittedText(QRectF(0.0, 0.0, 5.0, 5.0), bounds, narrowest, painted))
+            << labelCase.text << " at " << labelCase.pointSize << " pt";
+        EXPECT_GT(turnedDown, 0) << labelCase.text;
+    }
+}
+
+} // namespace
