@@ -24,6 +24,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -320,23 +321,21 @@ QRectF MovableLabelItem::GetTextRectangle() const
     return {-m_textSize.width() / 2.0, -m_textSize.height() - 2.0, m_textSize.width(), m_textSize.height()};
 }
 
-QPolygonF MovableLabelItem::LayOutText(QPainter* painter, const QPainterPath& path, const QFont& font,
-    const QColor& color, const QTransform& viewTransform, const QString& text, double position, const QSizeF& size)
+void MovableLabelItem::LayOutText(const QPainterPath& path, const QTransform& viewTransform, double position,
+    const QSizeF& size, QPolygonF& polygon)
 {
-    if (painter) {
-        painter->save();
-        painter->resetTransform();
-        painter->setFont(font);
-        painter->setPen(color);
-    }
     const QTransform place = MakePlacement(path, viewTransform, position);
+    const QTransform back = viewTransform.inverted();
     const QRectF rectangle(-size.width() / 2.0, -size.height() - 2.0, size.width(), size.height());
-    if (painter) {
-        painter->setTransform(place);
-        painter->drawText(rectangle, Qt::AlignLeft, text);
-        painter->restore();
+    // The rectangle's closed polygon mapped twice, point by point as the
+    // transforms map a polygon, into the room the last layout left: a zoom
+    // step lays out thousands of labels.
+    const QPointF corners[] = {
+        rectangle.topLeft(), rectangle.topRight(), rectangle.bottomRight(), rectangle.bottomLeft(), rectangle.topLeft()};
+    polygon.resize(static_cast<int>(std::size(corners)));
+    for (int i = 0; i < polygon.size(); ++i) {
+        polygon[i] = back.map(place.map(corners[i]));
     }
-    return viewTransform.inverted().map(place.map(QPolygonF(rectangle)));
 }
 
 void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
@@ -353,8 +352,7 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
     m_layoutPath = path;
     m_outline = QPainterPath();
     m_outlineMade = false;
-    m_polygon =
-        LayOutText(nullptr, path, m_font, m_color, viewTransform, m_text, m_position, m_textSize);
+    LayOutText(path, viewTransform, m_position, m_textSize, m_polygon);
     m_rect = m_polygon.boundingRect();
     // Made late at the scale, the outline is what the crowding reads first.
     if (!IsMakingDeferredGeometry()) {
