@@ -4,6 +4,7 @@
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/framework/PointMapping.h"
 #include "gui/framework/TextSize.h"
 #include "gui/framework/TightText.h"
 #include "gui/framework/Transaction.h"
@@ -105,14 +106,15 @@ std::optional<std::pair<QPointF, double>> FindStraightPlace(
     if (count < 2) {
         return std::nullopt;
     }
+    const PointMapping mapping(transform);
     double total = 0.0;
-    QPointF previous = transform.map(QPointF(path.elementAt(0)));
+    QPointF previous = mapping.Map(QPointF(path.elementAt(0)));
     for (int i = 1; i < count; ++i) {
         const QPainterPath::Element& element = path.elementAt(i);
         if (!element.isMoveTo() && !element.isLineTo()) {
             return std::nullopt;
         }
-        const QPointF point = transform.map(QPointF(element));
+        const QPointF point = mapping.Map(QPointF(element));
         if (element.isLineTo()) {
             total += QLineF(previous, point).length();
         }
@@ -124,10 +126,10 @@ std::optional<std::pair<QPointF, double>> FindStraightPlace(
     const double length = position * total;
     const double t = length <= 0.0 ? 0.0 : length > total ? 1.0 : length / total;
     double along = 0.0;
-    previous = transform.map(QPointF(path.elementAt(0)));
+    previous = mapping.Map(QPointF(path.elementAt(0)));
     for (int i = 1; i < count; ++i) {
         const QPainterPath::Element& element = path.elementAt(i);
-        const QPointF point = transform.map(QPointF(element));
+        const QPointF point = mapping.Map(QPointF(element));
         if (element.isLineTo()) {
             const double piece = QLineF(previous, point).length();
             if (i == count - 1 || (along + piece) / total >= t) {
