@@ -1,5 +1,6 @@
 #include "gui/graphics/LabelCrowding.h"
 
+#include "gui/framework/PointMapping.h"
 #include "gui/graphics/GraphicsItem.h"
 
 #include <algorithm>
@@ -335,8 +336,9 @@ bool LabelCrowding::MakeQuad(CrowdedLabel& label, const QTransform& scale) const
         return false;
     }
     Quad& quad = label.m_crowdingQuad;
+    const PointMapping mapping(scale);
     for (std::size_t k = 0; k < 4; ++k) {
-        quad[k] = scale.map(polygon[static_cast<int>(k)]);
+        quad[k] = mapping.Map(polygon[static_cast<int>(k)]);
     }
     double left = quad[0].x();
     double right = left;
