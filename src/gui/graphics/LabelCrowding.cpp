@@ -1,5 +1,6 @@
 #include "gui/graphics/LabelCrowding.h"
 
+#include "gui/framework/PointMapping.h"
 #include "gui/graphics/GraphicsItem.h"
 
 #include <algorithm>
@@ -335,8 +336,9 @@ bool LabelCrowding::MakeQuad(CrowdedLabel& label, const QTransform& scale) const
         return false;
     }
     Quad& quad = label.m_crowdingQuad;
+    const PointMapping mapping(scale);
     for (std::size_t k = 0; k < 4; ++k) {
-        quad[k] = scale.map(polygon[static_cast<int>(k)]);
+        quad[k] = mapping.Map(polygon[static_cast<int>(k)]);
     }
     double left = quad[0].x();
     double right = left;
@@ -791,6 +793,7 @@ bool LabelCrowding::FileScaleFree()
     m_scaleFreeColumns = side;
     m_scaleFreeRows = side;
     m_scaleFreeCells.assign(static_cast<std::size_t>(side) * side, {});
+    // In order, so that each cell lists its labels in order.
     for (std::size_t index = 0; index < m_order.size(); ++index) {
         const QRectF& rect = m_order[index]->m_crowdingScaleFree;
         int left = 0;
@@ -858,9 +861,6 @@ void LabelCrowding::FindOverlapsBefore(const CrowdedLabel& label, std::vector<in
     const int order = label.m_crowdingOrder;
     const WidenedMapping mapping(m_scale);
     const auto consider = [&](int other) {
-        if (other >= order) {
-            return;
-        }
         ScaleFreePlace& place = m_scaleFreePlaces[static_cast<std::size_t>(other)];
         if (place.seenStamp == stamp) {
             return;
@@ -879,17 +879,23 @@ void LabelCrowding::FindOverlapsBefore(const CrowdedLabel& label, std::vector<in
     int right = 0;
     int top = 0;
     int bottom = 0;
+    // The cells list their labels in order: only those before this one
+    // count, and a cell is left at its first label after it.
+    const auto considerBefore = [&](const std::vector<int>& cell) {
+        for (const int other : cell) {
+            if (other >= order) {
+                break;
+            }
+            consider(other);
+        }
+    };
     ScaleFreeCells(scene, left, top, right, bottom);
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
-            for (const int other : m_scaleFreeCells[static_cast<std::size_t>(row) * m_scaleFreeColumns + column]) {
-                consider(other);
-            }
+            considerBefore(m_scaleFreeCells[static_cast<std::size_t>(row) * m_scaleFreeColumns + column]);
         }
     }
-    for (const int other : m_scaleFreeWide) {
-        consider(other);
-    }
+    considerBefore(m_scaleFreeWide);
     std::sort(overlaps.begin(), overlaps.end());
 }
 

@@ -4,6 +4,7 @@
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/framework/PointMapping.h"
 #include "gui/framework/TextSize.h"
 #include "gui/framework/TightText.h"
 #include "gui/framework/Transaction.h"
@@ -24,6 +25,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -104,14 +106,15 @@ std::optional<std::pair<QPointF, double>> FindStraightPlace(
     if (count < 2) {
         return std::nullopt;
     }
+    const PointMapping mapping(transform);
     double total = 0.0;
-    QPointF previous = transform.map(QPointF(path.elementAt(0)));
+    QPointF previous = mapping.Map(QPointF(path.elementAt(0)));
     for (int i = 1; i < count; ++i) {
         const QPainterPath::Element& element = path.elementAt(i);
         if (!element.isMoveTo() && !element.isLineTo()) {
             return std::nullopt;
         }
-        const QPointF point = transform.map(QPointF(element));
+        const QPointF point = mapping.Map(QPointF(element));
         if (element.isLineTo()) {
             total += QLineF(previous, point).length();
         }
@@ -123,10 +126,10 @@ std::optional<std::pair<QPointF, double>> FindStraightPlace(
     const double length = position * total;
     const double t = length <= 0.0 ? 0.0 : length > total ? 1.0 : length / total;
     double along = 0.0;
-    previous = transform.map(QPointF(path.elementAt(0)));
+    previous = mapping.Map(QPointF(path.elementAt(0)));
     for (int i = 1; i < count; ++i) {
         const QPainterPath::Element& element = path.elementAt(i);
-        const QPointF point = transform.map(QPointF(element));
+        const QPointF point = mapping.Map(QPointF(element));
         if (element.isLineTo()) {
             const double piece = QLineF(previous, point).length();
             if (i == count - 1 || (along + piece) / total >= t) {
@@ -320,23 +323,21 @@ QRectF MovableLabelItem::GetTextRectangle() const
     return {-m_textSize.width() / 2.0, -m_textSize.height() - 2.0, m_textSize.width(), m_textSize.height()};
 }
 
-QPolygonF MovableLabelItem::LayOutText(QPainter* painter, const QPainterPath& path, const QFont& font,
-    const QColor& color, const QTransform& viewTransform, const QString& text, double position, const QSizeF& size)
+void MovableLabelItem::LayOutText(const QPainterPath& path, const QTransform& viewTransform, double position,
+    const QSizeF& size, QPolygonF& polygon)
 {
-    if (painter) {
-        painter->save();
-        painter->resetTransform();
-        painter->setFont(font);
-        painter->setPen(color);
-    }
     const QTransform place = MakePlacement(path, viewTransform, position);
+    const QTransform back = viewTransform.inverted();
     const QRectF rectangle(-size.width() / 2.0, -size.height() - 2.0, size.width(), size.height());
-    if (painter) {
-        painter->setTransform(place);
-        painter->drawText(rectangle, Qt::AlignLeft, text);
-        painter->restore();
+    // The rectangle's closed polygon mapped twice, point by point as the
+    // transforms map a polygon, into the room the last layout left: a zoom
+    // step lays out thousands of labels.
+    const QPointF corners[] = {
+        rectangle.topLeft(), rectangle.topRight(), rectangle.bottomRight(), rectangle.bottomLeft(), rectangle.topLeft()};
+    polygon.resize(static_cast<int>(std::size(corners)));
+    for (int i = 0; i < polygon.size(); ++i) {
+        polygon[i] = back.map(place.map(corners[i]));
     }
-    return viewTransform.inverted().map(place.map(QPolygonF(rectangle)));
 }
 
 void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
@@ -353,8 +354,7 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
     m_layoutPath = path;
     m_outline = QPainterPath();
     m_outlineMade = false;
-    m_polygon =
-        LayOutText(nullptr, path, m_font, m_color, viewTransform, m_text, m_position, m_textSize);
+    LayOutText(path, viewTransform, m_position, m_textSize, m_polygon);
     m_rect = m_polygon.boundingRect();
     // Made late at the scale, the outline is what the crowding reads first.
     if (!IsMakingDeferredGeometry()) {

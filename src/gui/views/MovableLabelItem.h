@@ -94,10 +94,10 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    // Lays the text out at the position on the path (and draws it with a
-    // painter); the text rectangle in scene units.
-    static QPolygonF LayOutText(QPainter* painter, const QPainterPath& path, const QFont& font, const QColor& color,
-        const QTransform& viewTransform, const QString& text, double position, const QSizeF& size);
+    // Lays a text of the size out at the position on the path: its
+    // rectangle in scene units, closed.
+    static void LayOutText(const QPainterPath& path, const QTransform& viewTransform, double position,
+        const QSizeF& size, QPolygonF& polygon);
     // The pixel transform of the text's own frame: its origin on the path,
     // turned with it.
     static QTransform MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position);

@@ -481,6 +481,39 @@ TEST(LabelCrowding, LabelsDecidedWhenReadAtANewScaleAreDecidedAsAll)
     }
 }
 
+// A row of labels, each overlapping the next, with others out of view so
+// that they are decided as read: read from the last, each one is decided
+// on the one just before it, which shows where the one before that gave
+// way. The row's labels share the look-up's cells with others made later.
+TEST(LabelCrowding, ARowOfLabelsReadFromItsEndAtANewScaleShowsEveryOtherLabel)
+{
+    QTransform scale;
+    LabelCrowding crowding;
+    const QSizeF text(40.0, 10.0);
+    std::vector<std::unique_ptr<PlacedLabel>> row;
+    for (int index = 0; index < 12; ++index) {
+        row.push_back(std::make_unique<PlacedLabel>(crowding, scale, QPointF(100.0 + 30.0 * index, 100.0), text, false));
+    }
+    std::vector<std::unique_ptr<PlacedLabel>> others;
+    for (int index = 0; index < 12; ++index) {
+        others.push_back(
+            std::make_unique<PlacedLabel>(crowding, scale, QPointF(100.0 + 30.0 * index, 130.0), text, false));
+    }
+    for (int index = 0; index < 200; ++index) {
+        others.push_back(std::make_unique<PlacedLabel>(
+            crowding, scale, QPointF(10000.0 + 100.0 * index, 3000.0), text, false));
+    }
+    const QRectF widget(0.0, 0.0, 800.0, 500.0);
+    for (const double zoom : {1.0, 1.25, 0.8}) {
+        SCOPED_TRACE(zoom);
+        scale = QTransform::fromScale(zoom, zoom);
+        crowding.BeginScale(scale, widget);
+        for (std::size_t index = row.size(); index-- > 0;) {
+            EXPECT_EQ(row[index]->IsCrowded(), index % 2 == 1) << "label " << index;
+        }
+    }
+}
+
 // Whose place at every scale is a unit square, not a point: labels spread
 // over the cells of the scale-free look-up.
 class SpreadLabel : public PlacedLabel {
