@@ -887,10 +887,10 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
         const ColumnReader& columnReader = m_columnReaders[static_cast<std::size_t>(column)];
         const bool hasBackground = hasPerView(columnReader.GetKey(CellFormat::BackgroundColor));
         if (!refill) {
-            // A fresh cell gets its value, flags, font and brush (and its
-            // fill), a name also its outline copy for the table; ten
-            // thousand rows keep no spare room.
-            grid.GetItem(row, column)->ReserveValues((columnReader.isName ? 5 : 4) + (hasBackground ? 1 : 0));
+            // A fresh cell gets its value, font and brush (and its fill), a
+            // name also its outline copy for the table; the flags are kept
+            // apart. Ten thousand rows keep no spare room.
+            grid.GetItem(row, column)->ReserveValues((columnReader.isName ? 4 : 3) + (hasBackground ? 1 : 0));
         }
         if (columnReader.isName) {
             // The outline marks of a cell filled before stay as the table set them.

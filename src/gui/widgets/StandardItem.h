@@ -8,7 +8,8 @@
 #include <QModelIndex>
 #include <QVariant>
 
-#include <utility>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace hl::gui {
@@ -24,16 +25,19 @@ public:
     StandardItem(const StandardItem&) = delete;
     StandardItem& operator=(const StandardItem&) = delete;
     // Children lose their parent; with a parent of its own, the item hands
-    // its children to that parent first.
-    virtual ~StandardItem();
+    // its children to that parent first. A grid holds an item per cell, so
+    // the class has no virtual table: nothing derives from it.
+    ~StandardItem();
 
-    // A new item with a copy of the values, not placed in any model.
-    virtual StandardItem* Clone() const;
+    // A new item with a copy of the values and the flags, not placed in any
+    // model.
+    StandardItem* Clone() const;
 
     // Qt::EditRole is read and written as Qt::DisplayRole.
     QVariant GetData(int role) const;
     // The stored value itself, null for none: for reading many cells
-    // without copying each value. Valid until the item changes.
+    // without copying each value. Valid until the item changes. The flags
+    // (FlagsRole) are no stored value: GetData and GetFlags read them.
     const QVariant* FindData(int role) const;
     // A value of the same type equal to the stored one changes nothing and
     // tells no one.
@@ -85,8 +89,8 @@ public:
     StandardItem* GetParent() const { return m_parent; }
     // Null past the end; a negative position throws std::out_of_range.
     StandardItem* GetChild(int i) const;
-    int GetChildCount() const { return static_cast<int>(m_children.size()); }
-    const std::vector<StandardItem*>& GetChildren() const { return m_children; }
+    int GetChildCount() const { return m_children ? static_cast<int>(m_children->size()) : 0; }
+    const std::vector<StandardItem*>& GetChildren() const;
     // Whether other is this item's parent, grandparent and so on.
     bool IsChildOf(const StandardItem& other) const;
 
@@ -105,16 +109,35 @@ private:
     template <class Position>
     void RemoveChildrenBy(int first, int count, const Position& position);
     void Notify() const;
+    // The list of children, made for the first child: most items have none.
+    std::vector<StandardItem*>& Children();
+    // The place of the role among the values, or the count for none.
+    std::size_t FindValue(int role) const;
+    // Room for that many values in all.
+    void GrowValues(std::size_t capacity);
+    void EraseValue(std::size_t at);
+    void FreeValues() noexcept;
+    QVariant* Values() const;
+    int* Roles() const;
 
     // A walk over the hierarchy reads the children, the row slot and the
     // model; a pass over values the list after them.
-    std::vector<StandardItem*> m_children;
+    std::unique_ptr<std::vector<StandardItem*>> m_children;
     // The slot of the item's row in the model, which stays with the row
     // while rows move; -1 outside the grid.
     int m_rowSlot = -1;
     int m_column = -1;
     StandardItemModel* m_model = nullptr;
-    std::vector<std::pair<int, QVariant>> m_values;
+    // The values and, after them in the same block, their roles: one block
+    // sized to what the cell holds, without a list's spare room or a pair's
+    // padding per value.
+    void* m_values = nullptr;
+    std::uint16_t m_valueCount = 0;
+    std::uint16_t m_valueCapacity = 0;
+    // The flags as set, or NoFlags for the model's default: every grid
+    // cell has them, and they are read for every paint.
+    static constexpr int NoFlags = -1;
+    int m_flags = NoFlags;
     StandardItem* m_parent = nullptr;
     // The header section the item was placed at; rows or columns inserted or
     // removed since may have moved it.

@@ -120,10 +120,10 @@ StandardItemModel::~StandardItemModel()
     for (StandardItem* item : m_cells) {
         if (item) {
             item->m_parent = nullptr;
-            item->m_children.clear();
+            item->m_children.reset();
         }
     }
-    m_rootItem->m_children.clear();
+    m_rootItem->m_children.reset();
     for (StandardItem* item : m_cells) {
         delete item;
     }
@@ -617,9 +617,10 @@ void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, c
             middle->PrefetchChildren();
         }
         if (const StandardItem* near = ahead(WalkPrefetchAhead / 2)) {
-            const std::size_t first = std::min(near->m_children.size(), WalkPrefetchAhead);
+            const std::vector<StandardItem*>& nearChildren = near->GetChildren();
+            const std::size_t first = std::min(nearChildren.size(), WalkPrefetchAhead);
             for (std::size_t i = 0; i < first; ++i) {
-                near->m_children[i]->PrefetchMembers();
+                nearChildren[i]->PrefetchMembers();
             }
         }
         if (placed.item != m_rootItem) {
@@ -636,7 +637,10 @@ void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, c
                 }
             }
         }
-        std::vector<StandardItem*>& itemChildren = placed.item->m_children;
+        if (!placed.item->m_children) {
+            continue;
+        }
+        std::vector<StandardItem*>& itemChildren = *placed.item->m_children;
         children.clear();
         const std::size_t count = itemChildren.size();
         // The children after the first ones are asked for here.
@@ -901,8 +905,7 @@ bool StandardItemModel::moveRows(const QModelIndex& sourceParent, int sourceRow,
 Qt::ItemFlags StandardItemModel::flags(const QModelIndex& index) const
 {
     const StandardItem* item = GetItem(index);
-    const QVariant flags = item ? item->GetData(StandardItem::FlagsRole) : QVariant();
-    return Qt::ItemFlags(flags.isValid() ? flags.toInt() : m_defaultFlags);
+    return Qt::ItemFlags(item ? item->GetFlags() : m_defaultFlags);
 }
 
 void StandardItemModel::sort(int column, Qt::SortOrder order)

@@ -123,6 +123,40 @@ TEST_F(StandardItemModelTest, SettingAFlagStoresTheDefaultsWithIt)
     EXPECT_EQ(item->GetFlags(), 33);
 }
 
+TEST_F(StandardItemModelTest, ValuesKeepTheirRolesWhileTheyGrowAndGo)
+{
+    // Past the room made for a fresh cell, one taken from the middle and
+    // the flags beside them: each role reads back its own value.
+    StandardItem item;
+    item.ReserveValues(1);
+    const std::vector<int> roles {Qt::DisplayRole, Qt::FontRole, Qt::ForegroundRole, Qt::UserRole + 1,
+        Qt::UserRole + 2, Qt::UserRole + 3, Qt::ToolTipRole, Qt::BackgroundRole, Qt::UserRole + 40};
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        item.SetData(QString::number(i), roles[i]);
+    }
+    item.SetEditable(false);
+    item.RemoveData(Qt::UserRole + 2);
+    item.RemoveData(Qt::UserRole + 7);
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        const QVariant* value = item.FindData(roles[i]);
+        if (roles[i] == Qt::UserRole + 2) {
+            EXPECT_EQ(value, nullptr);
+            continue;
+        }
+        ASSERT_NE(value, nullptr) << roles[i];
+        EXPECT_EQ(value->toString(), QString::number(i)) << roles[i];
+    }
+    EXPECT_EQ(item.GetData(Qt::EditRole).toString(), "0");
+    EXPECT_EQ(item.GetFlags(), 49);
+    std::unique_ptr<StandardItem> clone(item.Clone());
+    EXPECT_EQ(clone->GetFlags(), 49);
+    EXPECT_EQ(clone->GetData(Qt::UserRole + 40).toString(), "8");
+    EXPECT_EQ(clone->FindData(Qt::UserRole + 2), nullptr);
+    item.RemoveData(StandardItem::FlagsRole);
+    EXPECT_FALSE(item.GetData(StandardItem::FlagsRole).isValid());
+    EXPECT_EQ(item.GetFlags(), StandardItemModel::DefaultFlags);
+}
+
 TEST_F(StandardItemModelTest, NegativePositionsThrowAndChangeNothing)
 {
     StandardItemModel model;
