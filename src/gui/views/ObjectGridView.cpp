@@ -887,10 +887,10 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
         const ColumnReader& columnReader = m_columnReaders[static_cast<std::size_t>(column)];
         const bool hasBackground = hasPerView(columnReader.GetKey(CellFormat::BackgroundColor));
         if (!refill) {
-            // A fresh cell gets its value, font and brush (and its fill), a
-            // name also its outline copy for the table; the flags are kept
-            // apart. Ten thousand rows keep no spare room.
-            grid.GetItem(row, column)->ReserveValues((columnReader.isName ? 4 : 3) + (hasBackground ? 1 : 0));
+            // A fresh cell gets its value (and its fill), a name also its
+            // outline copy for the table; the flags are kept apart, the font
+            // and brush shared. Ten thousand rows keep no spare room.
+            grid.GetItem(row, column)->ReserveValues((columnReader.isName ? 2 : 1) + (hasBackground ? 1 : 0));
         }
         if (columnReader.isName) {
             // The outline marks of a cell filled before stay as the table set them.
@@ -929,20 +929,33 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
         const std::string family = read(CellFormat::FontFamily, std::string());
         cellFont.family = family.empty() ? m_defaultFontFamily : QString::fromStdString(family);
         cellFont.size = read(CellFormat::FontSize, m_defaultFontSize);
-        if (!refill && item.GetData(Qt::FontRole).isValid()) {
+        const bool ownFont = !refill && item.GetData(Qt::FontRole).isValid();
+        if (ownFont) {
             item.SetFont(cellFont.Apply(item.GetFont()));
-        } else {
-            if (!m_lastCellFont || !(m_lastCellFont->first == cellFont)) {
-                m_lastCellFont.emplace(cellFont, QVariant(cellFont.Apply(QFont())));
-            }
-            // One value shared by the cells: as SetFont with the same font.
-            item.SetData(m_lastCellFont->second, Qt::FontRole);
+        } else if (!m_lastCellFont || !(m_lastCellFont->first == cellFont)) {
+            m_lastCellFont.emplace(cellFont, QVariant(cellFont.Apply(QFont())));
+            m_lastFormat.reset();
         }
         const serialization::Color foreground = read(CellFormat::ForegroundColor, serialization::Color(0xff000000u));
         if (!m_lastForeground || m_lastForeground->first != foreground) {
             m_lastForeground.emplace(foreground, QVariant(QBrush(ToQColor(foreground, false))));
+            m_lastFormat.reset();
         }
-        item.SetData(m_lastForeground->second, Qt::ForegroundRole);
+        StandardItemModel& model = *grid.GetModel();
+        if (!ownFont && (!m_lastFormat || m_lastFormat->first != &model)) {
+            m_lastFormat.emplace(&model,
+                model.ShareValues({{Qt::FontRole, m_lastCellFont->second}, {Qt::ForegroundRole, m_lastForeground->second}}));
+        }
+        if (!ownFont && m_lastFormat->second != 0) {
+            // The font and brush as SetFont and SetForeground would leave
+            // them, held once by the model for all the cells alike.
+            item.ShareValues(m_lastFormat->second);
+        } else {
+            if (!ownFont) {
+                item.SetData(m_lastCellFont->second, Qt::FontRole);
+            }
+            item.SetData(m_lastForeground->second, Qt::ForegroundRole);
+        }
         const std::string& backgroundKey = columnReader.GetKey(CellFormat::BackgroundColor);
         if (hasBackground) {
             const serialization::Color background =

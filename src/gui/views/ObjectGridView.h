@@ -23,6 +23,7 @@ class StateObject;
 
 namespace hl::gui {
 
+class StandardItemModel;
 class TaskChanges;
 class WrappedLineCounts;
 
@@ -208,6 +209,8 @@ private:
     };
     std::optional<std::pair<CellFont, QVariant>> m_lastCellFont;
     std::optional<std::pair<serialization::Color, QVariant>> m_lastForeground;
+    // The model's set of both, as StandardItemModel::ShareValues numbers it.
+    std::optional<std::pair<const StandardItemModel*, int>> m_lastFormat;
     // Line counts of wrapped cell texts, kept from one rebuild to the next.
     std::unique_ptr<WrappedLineCounts> m_lineCounts;
 };

@@ -114,15 +114,20 @@ std::size_t StandardItem::FindValue(int role) const
 StandardItem* StandardItem::Clone() const
 {
     auto* clone = new StandardItem;
-    clone->GrowValues(m_valueCount);
+    const StandardItemModel::ValueSet* shared = m_model ? m_model->GetSharedValues(m_sharedSet) : nullptr;
+    clone->GrowValues(m_valueCount + (shared ? shared->size() : 0));
     const QVariant* values = Values();
     const int* roles = m_values ? Roles() : nullptr;
-    QVariant* cloneValues = clone->Values();
-    int* cloneRoles = clone->m_values ? clone->Roles() : nullptr;
     for (std::size_t i = 0; i < m_valueCount; ++i) {
-        new (cloneValues + i) QVariant(values[i]);
-        cloneRoles[i] = roles[i];
-        ++clone->m_valueCount;
+        clone->SetData(values[i], roles[i]);
+    }
+    // Outside the model the shared values are the clone's own.
+    if (shared) {
+        for (const auto& [role, value] : *shared) {
+            if (!clone->FindData(role)) {
+                clone->SetData(value, role);
+            }
+        }
     }
     clone->m_flags = m_flags;
     return clone;
@@ -137,10 +142,26 @@ QVariant StandardItem::GetData(int role) const
     return value ? *value : QVariant();
 }
 
+const QVariant* StandardItem::FindSharedData(int storedRole) const
+{
+    if (m_sharedSet == 0 || !m_model) {
+        return nullptr;
+    }
+    if (const StandardItemModel::ValueSet* shared = m_model->GetSharedValues(m_sharedSet)) {
+        for (const auto& [role, value] : *shared) {
+            if (role == storedRole) {
+                return &value;
+            }
+        }
+    }
+    return nullptr;
+}
+
 const QVariant* StandardItem::FindData(int role) const
 {
-    const std::size_t at = FindValue(StoredRole(role));
-    return at < m_valueCount ? Values() + at : nullptr;
+    const int stored = StoredRole(role);
+    const std::size_t at = FindValue(stored);
+    return at < m_valueCount ? Values() + at : FindSharedData(stored);
 }
 
 void StandardItem::SetData(const QVariant& value, int role)
@@ -163,6 +184,11 @@ void StandardItem::SetData(const QVariant& value, int role)
         }
         found = value;
     } else {
+        // The shared value the item shows already.
+        if (const QVariant* shared = FindSharedData(stored);
+            shared && shared->userType() == value.userType() && *shared == value) {
+            return;
+        }
         // A grid cell soon holds its text, value, font and brush: room for
         // them at once rather than growing one value at a time.
         if (m_valueCount == m_valueCapacity) {
@@ -181,9 +207,56 @@ void StandardItem::RemoveData(int role)
         m_flags = NoFlags;
         return;
     }
-    const std::size_t at = FindValue(StoredRole(role));
+    const int stored = StoredRole(role);
+    // A shared value goes for this item alone.
+    if (FindSharedData(stored)) {
+        UnshareValues();
+    }
+    const std::size_t at = FindValue(stored);
     if (at < m_valueCount) {
         EraseValue(at);
+    }
+}
+
+void StandardItem::UnshareValues()
+{
+    const StandardItemModel::ValueSet* shared = m_model ? m_model->GetSharedValues(m_sharedSet) : nullptr;
+    m_sharedSet = 0;
+    if (!shared) {
+        return;
+    }
+    for (const auto& [role, value] : *shared) {
+        if (FindValue(role) == m_valueCount) {
+            if (m_valueCount == m_valueCapacity) {
+                GrowValues(m_valueCount + shared->size());
+            }
+            new (Values() + m_valueCount) QVariant(value);
+            Roles()[m_valueCount] = role;
+            ++m_valueCount;
+        }
+    }
+}
+
+void StandardItem::ShareValues(int set)
+{
+    const StandardItemModel::ValueSet* shared = m_model ? m_model->GetSharedValues(set) : nullptr;
+    if (!shared) {
+        set = 0;
+    }
+    bool changed = set != m_sharedSet;
+    if (shared) {
+        for (const auto& [role, value] : *shared) {
+            const std::size_t at = FindValue(role);
+            if (at < m_valueCount) {
+                const QVariant& own = Values()[at];
+                changed = changed || own.userType() != value.userType() || !(own == value);
+                EraseValue(at);
+            }
+        }
+    }
+    m_sharedSet = static_cast<std::uint8_t>(set);
+    if (changed) {
+        Notify();
     }
 }
 

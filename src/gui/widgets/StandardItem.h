@@ -48,6 +48,11 @@ public:
     // Room for that many more values, for a cell whose values are known
     // before they are set: thousands of cells keep no spare room.
     void ReserveValues(int more);
+    // The values of the model's shared set (StandardItemModel::ShareValues)
+    // show for the roles the item holds none of its own; the item's own
+    // values of those roles go. 0 for none. Nothing without a model.
+    void ShareValues(int set);
+    int GetSharedValues() const { return m_sharedSet; }
 
     // Role 255, or the model's default flags.
     int GetFlags() const;
@@ -115,6 +120,10 @@ private:
     std::size_t FindValue(int role) const;
     // Room for that many values in all.
     void GrowValues(std::size_t capacity);
+    // The value of the role in the shared set, null for none.
+    const QVariant* FindSharedData(int storedRole) const;
+    // The shared values become the item's own.
+    void UnshareValues();
     void EraseValue(std::size_t at);
     void FreeValues() noexcept;
     QVariant* Values() const;
@@ -142,6 +151,8 @@ private:
     // The header section the item was placed at; rows or columns inserted or
     // removed since may have moved it.
     int m_headerSection = -1;
+    // The model's set of shared values the item shows; 0 for none.
+    std::uint8_t m_sharedSet = 0;
 };
 
 } // namespace hl::gui

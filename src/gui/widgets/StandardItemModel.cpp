@@ -902,6 +902,43 @@ bool StandardItemModel::moveRows(const QModelIndex& sourceParent, int sourceRow,
     return true;
 }
 
+int StandardItemModel::ShareValues(const ValueSet& values)
+{
+    const auto same = [&values](const ValueSet& set) {
+        if (set.size() != values.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            if (set[i].first != values[i].first || set[i].second.userType() != values[i].second.userType()
+                || !(set[i].second == values[i].second)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < m_sharedValues.size(); ++i) {
+        if (same(m_sharedValues[i])) {
+            return static_cast<int>(i + 1);
+        }
+    }
+    // The items keep the number in a byte.
+    if (m_sharedValues.size() >= 255) {
+        return 0;
+    }
+    m_sharedValues.push_back(values);
+    for (auto& [role, value] : m_sharedValues.back()) {
+        role = role == Qt::EditRole ? Qt::DisplayRole : role;
+    }
+    return static_cast<int>(m_sharedValues.size());
+}
+
+const StandardItemModel::ValueSet* StandardItemModel::GetSharedValues(int set) const
+{
+    return set > 0 && static_cast<std::size_t>(set) <= m_sharedValues.size()
+        ? &m_sharedValues[static_cast<std::size_t>(set - 1)]
+        : nullptr;
+}
+
 Qt::ItemFlags StandardItemModel::flags(const QModelIndex& index) const
 {
     const StandardItem* item = GetItem(index);

@@ -7,7 +7,9 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace hl::gui {
@@ -46,6 +48,16 @@ public:
     void SetColumnCount(int columns);
     int GetSortRole() const { return m_sortRole; }
     void SetSortRole(int role) { m_sortRole = role; }
+
+    // Values that many cells show alike, a font and a text brush, held once
+    // for all of them: the number of the set of these values, made for the
+    // first cell that asks, for StandardItem::ShareValues; 0 when too many
+    // sets were made. The roles are those the items store (the display
+    // role for the edit role). The sets stay as long as the model.
+    using ValueSet = std::vector<std::pair<int, QVariant>>;
+    int ShareValues(const ValueSet& values);
+    // Null for 0 or a number the model did not give.
+    const ValueSet* GetSharedValues(int set) const;
 
     // Called by the items when they change.
     void ItemChanged(const StandardItem& item);
@@ -132,6 +144,8 @@ private:
     // Each slot's row; -1 for a slot no row holds.
     std::vector<int> m_slotRows;
     std::vector<int> m_freeSlots;
+    // A deque: the values stay where they are while sets are added.
+    std::deque<ValueSet> m_sharedValues;
 };
 
 } // namespace hl::gui

@@ -157,6 +157,40 @@ TEST_F(StandardItemModelTest, ValuesKeepTheirRolesWhileTheyGrowAndGo)
     EXPECT_EQ(item.GetFlags(), StandardItemModel::DefaultFlags);
 }
 
+TEST_F(StandardItemModelTest, SharedValuesShowWhereTheCellHoldsNoneOfItsOwn)
+{
+    StandardItemModel model;
+    Fill(model, {{"a", "b"}});
+    const QVariant serif = QFont("Serif", 20);
+    const QVariant red = QBrush(Qt::red);
+    const int set = model.ShareValues({{Qt::FontRole, serif}, {Qt::ForegroundRole, red}});
+    ASSERT_NE(set, 0);
+    EXPECT_EQ(model.ShareValues({{Qt::FontRole, serif}, {Qt::ForegroundRole, red}}), set) << "equal sets are one";
+    StandardItem& first = *model.GetItem(0, 0);
+    StandardItem& second = *model.GetItem(0, 1);
+    first.SetFont(QFont("Sans", 8));
+    QSignalSpy spy(&model, &QAbstractItemModel::dataChanged);
+    first.ShareValues(set);
+    second.ShareValues(set);
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(first.GetFont().pointSize(), 20) << "the own font went";
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    first.ShareValues(set);
+    second.SetData(serif, Qt::FontRole);
+    EXPECT_EQ(spy.count(), 2) << "nothing changed";
+    second.SetForeground(QBrush(Qt::blue));
+    EXPECT_EQ(second.GetForeground().color(), QColor(Qt::blue));
+    EXPECT_EQ(first.GetForeground().color(), QColor(Qt::red));
+    first.RemoveData(Qt::FontRole);
+    EXPECT_FALSE(first.GetData(Qt::FontRole).isValid());
+    EXPECT_EQ(first.GetForeground().color(), QColor(Qt::red)) << "the other shared value stays";
+    EXPECT_EQ(second.GetFont().pointSize(), 20);
+    std::unique_ptr<StandardItem> clone(second.Clone());
+    EXPECT_EQ(clone->GetFont().pointSize(), 20) << "a clone outside the model holds the values itself";
+    EXPECT_EQ(clone->GetForeground().color(), QColor(Qt::blue));
+    EXPECT_EQ(clone->GetData(Qt::DisplayRole).toString(), "b");
+}
+
 TEST_F(StandardItemModelTest, NegativePositionsThrowAndChangeNothing)
 {
     StandardItemModel model;
