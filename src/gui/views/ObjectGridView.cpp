@@ -10,6 +10,7 @@
 #include "gui/framework/ContextManager.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/ObjectDialogRunner.h"
+#include "gui/framework/ObjectLookup.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PropertyManager.h"
 #include "gui/framework/PropertyValue.h"
@@ -56,6 +57,29 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+namespace hl::gui {
+
+namespace {
+
+// The object of a row as its column-0 cell holds it: its id alone, in a
+// third of the room of a reference with its class, flags and filter.
+struct GridRowObjectId {
+    boost::uuids::uuid id {};
+
+    friend bool operator==(const GridRowObjectId&, const GridRowObjectId&) = default;
+};
+
+QVariant MakeRowObjectValue(const domain::Object* object)
+{
+    return object ? QVariant::fromValue(GridRowObjectId {object->GetObjectId()}) : QVariant();
+}
+
+} // namespace
+
+} // namespace hl::gui
+
+Q_DECLARE_METATYPE(hl::gui::GridRowObjectId)
 
 namespace hl::gui {
 
@@ -287,7 +311,9 @@ domain::Object* ObjectGridView::GetRowObject(int row) const
         return nullptr;
     }
     const QVariant value = grid->GetData(row, 0, ObjectRole);
-    return value.isValid() ? ToObject(value, GetProject()) : nullptr;
+    return value.userType() == qMetaTypeId<GridRowObjectId>()
+        ? gui::FindObject(static_cast<const GridRowObjectId*>(value.constData())->id, GetProject())
+        : nullptr;
 }
 
 domain::Object* ObjectGridView::GetBuiltRowObject(int row) const
@@ -334,7 +360,7 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
         return row < rows ? model.GetItem(static_cast<int>(row), 0) : nullptr;
     };
     constexpr std::size_t ahead = 16;
-    const int objectItemType = qMetaTypeId<ObjectItem>();
+    const int objectIdType = qMetaTypeId<GridRowObjectId>();
     const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
     std::vector<const boost::uuids::uuid*> ids(rows, nullptr);
     ForEachRunOfRows(rows, [&](std::size_t from, std::size_t to) {
@@ -342,8 +368,8 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
             PrefetchCellValues(cells, row, 1, ahead, ObjectRole);
             const StandardItem* item = cells(row, 0);
             const QVariant* value = item ? item->FindData(ObjectRole) : nullptr;
-            if (value && value->userType() == objectItemType) {
-                ids[row] = &static_cast<const ObjectItem*>(value->constData())->objectId;
+            if (value && value->userType() == objectIdType) {
+                ids[row] = &static_cast<const GridRowObjectId*>(value->constData())->id;
             }
         }
         for (std::size_t row = from; row < to; ++row) {
@@ -642,7 +668,7 @@ bool ObjectGridView::UpdateRowsInPlace()
         if (info.parentRow != -1) {
             grid.SetRowParent(row, info.parentRow);
         }
-        grid.SetData(row, 0, info.object, ObjectRole);
+        grid.SetData(row, 0, MakeRowObjectValue(info.object), ObjectRole);
         FillCells(*info.object, row);
         refilled.push_back(row);
     }
@@ -805,7 +831,7 @@ void ObjectGridView::UpdateGridContents()
             grid.SetRowParent(row, info.parentRow);
         }
         if (info.object) {
-            grid.SetData(row, 0, info.object, ObjectRole);
+            grid.SetData(row, 0, MakeRowObjectValue(info.object), ObjectRole);
             FillCells(*info.object, row);
         }
     }
@@ -1159,7 +1185,7 @@ domain::Object* ObjectGridView::CreateRowObject(int row)
     domain::Object* object = CreateObjectFromClassId(m_rowClassId, context);
     HL_ASSERT(object);
     object->SetProperty<int>(m_rowKey.toStdString(), row);
-    grid.SetData(row, 0, object, ObjectRole);
+    grid.SetData(row, 0, MakeRowObjectValue(object), ObjectRole);
     // The blank rows above the next object are shared between the two.
     const std::string blanksKey = m_emptyRowsKey.toStdString();
     for (int below = row + 1; below < grid.GetRowCount(); ++below) {
