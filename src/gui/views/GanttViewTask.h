@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gui/graphics/HaulTarget.h"
-#include "gui/graphics/KeptTransform.h"
 #include "gui/views/TaskItem.h"
 
 #include <QColor>
@@ -83,32 +82,30 @@ public:
     static QPainterPath MakeBarPath(const QRectF& rect, int shape);
 
 private:
+    // What the bar is drawn with at one view transform, made when first
+    // painted or asked after a change of the transform: of thousands of
+    // bars few are ever in view, and those that are not keep none.
+    struct Pixels;
     // The pixels of the bar at the transform.
     void MakePixels(const QTransform& viewTransform) const;
     // Made again when the view moved since.
-    void FollowView() const;
+    const Pixels& FollowView() const;
+    const GanttView& GetGanttView() const;
 
     int m_flags;
     int m_barShape = Bar;
-    mutable int m_completionWidth = 0;
     QRectF m_barRect;
-    mutable QRect m_barPixelRect;
-    const GanttView* m_view;
     QColor m_color;
     QString m_leftText;
     QString m_rightText;
     QRectF m_rect;
-    mutable QPainterPath m_path;
-    mutable QPainterPath m_shape;
     QFont m_font;
     std::unique_ptr<GanttViewTaskActual> m_actual;
     QColor m_fontColor;
-    mutable QPainterPath m_criticalPath;
     double m_baselineStartX = 0.0;
     double m_baselineFinishX = -1.0;
-    mutable QPainterPath m_baselinePath;
     double m_completion = 0.0;
-    mutable KeptTransform m_transform;
+    mutable std::unique_ptr<Pixels> m_pixels;
 };
 
 // The completed share of the task's drawn length: the work time of its
