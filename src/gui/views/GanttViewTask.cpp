@@ -97,12 +97,13 @@ struct GanttViewTask::Pixels {
 };
 
 GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight,
-    QString leftText, QString rightText, QGraphicsItem* parent, int flags)
+    int number, QString rightText, QGraphicsItem* parent, int flags)
     : TaskItem(const_cast<GanttView&>(view), task, parent, true, !(flags & ShowPlanned), &view.GetCalendarAxis())
     , m_flags(flags)
+    , m_number(number)
     , m_color(GetObjectColor(task, 1.0, false))
-    , m_leftText(MakeTight(std::move(leftText)))
-    , m_rightText(MakeTight(std::move(rightText)))
+    // A text shared with the grid stays shared.
+    , m_rightText(rightText.isDetached() ? MakeTight(std::move(rightText)) : std::move(rightText))
     , m_font(MakeObjectFont(task))
     , m_fontColor(GetObjectFontColor(task))
 {
@@ -151,7 +152,7 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
 
 GanttViewTask::~GanttViewTask() = default;
 
-void GanttViewTask::MoveToRow(int rowTop, int rowHeight, QString leftText)
+void GanttViewTask::MoveToRow(int rowTop, int rowHeight, int number)
 {
     prepareGeometryChange();
     m_barRect.moveTop(GetBarTop(rowTop, rowHeight));
@@ -159,7 +160,7 @@ void GanttViewTask::MoveToRow(int rowTop, int rowHeight, QString leftText)
     if (m_actual) {
         m_actual->MoveToRow(rowTop, rowHeight);
     }
-    m_leftText = MakeTight(std::move(leftText));
+    m_number = number;
     // Thousands of bars move when an early row comes or goes: as at a zoom
     // step, their pixels wait for their next reader.
     Update();
@@ -411,7 +412,7 @@ int GanttViewTask::GetLeftTextX() const
     if (m_actual) {
         left = std::min(left, static_cast<int>(std::floor(m_actual->GetPixelRect().left())));
     }
-    return left - QFontMetrics(m_font).boundingRect(m_leftText).width() - kTextGap;
+    return left - QFontMetrics(m_font).boundingRect(GetLeftText()).width() - kTextGap;
 }
 
 int GanttViewTask::GetRightTextX() const
@@ -494,9 +495,7 @@ void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
     painter->setPen(m_fontColor);
     painter->setFont(m_font);
     const int baseline = r.top() + r.height();
-    if (!m_leftText.isEmpty()) {
-        painter->drawText(GetLeftTextX(), baseline, m_leftText);
-    }
+    painter->drawText(GetLeftTextX(), baseline, GetLeftText());
     if (!m_rightText.isEmpty()) {
         painter->drawText(GetRightTextX(), baseline, m_rightText);
     }

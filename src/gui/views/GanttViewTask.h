@@ -33,13 +33,14 @@ public:
     enum BarShape { Bar = 0, Summary = 1, Milestone = 2 };
     static constexpr double BarHeight = 8.0;
 
-    GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight, QString leftText,
+    // The row number shows on the left, the text on the right.
+    GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight, int number,
         QString rightText, QGraphicsItem* parent, int flags);
     ~GanttViewTask() override;
 
     // The bar of an unchanged task whose row moved (a row above came or
     // went): it goes to the row's new place with the row's new number.
-    void MoveToRow(int rowTop, int rowHeight, QString leftText);
+    void MoveToRow(int rowTop, int rowHeight, int number);
 
     QRectF GetSceneRect() const override;
     QPointF GetCenter() const override { return m_barRect.center(); }
@@ -71,7 +72,8 @@ public:
     const QPainterPath& GetOutlinePath() const;
     const QPainterPath& GetBaselinePath() const;
     const GanttViewTaskActual* GetActual() const;
-    const QString& GetLeftText() const { return m_leftText; }
+    // The row number as shown.
+    QString GetLeftText() const { return QString::number(m_number); }
     const QString& GetRightText() const { return m_rightText; }
     const QColor& GetColor() const { return m_color; }
     // Where the texts start in device pixels, as painted.
@@ -94,9 +96,11 @@ private:
 
     int m_flags;
     int m_barShape = Bar;
+    // The row number, made a text where painted: ten thousand bars keep no
+    // text of it.
+    int m_number = 0;
     QRectF m_barRect;
     QColor m_color;
-    QString m_leftText;
     QString m_rightText;
     QRectF m_rect;
     QFont m_font;

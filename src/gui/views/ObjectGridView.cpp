@@ -330,6 +330,24 @@ int ObjectGridView::GetBuiltRowNumber(int row) const
         : 0;
 }
 
+const QString* ObjectGridView::FindRowNameText(int row) const
+{
+    const Table* grid = GetGrid();
+    if (!grid || row < 0 || row >= grid->GetRowCount()) {
+        return nullptr;
+    }
+    for (std::size_t column = 0; column < m_columnReaders.size(); ++column) {
+        if (m_columnReaders[column].isName) {
+            const StandardItem* item = grid->GetModel()->GetItem(row, static_cast<int>(column));
+            const QVariant* value = item ? item->FindData(Qt::DisplayRole) : nullptr;
+            return value && value->userType() == qMetaTypeId<HierarchyItem>()
+                ? &static_cast<const HierarchyItem*>(value->constData())->text
+                : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<domain::Object*> ObjectGridView::GetRowObjects() const
 {
     std::vector<domain::Object*> objects;

@@ -133,6 +133,9 @@ protected:
     // of objects.
     domain::Object* GetBuiltRowObject(int row) const;
     int GetBuiltRowNumber(int row) const;
+    // The text the row's name cell shows; null where there is none. A
+    // drawing of the row's object that shows the same text shares it.
+    const QString* FindRowNameText(int row) const;
     void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
     void AddContextMenuItems(QMenu& menu, QWidget* source) override;
     // The menus of the headers, at the widget point of the header.
