@@ -904,7 +904,18 @@ void ObjectGridView::UpdateGridContents()
             grid.SetEditable(last, column, false);
         }
     }
-    grid.SetColumnEditable(n, false);
+    // The column that adds columns takes no edits: as a whole, without an
+    // item in every row.
+    StandardItemModel& model = *grid.GetModel();
+    for (int column = 0; column < n; ++column) {
+        model.SetColumnFlags(column, -1);
+    }
+    model.SetColumnFlags(n, model.GetDefaultFlags() & ~Qt::ItemIsEditable);
+    for (int row = 0; row < grid.GetRowCount(); ++row) {
+        if (StandardItem* item = model.GetItem(row, n)) {
+            item->SetEditable(false);
+        }
+    }
     grid.EndReset();
 }
 

@@ -270,7 +270,7 @@ int StandardItem::GetFlags() const
     if (m_flags != NoFlags) {
         return m_flags;
     }
-    return m_model ? m_model->GetDefaultFlags() : StandardItemModel::DefaultFlags;
+    return m_model ? m_model->GetDefaultFlags(m_rowSlot >= 0 ? m_column : -1) : StandardItemModel::DefaultFlags;
 }
 
 void StandardItem::SetFlag(int flag, bool on)

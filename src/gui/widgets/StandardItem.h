@@ -54,7 +54,7 @@ public:
     void ShareValues(int set);
     int GetSharedValues() const { return m_sharedSet; }
 
-    // Role 255, or the model's default flags.
+    // Role 255, or the default flags of the item's column in the model.
     int GetFlags() const;
     void SetFlag(int flag, bool on);
     void SetEditable(bool on) { SetFlag(Qt::ItemIsEditable, on); }

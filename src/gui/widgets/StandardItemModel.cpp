@@ -260,6 +260,35 @@ void StandardItemModel::SetColumnCount(int columns)
     }
 }
 
+void StandardItemModel::SetColumnFlags(int column, int flags)
+{
+    if (column < 0 || column >= m_columns) {
+        return;
+    }
+    const auto at = static_cast<std::size_t>(column);
+    if (at >= m_columnFlags.size()) {
+        if (flags == -1) {
+            return;
+        }
+        m_columnFlags.resize(at + 1, -1);
+    }
+    if (m_columnFlags[at] == flags) {
+        return;
+    }
+    m_columnFlags[at] = flags;
+    if (m_rows > 0) {
+        Q_EMIT dataChanged(index(0, column), index(m_rows - 1, column), {});
+    }
+}
+
+int StandardItemModel::GetDefaultFlags(int column) const
+{
+    const int flags = column >= 0 && static_cast<std::size_t>(column) < m_columnFlags.size()
+        ? m_columnFlags[static_cast<std::size_t>(column)]
+        : -1;
+    return flags == -1 ? m_defaultFlags : flags;
+}
+
 void StandardItemModel::ItemChanged(const StandardItem& item)
 {
     if (m_quiet) {
@@ -809,6 +838,9 @@ bool StandardItemModel::insertColumns(int column, int count, const QModelIndex& 
         std::copy(source + column, source + static_cast<std::ptrdiff_t>(oldColumns), target + column + count);
     }
     m_cells.swap(cells);
+    if (static_cast<std::size_t>(column) < m_columnFlags.size()) {
+        m_columnFlags.insert(m_columnFlags.begin() + column, static_cast<std::size_t>(count), -1);
+    }
     RenumberColumns(column);
     endInsertColumns();
     return true;
@@ -866,6 +898,10 @@ bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& 
     }
     m_cells.swap(cells);
     m_columns -= count;
+    if (static_cast<std::size_t>(column) < m_columnFlags.size()) {
+        m_columnFlags.erase(m_columnFlags.begin() + column,
+            m_columnFlags.begin() + std::min<std::ptrdiff_t>(column + count, static_cast<std::ptrdiff_t>(m_columnFlags.size())));
+    }
     RenumberColumns(column);
     endRemoveColumns();
     return true;
@@ -942,7 +978,7 @@ const StandardItemModel::ValueSet* StandardItemModel::GetSharedValues(int set) c
 Qt::ItemFlags StandardItemModel::flags(const QModelIndex& index) const
 {
     const StandardItem* item = GetItem(index);
-    return Qt::ItemFlags(item ? item->GetFlags() : m_defaultFlags);
+    return Qt::ItemFlags(item ? item->GetFlags() : GetDefaultFlags(index.isValid() ? index.column() : -1));
 }
 
 void StandardItemModel::sort(int column, Qt::SortOrder order)

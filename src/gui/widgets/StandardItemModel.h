@@ -42,6 +42,12 @@ public:
     // The parent of the first-level rows; never in the grid.
     StandardItem* GetRootItem() const { return m_rootItem; }
     int GetDefaultFlags() const { return m_defaultFlags; }
+    // The flags of the column's cells that set none of their own, those
+    // without an item too; -1 for the model's default flags again. A column
+    // of thousands of rows that takes no edits holds no item per row.
+    void SetColumnFlags(int column, int flags);
+    // The model's default flags outside the columns.
+    int GetDefaultFlags(int column) const;
     int GetRowCount() const { return m_rows; }
     int GetColumnCount() const { return m_columns; }
     void SetRowCount(int rows);
@@ -144,6 +150,8 @@ private:
     // Each slot's row; -1 for a slot no row holds.
     std::vector<int> m_slotRows;
     std::vector<int> m_freeSlots;
+    // By column, -1 for the default flags; none past its end.
+    std::vector<int> m_columnFlags;
     // A deque: the values stay where they are while sets are added.
     std::deque<ValueSet> m_sharedValues;
 };

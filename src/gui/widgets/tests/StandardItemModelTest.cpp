@@ -191,6 +191,31 @@ TEST_F(StandardItemModelTest, SharedValuesShowWhereTheCellHoldsNoneOfItsOwn)
     EXPECT_EQ(clone->GetData(Qt::DisplayRole).toString(), "b");
 }
 
+TEST_F(StandardItemModelTest, ColumnFlagsStayWithTheirColumn)
+{
+    StandardItemModel model;
+    model.SetRowCount(2);
+    model.SetColumnCount(2);
+    model.SetColumnFlags(1, 49);
+    const auto flags = [&model](int row, int column) { return static_cast<int>(model.flags(model.index(row, column))); };
+    EXPECT_EQ(flags(0, 1), 49) << "a cell without an item";
+    EXPECT_EQ(flags(0, 0), 51);
+    auto* item = new StandardItem;
+    model.SetItem(1, 1, item);
+    EXPECT_EQ(item->GetFlags(), 49) << "an item that sets none";
+    model.insertColumns(0, 1);
+    EXPECT_EQ(flags(0, 2), 49);
+    EXPECT_EQ(flags(0, 1), 51);
+    EXPECT_EQ(flags(0, 0), 51);
+    item->SetCheckable(false);
+    EXPECT_EQ(item->GetFlags(), 33) << "its own flags start from the column's";
+    model.removeColumns(0, 2);
+    EXPECT_EQ(flags(0, 0), 49);
+    model.SetColumnFlags(0, -1);
+    EXPECT_EQ(flags(0, 0), 51);
+    EXPECT_EQ(flags(1, 0), 33);
+}
+
 TEST_F(StandardItemModelTest, NegativePositionsThrowAndChangeNothing)
 {
     StandardItemModel model;
