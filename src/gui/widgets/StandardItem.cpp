@@ -111,21 +111,68 @@ std::size_t StandardItem::FindValue(int role) const
     return m_valueCount;
 }
 
+template <class Visit>
+void StandardItem::ForEachOwn(const Visit& visit) const
+{
+    if (m_firstRole != NoRole) {
+        visit(static_cast<int>(m_firstRole), m_firstValue);
+    }
+    const QVariant* values = Values();
+    const int* roles = m_values ? Roles() : nullptr;
+    for (std::size_t i = 0; i < m_valueCount; ++i) {
+        visit(roles[i], values[i]);
+    }
+}
+
+QVariant* StandardItem::FindOwn(int storedRole) const
+{
+    if (m_firstRole != NoRole && m_firstRole == storedRole) {
+        return const_cast<QVariant*>(&m_firstValue);
+    }
+    const std::size_t at = FindValue(storedRole);
+    return at < m_valueCount ? Values() + at : nullptr;
+}
+
+void StandardItem::AddOwn(int storedRole, const QVariant& value)
+{
+    if (m_firstRole == NoRole && storedRole > NoRole && storedRole <= std::numeric_limits<std::int16_t>::max()) {
+        m_firstValue = value;
+        m_firstRole = static_cast<std::int16_t>(storedRole);
+        return;
+    }
+    // A cell with more values than its text soon holds a few.
+    if (m_valueCount == m_valueCapacity) {
+        GrowValues(m_valueCapacity == 0 ? 2 : 2 * static_cast<std::size_t>(m_valueCapacity));
+    }
+    new (Values() + m_valueCount) QVariant(value);
+    Roles()[m_valueCount] = storedRole;
+    ++m_valueCount;
+}
+
+void StandardItem::EraseOwn(int storedRole)
+{
+    if (m_firstRole != NoRole && m_firstRole == storedRole) {
+        m_firstValue = QVariant();
+        m_firstRole = NoRole;
+        return;
+    }
+    const std::size_t at = FindValue(storedRole);
+    if (at < m_valueCount) {
+        EraseValue(at);
+    }
+}
+
 StandardItem* StandardItem::Clone() const
 {
     auto* clone = new StandardItem;
     const StandardItemModel::ValueSet* shared = m_model ? m_model->GetSharedValues(m_sharedSet) : nullptr;
-    clone->GrowValues(m_valueCount + (shared ? shared->size() : 0));
-    const QVariant* values = Values();
-    const int* roles = m_values ? Roles() : nullptr;
-    for (std::size_t i = 0; i < m_valueCount; ++i) {
-        clone->SetData(values[i], roles[i]);
-    }
+    clone->ReserveValues(static_cast<int>(CountOwn() + (shared ? shared->size() : 0)));
+    ForEachOwn([clone](int role, const QVariant& value) { clone->AddOwn(role, value); });
     // Outside the model the shared values are the clone's own.
     if (shared) {
         for (const auto& [role, value] : *shared) {
-            if (!clone->FindData(role)) {
-                clone->SetData(value, role);
+            if (!clone->FindOwn(role)) {
+                clone->AddOwn(role, value);
             }
         }
     }
@@ -160,8 +207,8 @@ const QVariant* StandardItem::FindSharedData(int storedRole) const
 const QVariant* StandardItem::FindData(int role) const
 {
     const int stored = StoredRole(role);
-    const std::size_t at = FindValue(stored);
-    return at < m_valueCount ? Values() + at : FindSharedData(stored);
+    const QVariant* own = FindOwn(stored);
+    return own ? own : FindSharedData(stored);
 }
 
 void StandardItem::SetData(const QVariant& value, int role)
@@ -176,27 +223,18 @@ void StandardItem::SetData(const QVariant& value, int role)
         return;
     }
     const int stored = StoredRole(role);
-    const std::size_t at = FindValue(stored);
-    if (at < m_valueCount) {
-        QVariant& found = Values()[at];
-        if (found.userType() == value.userType() && found == value) {
+    if (QVariant* found = FindOwn(stored)) {
+        if (found->userType() == value.userType() && *found == value) {
             return;
         }
-        found = value;
+        *found = value;
     } else {
         // The shared value the item shows already.
         if (const QVariant* shared = FindSharedData(stored);
             shared && shared->userType() == value.userType() && *shared == value) {
             return;
         }
-        // A grid cell soon holds its text, value, font and brush: room for
-        // them at once rather than growing one value at a time.
-        if (m_valueCount == m_valueCapacity) {
-            GrowValues(m_valueCapacity == 0 ? 4 : 2 * static_cast<std::size_t>(m_valueCapacity));
-        }
-        new (Values() + m_valueCount) QVariant(value);
-        Roles()[m_valueCount] = stored;
-        ++m_valueCount;
+        AddOwn(stored, value);
     }
     Notify();
 }
@@ -212,10 +250,7 @@ void StandardItem::RemoveData(int role)
     if (FindSharedData(stored)) {
         UnshareValues();
     }
-    const std::size_t at = FindValue(stored);
-    if (at < m_valueCount) {
-        EraseValue(at);
-    }
+    EraseOwn(stored);
 }
 
 void StandardItem::UnshareValues()
@@ -226,13 +261,8 @@ void StandardItem::UnshareValues()
         return;
     }
     for (const auto& [role, value] : *shared) {
-        if (FindValue(role) == m_valueCount) {
-            if (m_valueCount == m_valueCapacity) {
-                GrowValues(m_valueCount + shared->size());
-            }
-            new (Values() + m_valueCount) QVariant(value);
-            Roles()[m_valueCount] = role;
-            ++m_valueCount;
+        if (!FindOwn(role)) {
+            AddOwn(role, value);
         }
     }
 }
@@ -246,11 +276,9 @@ void StandardItem::ShareValues(int set)
     bool changed = set != m_sharedSet;
     if (shared) {
         for (const auto& [role, value] : *shared) {
-            const std::size_t at = FindValue(role);
-            if (at < m_valueCount) {
-                const QVariant& own = Values()[at];
-                changed = changed || own.userType() != value.userType() || !(own == value);
-                EraseValue(at);
+            if (const QVariant* own = FindOwn(role)) {
+                changed = changed || own->userType() != value.userType() || !(*own == value);
+                EraseOwn(role);
             }
         }
     }
@@ -262,7 +290,9 @@ void StandardItem::ShareValues(int set)
 
 void StandardItem::ReserveValues(int more)
 {
-    GrowValues(m_valueCount + static_cast<std::size_t>(std::max(more, 0)));
+    // The first goes into the item.
+    const std::size_t inBlock = static_cast<std::size_t>(std::max(more, 0)) - (m_firstRole == NoRole && more > 0 ? 1 : 0);
+    GrowValues(m_valueCount + inBlock);
 }
 
 int StandardItem::GetFlags() const
@@ -329,8 +359,9 @@ void StandardItem::PrefetchMembers() const noexcept
 
 void StandardItem::PrefetchValueList() const noexcept
 {
-    // Where the values begin and end.
+    // Where the values begin and end, and the first.
     utils::PrefetchRangeForRead(&m_values, 2 * sizeof(void*));
+    utils::PrefetchRangeForRead(&m_firstRole, sizeof(m_firstValue) + 8);
 }
 
 void StandardItem::PrefetchValues() const noexcept

@@ -116,18 +116,26 @@ private:
     void Notify() const;
     // The list of children, made for the first child: most items have none.
     std::vector<StandardItem*>& Children();
-    // The place of the role among the values, or the count for none.
+    // The item's own value of the role as stored, null for none.
+    QVariant* FindOwn(int storedRole) const;
+    void AddOwn(int storedRole, const QVariant& value);
+    void EraseOwn(int storedRole);
+    std::size_t CountOwn() const { return m_valueCount + (m_firstRole != NoRole ? 1 : 0); }
+    template <class Visit>
+    void ForEachOwn(const Visit& visit) const;
+    // The values after the first, in the block: the place of the role, or
+    // the count for none.
     std::size_t FindValue(int role) const;
-    // Room for that many values in all.
+    // Room for that many values in the block in all.
     void GrowValues(std::size_t capacity);
-    // The value of the role in the shared set, null for none.
-    const QVariant* FindSharedData(int storedRole) const;
-    // The shared values become the item's own.
-    void UnshareValues();
     void EraseValue(std::size_t at);
     void FreeValues() noexcept;
     QVariant* Values() const;
     int* Roles() const;
+    // The value of the role in the shared set, null for none.
+    const QVariant* FindSharedData(int storedRole) const;
+    // The shared values become the item's own.
+    void UnshareValues();
 
     // A walk over the hierarchy reads the children, the row slot and the
     // model; a pass over values the list after them.
@@ -137,9 +145,10 @@ private:
     int m_rowSlot = -1;
     int m_column = -1;
     StandardItemModel* m_model = nullptr;
-    // The values and, after them in the same block, their roles: one block
-    // sized to what the cell holds, without a list's spare room or a pair's
-    // padding per value.
+    // The values but the first and, after them in the same block, their
+    // roles: one block sized to what the cell holds, without a list's spare
+    // room or a pair's padding per value. Most cells hold one value, kept in
+    // the item itself.
     void* m_values = nullptr;
     std::uint16_t m_valueCount = 0;
     std::uint16_t m_valueCapacity = 0;
@@ -151,8 +160,13 @@ private:
     // The header section the item was placed at; rows or columns inserted or
     // removed since may have moved it.
     int m_headerSection = -1;
+    // The role of the first value, NoRole for none; a role outside the
+    // range goes to the block.
+    static constexpr std::int16_t NoRole = -32768;
+    std::int16_t m_firstRole = NoRole;
     // The model's set of shared values the item shows; 0 for none.
     std::uint8_t m_sharedSet = 0;
+    QVariant m_firstValue;
 };
 
 } // namespace hl::gui

@@ -129,7 +129,9 @@ TEST_F(StandardItemModelTest, ValuesKeepTheirRolesWhileTheyGrowAndGo)
     // the flags beside them: each role reads back its own value.
     StandardItem item;
     item.ReserveValues(1);
-    const std::vector<int> roles {Qt::DisplayRole, Qt::FontRole, Qt::ForegroundRole, Qt::UserRole + 1,
+    // A role beyond a short's range first: it cannot take the item's own
+    // slot, which the next one takes.
+    const std::vector<int> roles {Qt::UserRole + 40000, Qt::DisplayRole, Qt::FontRole, Qt::ForegroundRole, Qt::UserRole + 1,
         Qt::UserRole + 2, Qt::UserRole + 3, Qt::ToolTipRole, Qt::BackgroundRole, Qt::UserRole + 40};
     for (std::size_t i = 0; i < roles.size(); ++i) {
         item.SetData(QString::number(i), roles[i]);
@@ -146,11 +148,19 @@ TEST_F(StandardItemModelTest, ValuesKeepTheirRolesWhileTheyGrowAndGo)
         ASSERT_NE(value, nullptr) << roles[i];
         EXPECT_EQ(value->toString(), QString::number(i)) << roles[i];
     }
-    EXPECT_EQ(item.GetData(Qt::EditRole).toString(), "0");
+    EXPECT_EQ(item.GetData(Qt::EditRole).toString(), "1");
     EXPECT_EQ(item.GetFlags(), 49);
     std::unique_ptr<StandardItem> clone(item.Clone());
     EXPECT_EQ(clone->GetFlags(), 49);
-    EXPECT_EQ(clone->GetData(Qt::UserRole + 40).toString(), "8");
+    EXPECT_EQ(clone->GetData(Qt::UserRole + 40).toString(), "9");
+    EXPECT_EQ(clone->GetData(Qt::UserRole + 40000).toString(), "0");
+    // The value in the item's own slot goes and another takes it.
+    item.RemoveData(Qt::DisplayRole);
+    item.SetData("new", Qt::UserRole + 41);
+    EXPECT_FALSE(item.GetData(Qt::DisplayRole).isValid());
+    EXPECT_EQ(item.GetData(Qt::UserRole + 41).toString(), "new");
+    EXPECT_EQ(item.GetData(Qt::FontRole).toString(), "2");
+    EXPECT_EQ(item.GetData(Qt::UserRole + 40000).toString(), "0");
     EXPECT_EQ(clone->FindData(Qt::UserRole + 2), nullptr);
     item.RemoveData(StandardItem::FlagsRole);
     EXPECT_FALSE(item.GetData(StandardItem::FlagsRole).isValid());
