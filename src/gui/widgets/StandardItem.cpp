@@ -62,6 +62,11 @@ void StandardItem::GrowValues(std::size_t capacity)
     }
     static_assert(alignof(QVariant) >= alignof(int));
     void* block = ::operator new(capacity * (sizeof(QVariant) + sizeof(int)));
+    if (!m_values) {
+        m_values = block;
+        m_valueCapacity = static_cast<std::uint16_t>(capacity);
+        return;
+    }
     auto* values = static_cast<QVariant*>(block);
     auto* roles = reinterpret_cast<int*>(values + capacity);
     QVariant* old = Values();
@@ -100,7 +105,7 @@ void StandardItem::FreeValues() noexcept
     m_valueCapacity = 0;
 }
 
-std::size_t StandardItem::FindValue(int role) const
+inline std::size_t StandardItem::FindValue(int role) const
 {
     const int* roles = m_values ? Roles() : nullptr;
     for (std::size_t i = 0; i < m_valueCount; ++i) {
@@ -124,7 +129,7 @@ void StandardItem::ForEachOwn(const Visit& visit) const
     }
 }
 
-QVariant* StandardItem::FindOwn(int storedRole) const
+inline QVariant* StandardItem::FindOwn(int storedRole) const
 {
     if (m_firstRole != NoRole && m_firstRole == storedRole) {
         return const_cast<QVariant*>(&m_firstValue);
@@ -136,7 +141,9 @@ QVariant* StandardItem::FindOwn(int storedRole) const
 void StandardItem::AddOwn(int storedRole, const QVariant& value)
 {
     if (m_firstRole == NoRole && storedRole > NoRole && storedRole <= std::numeric_limits<std::int16_t>::max()) {
-        m_firstValue = value;
+        // The slot holds no value: made anew rather than assigned.
+        m_firstValue.~QVariant();
+        new (&m_firstValue) QVariant(value);
         m_firstRole = static_cast<std::int16_t>(storedRole);
         return;
     }
@@ -208,7 +215,7 @@ const QVariant* StandardItem::FindData(int role) const
 {
     const int stored = StoredRole(role);
     const QVariant* own = FindOwn(stored);
-    return own ? own : FindSharedData(stored);
+    return own || m_sharedSet == 0 ? own : FindSharedData(stored);
 }
 
 void StandardItem::SetData(const QVariant& value, int role)
@@ -223,6 +230,16 @@ void StandardItem::SetData(const QVariant& value, int role)
         return;
     }
     const int stored = StoredRole(role);
+    // A fresh cell's first value, as most cells have one: straight into
+    // the item's own slot.
+    if (m_firstRole == NoRole && m_valueCount == 0 && m_sharedSet == 0 && stored > NoRole
+        && stored <= std::numeric_limits<std::int16_t>::max()) {
+        m_firstValue.~QVariant();
+        new (&m_firstValue) QVariant(value);
+        m_firstRole = static_cast<std::int16_t>(stored);
+        Notify();
+        return;
+    }
     if (QVariant* found = FindOwn(stored)) {
         if (found->userType() == value.userType() && *found == value) {
             return;
@@ -230,7 +247,7 @@ void StandardItem::SetData(const QVariant& value, int role)
         *found = value;
     } else {
         // The shared value the item shows already.
-        if (const QVariant* shared = FindSharedData(stored);
+        if (const QVariant* shared = m_sharedSet != 0 ? FindSharedData(stored) : nullptr;
             shared && shared->userType() == value.userType() && *shared == value) {
             return;
         }
