@@ -312,6 +312,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     // The rows that show a bar, with where they stand.
     struct Row {
         domain::Task* task = nullptr;
+        int row = 0;
         int top = 0;
         int height = 0;
         int number = 0;
@@ -330,7 +331,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             && ((planned && (task->startTime().IsValid() || task->finishTime().IsValid() || task->duration().IsValid()))
                 || (actual && (task->actualStartTime().IsValid() || task->actualFinishTime().IsValid())))) {
             const int number = GetBuiltRowNumber(row);
-            Row& entry = shown.emplace_back(Row {task, y, height, number, std::nullopt});
+            Row& entry = shown.emplace_back(Row {task, row, y, height, number, std::nullopt});
             if (m_incremental) {
                 entry.kept = TakeKeptBar(*task);
                 keptCount += entry.kept ? 1 : 0;
@@ -387,17 +388,20 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             // The rows below one that came or went move by its height.
             const bool moved = kept.top != entry.top || kept.height != entry.height || kept.number != entry.number;
             if (moved) {
-                bar->MoveToRow(entry.top, entry.height, QString::number(entry.number));
+                bar->MoveToRow(entry.top, entry.height, entry.number);
             }
             keptMoved = moved;
         } else {
-            // Texts built piece by piece keep the room they grew into;
+            // A label that shows the name the grid shows shares its text;
+            // texts built piece by piece keep the room they grew into, and
             // ten thousand bars keep them.
-            QString number = QString::number(entry.number);
-            number.squeeze();
             QString label = MakeObjectLabel(*task, *this, labelKey);
-            label.squeeze();
-            bar = new GanttViewTask(*this, *task, entry.top, entry.height, number, label, nullptr, flags);
+            if (const QString* name = FindRowNameText(entry.row); name && *name == label) {
+                label = *name;
+            } else {
+                label.squeeze();
+            }
+            bar = new GanttViewTask(*this, *task, entry.top, entry.height, entry.number, label, nullptr, flags);
             m_order->Place(scene, *bar, std::nullopt);
         }
         AddItem(bar, task);

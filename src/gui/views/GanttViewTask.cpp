@@ -3,6 +3,7 @@
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
 #include "gui/framework/TightText.h"
+#include "gui/graphics/KeptTransform.h"
 #include "gui/graphics/CalendarAxis.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTaskActual.h"
@@ -84,14 +85,25 @@ double GetGanttCompletion(const domain::Task& task)
     return std::clamp(fraction, 0.0, 1.0);
 }
 
+struct GanttViewTask::Pixels {
+    // The view transform they were made at.
+    KeptTransform transform;
+    QRect barPixelRect;
+    int completionWidth = 0;
+    QPainterPath path;
+    QPainterPath shape;
+    QPainterPath criticalPath;
+    QPainterPath baselinePath;
+};
+
 GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight,
-    QString leftText, QString rightText, QGraphicsItem* parent, int flags)
+    int number, QString rightText, QGraphicsItem* parent, int flags)
     : TaskItem(const_cast<GanttView&>(view), task, parent, true, !(flags & ShowPlanned), &view.GetCalendarAxis())
     , m_flags(flags)
-    , m_view(&view)
+    , m_number(number)
     , m_color(GetObjectColor(task, 1.0, false))
-    , m_leftText(MakeTight(std::move(leftText)))
-    , m_rightText(MakeTight(std::move(rightText)))
+    // A text shared with the grid stays shared.
+    , m_rightText(rightText.isDetached() ? MakeTight(std::move(rightText)) : std::move(rightText))
     , m_font(MakeObjectFont(task))
     , m_fontColor(GetObjectFontColor(task))
 {
@@ -140,15 +152,15 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
 
 GanttViewTask::~GanttViewTask() = default;
 
-void GanttViewTask::MoveToRow(int rowTop, int rowHeight, QString leftText)
+void GanttViewTask::MoveToRow(int rowTop, int rowHeight, int number)
 {
     prepareGeometryChange();
     m_barRect.moveTop(GetBarTop(rowTop, rowHeight));
-    m_rect = MakeRowRect(*m_view, rowTop, rowHeight);
+    m_rect = MakeRowRect(GetGanttView(), rowTop, rowHeight);
     if (m_actual) {
         m_actual->MoveToRow(rowTop, rowHeight);
     }
-    m_leftText = MakeTight(std::move(leftText));
+    m_number = number;
     // Thousands of bars move when an early row comes or goes: as at a zoom
     // step, their pixels wait for their next reader.
     Update();
@@ -192,23 +204,32 @@ QPainterPath GanttViewTask::MakeBarPath(const QRectF& r, int shape)
     return path;
 }
 
+const GanttView& GanttViewTask::GetGanttView() const
+{
+    return static_cast<const GanttView&>(GetView());
+}
+
 void GanttViewTask::MakePixels(const QTransform& viewTransform) const
 {
-    m_transform = viewTransform;
+    if (!m_pixels) {
+        m_pixels = std::make_unique<Pixels>();
+    }
+    Pixels& pixels = *m_pixels;
+    pixels.transform = viewTransform;
     const QTransform inverse = viewTransform.inverted();
-    m_path = QPainterPath();
-    m_baselinePath = QPainterPath();
+    pixels.path = QPainterPath();
+    pixels.baselinePath = QPainterPath();
     if (GetTiming() != NONE) {
-        m_barPixelRect = MakeVisible(viewTransform.mapRect(m_barRect).toRect());
-        m_path = inverse.map(MakeBarPath(m_barPixelRect, m_barShape));
+        pixels.barPixelRect = MakeVisible(viewTransform.mapRect(m_barRect).toRect());
+        pixels.path = inverse.map(MakeBarPath(pixels.barPixelRect, m_barShape));
         if (m_baselineStartX <= m_baselineFinishX) {
             QRectF baseline = m_barRect;
             baseline.setLeft(m_baselineStartX);
             baseline.setRight(m_baselineFinishX);
-            m_baselinePath = MakeBarPath(MakeVisible(viewTransform.mapRect(baseline).toRect()), m_barShape);
+            pixels.baselinePath = MakeBarPath(MakeVisible(viewTransform.mapRect(baseline).toRect()), m_barShape);
         }
     }
-    m_completionWidth = static_cast<int>(m_completion * (m_barPixelRect.width() - 1));
+    pixels.completionWidth = static_cast<int>(m_completion * (pixels.barPixelRect.width() - 1));
     if (m_actual) {
         m_actual->UpdateGeometry(viewTransform);
     }
@@ -216,29 +237,30 @@ void GanttViewTask::MakePixels(const QTransform& viewTransform) const
         if (!m_actual) {
             throw std::runtime_error("m_actual");
         }
-        m_barPixelRect = m_actual->GetPixelRect().toRect();
+        pixels.barPixelRect = m_actual->GetPixelRect().toRect();
     }
-    m_shape = m_path;
+    pixels.shape = pixels.path;
     if (GetTiming() == NONE && m_actual) {
-        m_shape = QPainterPath();
-        m_shape.addRect(m_actual->GetRect());
+        pixels.shape = QPainterPath();
+        pixels.shape.addRect(m_actual->GetRect());
     }
-    m_criticalPath = QPainterPath();
+    pixels.criticalPath = QPainterPath();
     if (IsCritical() && GetTiming() != NONE) {
         QPainterPathStroker stroker;
         stroker.setWidth(kCriticalWidth);
         stroker.setCapStyle(Qt::RoundCap);
         stroker.setJoinStyle(Qt::RoundJoin);
-        m_criticalPath = stroker.createStroke(MakeBarPath(m_barPixelRect, m_barShape));
+        pixels.criticalPath = stroker.createStroke(MakeBarPath(pixels.barPixelRect, m_barShape));
     }
 }
 
-void GanttViewTask::FollowView() const
+const GanttViewTask::Pixels& GanttViewTask::FollowView() const
 {
     const QTransform transform = GetViewTransform();
-    if (m_transform != transform) {
+    if (!m_pixels || m_pixels->transform != transform) {
         MakePixels(transform);
     }
+    return *m_pixels;
 }
 
 void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
@@ -248,13 +270,15 @@ void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
     // beyond the row, which holds the bar's bounds: made now.
     if (!IsCritical()) {
         // The next reader makes them.
-        m_transform.Forget();
+        if (m_pixels) {
+            m_pixels->transform.Forget();
+        }
         return;
     }
     MakePixels(viewTransform);
     // The row spans all dates: only the highlight can reach beyond it.
-    if (!m_criticalPath.isEmpty()) {
-        const QRectF rect = m_rect.united(viewTransform.inverted().mapRect(m_criticalPath.boundingRect()));
+    if (!m_pixels->criticalPath.isEmpty()) {
+        const QRectF rect = m_rect.united(viewTransform.inverted().mapRect(m_pixels->criticalPath.boundingRect()));
         if (rect != m_rect) {
             prepareGeometryChange();
             m_rect = rect;
@@ -264,38 +288,32 @@ void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
 
 QPainterPath GanttViewTask::GetShape() const
 {
-    FollowView();
-    return m_criticalPath;
+    return FollowView().criticalPath;
 }
 
 QPainterPath GanttViewTask::shape() const
 {
-    FollowView();
-    return m_shape;
+    return FollowView().shape;
 }
 
 const QRect& GanttViewTask::GetBarPixelRect() const
 {
-    FollowView();
-    return m_barPixelRect;
+    return FollowView().barPixelRect;
 }
 
 int GanttViewTask::GetCompletionWidth() const
 {
-    FollowView();
-    return m_completionWidth;
+    return FollowView().completionWidth;
 }
 
 const QPainterPath& GanttViewTask::GetOutlinePath() const
 {
-    FollowView();
-    return m_path;
+    return FollowView().path;
 }
 
 const QPainterPath& GanttViewTask::GetBaselinePath() const
 {
-    FollowView();
-    return m_baselinePath;
+    return FollowView().baselinePath;
 }
 
 const GanttViewTaskActual* GanttViewTask::GetActual() const
@@ -306,8 +324,7 @@ const GanttViewTaskActual* GanttViewTask::GetActual() const
 
 bool GanttViewTask::IsOnResizeHandle(const QPoint& p) const
 {
-    FollowView();
-    const QRect& r = m_barPixelRect;
+    const QRect& r = FollowView().barPixelRect;
     const int k = std::min(r.width() / 2, 10);
     if (p.y() < r.top() || p.y() > r.top() + r.height()) {
         return false;
@@ -391,18 +408,16 @@ std::vector<QPointF> GanttViewTask::MakeDependencyLine(const QTransform& transfo
 
 int GanttViewTask::GetLeftTextX() const
 {
-    FollowView();
-    int left = m_barPixelRect.left();
+    int left = FollowView().barPixelRect.left();
     if (m_actual) {
         left = std::min(left, static_cast<int>(std::floor(m_actual->GetPixelRect().left())));
     }
-    return left - QFontMetrics(m_font).boundingRect(m_leftText).width() - kTextGap;
+    return left - QFontMetrics(m_font).boundingRect(GetLeftText()).width() - kTextGap;
 }
 
 int GanttViewTask::GetRightTextX() const
 {
-    FollowView();
-    int right = m_barPixelRect.right();
+    int right = FollowView().barPixelRect.right();
     if (m_actual) {
         right = std::max(right, static_cast<int>(std::ceil(m_actual->GetPixelRect().right())));
     }
@@ -411,21 +426,21 @@ int GanttViewTask::GetRightTextX() const
 
 void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    FollowView();
+    const Pixels& pixels = FollowView();
     TaskItem::paint(painter, option, widget);
     painter->save();
     painter->resetTransform();
-    if (!m_baselinePath.isEmpty()) {
+    if (!pixels.baselinePath.isEmpty()) {
         QColor baseline = m_color;
         baseline.setAlpha(std::min(baseline.alpha(), 100));
         painter->setPen(Qt::NoPen);
         painter->setBrush(baseline);
-        DrawKeptPath(*painter, m_baselinePath);
+        DrawKeptPath(*painter, m_pixels->baselinePath);
     }
     const QColor outlineColor(static_cast<int>(std::lround(0.5 * m_color.red())),
         static_cast<int>(std::lround(0.5 * m_color.green())), static_cast<int>(std::lround(0.5 * m_color.blue())));
     const QPen outline(QBrush(outlineColor), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    const QRect& r = m_barPixelRect;
+    const QRect& r = pixels.barPixelRect;
     QLinearGradient fading(r.left(), 0, r.left() + r.width(), 0);
     QColor clear = m_color;
     clear.setAlpha(0);
@@ -441,16 +456,16 @@ void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
             painter->setPen(outline);
             painter->setBrush(m_color);
         }
-        painter->drawPath(m_transform.map(m_path));
+        painter->drawPath(pixels.transform.map(pixels.path));
     } else if (timing == ALL) {
         painter->setPen(outline);
         painter->setBrush(m_color);
         const QRect shrunk = r.adjusted(0, 0, -1, -1);
         if ((m_flags & ShowPlanned) && (m_flags & ShowActual)) {
-            painter->drawRect(QRect(shrunk.left(), shrunk.top(), m_completionWidth, shrunk.height()));
+            painter->drawRect(QRect(shrunk.left(), shrunk.top(), pixels.completionWidth, shrunk.height()));
             painter->setBrush(QBrush(m_color, Qt::DiagCrossPattern));
-            painter->drawRect(QRect(shrunk.left() + m_completionWidth, shrunk.top(),
-                shrunk.width() - m_completionWidth, shrunk.height()));
+            painter->drawRect(QRect(shrunk.left() + pixels.completionWidth, shrunk.top(),
+                shrunk.width() - pixels.completionWidth, shrunk.height()));
         } else {
             painter->drawRect(shrunk);
         }
@@ -480,9 +495,7 @@ void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
     painter->setPen(m_fontColor);
     painter->setFont(m_font);
     const int baseline = r.top() + r.height();
-    if (!m_leftText.isEmpty()) {
-        painter->drawText(GetLeftTextX(), baseline, m_leftText);
-    }
+    painter->drawText(GetLeftTextX(), baseline, GetLeftText());
     if (!m_rightText.isEmpty()) {
         painter->drawText(GetRightTextX(), baseline, m_rightText);
     }

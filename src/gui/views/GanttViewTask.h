@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gui/graphics/HaulTarget.h"
-#include "gui/graphics/KeptTransform.h"
 #include "gui/views/TaskItem.h"
 
 #include <QColor>
@@ -34,13 +33,14 @@ public:
     enum BarShape { Bar = 0, Summary = 1, Milestone = 2 };
     static constexpr double BarHeight = 8.0;
 
-    GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight, QString leftText,
+    // The row number shows on the left, the text on the right.
+    GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight, int number,
         QString rightText, QGraphicsItem* parent, int flags);
     ~GanttViewTask() override;
 
     // The bar of an unchanged task whose row moved (a row above came or
     // went): it goes to the row's new place with the row's new number.
-    void MoveToRow(int rowTop, int rowHeight, QString leftText);
+    void MoveToRow(int rowTop, int rowHeight, int number);
 
     QRectF GetSceneRect() const override;
     QPointF GetCenter() const override { return m_barRect.center(); }
@@ -72,7 +72,8 @@ public:
     const QPainterPath& GetOutlinePath() const;
     const QPainterPath& GetBaselinePath() const;
     const GanttViewTaskActual* GetActual() const;
-    const QString& GetLeftText() const { return m_leftText; }
+    // The row number as shown.
+    QString GetLeftText() const { return QString::number(m_number); }
     const QString& GetRightText() const { return m_rightText; }
     const QColor& GetColor() const { return m_color; }
     // Where the texts start in device pixels, as painted.
@@ -83,32 +84,32 @@ public:
     static QPainterPath MakeBarPath(const QRectF& rect, int shape);
 
 private:
+    // What the bar is drawn with at one view transform, made when first
+    // painted or asked after a change of the transform: of thousands of
+    // bars few are ever in view, and those that are not keep none.
+    struct Pixels;
     // The pixels of the bar at the transform.
     void MakePixels(const QTransform& viewTransform) const;
     // Made again when the view moved since.
-    void FollowView() const;
+    const Pixels& FollowView() const;
+    const GanttView& GetGanttView() const;
 
     int m_flags;
     int m_barShape = Bar;
-    mutable int m_completionWidth = 0;
+    // The row number, made a text where painted: ten thousand bars keep no
+    // text of it.
+    int m_number = 0;
     QRectF m_barRect;
-    mutable QRect m_barPixelRect;
-    const GanttView* m_view;
     QColor m_color;
-    QString m_leftText;
     QString m_rightText;
     QRectF m_rect;
-    mutable QPainterPath m_path;
-    mutable QPainterPath m_shape;
     QFont m_font;
     std::unique_ptr<GanttViewTaskActual> m_actual;
     QColor m_fontColor;
-    mutable QPainterPath m_criticalPath;
     double m_baselineStartX = 0.0;
     double m_baselineFinishX = -1.0;
-    mutable QPainterPath m_baselinePath;
     double m_completion = 0.0;
-    mutable KeptTransform m_transform;
+    mutable std::unique_ptr<Pixels> m_pixels;
 };
 
 // The completed share of the task's drawn length: the work time of its

@@ -10,6 +10,7 @@
 #include "gui/framework/ContextManager.h"
 #include "gui/framework/Conversions.h"
 #include "gui/framework/ObjectDialogRunner.h"
+#include "gui/framework/ObjectLookup.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PropertyManager.h"
 #include "gui/framework/PropertyValue.h"
@@ -56,6 +57,29 @@
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+namespace hl::gui {
+
+namespace {
+
+// The object of a row as its column-0 cell holds it: its id alone, in a
+// third of the room of a reference with its class, flags and filter.
+struct GridRowObjectId {
+    boost::uuids::uuid id {};
+
+    friend bool operator==(const GridRowObjectId&, const GridRowObjectId&) = default;
+};
+
+QVariant MakeRowObjectValue(const domain::Object* object)
+{
+    return object ? QVariant::fromValue(GridRowObjectId {object->GetObjectId()}) : QVariant();
+}
+
+} // namespace
+
+} // namespace hl::gui
+
+Q_DECLARE_METATYPE(hl::gui::GridRowObjectId)
 
 namespace hl::gui {
 
@@ -287,7 +311,9 @@ domain::Object* ObjectGridView::GetRowObject(int row) const
         return nullptr;
     }
     const QVariant value = grid->GetData(row, 0, ObjectRole);
-    return value.isValid() ? ToObject(value, GetProject()) : nullptr;
+    return value.userType() == qMetaTypeId<GridRowObjectId>()
+        ? gui::FindObject(static_cast<const GridRowObjectId*>(value.constData())->id, GetProject())
+        : nullptr;
 }
 
 domain::Object* ObjectGridView::GetBuiltRowObject(int row) const
@@ -302,6 +328,24 @@ int ObjectGridView::GetBuiltRowNumber(int row) const
     return row >= 0 && static_cast<std::size_t>(row) < m_rowInputs.size()
         ? m_rowInputs[static_cast<std::size_t>(row)].number
         : 0;
+}
+
+const QString* ObjectGridView::FindRowNameText(int row) const
+{
+    const Table* grid = GetGrid();
+    if (!grid || row < 0 || row >= grid->GetRowCount()) {
+        return nullptr;
+    }
+    for (std::size_t column = 0; column < m_columnReaders.size(); ++column) {
+        if (m_columnReaders[column].isName) {
+            const StandardItem* item = grid->GetModel()->GetItem(row, static_cast<int>(column));
+            const QVariant* value = item ? item->FindData(Qt::DisplayRole) : nullptr;
+            return value && value->userType() == qMetaTypeId<HierarchyItem>()
+                ? &static_cast<const HierarchyItem*>(value->constData())->text
+                : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<domain::Object*> ObjectGridView::GetRowObjects() const
@@ -334,7 +378,7 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
         return row < rows ? model.GetItem(static_cast<int>(row), 0) : nullptr;
     };
     constexpr std::size_t ahead = 16;
-    const int objectItemType = qMetaTypeId<ObjectItem>();
+    const int objectIdType = qMetaTypeId<GridRowObjectId>();
     const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
     std::vector<const boost::uuids::uuid*> ids(rows, nullptr);
     ForEachRunOfRows(rows, [&](std::size_t from, std::size_t to) {
@@ -342,8 +386,8 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
             PrefetchCellValues(cells, row, 1, ahead, ObjectRole);
             const StandardItem* item = cells(row, 0);
             const QVariant* value = item ? item->FindData(ObjectRole) : nullptr;
-            if (value && value->userType() == objectItemType) {
-                ids[row] = &static_cast<const ObjectItem*>(value->constData())->objectId;
+            if (value && value->userType() == objectIdType) {
+                ids[row] = &static_cast<const GridRowObjectId*>(value->constData())->id;
             }
         }
         for (std::size_t row = from; row < to; ++row) {
@@ -642,7 +686,7 @@ bool ObjectGridView::UpdateRowsInPlace()
         if (info.parentRow != -1) {
             grid.SetRowParent(row, info.parentRow);
         }
-        grid.SetData(row, 0, info.object, ObjectRole);
+        grid.SetData(row, 0, MakeRowObjectValue(info.object), ObjectRole);
         FillCells(*info.object, row);
         refilled.push_back(row);
     }
@@ -805,7 +849,7 @@ void ObjectGridView::UpdateGridContents()
             grid.SetRowParent(row, info.parentRow);
         }
         if (info.object) {
-            grid.SetData(row, 0, info.object, ObjectRole);
+            grid.SetData(row, 0, MakeRowObjectValue(info.object), ObjectRole);
             FillCells(*info.object, row);
         }
     }
@@ -860,7 +904,18 @@ void ObjectGridView::UpdateGridContents()
             grid.SetEditable(last, column, false);
         }
     }
-    grid.SetColumnEditable(n, false);
+    // The column that adds columns takes no edits: as a whole, without an
+    // item in every row.
+    StandardItemModel& model = *grid.GetModel();
+    for (int column = 0; column < n; ++column) {
+        model.SetColumnFlags(column, -1);
+    }
+    model.SetColumnFlags(n, model.GetDefaultFlags() & ~Qt::ItemIsEditable);
+    for (int row = 0; row < grid.GetRowCount(); ++row) {
+        if (StandardItem* item = model.GetItem(row, n)) {
+            item->SetEditable(false);
+        }
+    }
     grid.EndReset();
 }
 
@@ -887,10 +942,10 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
         const ColumnReader& columnReader = m_columnReaders[static_cast<std::size_t>(column)];
         const bool hasBackground = hasPerView(columnReader.GetKey(CellFormat::BackgroundColor));
         if (!refill) {
-            // A fresh cell gets its value, flags, font and brush (and its
-            // fill), a name also its outline copy for the table; ten
-            // thousand rows keep no spare room.
-            grid.GetItem(row, column)->ReserveValues((columnReader.isName ? 5 : 4) + (hasBackground ? 1 : 0));
+            // A fresh cell gets its value (and its fill), a name also its
+            // outline copy for the table; the flags are kept apart, the font
+            // and brush shared. Ten thousand rows keep no spare room.
+            grid.GetItem(row, column)->ReserveValues((columnReader.isName ? 2 : 1) + (hasBackground ? 1 : 0));
         }
         if (columnReader.isName) {
             // The outline marks of a cell filled before stay as the table set them.
@@ -929,20 +984,33 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
         const std::string family = read(CellFormat::FontFamily, std::string());
         cellFont.family = family.empty() ? m_defaultFontFamily : QString::fromStdString(family);
         cellFont.size = read(CellFormat::FontSize, m_defaultFontSize);
-        if (!refill && item.GetData(Qt::FontRole).isValid()) {
+        const bool ownFont = !refill && item.GetData(Qt::FontRole).isValid();
+        if (ownFont) {
             item.SetFont(cellFont.Apply(item.GetFont()));
-        } else {
-            if (!m_lastCellFont || !(m_lastCellFont->first == cellFont)) {
-                m_lastCellFont.emplace(cellFont, QVariant(cellFont.Apply(QFont())));
-            }
-            // One value shared by the cells: as SetFont with the same font.
-            item.SetData(m_lastCellFont->second, Qt::FontRole);
+        } else if (!m_lastCellFont || !(m_lastCellFont->first == cellFont)) {
+            m_lastCellFont.emplace(cellFont, QVariant(cellFont.Apply(QFont())));
+            m_lastFormat.reset();
         }
         const serialization::Color foreground = read(CellFormat::ForegroundColor, serialization::Color(0xff000000u));
         if (!m_lastForeground || m_lastForeground->first != foreground) {
             m_lastForeground.emplace(foreground, QVariant(QBrush(ToQColor(foreground, false))));
+            m_lastFormat.reset();
         }
-        item.SetData(m_lastForeground->second, Qt::ForegroundRole);
+        StandardItemModel& model = *grid.GetModel();
+        if (!ownFont && (!m_lastFormat || m_lastFormat->first != &model)) {
+            m_lastFormat.emplace(&model,
+                model.ShareValues({{Qt::FontRole, m_lastCellFont->second}, {Qt::ForegroundRole, m_lastForeground->second}}));
+        }
+        if (!ownFont && m_lastFormat->second != 0) {
+            // The font and brush as SetFont and SetForeground would leave
+            // them, held once by the model for all the cells alike.
+            item.ShareValues(m_lastFormat->second);
+        } else {
+            if (!ownFont) {
+                item.SetData(m_lastCellFont->second, Qt::FontRole);
+            }
+            item.SetData(m_lastForeground->second, Qt::ForegroundRole);
+        }
         const std::string& backgroundKey = columnReader.GetKey(CellFormat::BackgroundColor);
         if (hasBackground) {
             const serialization::Color background =
@@ -1146,7 +1214,7 @@ domain::Object* ObjectGridView::CreateRowObject(int row)
     domain::Object* object = CreateObjectFromClassId(m_rowClassId, context);
     HL_ASSERT(object);
     object->SetProperty<int>(m_rowKey.toStdString(), row);
-    grid.SetData(row, 0, object, ObjectRole);
+    grid.SetData(row, 0, MakeRowObjectValue(object), ObjectRole);
     // The blank rows above the next object are shared between the two.
     const std::string blanksKey = m_emptyRowsKey.toStdString();
     for (int below = row + 1; below < grid.GetRowCount(); ++below) {

@@ -23,6 +23,7 @@ class StateObject;
 
 namespace hl::gui {
 
+class StandardItemModel;
 class TaskChanges;
 class WrappedLineCounts;
 
@@ -132,6 +133,9 @@ protected:
     // of objects.
     domain::Object* GetBuiltRowObject(int row) const;
     int GetBuiltRowNumber(int row) const;
+    // The text the row's name cell shows; null where there is none. A
+    // drawing of the row's object that shows the same text shares it.
+    const QString* FindRowNameText(int row) const;
     void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
     void AddContextMenuItems(QMenu& menu, QWidget* source) override;
     // The menus of the headers, at the widget point of the header.
@@ -208,6 +212,8 @@ private:
     };
     std::optional<std::pair<CellFont, QVariant>> m_lastCellFont;
     std::optional<std::pair<serialization::Color, QVariant>> m_lastForeground;
+    // The model's set of both, as StandardItemModel::ShareValues numbers it.
+    std::optional<std::pair<const StandardItemModel*, int>> m_lastFormat;
     // Line counts of wrapped cell texts, kept from one rebuild to the next.
     std::unique_ptr<WrappedLineCounts> m_lineCounts;
 };

@@ -5,7 +5,10 @@
 #include "utils/Prefetch.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace hl::gui {
 
@@ -20,88 +23,301 @@ int StoredRole(int role)
 
 StandardItem::~StandardItem()
 {
-    std::vector<StandardItem*> children;
-    children.swap(m_children);
-    for (StandardItem* child : children) {
-        child->m_parent = nullptr;
+    std::unique_ptr<std::vector<StandardItem*>> children = std::move(m_children);
+    if (children) {
+        for (StandardItem* child : *children) {
+            child->m_parent = nullptr;
+        }
     }
     if (m_parent) {
         StandardItem* parent = m_parent;
         parent->RemoveChild(*this);
-        for (StandardItem* child : children) {
-            parent->m_children.push_back(child);
-            child->m_parent = parent;
+        if (children) {
+            for (StandardItem* child : *children) {
+                parent->Children().push_back(child);
+                child->m_parent = parent;
+            }
         }
+    }
+    FreeValues();
+}
+
+QVariant* StandardItem::Values() const
+{
+    return static_cast<QVariant*>(m_values);
+}
+
+int* StandardItem::Roles() const
+{
+    return reinterpret_cast<int*>(Values() + m_valueCapacity);
+}
+
+void StandardItem::GrowValues(std::size_t capacity)
+{
+    if (capacity <= m_valueCapacity) {
+        return;
+    }
+    if (capacity > std::numeric_limits<std::uint16_t>::max()) {
+        HL_THROW(std::length_error("too many values in a table cell"));
+    }
+    static_assert(alignof(QVariant) >= alignof(int));
+    void* block = ::operator new(capacity * (sizeof(QVariant) + sizeof(int)));
+    if (!m_values) {
+        m_values = block;
+        m_valueCapacity = static_cast<std::uint16_t>(capacity);
+        return;
+    }
+    auto* values = static_cast<QVariant*>(block);
+    auto* roles = reinterpret_cast<int*>(values + capacity);
+    QVariant* old = Values();
+    const int* oldRoles = m_values ? Roles() : nullptr;
+    for (std::size_t i = 0; i < m_valueCount; ++i) {
+        new (values + i) QVariant(std::move(old[i]));
+        old[i].~QVariant();
+        roles[i] = oldRoles[i];
+    }
+    ::operator delete(m_values);
+    m_values = block;
+    m_valueCapacity = static_cast<std::uint16_t>(capacity);
+}
+
+void StandardItem::EraseValue(std::size_t at)
+{
+    QVariant* values = Values();
+    int* roles = Roles();
+    for (std::size_t i = at + 1; i < m_valueCount; ++i) {
+        values[i - 1] = std::move(values[i]);
+        roles[i - 1] = roles[i];
+    }
+    --m_valueCount;
+    values[m_valueCount].~QVariant();
+}
+
+void StandardItem::FreeValues() noexcept
+{
+    QVariant* values = Values();
+    for (std::size_t i = 0; i < m_valueCount; ++i) {
+        values[i].~QVariant();
+    }
+    ::operator delete(m_values);
+    m_values = nullptr;
+    m_valueCount = 0;
+    m_valueCapacity = 0;
+}
+
+inline std::size_t StandardItem::FindValue(int role) const
+{
+    const int* roles = m_values ? Roles() : nullptr;
+    for (std::size_t i = 0; i < m_valueCount; ++i) {
+        if (roles[i] == role) {
+            return i;
+        }
+    }
+    return m_valueCount;
+}
+
+template <class Visit>
+void StandardItem::ForEachOwn(const Visit& visit) const
+{
+    if (m_firstRole != NoRole) {
+        visit(static_cast<int>(m_firstRole), m_firstValue);
+    }
+    const QVariant* values = Values();
+    const int* roles = m_values ? Roles() : nullptr;
+    for (std::size_t i = 0; i < m_valueCount; ++i) {
+        visit(roles[i], values[i]);
+    }
+}
+
+inline QVariant* StandardItem::FindOwn(int storedRole) const
+{
+    if (m_firstRole != NoRole && m_firstRole == storedRole) {
+        return const_cast<QVariant*>(&m_firstValue);
+    }
+    const std::size_t at = FindValue(storedRole);
+    return at < m_valueCount ? Values() + at : nullptr;
+}
+
+void StandardItem::AddOwn(int storedRole, const QVariant& value)
+{
+    if (m_firstRole == NoRole && storedRole > NoRole && storedRole <= std::numeric_limits<std::int16_t>::max()) {
+        // The slot holds no value: made anew rather than assigned.
+        m_firstValue.~QVariant();
+        new (&m_firstValue) QVariant(value);
+        m_firstRole = static_cast<std::int16_t>(storedRole);
+        return;
+    }
+    // A cell with more values than its text soon holds a few.
+    if (m_valueCount == m_valueCapacity) {
+        GrowValues(m_valueCapacity == 0 ? 2 : 2 * static_cast<std::size_t>(m_valueCapacity));
+    }
+    new (Values() + m_valueCount) QVariant(value);
+    Roles()[m_valueCount] = storedRole;
+    ++m_valueCount;
+}
+
+void StandardItem::EraseOwn(int storedRole)
+{
+    if (m_firstRole != NoRole && m_firstRole == storedRole) {
+        m_firstValue = QVariant();
+        m_firstRole = NoRole;
+        return;
+    }
+    const std::size_t at = FindValue(storedRole);
+    if (at < m_valueCount) {
+        EraseValue(at);
     }
 }
 
 StandardItem* StandardItem::Clone() const
 {
     auto* clone = new StandardItem;
-    clone->m_values = m_values;
+    const StandardItemModel::ValueSet* shared = m_model ? m_model->GetSharedValues(m_sharedSet) : nullptr;
+    clone->ReserveValues(static_cast<int>(CountOwn() + (shared ? shared->size() : 0)));
+    ForEachOwn([clone](int role, const QVariant& value) { clone->AddOwn(role, value); });
+    // Outside the model the shared values are the clone's own.
+    if (shared) {
+        for (const auto& [role, value] : *shared) {
+            if (!clone->FindOwn(role)) {
+                clone->AddOwn(role, value);
+            }
+        }
+    }
+    clone->m_flags = m_flags;
     return clone;
 }
 
 QVariant StandardItem::GetData(int role) const
 {
+    if (role == FlagsRole) {
+        return m_flags == NoFlags ? QVariant() : QVariant(m_flags);
+    }
     const QVariant* value = FindData(role);
     return value ? *value : QVariant();
 }
 
-const QVariant* StandardItem::FindData(int role) const
+const QVariant* StandardItem::FindSharedData(int storedRole) const
 {
-    const int stored = StoredRole(role);
-    for (const auto& [r, value] : m_values) {
-        if (r == stored) {
-            return &value;
+    if (m_sharedSet == 0 || !m_model) {
+        return nullptr;
+    }
+    if (const StandardItemModel::ValueSet* shared = m_model->GetSharedValues(m_sharedSet)) {
+        for (const auto& [role, value] : *shared) {
+            if (role == storedRole) {
+                return &value;
+            }
         }
     }
     return nullptr;
 }
 
-void StandardItem::SetData(const QVariant& value, int role)
+const QVariant* StandardItem::FindData(int role) const
 {
     const int stored = StoredRole(role);
-    auto found = std::find_if(m_values.begin(), m_values.end(), [stored](const auto& pair) { return pair.first == stored; });
-    if (found != m_values.end()) {
-        if (found->second.userType() == value.userType() && found->second == value) {
+    const QVariant* own = FindOwn(stored);
+    return own || m_sharedSet == 0 ? own : FindSharedData(stored);
+}
+
+void StandardItem::SetData(const QVariant& value, int role)
+{
+    if (role == FlagsRole) {
+        const int flags = value.isValid() ? value.toInt() : NoFlags;
+        if (flags == m_flags) {
             return;
         }
-        found->second = value;
-    } else {
-        // A grid cell soon holds its text, value, flags, font and brush:
-        // room for them at once rather than growing one value at a time.
-        // A cell whose flags come first is one without content (a column
-        // or row that only takes no edits): its flags alone.
-        if (m_values.capacity() == 0) {
-            m_values.reserve(stored == FlagsRole ? 1 : 6);
+        m_flags = flags;
+        Notify();
+        return;
+    }
+    const int stored = StoredRole(role);
+    // A fresh cell's first value, as most cells have one: straight into
+    // the item's own slot.
+    if (m_firstRole == NoRole && m_valueCount == 0 && m_sharedSet == 0 && stored > NoRole
+        && stored <= std::numeric_limits<std::int16_t>::max()) {
+        m_firstValue.~QVariant();
+        new (&m_firstValue) QVariant(value);
+        m_firstRole = static_cast<std::int16_t>(stored);
+        Notify();
+        return;
+    }
+    if (QVariant* found = FindOwn(stored)) {
+        if (found->userType() == value.userType() && *found == value) {
+            return;
         }
-        m_values.emplace_back(stored, value);
+        *found = value;
+    } else {
+        // The shared value the item shows already.
+        if (const QVariant* shared = m_sharedSet != 0 ? FindSharedData(stored) : nullptr;
+            shared && shared->userType() == value.userType() && *shared == value) {
+            return;
+        }
+        AddOwn(stored, value);
     }
     Notify();
 }
 
 void StandardItem::RemoveData(int role)
 {
+    if (role == FlagsRole) {
+        m_flags = NoFlags;
+        return;
+    }
     const int stored = StoredRole(role);
-    const auto found = std::find_if(m_values.begin(), m_values.end(), [stored](const auto& pair) { return pair.first == stored; });
-    if (found != m_values.end()) {
-        m_values.erase(found);
+    // A shared value goes for this item alone.
+    if (FindSharedData(stored)) {
+        UnshareValues();
+    }
+    EraseOwn(stored);
+}
+
+void StandardItem::UnshareValues()
+{
+    const StandardItemModel::ValueSet* shared = m_model ? m_model->GetSharedValues(m_sharedSet) : nullptr;
+    m_sharedSet = 0;
+    if (!shared) {
+        return;
+    }
+    for (const auto& [role, value] : *shared) {
+        if (!FindOwn(role)) {
+            AddOwn(role, value);
+        }
+    }
+}
+
+void StandardItem::ShareValues(int set)
+{
+    const StandardItemModel::ValueSet* shared = m_model ? m_model->GetSharedValues(set) : nullptr;
+    if (!shared) {
+        set = 0;
+    }
+    bool changed = set != m_sharedSet;
+    if (shared) {
+        for (const auto& [role, value] : *shared) {
+            if (const QVariant* own = FindOwn(role)) {
+                changed = changed || own->userType() != value.userType() || !(*own == value);
+                EraseOwn(role);
+            }
+        }
+    }
+    m_sharedSet = static_cast<std::uint8_t>(set);
+    if (changed) {
+        Notify();
     }
 }
 
 void StandardItem::ReserveValues(int more)
 {
-    m_values.reserve(m_values.size() + static_cast<std::size_t>(std::max(more, 0)));
+    // The first goes into the item.
+    const std::size_t inBlock = static_cast<std::size_t>(std::max(more, 0)) - (m_firstRole == NoRole && more > 0 ? 1 : 0);
+    GrowValues(m_valueCount + inBlock);
 }
 
 int StandardItem::GetFlags() const
 {
-    const QVariant flags = GetData(FlagsRole);
-    if (flags.isValid()) {
-        return flags.toInt();
+    if (m_flags != NoFlags) {
+        return m_flags;
     }
-    return m_model ? m_model->GetDefaultFlags() : StandardItemModel::DefaultFlags;
+    return m_model ? m_model->GetDefaultFlags(m_rowSlot >= 0 ? m_column : -1) : StandardItemModel::DefaultFlags;
 }
 
 void StandardItem::SetFlag(int flag, bool on)
@@ -160,18 +376,39 @@ void StandardItem::PrefetchMembers() const noexcept
 
 void StandardItem::PrefetchValueList() const noexcept
 {
-    // Where the values begin and end.
+    // Where the values begin and end, and the first.
     utils::PrefetchRangeForRead(&m_values, 2 * sizeof(void*));
+    utils::PrefetchRangeForRead(&m_firstRole, sizeof(m_firstValue) + 8);
 }
 
 void StandardItem::PrefetchValues() const noexcept
 {
-    utils::PrefetchRangeForRead(m_values.data(), m_values.size() * sizeof(m_values.front()));
+    // The roles searched first, then the values.
+    if (m_values) {
+        utils::PrefetchRangeForRead(Roles(), m_valueCount * sizeof(int));
+        utils::PrefetchRangeForRead(m_values, m_valueCount * sizeof(QVariant));
+    }
 }
 
 void StandardItem::PrefetchChildren() const noexcept
 {
-    utils::PrefetchRangeForRead(m_children.data(), m_children.size() * sizeof(m_children.front()));
+    if (m_children) {
+        utils::PrefetchRangeForRead(m_children.get(), sizeof(*m_children));
+    }
+}
+
+const std::vector<StandardItem*>& StandardItem::GetChildren() const
+{
+    static const std::vector<StandardItem*> none;
+    return m_children ? *m_children : none;
+}
+
+std::vector<StandardItem*>& StandardItem::Children()
+{
+    if (!m_children) {
+        m_children = std::make_unique<std::vector<StandardItem*>>();
+    }
+    return *m_children;
 }
 
 int StandardItem::GetRow() const
@@ -201,7 +438,7 @@ StandardItem* StandardItem::GetChild(int i) const
     if (i < 0) {
         HL_THROW(std::out_of_range("negative child position"));
     }
-    return i < GetChildCount() ? m_children[static_cast<std::size_t>(i)] : nullptr;
+    return i < GetChildCount() ? (*m_children)[static_cast<std::size_t>(i)] : nullptr;
 }
 
 bool StandardItem::IsChildOf(const StandardItem& other) const
@@ -223,14 +460,16 @@ void StandardItem::SetChild(StandardItem& item)
     if (item.m_parent) {
         item.m_parent->RemoveChild(item);
     }
-    m_children.push_back(&item);
+    Children().push_back(&item);
     item.m_parent = this;
     Notify();
 }
 
 void StandardItem::RemoveChild(StandardItem& item)
 {
-    m_children.erase(std::remove(m_children.begin(), m_children.end(), &item), m_children.end());
+    if (m_children) {
+        m_children->erase(std::remove(m_children->begin(), m_children->end(), &item), m_children->end());
+    }
     if (item.m_parent == this) {
         item.m_parent = nullptr;
     }
@@ -239,12 +478,15 @@ void StandardItem::RemoveChild(StandardItem& item)
 template <class Position>
 void StandardItem::RemoveChildrenBy(int first, int count, const Position& position)
 {
-    for (StandardItem* child : m_children) {
+    if (!m_children) {
+        return;
+    }
+    for (StandardItem* child : *m_children) {
         child->RemoveChildrenBy(first, count, position);
     }
     std::vector<StandardItem*> kept;
     std::vector<StandardItem*> removed;
-    for (StandardItem* child : m_children) {
+    for (StandardItem* child : *m_children) {
         const int n = position(*child);
         HL_ASSERT(-1 != n);
         (n >= first && n < first + count ? removed : kept).push_back(child);
@@ -252,16 +494,17 @@ void StandardItem::RemoveChildrenBy(int first, int count, const Position& positi
     if (removed.empty()) {
         return;
     }
-    m_children = std::move(kept);
+    *m_children = std::move(kept);
     // The removed children's own children were purged above: those left
     // survive and move up to this item.
     for (StandardItem* child : removed) {
         child->m_parent = nullptr;
-        std::vector<StandardItem*> grandchildren;
-        grandchildren.swap(child->m_children);
-        for (StandardItem* grandchild : grandchildren) {
-            grandchild->m_parent = this;
-            m_children.push_back(grandchild);
+        const std::unique_ptr<std::vector<StandardItem*>> grandchildren = std::move(child->m_children);
+        if (grandchildren) {
+            for (StandardItem* grandchild : *grandchildren) {
+                grandchild->m_parent = this;
+                m_children->push_back(grandchild);
+            }
         }
     }
 }

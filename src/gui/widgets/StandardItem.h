@@ -8,7 +8,8 @@
 #include <QModelIndex>
 #include <QVariant>
 
-#include <utility>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace hl::gui {
@@ -24,16 +25,19 @@ public:
     StandardItem(const StandardItem&) = delete;
     StandardItem& operator=(const StandardItem&) = delete;
     // Children lose their parent; with a parent of its own, the item hands
-    // its children to that parent first.
-    virtual ~StandardItem();
+    // its children to that parent first. A grid holds an item per cell, so
+    // the class has no virtual table: nothing derives from it.
+    ~StandardItem();
 
-    // A new item with a copy of the values, not placed in any model.
-    virtual StandardItem* Clone() const;
+    // A new item with a copy of the values and the flags, not placed in any
+    // model.
+    StandardItem* Clone() const;
 
     // Qt::EditRole is read and written as Qt::DisplayRole.
     QVariant GetData(int role) const;
     // The stored value itself, null for none: for reading many cells
-    // without copying each value. Valid until the item changes.
+    // without copying each value. Valid until the item changes. The flags
+    // (FlagsRole) are no stored value: GetData and GetFlags read them.
     const QVariant* FindData(int role) const;
     // A value of the same type equal to the stored one changes nothing and
     // tells no one.
@@ -44,8 +48,13 @@ public:
     // Room for that many more values, for a cell whose values are known
     // before they are set: thousands of cells keep no spare room.
     void ReserveValues(int more);
+    // The values of the model's shared set (StandardItemModel::ShareValues)
+    // show for the roles the item holds none of its own; the item's own
+    // values of those roles go. 0 for none. Nothing without a model.
+    void ShareValues(int set);
+    int GetSharedValues() const { return m_sharedSet; }
 
-    // Role 255, or the model's default flags.
+    // Role 255, or the default flags of the item's column in the model.
     int GetFlags() const;
     void SetFlag(int flag, bool on);
     void SetEditable(bool on) { SetFlag(Qt::ItemIsEditable, on); }
@@ -85,8 +94,8 @@ public:
     StandardItem* GetParent() const { return m_parent; }
     // Null past the end; a negative position throws std::out_of_range.
     StandardItem* GetChild(int i) const;
-    int GetChildCount() const { return static_cast<int>(m_children.size()); }
-    const std::vector<StandardItem*>& GetChildren() const { return m_children; }
+    int GetChildCount() const { return m_children ? static_cast<int>(m_children->size()) : 0; }
+    const std::vector<StandardItem*>& GetChildren() const;
     // Whether other is this item's parent, grandparent and so on.
     bool IsChildOf(const StandardItem& other) const;
 
@@ -105,20 +114,59 @@ private:
     template <class Position>
     void RemoveChildrenBy(int first, int count, const Position& position);
     void Notify() const;
+    // The list of children, made for the first child: most items have none.
+    std::vector<StandardItem*>& Children();
+    // The item's own value of the role as stored, null for none.
+    QVariant* FindOwn(int storedRole) const;
+    void AddOwn(int storedRole, const QVariant& value);
+    void EraseOwn(int storedRole);
+    std::size_t CountOwn() const { return m_valueCount + (m_firstRole != NoRole ? 1 : 0); }
+    template <class Visit>
+    void ForEachOwn(const Visit& visit) const;
+    // The values after the first, in the block: the place of the role, or
+    // the count for none.
+    std::size_t FindValue(int role) const;
+    // Room for that many values in the block in all.
+    void GrowValues(std::size_t capacity);
+    void EraseValue(std::size_t at);
+    void FreeValues() noexcept;
+    QVariant* Values() const;
+    int* Roles() const;
+    // The value of the role in the shared set, null for none.
+    const QVariant* FindSharedData(int storedRole) const;
+    // The shared values become the item's own.
+    void UnshareValues();
 
     // A walk over the hierarchy reads the children, the row slot and the
     // model; a pass over values the list after them.
-    std::vector<StandardItem*> m_children;
+    std::unique_ptr<std::vector<StandardItem*>> m_children;
     // The slot of the item's row in the model, which stays with the row
     // while rows move; -1 outside the grid.
     int m_rowSlot = -1;
     int m_column = -1;
     StandardItemModel* m_model = nullptr;
-    std::vector<std::pair<int, QVariant>> m_values;
+    // The values but the first and, after them in the same block, their
+    // roles: one block sized to what the cell holds, without a list's spare
+    // room or a pair's padding per value. Most cells hold one value, kept in
+    // the item itself.
+    void* m_values = nullptr;
+    std::uint16_t m_valueCount = 0;
+    std::uint16_t m_valueCapacity = 0;
+    // The flags as set, or NoFlags for the model's default: every grid
+    // cell has them, and they are read for every paint.
+    static constexpr int NoFlags = -1;
+    int m_flags = NoFlags;
     StandardItem* m_parent = nullptr;
     // The header section the item was placed at; rows or columns inserted or
     // removed since may have moved it.
     int m_headerSection = -1;
+    // The role of the first value, NoRole for none; a role outside the
+    // range goes to the block.
+    static constexpr std::int16_t NoRole = -32768;
+    std::int16_t m_firstRole = NoRole;
+    // The model's set of shared values the item shows; 0 for none.
+    std::uint8_t m_sharedSet = 0;
+    QVariant m_firstValue;
 };
 
 } // namespace hl::gui

@@ -120,10 +120,10 @@ StandardItemModel::~StandardItemModel()
     for (StandardItem* item : m_cells) {
         if (item) {
             item->m_parent = nullptr;
-            item->m_children.clear();
+            item->m_children.reset();
         }
     }
-    m_rootItem->m_children.clear();
+    m_rootItem->m_children.reset();
     for (StandardItem* item : m_cells) {
         delete item;
     }
@@ -258,6 +258,35 @@ void StandardItemModel::SetColumnCount(int columns)
     } else if (columns < m_columns) {
         removeColumns(columns, m_columns - columns);
     }
+}
+
+void StandardItemModel::SetColumnFlags(int column, int flags)
+{
+    if (column < 0 || column >= m_columns) {
+        return;
+    }
+    const auto at = static_cast<std::size_t>(column);
+    if (at >= m_columnFlags.size()) {
+        if (flags == -1) {
+            return;
+        }
+        m_columnFlags.resize(at + 1, -1);
+    }
+    if (m_columnFlags[at] == flags) {
+        return;
+    }
+    m_columnFlags[at] = flags;
+    if (m_rows > 0) {
+        Q_EMIT dataChanged(index(0, column), index(m_rows - 1, column), {});
+    }
+}
+
+int StandardItemModel::GetDefaultFlags(int column) const
+{
+    const int flags = column >= 0 && static_cast<std::size_t>(column) < m_columnFlags.size()
+        ? m_columnFlags[static_cast<std::size_t>(column)]
+        : -1;
+    return flags == -1 ? m_defaultFlags : flags;
 }
 
 void StandardItemModel::ItemChanged(const StandardItem& item)
@@ -617,9 +646,10 @@ void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, c
             middle->PrefetchChildren();
         }
         if (const StandardItem* near = ahead(WalkPrefetchAhead / 2)) {
-            const std::size_t first = std::min(near->m_children.size(), WalkPrefetchAhead);
+            const std::vector<StandardItem*>& nearChildren = near->GetChildren();
+            const std::size_t first = std::min(nearChildren.size(), WalkPrefetchAhead);
             for (std::size_t i = 0; i < first; ++i) {
-                near->m_children[i]->PrefetchMembers();
+                nearChildren[i]->PrefetchMembers();
             }
         }
         if (placed.item != m_rootItem) {
@@ -636,7 +666,10 @@ void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, c
                 }
             }
         }
-        std::vector<StandardItem*>& itemChildren = placed.item->m_children;
+        if (!placed.item->m_children) {
+            continue;
+        }
+        std::vector<StandardItem*>& itemChildren = *placed.item->m_children;
         children.clear();
         const std::size_t count = itemChildren.size();
         // The children after the first ones are asked for here.
@@ -805,6 +838,9 @@ bool StandardItemModel::insertColumns(int column, int count, const QModelIndex& 
         std::copy(source + column, source + static_cast<std::ptrdiff_t>(oldColumns), target + column + count);
     }
     m_cells.swap(cells);
+    if (static_cast<std::size_t>(column) < m_columnFlags.size()) {
+        m_columnFlags.insert(m_columnFlags.begin() + column, static_cast<std::size_t>(count), -1);
+    }
     RenumberColumns(column);
     endInsertColumns();
     return true;
@@ -862,6 +898,10 @@ bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& 
     }
     m_cells.swap(cells);
     m_columns -= count;
+    if (static_cast<std::size_t>(column) < m_columnFlags.size()) {
+        m_columnFlags.erase(m_columnFlags.begin() + column,
+            m_columnFlags.begin() + std::min<std::ptrdiff_t>(column + count, static_cast<std::ptrdiff_t>(m_columnFlags.size())));
+    }
     RenumberColumns(column);
     endRemoveColumns();
     return true;
@@ -898,11 +938,47 @@ bool StandardItemModel::moveRows(const QModelIndex& sourceParent, int sourceRow,
     return true;
 }
 
+int StandardItemModel::ShareValues(const ValueSet& values)
+{
+    const auto same = [&values](const ValueSet& set) {
+        if (set.size() != values.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            if (set[i].first != values[i].first || set[i].second.userType() != values[i].second.userType()
+                || !(set[i].second == values[i].second)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < m_sharedValues.size(); ++i) {
+        if (same(m_sharedValues[i])) {
+            return static_cast<int>(i + 1);
+        }
+    }
+    // The items keep the number in a byte.
+    if (m_sharedValues.size() >= 255) {
+        return 0;
+    }
+    m_sharedValues.push_back(values);
+    for (auto& [role, value] : m_sharedValues.back()) {
+        role = role == Qt::EditRole ? Qt::DisplayRole : role;
+    }
+    return static_cast<int>(m_sharedValues.size());
+}
+
+const StandardItemModel::ValueSet* StandardItemModel::GetSharedValues(int set) const
+{
+    return set > 0 && static_cast<std::size_t>(set) <= m_sharedValues.size()
+        ? &m_sharedValues[static_cast<std::size_t>(set - 1)]
+        : nullptr;
+}
+
 Qt::ItemFlags StandardItemModel::flags(const QModelIndex& index) const
 {
     const StandardItem* item = GetItem(index);
-    const QVariant flags = item ? item->GetData(StandardItem::FlagsRole) : QVariant();
-    return Qt::ItemFlags(flags.isValid() ? flags.toInt() : m_defaultFlags);
+    return Qt::ItemFlags(item ? item->GetFlags() : GetDefaultFlags(index.isValid() ? index.column() : -1));
 }
 
 void StandardItemModel::sort(int column, Qt::SortOrder order)

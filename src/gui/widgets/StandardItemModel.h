@@ -7,7 +7,9 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace hl::gui {
@@ -40,12 +42,28 @@ public:
     // The parent of the first-level rows; never in the grid.
     StandardItem* GetRootItem() const { return m_rootItem; }
     int GetDefaultFlags() const { return m_defaultFlags; }
+    // The flags of the column's cells that set none of their own, those
+    // without an item too; -1 for the model's default flags again. A column
+    // of thousands of rows that takes no edits holds no item per row.
+    void SetColumnFlags(int column, int flags);
+    // The model's default flags outside the columns.
+    int GetDefaultFlags(int column) const;
     int GetRowCount() const { return m_rows; }
     int GetColumnCount() const { return m_columns; }
     void SetRowCount(int rows);
     void SetColumnCount(int columns);
     int GetSortRole() const { return m_sortRole; }
     void SetSortRole(int role) { m_sortRole = role; }
+
+    // Values that many cells show alike, a font and a text brush, held once
+    // for all of them: the number of the set of these values, made for the
+    // first cell that asks, for StandardItem::ShareValues; 0 when too many
+    // sets were made. The roles are those the items store (the display
+    // role for the edit role). The sets stay as long as the model.
+    using ValueSet = std::vector<std::pair<int, QVariant>>;
+    int ShareValues(const ValueSet& values);
+    // Null for 0 or a number the model did not give.
+    const ValueSet* GetSharedValues(int set) const;
 
     // Called by the items when they change.
     void ItemChanged(const StandardItem& item);
@@ -132,6 +150,10 @@ private:
     // Each slot's row; -1 for a slot no row holds.
     std::vector<int> m_slotRows;
     std::vector<int> m_freeSlots;
+    // By column, -1 for the default flags; none past its end.
+    std::vector<int> m_columnFlags;
+    // A deque: the values stay where they are while sets are added.
+    std::deque<ValueSet> m_sharedValues;
 };
 
 } // namespace hl::gui

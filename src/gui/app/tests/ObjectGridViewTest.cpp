@@ -110,6 +110,11 @@ TEST_F(ObjectGridViewTest, RowsFollowTheOutlineWithAddColumnLast)
     EXPECT_EQ(m_view->GetRowObjects(), (std::vector<hl::domain::Object*> {&Cut(), &Fill(), parent, child}));
     EXPECT_EQ(m_view->GetDisplayedObjects().size(), 4U);
     EXPECT_FALSE(Grid().IsEditable(0, n)) << "the Add column... column takes no input";
+    // What the table's editing asks, in every row and the new-object row too.
+    for (int row = 0; row <= LastRow(); ++row) {
+        EXPECT_FALSE(Grid().model()->flags(Grid().model()->index(row, n)) & Qt::ItemIsEditable) << row;
+        EXPECT_TRUE(Grid().model()->flags(Grid().model()->index(row, NameColumn())) & Qt::ItemIsEnabled) << row;
+    }
     EXPECT_TRUE(Grid().IsEditable(LastRow(), NameColumn()));
     for (int column = 0; column < n; ++column) {
         EXPECT_EQ(Grid().columnWidth(column), 100) << column;

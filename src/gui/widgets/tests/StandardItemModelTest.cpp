@@ -123,6 +123,109 @@ TEST_F(StandardItemModelTest, SettingAFlagStoresTheDefaultsWithIt)
     EXPECT_EQ(item->GetFlags(), 33);
 }
 
+TEST_F(StandardItemModelTest, ValuesKeepTheirRolesWhileTheyGrowAndGo)
+{
+    // Past the room made for a fresh cell, one taken from the middle and
+    // the flags beside them: each role reads back its own value.
+    StandardItem item;
+    item.ReserveValues(1);
+    // A role beyond a short's range first: it cannot take the item's own
+    // slot, which the next one takes.
+    const std::vector<int> roles {Qt::UserRole + 40000, Qt::DisplayRole, Qt::FontRole, Qt::ForegroundRole, Qt::UserRole + 1,
+        Qt::UserRole + 2, Qt::UserRole + 3, Qt::ToolTipRole, Qt::BackgroundRole, Qt::UserRole + 40};
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        item.SetData(QString::number(i), roles[i]);
+    }
+    item.SetEditable(false);
+    item.RemoveData(Qt::UserRole + 2);
+    item.RemoveData(Qt::UserRole + 7);
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        const QVariant* value = item.FindData(roles[i]);
+        if (roles[i] == Qt::UserRole + 2) {
+            EXPECT_EQ(value, nullptr);
+            continue;
+        }
+        ASSERT_NE(value, nullptr) << roles[i];
+        EXPECT_EQ(value->toString(), QString::number(i)) << roles[i];
+    }
+    EXPECT_EQ(item.GetData(Qt::EditRole).toString(), "1");
+    EXPECT_EQ(item.GetFlags(), 49);
+    std::unique_ptr<StandardItem> clone(item.Clone());
+    EXPECT_EQ(clone->GetFlags(), 49);
+    EXPECT_EQ(clone->GetData(Qt::UserRole + 40).toString(), "9");
+    EXPECT_EQ(clone->GetData(Qt::UserRole + 40000).toString(), "0");
+    // The value in the item's own slot goes and another takes it.
+    item.RemoveData(Qt::DisplayRole);
+    item.SetData("new", Qt::UserRole + 41);
+    EXPECT_FALSE(item.GetData(Qt::DisplayRole).isValid());
+    EXPECT_EQ(item.GetData(Qt::UserRole + 41).toString(), "new");
+    EXPECT_EQ(item.GetData(Qt::FontRole).toString(), "2");
+    EXPECT_EQ(item.GetData(Qt::UserRole + 40000).toString(), "0");
+    EXPECT_EQ(clone->FindData(Qt::UserRole + 2), nullptr);
+    item.RemoveData(StandardItem::FlagsRole);
+    EXPECT_FALSE(item.GetData(StandardItem::FlagsRole).isValid());
+    EXPECT_EQ(item.GetFlags(), StandardItemModel::DefaultFlags);
+}
+
+TEST_F(StandardItemModelTest, SharedValuesShowWhereTheCellHoldsNoneOfItsOwn)
+{
+    StandardItemModel model;
+    Fill(model, {{"a", "b"}});
+    const QVariant serif = QFont("Serif", 20);
+    const QVariant red = QBrush(Qt::red);
+    const int set = model.ShareValues({{Qt::FontRole, serif}, {Qt::ForegroundRole, red}});
+    ASSERT_NE(set, 0);
+    EXPECT_EQ(model.ShareValues({{Qt::FontRole, serif}, {Qt::ForegroundRole, red}}), set) << "equal sets are one";
+    StandardItem& first = *model.GetItem(0, 0);
+    StandardItem& second = *model.GetItem(0, 1);
+    first.SetFont(QFont("Sans", 8));
+    QSignalSpy spy(&model, &QAbstractItemModel::dataChanged);
+    first.ShareValues(set);
+    second.ShareValues(set);
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(first.GetFont().pointSize(), 20) << "the own font went";
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    first.ShareValues(set);
+    second.SetData(serif, Qt::FontRole);
+    EXPECT_EQ(spy.count(), 2) << "nothing changed";
+    second.SetForeground(QBrush(Qt::blue));
+    EXPECT_EQ(second.GetForeground().color(), QColor(Qt::blue));
+    EXPECT_EQ(first.GetForeground().color(), QColor(Qt::red));
+    first.RemoveData(Qt::FontRole);
+    EXPECT_FALSE(first.GetData(Qt::FontRole).isValid());
+    EXPECT_EQ(first.GetForeground().color(), QColor(Qt::red)) << "the other shared value stays";
+    EXPECT_EQ(second.GetFont().pointSize(), 20);
+    std::unique_ptr<StandardItem> clone(second.Clone());
+    EXPECT_EQ(clone->GetFont().pointSize(), 20) << "a clone outside the model holds the values itself";
+    EXPECT_EQ(clone->GetForeground().color(), QColor(Qt::blue));
+    EXPECT_EQ(clone->GetData(Qt::DisplayRole).toString(), "b");
+}
+
+TEST_F(StandardItemModelTest, ColumnFlagsStayWithTheirColumn)
+{
+    StandardItemModel model;
+    model.SetRowCount(2);
+    model.SetColumnCount(2);
+    model.SetColumnFlags(1, 49);
+    const auto flags = [&model](int row, int column) { return static_cast<int>(model.flags(model.index(row, column))); };
+    EXPECT_EQ(flags(0, 1), 49) << "a cell without an item";
+    EXPECT_EQ(flags(0, 0), 51);
+    auto* item = new StandardItem;
+    model.SetItem(1, 1, item);
+    EXPECT_EQ(item->GetFlags(), 49) << "an item that sets none";
+    model.insertColumns(0, 1);
+    EXPECT_EQ(flags(0, 2), 49);
+    EXPECT_EQ(flags(0, 1), 51);
+    EXPECT_EQ(flags(0, 0), 51);
+    item->SetCheckable(false);
+    EXPECT_EQ(item->GetFlags(), 33) << "its own flags start from the column's";
+    model.removeColumns(0, 2);
+    EXPECT_EQ(flags(0, 0), 49);
+    model.SetColumnFlags(0, -1);
+    EXPECT_EQ(flags(0, 0), 51);
+    EXPECT_EQ(flags(1, 0), 33);
+}
+
 TEST_F(StandardItemModelTest, NegativePositionsThrowAndChangeNothing)
 {
     StandardItemModel model;
