@@ -957,9 +957,10 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     }
     LeafExtremes& extremes = *memory.extremes;
     const LeafExtremes::Scope useExtremes(extremes);
+    // By the origins' ids, which the graph keeps beside them: no look-up per origin.
     const auto originsOf = [&](const Task* task, const auto& visit) {
-        for (const Task* origin : graph.GetTimingOrigins(task)) {
-            visit(memory.PositionOf(*origin));
+        for (const std::uint32_t id : graph.GetOriginIds(graph.GetTimingOrigins(task))) {
+            visit(memory.positions[id]);
         }
     };
     const auto idAt = [&](Position position) { return memory.graph->GetId(*order[position]); };
@@ -1199,8 +1200,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 }
             }
         }
-        // The locations' roll-ups wait for the flush after the late dates.
-        batch.Flush(false);
+        // The locations' and the float dates' roll-ups wait for the flush
+        // after the late dates.
+        batch.FlushTimings();
         // Every task holds its first place: the project's finish is the
         // whole run's.
         const bool finishMoved = project.finishTime() != memory.finish;
@@ -1266,7 +1268,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 }
             }
         }
-        batch.Flush(false);
+        batch.FlushTimings();
         // The whole run's finish follows the latest date of its first pass; the
         // tasks not reached keep the dates the last run's moves gave them.
         const date::Date finish = project.GetFinishFrom(memory.LatestFirstDate());

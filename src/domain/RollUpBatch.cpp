@@ -286,13 +286,13 @@ void RollUpBatch::Unmark()
     m_marked.clear();
 }
 
-void RollUpBatch::Run(Task& task, unsigned kinds)
+unsigned RollUpBatch::Run(Task& task, unsigned kinds, unsigned waiting)
 {
     if (!task.IsSumTask()) {
         if ((kinds & StatusKind) != 0) {
             task.UpdateStatus();
         }
-        return;
+        return 0;
     }
     if ((kinds & CalendarKind) != 0) {
         task.UpdateCalendarFromChildren();
@@ -304,6 +304,8 @@ void RollUpBatch::Run(Task& task, unsigned kinds)
         // came in.
         kinds |= FloatsKind;
     }
+    const unsigned waited = kinds & waiting;
+    kinds &= ~waiting;
     if ((kinds & LocationKind) != 0) {
         task.UpdateLocationFromChildren();
     }
@@ -316,14 +318,25 @@ void RollUpBatch::Run(Task& task, unsigned kinds)
     if ((kinds & StatusKind) != 0) {
         task.UpdateStatus();
     }
+    return waited;
 }
 
 void RollUpBatch::Flush()
 {
-    Flush(true);
+    Flush(true, true);
 }
 
 void RollUpBatch::Flush(bool withLocations)
+{
+    Flush(withLocations, true);
+}
+
+void RollUpBatch::FlushTimings()
+{
+    Flush(false, false);
+}
+
+void RollUpBatch::Flush(bool withLocations, bool withFloats)
 {
     if (m_flushing) {
         return;
@@ -332,19 +345,26 @@ void RollUpBatch::Flush(bool withLocations)
     // Reads while the batch runs see what it has done so far, as they would
     // if every roll-up ran at once.
     Unmark();
+    decltype(m_tasks) waiting;
     try {
         // A roll-up gathers its parent's into the batch, one level up, which
-        // this loop reaches after the deeper levels.
+        // this loop reaches after the deeper levels. The float dates that
+        // wait count from the sum tasks' timing as the next flush finds it.
+        const unsigned waitingKinds = withFloats ? 0u : static_cast<unsigned>(FloatsKind);
         while (!m_tasks.empty()) {
             const auto level = m_tasks.begin();
+            const int depth = level->first;
             const std::map<Task*, unsigned> tasks = std::move(level->second);
             m_tasks.erase(level);
             for (const auto& [task, kinds] : tasks) {
                 if (!task->IsDestroying()) {
-                    Run(*task, kinds);
+                    if (const unsigned waited = Run(*task, kinds, waitingKinds); waited != 0) {
+                        waiting[depth][task] |= waited;
+                    }
                 }
             }
         }
+        m_tasks.swap(waiting);
         const std::unordered_set<Location*> locations = withLocations ? std::move(m_locations) : decltype(m_locations)();
         if (withLocations) {
             m_locations.clear();
@@ -358,6 +378,12 @@ void RollUpBatch::Flush(bool withLocations)
             project->UpdateStatus();
         }
     } catch (...) {
+        // What waited still waits.
+        for (auto& [depth, tasks] : waiting) {
+            for (const auto& [task, kinds] : tasks) {
+                m_tasks[depth][task] |= kinds;
+            }
+        }
         m_flushing = false;
         throw;
     }

@@ -36,6 +36,10 @@ public:
     // The same, but the locations' roll-ups wait for the next whole flush:
     // for runs that read the tasks' roll-ups over and over.
     void Flush(bool withLocations);
+    // The same, and the sum tasks' float dates wait too: for scheduling
+    // runs that read the sum tasks' timing between their passes and work
+    // out the leaves' float dates again before their last flush.
+    void FlushTimings();
 
     // The roll-ups, run now or gathered into the active or pending batch.
     static void Timing(Task& sumTask);
@@ -110,10 +114,13 @@ private:
     static RollUpBatch* Gathering(const Object& object);
     static void FlushAllPending(bool withLocations);
     static void FlushPendingFor(const Task& task);
+    void Flush(bool withLocations, bool withFloats);
     // Runs the roll-ups of the task and of those below it, the deepest first.
     void FlushBelow(const Task& top);
     void Add(Task& task, unsigned kind);
-    static void Run(Task& task, unsigned kinds);
+    // Runs the roll-ups of the kinds but those that wait; returns the kinds
+    // that waited, those the ones run would have brought along among them.
+    static unsigned Run(Task& task, unsigned kinds, unsigned waiting = 0);
     static void Gather(Task& task, unsigned kinds);
     template <typename Remove>
     static void ForEachBatch(const Remove& remove);

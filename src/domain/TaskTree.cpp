@@ -2,6 +2,7 @@
 // children's calendar, location, timing, actual timing, floats and status up
 // to their sum task.
 
+#include "date/Exception.h"
 #include "domain/DeleteHauls.h"
 #include "domain/Exception.h"
 #include "domain/Project.h"
@@ -11,6 +12,7 @@
 #include "utils/Exception.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace hl::domain {
 
@@ -129,8 +131,10 @@ void Task::OnBecameSumTask()
 
 void Task::UpdateTimingFromChildren()
 {
-    HL_ASSERT(IsSumTask());
-    const auto [low, high] = GetTimeSpan(GetTasks());
+    const std::vector<Task*> tasks = GetTasks();
+    // A sum task.
+    HL_ASSERT(!tasks.empty());
+    const auto [low, high] = GetTimeSpan(tasks);
     const date::TimeDuration span = calendar()->GetWorkTimeBetween(low, high);
     if (low == startTime() && high == finishTime() && span == duration()) {
         return;
@@ -210,13 +214,33 @@ void Task::UpdateActualTimingFromActuals()
 
 void Task::UpdateFloatFromChildren()
 {
-    HL_ASSERT(IsSumTask());
+    const std::vector<Task*> tasks = GetTasks();
+    // A sum task.
+    HL_ASSERT(!tasks.empty());
     date::Date early;
     date::Date late;
-    for (const Task* task : GetTasks()) {
+    // The offsets are work time from the sum task's start to each child's:
+    // the start's work second is found once, not once per child.
+    const date::Calendar& own = *calendar();
+    std::optional<std::int64_t> startWork;
+    if (startTime().IsValid()) {
+        try {
+            startWork = own.AS2WS(startTime().GetAbsoluteSeconds());
+        } catch (const date::Exception&) {
+        }
+    }
+    for (const Task* task : tasks) {
         date::TimeDuration offset = date::TimeDuration::FromSeconds(0);
         if (startTime().IsValid() && task->startTime().IsValid()) {
-            offset = calendar()->GetWorkTimeBetween(startTime(), task->startTime());
+            if (startWork.has_value()) {
+                try {
+                    offset = date::TimeDuration::FromSeconds(own.AS2WS(task->startTime().GetAbsoluteSeconds()) - *startWork);
+                } catch (const date::Exception&) {
+                    offset = date::TimeDuration();
+                }
+            } else {
+                offset = own.GetWorkTimeBetween(startTime(), task->startTime());
+            }
         }
         const auto shifted = [&offset](const date::Date& date) {
             const std::int64_t seconds = date.GetAbsoluteSeconds() - offset.GetTotalSeconds();
