@@ -79,7 +79,7 @@ private:
     Objects m_objects;
     // The same objects for look-ups, which restores, commits and reference
     // checks make several times per object.
-    ObjectIdIndex m_index;
+    ObjectIdIndex<StateObject> m_index;
     StateManager& m_manager;
     mutable std::unique_ptr<CheckNotes> m_checkNotes;
 };

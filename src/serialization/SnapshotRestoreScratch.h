@@ -7,6 +7,7 @@
 // handed back to the heap one by one between the objects' memory, they would
 // leave it in as many pieces for the next allocations to sort through.
 
+#include "serialization/ObjectIdIndex.h"
 #include "serialization/Snapshot.h"
 #include "serialization/UuidHash.h"
 
@@ -41,6 +42,12 @@ struct Snapshot::RestoreScratch {
     };
     std::vector<Queued> queue;
     std::size_t next = 0;
+    // A whole stored state reached from its root: every stored object is
+    // looked up once, when first named, and the snapshot's own map would
+    // cost a walk through its buckets and nodes for each. Filled on the walk
+    // that checks the classes; empty otherwise.
+    ObjectIdIndex<SnapshotObject> stored;
+    bool storedIndexed = false;
     // A restore of some ids only: a live object outside them is as this
     // snapshot stores it already, so a reference to it is not followed.
     const IdSet* only = nullptr;

@@ -244,6 +244,8 @@ StateObject* Snapshot::QueueRestoreObject(
         stored = passed->second.stored;
     } else if (object != nullptr && scratch.only != nullptr && scratch.only->count(objectId) == 0) {
         // Left as it is: neither restored nor validated.
+    } else if (scratch.storedIndexed) {
+        stored = scratch.stored.Find(objectId);
     } else if (const auto it = m_objects.find(objectId); it != m_objects.end()) {
         stored = &it->second;
     }
@@ -299,14 +301,31 @@ void Snapshot::RestoreAndValidateObjects(
     ReleaseRestoreScratch();
     const ObjectFactory& factory = ObjectFactory::GetInstance();
 
+    // The root object of a complete stored state, found on the walk below.
+    boost::uuids::uuid rootObjectId {};
     if (m_parent == nullptr) {
         // A complete stored state, as read from a file: refuse objects of
-        // classes this program does not know rather than drop them.
-        for (const auto& entry : m_objects) {
+        // classes this program does not know rather than drop them. Reached
+        // from its root, each object is looked up by id: the walk files them
+        // for that too.
+        const bool fromRoot = !rootClassId.is_nil();
+        RestoreScratch& scratch = GetRestoreScratch();
+        if (fromRoot) {
+            scratch.stored.Reserve(m_objects.size());
+        }
+        for (auto& entry : m_objects) {
             if (!factory.IsRegistered(entry.second.GetClassId())) {
                 ThrowUnknownClass(entry.second);
             }
+            if (fromRoot) {
+                scratch.stored.Insert(entry.first, &entry.second);
+                if (entry.second.GetClassId() == rootClassId) {
+                    HL_ASSERT(rootObjectId.is_nil());
+                    rootObjectId = entry.first;
+                }
+            }
         }
+        scratch.storedIndexed = fromRoot;
     }
 
     for (const auto& o : m_destroyed) {
@@ -332,13 +351,6 @@ void Snapshot::RestoreAndValidateObjects(
             QueueRestoreObject(entry.first, objectManager, &entry.second);
         }
     } else {
-        boost::uuids::uuid rootObjectId {};
-        for (const auto& entry : m_objects) {
-            if (entry.second.GetClassId() == rootClassId) {
-                HL_ASSERT(rootObjectId.is_nil());
-                rootObjectId = entry.first;
-            }
-        }
         if (!rootObjectId.is_nil()) {
             QueueRestoreObject(rootObjectId, objectManager);
         }
