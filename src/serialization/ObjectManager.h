@@ -10,6 +10,7 @@
 
 #include <boost/uuid/uuid.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 
@@ -43,6 +44,9 @@ public:
         m_index.Reserve(m_objects.size() + count);
     }
     const Objects& GetObjects() const noexcept { return m_objects; }
+    // How many times an object left the registry: a pass that holds live
+    // objects by address sees from it whether any of them may be gone.
+    std::size_t GetRemovalCount() const noexcept { return m_removals; }
     StateManager& GetStateManager() const noexcept { return m_manager; }
 
     // An object of that class re-created under that id through the object
@@ -82,6 +86,7 @@ private:
     ObjectIdIndex<StateObject> m_index;
     StateManager& m_manager;
     mutable std::unique_ptr<CheckNotes> m_checkNotes;
+    std::size_t m_removals = 0;
 };
 
 } // namespace hl::serialization

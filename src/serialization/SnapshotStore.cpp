@@ -43,14 +43,21 @@ namespace {
 // reference each other, nowhere near the order they lie in memory.
 constexpr std::size_t PrefetchAhead = 12;
 
+// An object to validate: its id, the live object found under it when the
+// order was made, and its stored state.
+struct ValidationEntry {
+    boost::uuids::uuid id;
+    StateObject* object;
+    SnapshotObject* stored;
+};
+
 // The objects of the pass set (ids with their stored states) that the
 // manager holds, in validation order: each after everything it references
 // and before everything depending on it; each with its stored state.
 template <class Ids>
-std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
-    const Ids& ids, const ObjectManager& objectManager)
+std::vector<ValidationEntry> GetValidationOrder(const Ids& ids, const ObjectManager& objectManager)
 {
-    std::vector<const StateObject*> vertices;
+    std::vector<StateObject*> vertices;
     std::vector<SnapshotObject*> stored;
     vertices.reserve(ids.size());
     stored.reserve(ids.size());
@@ -58,7 +65,7 @@ std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
         if (state.inPlace) {
             continue; // as valid as it was
         }
-        if (const StateObject* object = objectManager.GetObject(id)) {
+        if (StateObject* object = objectManager.GetObject(id)) {
             vertices.push_back(object);
             stored.push_back(state.stored);
         }
@@ -104,10 +111,10 @@ std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
     order.reserve(vertices.size());
     boost::topological_sort(graph, std::back_inserter(order));
 
-    std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> result;
+    std::vector<ValidationEntry> result;
     result.reserve(order.size());
     for (const std::size_t index : order) {
-        result.emplace_back(vertices[index]->GetObjectId(), stored[index]);
+        result.push_back({vertices[index]->GetObjectId(), vertices[index], stored[index]});
     }
     return result;
 }
@@ -578,20 +585,28 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
         }
     }
 
-    const std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> order
-        = GetValidationOrder(GetRestoreScratch().passed, objectManager);
+    const std::vector<ValidationEntry> order = GetValidationOrder(GetRestoreScratch().passed, objectManager);
     // Released rather than cleared: a set keeps the slots it grew to, and
     // clearing or walking them would cost every later restore of this node.
     ReleaseRestoreScratch();
     {
         utils::ProgressScope scope(order.size());
+        // While no object leaves the manager, each is the one the order
+        // found, and none is looked up again by id (among a whole
+        // document's, each look-up waits on memory); once one has gone, any
+        // may be, and each is asked for by id.
+        const std::size_t removals = objectManager.GetRemovalCount();
+        const auto liveObject = [&objectManager, removals](const ValidationEntry& entry) {
+            return objectManager.GetRemovalCount() == removals ? entry.object : objectManager.GetObject(entry.id);
+        };
         for (std::size_t i = 0; i < order.size(); ++i) {
-            const auto& [id, stored] = order[i];
+            const ValidationEntry& entry = order[i];
             if (i + PrefetchAhead < order.size()) {
                 // Only asked for: an object destroyed by its turn is never read.
-                PrefetchObjectBody(objectManager.GetObject(order[i + PrefetchAhead].first));
+                PrefetchObjectBody(liveObject(order[i + PrefetchAhead]));
             }
-            StateObject* object = objectManager.GetObject(id);
+            StateObject* object = liveObject(entry);
+            SnapshotObject* stored = entry.stored;
             // An object this snapshot does not store is not validated.
             if (object != nullptr && stored != nullptr) {
                 ValidateObject(*object, *stored, objectManager);

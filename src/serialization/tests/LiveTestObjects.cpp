@@ -2,6 +2,8 @@
 
 #include "serialization/Memento.h"
 #include "serialization/ObjectFactory.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/StateManager.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 
@@ -25,6 +27,7 @@ void RegisterLiveTestClasses()
         factory.Register<TestRuledLeaf>(TestRuledLeaf::ClassId());
         factory.Register<TestValidatedLeaf>(TestValidatedLeaf::ClassId());
         factory.Register<TestGroup>(TestGroup::ClassId());
+        factory.Register<TestPruningLeaf>(TestPruningLeaf::ClassId());
     });
 }
 
@@ -149,6 +152,28 @@ void TestValidatedLeaf::ManageState(Memento& memento)
     StateObject::ManageState(memento);
     if (memento.GetOperation() == Memento::VALIDATE) {
         m_validations.SetValueImpl(m_validations.GetValueRef() + 1);
+    }
+}
+
+boost::uuids::uuid TestPruningLeaf::ClassId()
+{
+    return MakeId("6b2d9e14-3a7c-4f08-9d51-c7e2a0f48b36");
+}
+
+TestPruningLeaf::TestPruningLeaf(StateManager& manager, const boost::uuids::uuid& objectId)
+    : StateObject(manager, objectId)
+{
+}
+
+void TestPruningLeaf::ManageState(Memento& memento)
+{
+    StateObject::ManageState(memento);
+    if (memento.GetOperation() == Memento::VALIDATE) {
+        ++s_validations;
+        const std::string& prey = m_prey.GetValueRef();
+        if (StateObject* object = GetStateManager().GetObjectManager().GetObject(ParseUuid(prey))) {
+            object->Destroy();
+        }
     }
 }
 

@@ -109,6 +109,25 @@ TEST_F(SnapshotStoreTest, RestoreReachesReferencedObjectsAndValidatesParentsFirs
     transaction.Commit("destroy");
 }
 
+// Two leaves that each destroy the other when validated: the first one
+// validated destroys the second before its turn, and the second is neither
+// validated nor read.
+TEST_F(SnapshotStoreTest, ObjectDestroyedByAnEarlierValidationIsNotValidated)
+{
+    auto* a = Create<TestPruningLeaf>(m_manager, A);
+    auto* b = Create<TestPruningLeaf>(m_manager, B);
+    a->m_prey.SetValueImpl(FormatUuid(B));
+    b->m_prey.SetValueImpl(FormatUuid(A));
+    Snapshot snapshot(Snapshot::Tag {}, "file", nullptr, 1);
+    snapshot.StoreObject(*a);
+    snapshot.StoreObject(*b);
+    TestPruningLeaf::s_validations = 0;
+    StateManager manager(boost::uuids::uuid {}, &snapshot, false);
+    EXPECT_EQ(TestPruningLeaf::s_validations, 1);
+    ASSERT_EQ(manager.GetObjectManager().GetObjects().size(), 1u);
+    EXPECT_TRUE(manager.GetObjectManager().GetObjects().begin()->second->IsCreated());
+}
+
 TEST_F(SnapshotStoreTest, RootClassRestoreStartsFromTheOneObjectOfTheRootClass)
 {
     const auto rootClass = TestLeaf::ClassId();
