@@ -25,6 +25,8 @@ struct Snapshot::RestoreScratch {
     struct Passed {
         // Null where none is stored.
         SnapshotObject* stored = nullptr;
+        // The live object last reached under the id; null where none was.
+        StateObject* object = nullptr;
         // Restored in place (StateObject::IsRestoredInPlace): not validated.
         bool inPlace = false;
     };
@@ -48,6 +50,11 @@ struct Snapshot::RestoreScratch {
     // that checks the classes; empty otherwise.
     ObjectIdIndex<SnapshotObject> stored;
     bool storedIndexed = false;
+    // The manager's count of removals when the first id was reached: while
+    // it stays the same, each live object reached is still the one filed
+    // under its id, and ordering them looks none up again.
+    std::size_t removals = 0;
+    bool removalsNoted = false;
     // A restore of some ids only: a live object outside them is as this
     // snapshot stores it already, so a reference to it is not followed.
     const IdSet* only = nullptr;

@@ -51,12 +51,15 @@ struct ValidationEntry {
     SnapshotObject* stored;
 };
 
-// The objects of the pass set (ids with their stored states) that the
-// manager holds, in validation order: each after everything it references
-// and before everything depending on it; each with its stored state.
-template <class Ids>
-std::vector<ValidationEntry> GetValidationOrder(const Ids& ids, const ObjectManager& objectManager)
+// The objects of the ids a restore reached (with their stored states) that
+// the manager holds, in validation order: each after everything it
+// references and before everything depending on it; each with its stored
+// state.
+template <class Scratch>
+std::vector<ValidationEntry> GetValidationOrder(const Scratch& scratch, const ObjectManager& objectManager)
 {
+    const auto& ids = scratch.passed;
+    const bool reachedStayed = scratch.removalsNoted && objectManager.GetRemovalCount() == scratch.removals;
     std::vector<StateObject*> vertices;
     std::vector<SnapshotObject*> stored;
     vertices.reserve(ids.size());
@@ -65,7 +68,7 @@ std::vector<ValidationEntry> GetValidationOrder(const Ids& ids, const ObjectMana
         if (state.inPlace) {
             continue; // as valid as it was
         }
-        if (StateObject* object = objectManager.GetObject(id)) {
+        if (StateObject* object = reachedStayed && state.object != nullptr ? state.object : objectManager.GetObject(id)) {
             vertices.push_back(object);
             stored.push_back(state.stored);
         }
@@ -236,6 +239,10 @@ StateObject* Snapshot::QueueRestoreObject(
 {
     StateObject* object = objectManager.GetObject(objectId);
     RestoreScratch& scratch = GetRestoreScratch();
+    if (!scratch.removalsNoted) {
+        scratch.removals = objectManager.GetRemovalCount();
+        scratch.removalsNoted = true;
+    }
     // Most references name an object reached before: it is live and queued
     // already, and nothing more is looked up for it.
     const auto [passed, first] = scratch.passed.try_emplace(objectId);
@@ -286,6 +293,7 @@ StateObject* Snapshot::QueueRestoreObject(
         }
         throw;
     }
+    passed->second.object = object;
     if (first && object != nullptr) {
         scratch.queue.push_back({object, stored, created, &passed->second});
     }
@@ -585,7 +593,7 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
         }
     }
 
-    const std::vector<ValidationEntry> order = GetValidationOrder(GetRestoreScratch().passed, objectManager);
+    const std::vector<ValidationEntry> order = GetValidationOrder(GetRestoreScratch(), objectManager);
     // Released rather than cleared: a set keeps the slots it grew to, and
     // clearing or walking them would cost every later restore of this node.
     ReleaseRestoreScratch();
