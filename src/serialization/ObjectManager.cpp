@@ -61,6 +61,7 @@ void ObjectManager::Add(StateObject& object)
     const bool added = m_objects.emplace(object.GetObjectId(), &object).second;
     HL_ASSERT(added);
     m_index.Insert(object.GetObjectId(), &object);
+    ++m_additions;
 }
 
 void ObjectManager::Remove(const boost::uuids::uuid& objectId)

@@ -47,6 +47,9 @@ public:
     // How many times an object left the registry: a pass that holds live
     // objects by address sees from it whether any of them may be gone.
     std::size_t GetRemovalCount() const noexcept { return m_removals; }
+    // The same for objects filed: whether any came in other than through a
+    // pass that counts those it made.
+    std::size_t GetAdditionCount() const noexcept { return m_additions; }
     StateManager& GetStateManager() const noexcept { return m_manager; }
 
     // An object of that class re-created under that id through the object
@@ -87,6 +90,7 @@ private:
     StateManager& m_manager;
     mutable std::unique_ptr<CheckNotes> m_checkNotes;
     std::size_t m_removals = 0;
+    std::size_t m_additions = 0;
 };
 
 } // namespace hl::serialization

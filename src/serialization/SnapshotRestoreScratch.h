@@ -50,10 +50,16 @@ struct Snapshot::RestoreScratch {
     // that checks the classes; empty otherwise.
     ObjectIdIndex<SnapshotObject> stored;
     bool storedIndexed = false;
-    // The manager's count of removals when the first id was reached: while
-    // it stays the same, each live object reached is still the one filed
-    // under its id, and ordering them looks none up again.
+    // The manager's counts of removals and additions when the first id was
+    // reached. While the removals stay the same, each live object reached is
+    // still the one filed under its id, and neither a later reference to it
+    // nor ordering them looks it up again. When the manager held no object
+    // then and every object added since is one this restore made (made),
+    // each live object is one reached: an id not reached yet names none.
     std::size_t removals = 0;
+    std::size_t additions = 0;
+    std::size_t made = 0;
+    bool startedEmpty = false;
     bool removalsNoted = false;
     // A restore of some ids only: a live object outside them is as this
     // snapshot stores it already, so a reference to it is not followed.

@@ -237,15 +237,24 @@ StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, Ob
 StateObject* Snapshot::QueueRestoreObject(
     const boost::uuids::uuid& objectId, ObjectManager& objectManager, std::optional<SnapshotObject*> known)
 {
-    StateObject* object = objectManager.GetObject(objectId);
     RestoreScratch& scratch = GetRestoreScratch();
     if (!scratch.removalsNoted) {
         scratch.removals = objectManager.GetRemovalCount();
+        scratch.additions = objectManager.GetAdditionCount();
+        scratch.startedEmpty = objectManager.GetObjects().empty();
         scratch.removalsNoted = true;
     }
     // Most references name an object reached before: it is live and queued
     // already, and nothing more is looked up for it.
     const auto [passed, first] = scratch.passed.try_emplace(objectId);
+    if (!first && passed->second.object != nullptr && objectManager.GetRemovalCount() == scratch.removals) {
+        return passed->second.object;
+    }
+    // At an open, the first reference to an object finds none live under
+    // its id without asking.
+    const bool noneUnreached = scratch.startedEmpty
+        && objectManager.GetAdditionCount() - scratch.additions == scratch.made;
+    StateObject* object = first && noneUnreached ? nullptr : objectManager.GetObject(objectId);
     if (!first && object != nullptr) {
         return object;
     }
@@ -285,6 +294,7 @@ StateObject* Snapshot::QueueRestoreObject(
                 objectManager.GetStateManager().GetHistoryManager(), objectId);
             object = objectManager.CreateObject(stored->GetClassId(), objectId);
             created = object != nullptr;
+            scratch.made += created ? 1 : 0;
         }
     } catch (...) {
         // Not reached after all: a later reference tries again.

@@ -28,6 +28,7 @@ void RegisterLiveTestClasses()
         factory.Register<TestValidatedLeaf>(TestValidatedLeaf::ClassId());
         factory.Register<TestGroup>(TestGroup::ClassId());
         factory.Register<TestPruningLeaf>(TestPruningLeaf::ClassId());
+        factory.Register<TestSpawningLeaf>(TestSpawningLeaf::ClassId());
     });
 }
 
@@ -173,6 +174,27 @@ void TestPruningLeaf::ManageState(Memento& memento)
         const std::string& prey = m_prey.GetValueRef();
         if (StateObject* object = GetStateManager().GetObjectManager().GetObject(ParseUuid(prey))) {
             object->Destroy();
+        }
+    }
+}
+
+boost::uuids::uuid TestSpawningLeaf::ClassId()
+{
+    return MakeId("d47a0e93-5c1b-4e26-8f3d-2b9c6a1e05f7");
+}
+
+TestSpawningLeaf::TestSpawningLeaf(StateManager& manager, const boost::uuids::uuid& objectId)
+    : StateObject(manager, objectId)
+{
+}
+
+void TestSpawningLeaf::ManageState(Memento& memento)
+{
+    StateObject::ManageState(memento);
+    if (memento.GetOperation() == Memento::RESTORE) {
+        const boost::uuids::uuid id = ParseUuid(m_spawn.GetValueRef());
+        if (GetStateManager().GetObjectManager().GetObject(id) == nullptr) {
+            Create<TestNode>(GetStateManager(), id);
         }
     }
 }

@@ -128,6 +128,27 @@ TEST_F(SnapshotStoreTest, ObjectDestroyedByAnEarlierValidationIsNotValidated)
     EXPECT_TRUE(manager.GetObjectManager().GetObjects().begin()->second->IsCreated());
 }
 
+// An open makes every object it reaches, but one object's restore may make
+// another: a reference read after that finds the object made, though the
+// restore never reached its id before.
+TEST_F(SnapshotStoreTest, ReferenceFindsAnObjectMadeDuringTheRestore)
+{
+    auto* spawner = Create<TestSpawningLeaf>(m_manager, A);
+    auto* node = Create<TestNode>(m_manager, B);
+    auto* spawned = Create<TestNode>(m_manager, C);
+    spawner->m_spawn.SetValueImpl(FormatUuid(C));
+    spawner->m_next.SetValueImpl(node);
+    node->SetParent(spawned);
+    Snapshot snapshot(Snapshot::Tag {}, "file", nullptr, 1);
+    snapshot.StoreObject(*spawner);
+    snapshot.StoreObject(*node);
+    StateManager manager(TestSpawningLeaf::ClassId(), &snapshot, false);
+    auto* restored = dynamic_cast<TestNode*>(manager.GetObjectManager().GetObject(B));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NE(restored->GetParent(), nullptr);
+    EXPECT_EQ(restored->GetParent(), manager.GetObjectManager().GetObject(C));
+}
+
 TEST_F(SnapshotStoreTest, RootClassRestoreStartsFromTheOneObjectOfTheRootClass)
 {
     const auto rootClass = TestLeaf::ClassId();
