@@ -117,23 +117,38 @@ public:
         }
     }
 
-    // Before the store of each id in turn.
-    void Advance() noexcept
+    // What was looked up for an id: its live object and its state in the
+    // snapshot read (null where there is none), while no object has left
+    // the manager since.
+    struct Entry {
+        const boost::uuids::uuid* id = nullptr;
+        StateObject* object = nullptr;
+        const SnapshotObject* stored = nullptr;
+        std::size_t removals = 0;
+    };
+
+    // Before the store of each id in turn; the entry fetched for that id.
+    Entry Advance() noexcept
     {
         const Entry& near = m_ring[(m_at + Ahead / 4) % Ahead];
         PrefetchObjectMembers(near.object, near.stored);
         const Entry& middle = m_ring[(m_at + Ahead / 2) % Ahead];
         PrefetchObjectLists(middle.object, middle.stored);
+        const Entry current = m_ring[m_at];
         Fetch(m_ring[m_at]);
         m_at = (m_at + 1) % Ahead;
+        return current;
+    }
+
+    // Whether the entry still holds for the id: the one fetched for it, with
+    // every object it names still there.
+    bool Holds(const Entry& entry, const boost::uuids::uuid& id) const noexcept
+    {
+        return entry.id == &id && entry.removals == m_objects.GetRemovalCount();
     }
 
 private:
     static constexpr std::size_t Ahead = 8;
-    struct Entry {
-        const StateObject* object = nullptr;
-        const SnapshotObject* stored = nullptr;
-    };
 
     void Fetch(Entry& entry) noexcept
     {
@@ -142,6 +157,8 @@ private:
             return;
         }
         const boost::uuids::uuid& id = *m_next++;
+        entry.id = &id;
+        entry.removals = m_objects.GetRemovalCount();
         entry.object = m_objects.GetObject(id);
         if (m_read != nullptr) {
             const auto it = m_read->GetObjects().find(id);
@@ -455,8 +472,10 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
         }
         StorePrefetch prefetch(m_createdSinceCommit, m_objectManager, m_loaded);
         for (const auto& id : m_createdSinceCommit) {
-            prefetch.Advance();
-            StateObject* object = m_objectManager.GetObject(id);
+            // What the prefetch looked up a few ids ago is not looked up again.
+            const auto fetched = prefetch.Advance();
+            const bool holds = prefetch.Holds(fetched, id);
+            StateObject* object = holds ? fetched.object : m_objectManager.GetObject(id);
             if (object == nullptr) {
                 HL_THROW_MESSAGE("m_objectManager.GetObject(id)");
             }
@@ -467,8 +486,12 @@ DiffStats HistoryManager::Commit(const std::string& message, CommitFlags flags)
             const bool recreated = m_fullSnapshot->HasObject(id);
             if (recreated) {
                 m_head->MoveObject(*m_fullSnapshot, id);
+                StoreInFullSnapshot(*object, m_head);
+            } else if (holds && m_loaded != nullptr) {
+                m_fullSnapshot->StoreSharedObject(*object, fetched.stored, m_storeScratch);
+            } else {
+                StoreInFullSnapshot(*object, m_loaded);
             }
-            StoreInFullSnapshot(*object, recreated ? m_head : m_loaded);
             m_fullSnapshot->MarkCreated(id, false);
             node.CopyObject(*m_fullSnapshot, id);
             if (recreated) {
@@ -545,8 +568,8 @@ DiffStats HistoryManager::AmendChangesIntoEmptyHead(const std::string& message)
         step.GetParent()->ReserveDestroyed(m_createdSinceCommit.size());
         StorePrefetch prefetch(m_createdSinceCommit, m_objectManager, nullptr);
         for (const auto& id : m_createdSinceCommit) {
-            prefetch.Advance();
-            StateObject* object = m_objectManager.GetObject(id);
+            const auto fetched = prefetch.Advance();
+            StateObject* object = prefetch.Holds(fetched, id) ? fetched.object : m_objectManager.GetObject(id);
             if (object == nullptr) {
                 HL_THROW_MESSAGE("m_objectManager.GetObject(id)");
             }

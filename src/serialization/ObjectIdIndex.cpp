@@ -21,12 +21,14 @@ std::size_t SlotsFor(std::size_t count)
 
 } // namespace
 
-std::size_t ObjectIdIndex::GetHome(const boost::uuids::uuid& id) const noexcept
+template <class Object>
+std::size_t ObjectIdIndex<Object>::GetHome(const boost::uuids::uuid& id) const noexcept
 {
     return UuidHash()(id) & m_mask;
 }
 
-StateObject* ObjectIdIndex::Find(const boost::uuids::uuid& id) const noexcept
+template <class Object>
+Object* ObjectIdIndex<Object>::Find(const boost::uuids::uuid& id) const noexcept
 {
     if (m_size == 0) {
         return nullptr;
@@ -42,7 +44,8 @@ StateObject* ObjectIdIndex::Find(const boost::uuids::uuid& id) const noexcept
     }
 }
 
-bool ObjectIdIndex::Insert(const boost::uuids::uuid& id, StateObject* object)
+template <class Object>
+bool ObjectIdIndex<Object>::Insert(const boost::uuids::uuid& id, Object* object)
 {
     if ((m_size + 1) * 2 > m_slots.size()) {
         Rehash(SlotsFor(m_size + 1));
@@ -61,7 +64,8 @@ bool ObjectIdIndex::Insert(const boost::uuids::uuid& id, StateObject* object)
     }
 }
 
-void ObjectIdIndex::Erase(const boost::uuids::uuid& id) noexcept
+template <class Object>
+void ObjectIdIndex<Object>::Erase(const boost::uuids::uuid& id) noexcept
 {
     if (m_size == 0) {
         return;
@@ -90,21 +94,24 @@ void ObjectIdIndex::Erase(const boost::uuids::uuid& id) noexcept
     --m_size;
 }
 
-void ObjectIdIndex::Clear() noexcept
+template <class Object>
+void ObjectIdIndex<Object>::Clear() noexcept
 {
     std::vector<Slot>().swap(m_slots);
     m_size = 0;
     m_mask = 0;
 }
 
-void ObjectIdIndex::Reserve(std::size_t count)
+template <class Object>
+void ObjectIdIndex<Object>::Reserve(std::size_t count)
 {
     if (count * 2 > m_slots.size()) {
         Rehash(SlotsFor(count));
     }
 }
 
-void ObjectIdIndex::Rehash(std::size_t slotCount)
+template <class Object>
+void ObjectIdIndex<Object>::Rehash(std::size_t slotCount)
 {
     std::vector<Slot> old(slotCount);
     old.swap(m_slots);
@@ -120,5 +127,8 @@ void ObjectIdIndex::Rehash(std::size_t slotCount)
         }
     }
 }
+
+template class ObjectIdIndex<StateObject>;
+template class ObjectIdIndex<SnapshotObject>;
 
 } // namespace hl::serialization

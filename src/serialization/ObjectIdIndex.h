@@ -1,9 +1,10 @@
 #pragma once
 
-// Live state objects by object id, for look-ups: one flat table of slots
-// with linear probing, so that finding an object among many touches one or
-// two places in memory rather than the nodes and buckets of a node-based
-// map. Holds pointers only; it owns nothing.
+// Objects by object id, for look-ups: one flat table of slots with linear
+// probing, so that finding an object among many touches one or two places
+// in memory rather than the nodes and buckets of a node-based map. Holds
+// pointers only; it owns nothing. Made for live state objects and for the
+// stored states of a snapshot being restored.
 
 #include <boost/uuid/uuid.hpp>
 
@@ -13,17 +14,19 @@
 
 namespace hl::serialization {
 
+class SnapshotObject;
 class StateObject;
 
+template <class Object>
 class ObjectIdIndex {
 public:
     // Files the object under the id; false (and nothing changed) when the id
     // is filed already. The object must not be null.
-    bool Insert(const boost::uuids::uuid& id, StateObject* object);
+    bool Insert(const boost::uuids::uuid& id, Object* object);
     // Removes the id; an id not filed is ignored.
     void Erase(const boost::uuids::uuid& id) noexcept;
     // The object filed under the id, or null.
-    StateObject* Find(const boost::uuids::uuid& id) const noexcept;
+    Object* Find(const boost::uuids::uuid& id) const noexcept;
     void Clear() noexcept;
     // Room for count ids in all, so that filing them moves nothing.
     void Reserve(std::size_t count);
@@ -32,7 +35,7 @@ public:
 private:
     struct Slot {
         boost::uuids::uuid id;
-        StateObject* object = nullptr; // null: the slot is free
+        Object* object = nullptr; // null: the slot is free
     };
 
     std::size_t GetHome(const boost::uuids::uuid& id) const noexcept;
@@ -44,5 +47,8 @@ private:
     // The number of slots minus one (the slot count is a power of two).
     std::size_t m_mask = 0;
 };
+
+extern template class ObjectIdIndex<StateObject>;
+extern template class ObjectIdIndex<SnapshotObject>;
 
 } // namespace hl::serialization

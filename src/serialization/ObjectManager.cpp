@@ -61,12 +61,14 @@ void ObjectManager::Add(StateObject& object)
     const bool added = m_objects.emplace(object.GetObjectId(), &object).second;
     HL_ASSERT(added);
     m_index.Insert(object.GetObjectId(), &object);
+    ++m_additions;
 }
 
 void ObjectManager::Remove(const boost::uuids::uuid& objectId)
 {
     m_objects.erase(objectId);
     m_index.Erase(objectId);
+    ++m_removals;
 }
 
 StateObject* ObjectManager::GetObject(const boost::uuids::uuid& objectId) const
@@ -116,6 +118,7 @@ void ObjectManager::RenewObjectIds()
     const Objects objects = std::move(m_objects);
     m_objects.clear();
     m_index.Clear();
+    ++m_removals;
     for (const auto& entry : objects) {
         entry.second->RenewObjectId();
     }
@@ -148,6 +151,7 @@ void ObjectManager::DestroyAllObjects()
         StateObject* object = m_objects.begin()->second;
         m_objects.erase(m_objects.begin());
         m_index.Erase(object->GetObjectId());
+        ++m_removals;
         // Cleared first, so no state object goes through another one's
         // destroyed signal and no tie can refuse.
         try {

@@ -10,6 +10,7 @@
 
 #include <boost/uuid/uuid.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 
@@ -43,6 +44,12 @@ public:
         m_index.Reserve(m_objects.size() + count);
     }
     const Objects& GetObjects() const noexcept { return m_objects; }
+    // How many times an object left the registry: a pass that holds live
+    // objects by address sees from it whether any of them may be gone.
+    std::size_t GetRemovalCount() const noexcept { return m_removals; }
+    // The same for objects filed: whether any came in other than through a
+    // pass that counts those it made.
+    std::size_t GetAdditionCount() const noexcept { return m_additions; }
     StateManager& GetStateManager() const noexcept { return m_manager; }
 
     // An object of that class re-created under that id through the object
@@ -79,9 +86,11 @@ private:
     Objects m_objects;
     // The same objects for look-ups, which restores, commits and reference
     // checks make several times per object.
-    ObjectIdIndex m_index;
+    ObjectIdIndex<StateObject> m_index;
     StateManager& m_manager;
     mutable std::unique_ptr<CheckNotes> m_checkNotes;
+    std::size_t m_removals = 0;
+    std::size_t m_additions = 0;
 };
 
 } // namespace hl::serialization

@@ -43,14 +43,24 @@ namespace {
 // reference each other, nowhere near the order they lie in memory.
 constexpr std::size_t PrefetchAhead = 12;
 
-// The objects of the pass set (ids with their stored states) that the
-// manager holds, in validation order: each after everything it references
-// and before everything depending on it; each with its stored state.
-template <class Ids>
-std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
-    const Ids& ids, const ObjectManager& objectManager)
+// An object to validate: its id, the live object found under it when the
+// order was made, and its stored state.
+struct ValidationEntry {
+    boost::uuids::uuid id;
+    StateObject* object;
+    SnapshotObject* stored;
+};
+
+// The objects of the ids a restore reached (with their stored states) that
+// the manager holds, in validation order: each after everything it
+// references and before everything depending on it; each with its stored
+// state.
+template <class Scratch>
+std::vector<ValidationEntry> GetValidationOrder(const Scratch& scratch, const ObjectManager& objectManager)
 {
-    std::vector<const StateObject*> vertices;
+    const auto& ids = scratch.passed;
+    const bool reachedStayed = scratch.removalsNoted && objectManager.GetRemovalCount() == scratch.removals;
+    std::vector<StateObject*> vertices;
     std::vector<SnapshotObject*> stored;
     vertices.reserve(ids.size());
     stored.reserve(ids.size());
@@ -58,7 +68,7 @@ std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
         if (state.inPlace) {
             continue; // as valid as it was
         }
-        if (const StateObject* object = objectManager.GetObject(id)) {
+        if (StateObject* object = reachedStayed && state.object != nullptr ? state.object : objectManager.GetObject(id)) {
             vertices.push_back(object);
             stored.push_back(state.stored);
         }
@@ -104,10 +114,10 @@ std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> GetValidationOrder(
     order.reserve(vertices.size());
     boost::topological_sort(graph, std::back_inserter(order));
 
-    std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> result;
+    std::vector<ValidationEntry> result;
     result.reserve(order.size());
     for (const std::size_t index : order) {
-        result.emplace_back(vertices[index]->GetObjectId(), stored[index]);
+        result.push_back({vertices[index]->GetObjectId(), vertices[index], stored[index]});
     }
     return result;
 }
@@ -227,11 +237,24 @@ StateObject* Snapshot::QueueRestoreObject(const boost::uuids::uuid& objectId, Ob
 StateObject* Snapshot::QueueRestoreObject(
     const boost::uuids::uuid& objectId, ObjectManager& objectManager, std::optional<SnapshotObject*> known)
 {
-    StateObject* object = objectManager.GetObject(objectId);
     RestoreScratch& scratch = GetRestoreScratch();
+    if (!scratch.removalsNoted) {
+        scratch.removals = objectManager.GetRemovalCount();
+        scratch.additions = objectManager.GetAdditionCount();
+        scratch.startedEmpty = objectManager.GetObjects().empty();
+        scratch.removalsNoted = true;
+    }
     // Most references name an object reached before: it is live and queued
     // already, and nothing more is looked up for it.
     const auto [passed, first] = scratch.passed.try_emplace(objectId);
+    if (!first && passed->second.object != nullptr && objectManager.GetRemovalCount() == scratch.removals) {
+        return passed->second.object;
+    }
+    // At an open, the first reference to an object finds none live under
+    // its id without asking.
+    const bool noneUnreached = scratch.startedEmpty
+        && objectManager.GetAdditionCount() - scratch.additions == scratch.made;
+    StateObject* object = first && noneUnreached ? nullptr : objectManager.GetObject(objectId);
     if (!first && object != nullptr) {
         return object;
     }
@@ -244,6 +267,8 @@ StateObject* Snapshot::QueueRestoreObject(
         stored = passed->second.stored;
     } else if (object != nullptr && scratch.only != nullptr && scratch.only->count(objectId) == 0) {
         // Left as it is: neither restored nor validated.
+    } else if (scratch.storedIndexed) {
+        stored = scratch.stored.Find(objectId);
     } else if (const auto it = m_objects.find(objectId); it != m_objects.end()) {
         stored = &it->second;
     }
@@ -269,6 +294,7 @@ StateObject* Snapshot::QueueRestoreObject(
                 objectManager.GetStateManager().GetHistoryManager(), objectId);
             object = objectManager.CreateObject(stored->GetClassId(), objectId);
             created = object != nullptr;
+            scratch.made += created ? 1 : 0;
         }
     } catch (...) {
         // Not reached after all: a later reference tries again.
@@ -277,6 +303,7 @@ StateObject* Snapshot::QueueRestoreObject(
         }
         throw;
     }
+    passed->second.object = object;
     if (first && object != nullptr) {
         scratch.queue.push_back({object, stored, created, &passed->second});
     }
@@ -299,14 +326,31 @@ void Snapshot::RestoreAndValidateObjects(
     ReleaseRestoreScratch();
     const ObjectFactory& factory = ObjectFactory::GetInstance();
 
+    // The root object of a complete stored state, found on the walk below.
+    boost::uuids::uuid rootObjectId {};
     if (m_parent == nullptr) {
         // A complete stored state, as read from a file: refuse objects of
-        // classes this program does not know rather than drop them.
-        for (const auto& entry : m_objects) {
+        // classes this program does not know rather than drop them. Reached
+        // from its root, each object is looked up by id: the walk files them
+        // for that too.
+        const bool fromRoot = !rootClassId.is_nil();
+        RestoreScratch& scratch = GetRestoreScratch();
+        if (fromRoot) {
+            scratch.stored.Reserve(m_objects.size());
+        }
+        for (auto& entry : m_objects) {
             if (!factory.IsRegistered(entry.second.GetClassId())) {
                 ThrowUnknownClass(entry.second);
             }
+            if (fromRoot) {
+                scratch.stored.Insert(entry.first, &entry.second);
+                if (entry.second.GetClassId() == rootClassId) {
+                    HL_ASSERT(rootObjectId.is_nil());
+                    rootObjectId = entry.first;
+                }
+            }
         }
+        scratch.storedIndexed = fromRoot;
     }
 
     for (const auto& o : m_destroyed) {
@@ -332,13 +376,6 @@ void Snapshot::RestoreAndValidateObjects(
             QueueRestoreObject(entry.first, objectManager, &entry.second);
         }
     } else {
-        boost::uuids::uuid rootObjectId {};
-        for (const auto& entry : m_objects) {
-            if (entry.second.GetClassId() == rootClassId) {
-                HL_ASSERT(rootObjectId.is_nil());
-                rootObjectId = entry.first;
-            }
-        }
         if (!rootObjectId.is_nil()) {
             QueueRestoreObject(rootObjectId, objectManager);
         }
@@ -566,20 +603,28 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
         }
     }
 
-    const std::vector<std::pair<boost::uuids::uuid, SnapshotObject*>> order
-        = GetValidationOrder(GetRestoreScratch().passed, objectManager);
+    const std::vector<ValidationEntry> order = GetValidationOrder(GetRestoreScratch(), objectManager);
     // Released rather than cleared: a set keeps the slots it grew to, and
     // clearing or walking them would cost every later restore of this node.
     ReleaseRestoreScratch();
     {
         utils::ProgressScope scope(order.size());
+        // While no object leaves the manager, each is the one the order
+        // found, and none is looked up again by id (among a whole
+        // document's, each look-up waits on memory); once one has gone, any
+        // may be, and each is asked for by id.
+        const std::size_t removals = objectManager.GetRemovalCount();
+        const auto liveObject = [&objectManager, removals](const ValidationEntry& entry) {
+            return objectManager.GetRemovalCount() == removals ? entry.object : objectManager.GetObject(entry.id);
+        };
         for (std::size_t i = 0; i < order.size(); ++i) {
-            const auto& [id, stored] = order[i];
+            const ValidationEntry& entry = order[i];
             if (i + PrefetchAhead < order.size()) {
                 // Only asked for: an object destroyed by its turn is never read.
-                PrefetchObjectBody(objectManager.GetObject(order[i + PrefetchAhead].first));
+                PrefetchObjectBody(liveObject(order[i + PrefetchAhead]));
             }
-            StateObject* object = objectManager.GetObject(id);
+            StateObject* object = liveObject(entry);
+            SnapshotObject* stored = entry.stored;
             // An object this snapshot does not store is not validated.
             if (object != nullptr && stored != nullptr) {
                 ValidateObject(*object, *stored, objectManager);

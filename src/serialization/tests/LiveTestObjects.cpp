@@ -2,6 +2,8 @@
 
 #include "serialization/Memento.h"
 #include "serialization/ObjectFactory.h"
+#include "serialization/ObjectManager.h"
+#include "serialization/StateManager.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 
@@ -25,6 +27,8 @@ void RegisterLiveTestClasses()
         factory.Register<TestRuledLeaf>(TestRuledLeaf::ClassId());
         factory.Register<TestValidatedLeaf>(TestValidatedLeaf::ClassId());
         factory.Register<TestGroup>(TestGroup::ClassId());
+        factory.Register<TestPruningLeaf>(TestPruningLeaf::ClassId());
+        factory.Register<TestSpawningLeaf>(TestSpawningLeaf::ClassId());
     });
 }
 
@@ -149,6 +153,49 @@ void TestValidatedLeaf::ManageState(Memento& memento)
     StateObject::ManageState(memento);
     if (memento.GetOperation() == Memento::VALIDATE) {
         m_validations.SetValueImpl(m_validations.GetValueRef() + 1);
+    }
+}
+
+boost::uuids::uuid TestPruningLeaf::ClassId()
+{
+    return MakeId("6b2d9e14-3a7c-4f08-9d51-c7e2a0f48b36");
+}
+
+TestPruningLeaf::TestPruningLeaf(StateManager& manager, const boost::uuids::uuid& objectId)
+    : StateObject(manager, objectId)
+{
+}
+
+void TestPruningLeaf::ManageState(Memento& memento)
+{
+    StateObject::ManageState(memento);
+    if (memento.GetOperation() == Memento::VALIDATE) {
+        ++s_validations;
+        const std::string& prey = m_prey.GetValueRef();
+        if (StateObject* object = GetStateManager().GetObjectManager().GetObject(ParseUuid(prey))) {
+            object->Destroy();
+        }
+    }
+}
+
+boost::uuids::uuid TestSpawningLeaf::ClassId()
+{
+    return MakeId("d47a0e93-5c1b-4e26-8f3d-2b9c6a1e05f7");
+}
+
+TestSpawningLeaf::TestSpawningLeaf(StateManager& manager, const boost::uuids::uuid& objectId)
+    : StateObject(manager, objectId)
+{
+}
+
+void TestSpawningLeaf::ManageState(Memento& memento)
+{
+    StateObject::ManageState(memento);
+    if (memento.GetOperation() == Memento::RESTORE) {
+        const boost::uuids::uuid id = ParseUuid(m_spawn.GetValueRef());
+        if (GetStateManager().GetObjectManager().GetObject(id) == nullptr) {
+            Create<TestNode>(GetStateManager(), id);
+        }
     }
 }
 

@@ -114,6 +114,42 @@ public:
     StaticValueProperty<int, "validations"> m_validations {this, 0};
 };
 
+// A leaf that, when validated, destroys the object named by the id it holds
+// as text (the id is no reference: validation orders nothing by it), if
+// that object is still there. Counts its validations in the process.
+class TestPruningLeaf : public StateObject {
+public:
+    static boost::uuids::uuid ClassId();
+
+    TestPruningLeaf(StateManager& manager, const boost::uuids::uuid& objectId);
+
+    const char* GetClassName() const override { return "hl::serialization::test::TestPruningLeaf"; }
+    boost::uuids::uuid GetClassId() const override { return ClassId(); }
+    int GetClassVersion() const override { return 1; }
+    void ManageState(Memento& memento) override;
+
+    StaticValueProperty<std::string, "prey"> m_prey {this};
+    static inline int s_validations = 0;
+};
+
+// A leaf that, when restored, makes a node under the id it holds as text
+// if none lives under it: an object a restore did not reach, which a later
+// reference to that id finds.
+class TestSpawningLeaf : public StateObject {
+public:
+    static boost::uuids::uuid ClassId();
+
+    TestSpawningLeaf(StateManager& manager, const boost::uuids::uuid& objectId);
+
+    const char* GetClassName() const override { return "hl::serialization::test::TestSpawningLeaf"; }
+    boost::uuids::uuid GetClassId() const override { return ClassId(); }
+    int GetClassVersion() const override { return 1; }
+    void ManageState(Memento& memento) override;
+
+    StaticValueProperty<std::string, "spawn"> m_spawn {this};
+    StaticValueProperty<TestNode*, "next"> m_next {this, nullptr};
+};
+
 // Leaves gathered two ways: a set, stored by id, and a list in its order.
 class TestGroup : public StateObject {
 public:

@@ -32,7 +32,7 @@ StateObject* FakeObject(std::uint32_t n)
 
 TEST(ObjectIdIndex, FindsWhatWasFiledAndRefusesAnIdTwice)
 {
-    ObjectIdIndex index;
+    ObjectIdIndex<StateObject> index;
     EXPECT_EQ(index.Find(NumberedId(1)), nullptr);
     index.Erase(NumberedId(1)); // nothing filed: ignored
     EXPECT_TRUE(index.Insert(NumberedId(1), FakeObject(1)));
@@ -48,7 +48,7 @@ TEST(ObjectIdIndex, FindsWhatWasFiledAndRefusesAnIdTwice)
 // probe runs, removal inside them, growth while filled), against a map.
 TEST(ObjectIdIndex, AgreesWithAMapOverRandomFilingAndRemoval)
 {
-    ObjectIdIndex index;
+    ObjectIdIndex<StateObject> index;
     std::unordered_map<boost::uuids::uuid, StateObject*, boost::hash<boost::uuids::uuid>> model;
     std::mt19937 random(7);
     std::uniform_int_distribution<std::uint32_t> pick(0, 3000);

@@ -109,6 +109,46 @@ TEST_F(SnapshotStoreTest, RestoreReachesReferencedObjectsAndValidatesParentsFirs
     transaction.Commit("destroy");
 }
 
+// Two leaves that each destroy the other when validated: the first one
+// validated destroys the second before its turn, and the second is neither
+// validated nor read.
+TEST_F(SnapshotStoreTest, ObjectDestroyedByAnEarlierValidationIsNotValidated)
+{
+    auto* a = Create<TestPruningLeaf>(m_manager, A);
+    auto* b = Create<TestPruningLeaf>(m_manager, B);
+    a->m_prey.SetValueImpl(FormatUuid(B));
+    b->m_prey.SetValueImpl(FormatUuid(A));
+    Snapshot snapshot(Snapshot::Tag {}, "file", nullptr, 1);
+    snapshot.StoreObject(*a);
+    snapshot.StoreObject(*b);
+    TestPruningLeaf::s_validations = 0;
+    StateManager manager(boost::uuids::uuid {}, &snapshot, false);
+    EXPECT_EQ(TestPruningLeaf::s_validations, 1);
+    ASSERT_EQ(manager.GetObjectManager().GetObjects().size(), 1u);
+    EXPECT_TRUE(manager.GetObjectManager().GetObjects().begin()->second->IsCreated());
+}
+
+// An open makes every object it reaches, but one object's restore may make
+// another: a reference read after that finds the object made, though the
+// restore never reached its id before.
+TEST_F(SnapshotStoreTest, ReferenceFindsAnObjectMadeDuringTheRestore)
+{
+    auto* spawner = Create<TestSpawningLeaf>(m_manager, A);
+    auto* node = Create<TestNode>(m_manager, B);
+    auto* spawned = Create<TestNode>(m_manager, C);
+    spawner->m_spawn.SetValueImpl(FormatUuid(C));
+    spawner->m_next.SetValueImpl(node);
+    node->SetParent(spawned);
+    Snapshot snapshot(Snapshot::Tag {}, "file", nullptr, 1);
+    snapshot.StoreObject(*spawner);
+    snapshot.StoreObject(*node);
+    StateManager manager(TestSpawningLeaf::ClassId(), &snapshot, false);
+    auto* restored = dynamic_cast<TestNode*>(manager.GetObjectManager().GetObject(B));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_NE(restored->GetParent(), nullptr);
+    EXPECT_EQ(restored->GetParent(), manager.GetObjectManager().GetObject(C));
+}
+
 TEST_F(SnapshotStoreTest, RootClassRestoreStartsFromTheOneObjectOfTheRootClass)
 {
     const auto rootClass = TestLeaf::ClassId();
