@@ -7,7 +7,6 @@
 
 #include "gui/framework/Conversions.h"
 #include "gui/framework/Document.h"
-#include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulTask.h"
@@ -29,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -140,6 +138,10 @@ TEST_F(MassHaulLayerTest, KeptPictureLooksAsAStraightPaint)
 
 TEST_F(MassHaulLayerTest, EveryChangeShowsOnTheNextFrame)
 {
+    // A new material's colour is random, and drawn translucent a random
+    // one may lie too near any other to tell the change: start from a dark
+    // one that white leaves far behind.
+    Edit(QStringLiteral("Colour"), [&] { Rock().SetProperty("color", hl::gui::ToColor(QColor(20, 20, 20))); });
     const struct {
         const char* what;
         std::function<void()> change;
@@ -155,14 +157,7 @@ TEST_F(MassHaulLayerTest, EveryChangeShowsOnTheNextFrame)
         {"an edit of the plan", [&] { Edit(QStringLiteral("Haul"), [&] { AddHaul(*m_cut, *m_fill, 50.0, 400.0); }); },
             true},
         {"a material's colour", [&] {
-             // A new material's colour is random: black or white, whichever
-             // lies farther from it, changes what it paints plainly.
-             const QColor old = hl::gui::GetObjectColor(Rock(), 1.0, false);
-             const QColor plain = std::max({old.red(), old.green(), old.blue()})
-                     > 255 - std::min({old.red(), old.green(), old.blue()})
-                 ? QColor(Qt::black)
-                 : QColor(Qt::white);
-             Edit(QStringLiteral("Colour"), [&] { Rock().SetProperty("color", hl::gui::ToColor(plain)); });
+             Edit(QStringLiteral("Colour"), [&] { Rock().SetProperty("color", hl::gui::ToColor(QColor(Qt::white))); });
          }, true},
         {"the widget's size", [&] {
              m_view.resize(800, 650);
@@ -175,8 +170,8 @@ TEST_F(MassHaulLayerTest, EveryChangeShowsOnTheNextFrame)
         const QImage after = Frame();
         EXPECT_LE(Difference(after, Straight()), Rounding) << entry.what;
         if (entry.visible) {
-            // Far above the rounding; a material drawn translucent in a
-            // random colour may change no channel by more than about 100.
+            // Far above the rounding; a translucent material from dark to
+            // white changes its channels by about 100.
             EXPECT_GT(Difference(before, after), 50) << entry.what << " shows";
         }
         // And a picture made after the change is that of the change.
