@@ -3,6 +3,7 @@
 #include "gui/framework/DocumentView.h"
 #include "gui/framework/ObjectSet.h"
 #include "gui/framework/SelectFlag.h"
+#include "gui/graphics/InlinePointerList.h"
 #include "gui/graphics/Legend.h"
 
 #include "date/Date.h"
@@ -11,8 +12,6 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
-
-#include <boost/container/small_vector.hpp>
 
 #include <functional>
 #include <memory>
@@ -62,9 +61,10 @@ public:
     // The objects of an item and the items of an object, each in the order
     // they were added and without repeats. An item mostly shows one object
     // and an object has one or two items (a task and its label): they are
-    // held inline, a rebuild of thousands of items allocates no set per item.
-    using ItemObjectList = boost::container::small_vector<domain::Object*, 1>;
-    using ObjectItemList = boost::container::small_vector<QGraphicsItem*, 2>;
+    // held inline, a rebuild of thousands of items allocates no set per item,
+    // and the entries fit the pool's blocks of 32 and 48 bytes.
+    using ItemObjectList = InlinePointerList<domain::Object*, 1>;
+    using ObjectItemList = InlinePointerList<QGraphicsItem*, 2>;
     using ItemObjects = std::pmr::unordered_map<QGraphicsItem*, ItemObjectList>;
     using ObjectItems = std::pmr::unordered_map<domain::Object*, ObjectItemList>;
     // Makes the scene item of a drawing object of one class; null for none.

@@ -12,7 +12,7 @@
 namespace hl::gui {
 
 GraphicsItem::GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent)
-    : QGraphicsObject(parent)
+    : QGraphicsItem(parent)
     , m_sceneWidget(&sceneWidget)
     , m_scaleEpoch(sceneWidget.m_scaleEpoch)
 {
@@ -23,9 +23,32 @@ GraphicsItem::GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent)
 
 GraphicsItem::~GraphicsItem()
 {
+    if (m_watch) {
+        m_watch->item = nullptr;
+    }
     if (m_registryIndex >= 0) {
         m_sceneWidget->UnregisterItem(*this);
     }
+}
+
+GraphicsItem::ItemWatch* GraphicsItem::Watch()
+{
+    if (!m_watch) {
+        m_watch = new ItemWatch {this, 0};
+    }
+    ++m_watch->pointers;
+    return m_watch;
+}
+
+void GraphicsItem::Unwatch(ItemWatch* watch)
+{
+    if (!watch || --watch->pointers != 0) {
+        return;
+    }
+    if (watch->item) {
+        watch->item->m_watch = nullptr;
+    }
+    delete watch;
 }
 
 namespace {
@@ -98,8 +121,9 @@ QSizeF GraphicsItem::MakeMargin() const
     const bool onlyMoved = item.type() <= QTransform::TxTranslate;
     const std::array<double, 6> itemAffine {item.m11(), item.m12(), item.m21(), item.m22(), item.dx(), item.dy()};
     const auto sameScale = [this, &viewScale] {
+        const std::array<double, 4>& made = m_sceneWidget->GetMarginScale(m_marginScale);
         for (std::size_t i = 0; i < viewScale.size(); ++i) {
-            if (!IsNearly(viewScale[i], m_marginViewScale[i])) {
+            if (!IsNearly(viewScale[i], made[i])) {
                 return false;
             }
         }
@@ -116,7 +140,7 @@ QSizeF GraphicsItem::MakeMargin() const
     }
     m_marginMade = view.isAffine() && item.isAffine();
     m_marginPixels = m_pixelMargin;
-    m_marginViewScale = viewScale;
+    m_marginScale = m_sceneWidget->KeepMarginScale(viewScale);
     if (onlyMoved) {
         m_marginItemTransform.reset();
     } else if (m_marginItemTransform) {
@@ -352,7 +376,7 @@ QVariant GraphicsItem::itemChange(GraphicsItemChange change, const QVariant& val
         // search its list of new items, once per item added.
         Recompute(false, true);
     }
-    return QGraphicsObject::itemChange(change, value);
+    return QGraphicsItem::itemChange(change, value);
 }
 
 } // namespace hl::gui

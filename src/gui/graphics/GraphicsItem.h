@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QGraphicsObject>
+#include <QGraphicsItem>
 #include <QRect>
 #include <QTransform>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,8 +16,10 @@ class SceneWidget;
 
 // The base of the scene items of the graphical views: it knows the scene
 // widget that shows it and recomputes its geometry whenever that widget's
-// transform changes, so that parts of an item can be sized in pixels.
-class GraphicsItem : public QGraphicsObject {
+// transform changes, so that parts of an item can be sized in pixels. No
+// object: thousands of items would each hold an object's private part for
+// connections none of them makes (see GraphicsItemPointer).
+class GraphicsItem : public QGraphicsItem {
 public:
     GraphicsItem(SceneWidget& sceneWidget, QGraphicsItem* parent = nullptr);
     ~GraphicsItem() override;
@@ -110,6 +113,18 @@ protected:
 private:
     friend class SceneWidget;
     friend class SceneWidgetItemIndex;
+    template <class T>
+    friend class GraphicsItemPointer;
+
+    // What the pointers to the item share; the item nulls it when deleted.
+    struct ItemWatch {
+        GraphicsItem* item = nullptr;
+        std::size_t pointers = 0;
+    };
+    // One pointer more.
+    ItemWatch* Watch();
+    // One pointer less: the watch goes with the last.
+    static void Unwatch(ItemWatch* watch);
 
     QSizeF MakeMargin() const;
     void UpdateMargin();
@@ -137,8 +152,10 @@ private:
     // The frame whose pixel cover lies over the item, as SceneWidget
     // numbers them.
     std::uint64_t m_coverFrame = 0;
-    // What m_margin was last made from.
+    // What m_margin was last made from: the pixels and the scale of the
+    // view's transform, kept by the scene widget for all its items.
     mutable int m_marginPixels = 0;
+    mutable std::uint32_t m_marginScale = 0;
     mutable bool m_marginMade = false;
     bool m_geometryDeferred = false;
     bool m_makingDeferred = false;
@@ -147,11 +164,11 @@ private:
     std::uint64_t m_paintVersion = 0;
     // The scene widget's count of scales that the geometry follows.
     std::uint64_t m_scaleEpoch = 0;
-    // What the margin was made for: the scale of the view's transform and,
-    // for an item not only moved, its affine scene transform; thousands of
-    // items hold them.
-    mutable std::array<double, 4> m_marginViewScale {};
+    // What the margin was made for, for an item not only moved: its affine
+    // scene transform; thousands of items hold the pointer.
     mutable std::unique_ptr<std::array<double, 6>> m_marginItemTransform;
+    // Only while a GraphicsItemPointer points to the item.
+    ItemWatch* m_watch = nullptr;
 };
 
 // True when the two transforms differ at most by a translation (and by

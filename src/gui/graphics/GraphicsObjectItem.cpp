@@ -175,7 +175,7 @@ bool GraphicsObjectItem::CanCachePaint() const
 
 bool GraphicsObjectItem::contains(const QPointF& point) const
 {
-    if (QGraphicsObject::contains(point)) {
+    if (GraphicsItem::contains(point)) {
         return true;
     }
     const QPointF scene = mapToScene(point);

@@ -4,6 +4,7 @@
 #include "gui/widgets/ItemPaintCache.h"
 
 #include <QBrush>
+#include <QObject>
 #include <QPen>
 #include <QPoint>
 #include <QRectF>
@@ -22,8 +23,10 @@ namespace hl::gui {
 // handles of 9 by 9 pixels, dragging of the selected drawings or of one
 // point, removal of a point by a click on its handle, and the write-back of
 // a finished drag as one undo step. The item copies its object's values
-// when built and never watches the object.
-class GraphicsObjectItem : public GraphicsItem {
+// when built and never watches the object. An object as well, unlike most
+// items: a drawing (a text box, a picture) follows what it shows through
+// connections, and drawings are few.
+class GraphicsObjectItem : public QObject, public GraphicsItem {
     Q_OBJECT
 
 public:

@@ -72,7 +72,9 @@ HaulArrowPaths::DeviceStroke& GetDeviceStroke(
         const bool made = transform == paths.viewTransform;
         const QPainterPath line = made ? paths.deviceLine : transform.map(paths.line);
         pieces.line = MakeSplitStroke(line, pen);
-        pieces.head = made ? paths.deviceHead : transform.map(paths.head);
+        // Its own copy: the conversion the fill leaves on a path shared with
+        // the kept head would stay when the fill forgets its own.
+        pieces.head = made ? MakeOwnCopy(paths.deviceHead) : transform.map(paths.head);
         pieces.headOutline = QPainterPathStroker(pen).createStroke(pieces.head);
         pieces.dot = made ? paths.deviceDot : transform.map(paths.dot).boundingRect();
         // The line's round start lies within a pixel and a half of the dot's

@@ -30,6 +30,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <utility>
 
 namespace hl::gui {
 
@@ -159,6 +161,41 @@ void SceneWidget::UnregisterItem(GraphicsItem& item)
     last->m_registryIndex = index;
     m_items.pop_back();
     m_itemsFollowingLate.pop_back();
+}
+
+std::uint32_t SceneWidget::KeepMarginScale(const std::array<double, 4>& scale)
+{
+    // The items remade at one scale come one after another.
+    if (!m_marginScales.empty() && m_marginScales.back() == scale) {
+        return static_cast<std::uint32_t>(m_marginScales.size() - 1);
+    }
+    // A zoom step adds one: a long session of them would pile up scales no
+    // item stands for any more.
+    constexpr std::size_t KeptScales = 256;
+    if (m_marginScales.size() >= KeptScales) {
+        CompactMarginScales();
+    }
+    m_marginScales.push_back(scale);
+    return static_cast<std::uint32_t>(m_marginScales.size() - 1);
+}
+
+void SceneWidget::CompactMarginScales()
+{
+    constexpr std::uint32_t Unused = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> kept(m_marginScales.size(), Unused);
+    std::vector<std::array<double, 4>> scales;
+    for (GraphicsItem* item : m_items) {
+        if (!item || !item->m_marginMade) {
+            continue;
+        }
+        std::uint32_t& place = kept[item->m_marginScale];
+        if (place == Unused) {
+            place = static_cast<std::uint32_t>(scales.size());
+            scales.push_back(m_marginScales[item->m_marginScale]);
+        }
+        item->m_marginScale = place;
+    }
+    m_marginScales = std::move(scales);
 }
 
 void SceneWidget::NoteSelectionChange(GraphicsItem& item)

@@ -15,6 +15,7 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -145,6 +146,12 @@ private:
     friend class GraphicsItem;
     void RegisterItem(GraphicsItem& item);
     void UnregisterItem(GraphicsItem& item);
+    // The scales of the transform that the items' pixel margins were made
+    // at, each kept once for the items made at it rather than by each item.
+    std::uint32_t KeepMarginScale(const std::array<double, 4>& scale);
+    const std::array<double, 4>& GetMarginScale(std::uint32_t index) const { return m_marginScales[index]; }
+    // Keeps only the scales that items' margins still stand for.
+    void CompactMarginScales();
     // An item that paints the same whether selected or not, whose
     // selection changed: the scene then tells the item's bounds as changed,
     // but the kept picture holds what the item paints already.
@@ -217,6 +224,7 @@ private:
     // By place in m_items: the item's geometry waited at a new scale; at
     // the next ones it is passed over and follows the scale when read.
     std::vector<char> m_itemsFollowingLate;
+    std::vector<std::array<double, 4>> m_marginScales;
     // Counts the new scales that items passed over follow.
     std::uint64_t m_scaleEpoch = 0;
     bool m_updatingItems = false;

@@ -18,9 +18,11 @@ namespace {
 // Cells an item may cover before it is looked at on each look-up instead:
 // a few items across the whole scene would otherwise fill most cells.
 constexpr int MaximumCellsOfItem = 128;
-// Cells a side at most, and items to a cell about.
+// Cells a side at most, and items to a cell about. Long task lines cover
+// many cells: with four items to a cell, their places in the cells took
+// as much room as their entries, and the look-ups were no faster.
 constexpr int MaximumCellsOfSide = 128;
-constexpr int ItemsOfCell = 4;
+constexpr int ItemsOfCell = 16;
 // As far as whole widget pixels reach.
 const QRectF FixedSceneRect(-1073741823.5, -1073741823.5, 2147483647.0, 2147483647.0);
 // The entry of an item of the widget that entered the scene since the last
@@ -69,8 +71,8 @@ SceneWidgetItemIndex::SceneWidgetItemIndex(QGraphicsScene& scene, const SceneWid
 SceneWidgetItemIndex::~SceneWidgetItemIndex()
 {
     for (const Entry& entry : m_entries) {
-        if (entry.graphicsItem) {
-            entry.graphicsItem->m_indexEntry = -1;
+        if (entry.own) {
+            entry.GetOwn()->m_indexEntry = -1;
         }
     }
 }
@@ -105,8 +107,8 @@ void SceneWidgetItemIndex::Rebuild()
         m_scene.setSceneRect(FixedSceneRect);
     }
     for (const Entry& entry : m_entries) {
-        if (entry.graphicsItem) {
-            entry.graphicsItem->m_indexEntry = -1;
+        if (entry.own) {
+            entry.GetOwn()->m_indexEntry = -1;
         }
     }
     m_entries.clear();
@@ -133,7 +135,7 @@ void SceneWidgetItemIndex::Rebuild()
     // The scene's own pass gives the order; the top-level items come in the
     // order their subtrees first show.
     const QRectF everywhere(-1e300, -1e300, 2e300, 2e300);
-    std::uint64_t stamp = ++m_stamp;
+    std::uint32_t stamp = NextStamp();
     for (QGraphicsItem* found : m_scene.items(everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
         QGraphicsItem* top = found->topLevelItem();
         GraphicsItem* own = isOwn(top);
@@ -147,8 +149,7 @@ void SceneWidgetItemIndex::Rebuild()
             continue;
         }
         Entry entry;
-        entry.item = top;
-        entry.graphicsItem = own;
+        entry.SetItem(top, own);
         entry.loose = !own || !top->childItems().isEmpty() || (top->flags() & QGraphicsItem::ItemIgnoresTransformations);
         entry.stamp = stamp;
         const int index = static_cast<int>(m_entries.size());
@@ -198,7 +199,7 @@ void SceneWidgetItemIndex::MakeEntryBounds(Entry& entry)
     double reach = 0.0;
     // Only while the geometry waits: once made, the bounds themselves meet
     // fewer look-ups.
-    GraphicsItem* own = entry.graphicsItem;
+    GraphicsItem* own = entry.GetOwn();
     if (own && own->IsGeometryDeferred() && own->IsOnlyMoved() && own->GetScaleFreeBounds(rect, reach)
         && IsFiniteRect(rect) && std::isfinite(reach)) {
         entry.scaleFree = true;
@@ -431,15 +432,30 @@ void SceneWidgetItemIndex::Remove(GraphicsItem& item)
     }
 }
 
+GraphicsItem* SceneWidgetItemIndex::Entry::GetOwn() const
+{
+    return own ? static_cast<GraphicsItem*>(item) : nullptr;
+}
+
+std::uint32_t SceneWidgetItemIndex::NextStamp()
+{
+    if (++m_stamp == 0) {
+        for (Entry& entry : m_entries) {
+            entry.stamp = 0;
+        }
+        m_stamp = 1;
+    }
+    return m_stamp;
+}
+
 void SceneWidgetItemIndex::Drop(int index)
 {
     Unplace(index);
     Entry& entry = m_entries[index];
-    if (entry.graphicsItem) {
-        entry.graphicsItem->m_indexEntry = -1;
+    if (entry.own) {
+        entry.GetOwn()->m_indexEntry = -1;
     }
-    entry.item = nullptr;
-    entry.graphicsItem = nullptr;
+    entry.SetItem(nullptr, nullptr);
     // Entries left behind are passed over on each look-up: many, and a new
     // pass packs them.
     if (++m_dropped > FewChanges && m_dropped > m_entries.size() / 4) {
@@ -637,8 +653,7 @@ void SceneWidgetItemIndex::AddEntry(QGraphicsItem& item, GraphicsItem* own)
         rank = findRank();
     }
     Entry entry;
-    entry.item = &item;
-    entry.graphicsItem = own;
+    entry.SetItem(&item, own);
     entry.loose = !own || !item.childItems().isEmpty() || (item.flags() & QGraphicsItem::ItemIgnoresTransformations);
     entry.rank = rank;
     entry.z = z;
@@ -866,7 +881,7 @@ void SceneWidgetItemIndex::FindAllMeeting(const QRectF& rect, std::vector<Found>
         }
         const QRectF bounds = GetLookupBounds(*entry.item);
         if (rect.intersects(bounds)) {
-            found.push_back({entry.item, entry.graphicsItem, bounds});
+            found.push_back({entry.item, entry.GetOwn(), bounds});
         }
     }
 }
@@ -889,7 +904,7 @@ void SceneWidgetItemIndex::FindItems(const QRectF& rect, std::vector<Found>& fou
     } else {
         RefreshDirty();
     }
-    const std::uint64_t stamp = ++m_stamp;
+    const std::uint32_t stamp = NextStamp();
     std::vector<int> candidates;
     const auto take = [&](int index) {
         Entry& entry = m_entries[index];
@@ -945,10 +960,10 @@ void SceneWidgetItemIndex::FindItems(const QRectF& rect, std::vector<Found>& fou
             // Its bounds as the scene has them now: they meet rect or not.
             const QRectF bounds = GetLookupBounds(*entry.item);
             if (rect.intersects(bounds)) {
-                found.push_back({entry.item, entry.graphicsItem, bounds});
+                found.push_back({entry.item, entry.GetOwn(), bounds});
             }
         } else {
-            found.push_back({entry.item, entry.graphicsItem, entry.bounds});
+            found.push_back({entry.item, entry.GetOwn(), entry.bounds});
         }
     }
 }

@@ -78,31 +78,42 @@ public:
     void Remove(GraphicsItem& item);
 
 private:
+    // Ten thousands of them: kept small.
     struct Entry {
         QGraphicsItem* item = nullptr;
-        GraphicsItem* graphicsItem = nullptr;
         QRectF bounds;
-        // Cells covered, inclusive; left < 0 where the item is not in the
-        // grid.
-        int left = -1;
-        int top = -1;
-        int right = -1;
-        int bottom = -1;
         // Place in the stacking order: the higher, the later drawn.
         std::int64_t rank = 0;
         // The item's z value as the order was taken.
         double z = 0.0;
+        // See scaleFree.
+        double reach = 0.0;
+        std::uint32_t stamp = 0;
+        // Cells covered, inclusive; left < 0 where the item is not in the
+        // grid. The grid has at most MaximumCellsOfSide a side.
+        std::int16_t left = -1;
+        std::int16_t top = -1;
+        std::int16_t right = -1;
+        std::int16_t bottom = -1;
+        // The item is one of the widget's.
+        bool own : 1 = false;
         // Looked at on each look-up rather than kept in the grid.
-        bool loose = false;
-        bool dirty = false;
+        bool loose : 1 = false;
+        bool dirty : 1 = false;
         // Hidden since the order was taken: out of the cells, but keeping
         // its place in the order.
-        bool hidden = false;
+        bool hidden : 1 = false;
         // Filed by the part of its bounds that stays at every scale: its
         // bounds reach this many pixels past that part.
-        bool scaleFree = false;
-        double reach = 0.0;
-        std::uint64_t stamp = 0;
+        bool scaleFree : 1 = false;
+
+        // The item where it is one of the widget's.
+        GraphicsItem* GetOwn() const;
+        void SetItem(QGraphicsItem* top, GraphicsItem* ownItem)
+        {
+            item = top;
+            own = ownItem != nullptr;
+        }
     };
     struct Restack {
         const QGraphicsItem* item = nullptr;
@@ -159,6 +170,8 @@ private:
     bool CoversMostCells(const QRectF& rect) const;
     // FindItems by testing every entry's bounds as they are now, without
     // the grid.
+    // A stamp no entry holds yet.
+    std::uint32_t NextStamp();
     void FindAllMeeting(const QRectF& rect, std::vector<Found>& found) const;
     // Adds the items of the loose top-level item's subtree that meet rect.
     void AddLoose(const Entry& entry, const QRectF& rect, std::vector<Found>& found) const;
@@ -202,7 +215,7 @@ private:
     double m_maximumReach = 0.0;
     // Entries filed by their scale-free parts whose parts may have changed.
     bool m_scaleFreeStale = true;
-    std::uint64_t m_stamp = 0;
+    std::uint32_t m_stamp = 0;
 };
 
 } // namespace hl::gui

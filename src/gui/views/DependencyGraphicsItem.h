@@ -22,8 +22,6 @@ class TaskItem;
 // predecessor's item gives the route; the arrow rounds its corners, adds the
 // head and follows both items while they are dragged.
 class DependencyGraphicsItem : public GraphicsItem {
-    Q_OBJECT
-
 public:
     // The view must hold task items for both tasks.
     DependencyGraphicsItem(GraphicalView& view, domain::Dependency& dependency, QGraphicsItem* parent = nullptr);

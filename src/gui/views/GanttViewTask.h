@@ -26,8 +26,6 @@ class GanttViewTaskActual;
 // the recorded progress, the row number on the left and the label on the
 // right. Dragging, resizing and linking come from the task item.
 class GanttViewTask : public TaskItem, public HaulTarget {
-    Q_OBJECT
-
 public:
     enum Flags { ShowPlanned = 1, ShowActual = 2, ShowBaseline = 4 };
     enum BarShape { Bar = 0, Summary = 1, Milestone = 2 };

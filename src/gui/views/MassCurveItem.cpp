@@ -145,7 +145,7 @@ void MassCurveItem::HideValue()
         return;
     }
     // A label that is gone went with the scene, and the cross with it.
-    delete m_label.data();
+    delete m_label.get();
     delete m_cross;
     m_label = nullptr;
     m_cross = nullptr;

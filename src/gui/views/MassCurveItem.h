@@ -1,12 +1,13 @@
 #pragma once
 
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/GraphicsItemPointer.h"
 #include "gui/views/LabelItem.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QPainterPath>
 #include <QPen>
-#include <QPointer>
 #include <QPointF>
 #include <QString>
 
@@ -25,7 +26,7 @@ class MassCurveView;
 // The mass curve as a line over the area between it and the zero line,
 // with a read-out of the value at the curve point nearest to the mouse.
 class MassCurveItem : public GraphicsItem {
-    Q_OBJECT
+    Q_DECLARE_TR_FUNCTIONS(hl::gui::MassCurveItem)
 
 public:
     // The points in scene units: x along the axis, y = -value / scale.
@@ -67,7 +68,7 @@ private:
     QPainterPath m_areaPath;
     QPainterPath m_linePath;
     // Both live in the scene, which deletes them when it is cleared.
-    QPointer<LabelItem> m_label;
+    GraphicsItemPointer<LabelItem> m_label;
     CrossItem* m_cross = nullptr;
     QString m_unit;
 };

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/GraphicsItemPointer.h"
 #include "gui/views/IntervalPolygons.h"
 #include "gui/views/MassCurveItem.h"
 
-#include <QPointer>
 #include <QPointF>
 #include <QString>
 
@@ -67,7 +67,7 @@ private:
     double m_maximumValue = 0.0;
     double m_scaleValue = 0.0;
     // The scene deletes the item when it is cleared.
-    QPointer<MassCurveItem> m_curveItem;
+    GraphicsItemPointer<MassCurveItem> m_curveItem;
     std::optional<double> m_groundZeroX;
     QString m_groundZeroText;
     ValueAxis* m_valueAxis = nullptr;

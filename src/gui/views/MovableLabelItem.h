@@ -6,6 +6,7 @@
 #include "gui/graphics/LabelCrowding.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -30,7 +31,7 @@ class GraphicalView;
 // label made before it, it gives way (see LabelCrowding) unless the mouse
 // holds it.
 class MovableLabelItem : public GraphicsItem, public CrowdedLabel {
-    Q_OBJECT
+    Q_DECLARE_TR_FUNCTIONS(hl::gui::MovableLabelItem)
 
 public:
     MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, const QString& text, bool defaultHinting,

@@ -158,13 +158,13 @@ DependencyGraphicsItem* TaskItem::GetDependencyLine() const
 
 void TaskItem::AddFollower(GraphicsItem& item)
 {
-    std::erase_if(m_followers, [](const QPointer<GraphicsItem>& follower) { return follower.isNull(); });
+    std::erase_if(m_followers, [](const GraphicsItemPointer<GraphicsItem>& follower) { return follower.isNull(); });
     m_followers.emplace_back(&item);
 }
 
 void TaskItem::UpdateFollowers()
 {
-    for (const QPointer<GraphicsItem>& follower : m_followers) {
+    for (const GraphicsItemPointer<GraphicsItem>& follower : m_followers) {
         if (follower) {
             follower->Update();
         }
@@ -391,7 +391,6 @@ void TaskItem::StepMoving(double sceneTime, const QPoint& screenPos)
         item->MoveStart(start);
         item->Update();
         item->UpdateFollowers();
-        Q_EMIT item->Moved();
     }
     QToolTip::showText(screenPos, MakeChangeTimingToolTip(*this));
 }
@@ -420,7 +419,6 @@ void TaskItem::StepResizing(double sceneTime, const QPoint& screenPos)
         item->MoveFinish(std::clamp(candidate, item->m_minTimeCoord, item->m_maxTimeCoord));
         item->Update();
         item->UpdateFollowers();
-        Q_EMIT item->Moved();
     }
     QToolTip::showText(screenPos, MakeChangeTimingToolTip(*this));
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/GraphicsItemPointer.h"
 
 #include "date/Date.h"
 #include "date/TimeDuration.h"
 #include "domain/Dependency.h"
 
+#include <QCoreApplication>
 #include <QPainterPath>
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -33,10 +34,10 @@ class StatusMessage;
 // it moves the task, a drag of the resize handle changes one end, a drag
 // across it draws a dependency to another task. The model changes only at
 // the release, in one undo step; meanwhile the drawing, a live tool tip and
-// the items attached through Moved follow the mouse. Subclasses give the
+// the items attached through AddFollower follow the mouse. Subclasses give the
 // geometry.
 class TaskItem : public GraphicsItem {
-    Q_OBJECT
+    Q_DECLARE_TR_FUNCTIONS(hl::gui::TaskItem)
 
 public:
     enum DragState { Idle = 0, Pressed = 1, Moving = 2, Resizing = 3, Linking = 4 };
@@ -105,11 +106,6 @@ public:
     // items far more than the pointer.
     void AddFollower(GraphicsItem& item);
 
-Q_SIGNALS:
-    // After every drag step that changed the drawing, once the followers
-    // are updated.
-    void Moved();
-
 protected:
     // A task item updated in place for a new build: the timing and what
     // hangs on it as the constructor makes them, no drag, no tool tip yet.
@@ -160,7 +156,7 @@ private:
     Interaction& Touch();
     std::unique_ptr<Interaction> m_interaction;
     // Followers gone are left out when the item moves.
-    std::vector<QPointer<GraphicsItem>> m_followers;
+    std::vector<GraphicsItemPointer<GraphicsItem>> m_followers;
 };
 
 // The scene's selected task items in scene order, then the item when it is

@@ -27,8 +27,6 @@ class WorkPeriodCache;
 // through the stations and dates of its actuals. It can be selected and
 // shows the actual figures, but it is never dragged.
 class TimeLocationActualTask : public GraphicsItem {
-    Q_OBJECT
-
 public:
     TimeLocationActualTask(TimeLocationView& view, const domain::Task& task,
         const std::vector<domain::TaskSegment>& actualSegments, std::shared_ptr<WorkPeriodCache> workPeriods);

@@ -30,8 +30,6 @@ class WorkPeriodCache;
 // ranges of its drawn children. It moves, resizes and links like every task
 // item, with time running down.
 class TimeLocationTask : public TaskItem, public HaulTarget {
-    Q_OBJECT
-
 public:
     TimeLocationTask(TimeLocationView& view, const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
         std::shared_ptr<WorkPeriodCache> workPeriods);
