@@ -27,6 +27,11 @@ constexpr double MaximumRepairShare = 0.5;
 // More rectangles are repaired as their bounding rectangle: many small
 // changes would otherwise cost more in passes over the scene than in paint.
 constexpr std::size_t MaximumRepairRects = 32;
+// An area whose overlap with one told before holds one in this many of its
+// pixels or more, and this many pixels at least, leaves the overlap to it:
+// a small overlap costs less painted twice than more passes over the scene.
+constexpr double LargeOverlapShare = 4.0;
+constexpr double LargeOverlapPixels = 512.0;
 // A column of the background that differs after a scroll in more than one
 // of this many rows is a pattern out of step; a text keeps to its rows.
 constexpr int PatternColumnShare = 16;
@@ -209,13 +214,44 @@ void SceneLayerCache::Invalidate(const QRect& area)
             break;
         }
     }
+    // What an area told before holds of a large share of this one is left
+    // to it, and the rest painted in pieces: the items over the overlap, as
+    // the amounts under an arrow gone and under the band of the arrows that
+    // moved when it went, are then painted once, not in both.
+    std::vector<QRect> pieces {merged};
+    for (const QRect& rect : m_stale) {
+        std::vector<QRect> rest;
+        for (const QRect& piece : pieces) {
+            const QRect overlap = piece & rect;
+            if (overlap.isEmpty() || Pixels(overlap) < LargeOverlapPixels
+                || Pixels(overlap) * LargeOverlapShare < Pixels(piece)) {
+                rest.push_back(piece);
+                continue;
+            }
+            if (overlap.top() > piece.top()) {
+                rest.emplace_back(piece.topLeft(), QPoint(piece.right(), overlap.top() - 1));
+            }
+            if (overlap.bottom() < piece.bottom()) {
+                rest.emplace_back(QPoint(piece.left(), overlap.bottom() + 1), piece.bottomRight());
+            }
+            if (overlap.left() > piece.left()) {
+                rest.emplace_back(QPoint(piece.left(), overlap.top()), QPoint(overlap.left() - 1, overlap.bottom()));
+            }
+            if (overlap.right() < piece.right()) {
+                rest.emplace_back(QPoint(overlap.right() + 1, overlap.top()), QPoint(piece.right(), overlap.bottom()));
+            }
+        }
+        pieces.swap(rest);
+    }
     const double most = MaximumRepairShare * picture.width() * picture.height();
-    m_stalePixels += Pixels(merged);
+    for (const QRect& piece : pieces) {
+        m_stalePixels += Pixels(piece);
+    }
     if (m_stalePixels > most) {
         Clear();
         return;
     }
-    m_stale.push_back(merged);
+    m_stale.insert(m_stale.end(), pieces.begin(), pieces.end());
     if (m_stale.size() > MaximumRepairRects) {
         QRect bounds;
         for (const QRect& rect : m_stale) {

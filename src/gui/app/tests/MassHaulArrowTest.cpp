@@ -471,3 +471,58 @@ TEST_F(MassHaulArrowTest, ToolTipNamesTheHaulAndListsItsAmounts)
 }
 
 } // namespace
+
+// A new level alone paints an arrow again about the band of levels only:
+// its dot, its head and the corners by its ends stay, and are not painted
+// again. The picture then is the one made anew, for an arrow up, across
+// and down as for one between ends at the same stations, which steps aside
+// before it rises.
+TEST_F(MassHaulArrowTest, ANewLevelAlonePaintsAsMadeAnew)
+{
+    Task* cut = nullptr;
+    Task* fill = nullptr;
+    Task* fillBelow = nullptr;
+    Edit(QStringLiteral("Hauls"), [&] {
+        cut = AddTask(Rock(), 0.0, 300.0);
+        fill = AddTask(FillMaterial(), 700.0, 1000.0);
+        fillBelow = AddTask(FillMaterial(), 0.0, 300.0);
+        AddHaul(*cut, *fill, 500.0, 600.0);
+        AddHaul(*cut, *fillBelow, 300.0, 10.0);
+    });
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    const auto frame = [&sceneWidget] { return test::RenderOnWhite(sceneWidget); };
+    const auto kept = [&] {
+        frame();
+        const QImage picture = frame();
+        EXPECT_TRUE(sceneWidget.HasSceneLayerPicture());
+        return picture;
+    };
+    const auto made = [&] {
+        sceneWidget.SetKeepsSceneLayer(false);
+        sceneWidget.SetKeepsSceneLayer(true);
+        return kept();
+    };
+    for (const Task* destination : {fill, fillBelow}) {
+        MassHaulHaul* arrow = nullptr;
+        for (MassHaulHaul* candidate : ArrowsFrom(*cut)) {
+            if (candidate->GetDestination().GetObject() == destination) {
+                arrow = candidate;
+            }
+        }
+        ASSERT_NE(arrow, nullptr);
+        const QTransform transform = arrow->GetViewTransform();
+        const double apart =
+            std::abs(transform.map(arrow->GetSourcePoint()).x() - transform.map(arrow->GetDestinationPoint()).x());
+        EXPECT_EQ(apart <= 4.0, destination == fillBelow) << "the arrow steps aside";
+        // Less than a pixel, as the arrows of a cluster move when one goes.
+        const double pixel = 1.0 / std::abs(transform.m22());
+        for (const double step : {0.3 * pixel, -0.7 * pixel, 0.02}) {
+            const QImage before = kept();
+            arrow->SetLevel(arrow->GetLevel() - step);
+            const QImage after = frame();
+            EXPECT_TRUE(sceneWidget.HasSceneLayerPicture()) << "the picture was kept";
+            EXPECT_GT(test::LargestChannelDifference(before, after), 0) << "the arrow moved";
+            EXPECT_EQ(test::LargestChannelDifference(after, made()), 0) << apart << " apart, " << step;
+        }
+    }
+}

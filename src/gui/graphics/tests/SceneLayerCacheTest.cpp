@@ -253,6 +253,26 @@ TEST_F(SceneLayerCacheTest, OverlappingAreasArePaintedAgainAsOne)
     EXPECT_EQ(m_repairedAreas, (std::vector<QRect> {QRect(55, 35, 17, 17), QRect(5, 5, 9, 8)}));
 }
 
+// An area crossing much of one told before, as a column under a band, but
+// not so that one rectangle around both would pay, is painted again around
+// it: the items over the overlap are painted once, the frame as straight.
+TEST_F(SceneLayerCacheTest, AnAreaOverMuchOfOneToldBeforeIsPaintedAgainAroundIt)
+{
+    for (const Scene& scene : {Scenes[0], Scenes[1]}) {
+        m_cache.Clear();
+        Kept(scene);
+        Kept(scene);
+        ASSERT_TRUE(m_cache.HasPicture()) << scene.what;
+        m_cache.Invalidate(QRect(0, 30, 100, 26));
+        m_cache.Invalidate(QRect(40, 0, 30, 90));
+        m_repairedAreas.clear();
+        EXPECT_EQ(Kept(scene), Straight(scene)) << scene.what;
+        EXPECT_TRUE(m_cache.HasPicture()) << scene.what;
+        const std::vector<QRect> areas {QRect(0, 30, 100, 26), QRect(40, 0, 30, 30), QRect(40, 56, 30, 34)};
+        EXPECT_EQ(m_repairedAreas, areas) << scene.what;
+    }
+}
+
 // Areas over most of the picture make it anew, and many small ones are
 // painted again as the rectangle around them.
 TEST_F(SceneLayerCacheTest, ManyOrLargeAreasAreNotRepairedOneByOne)
