@@ -60,9 +60,10 @@ public:
     // an item that works its geometry out at once.
     virtual bool GetScaleFreeBounds(QRectF& /*rect*/, double& /*reachPixels*/) const { return false; }
     // The whole pixels (as the painter paints after a reset of its
-    // transform) that the item, painted by the frame at the painter's
-    // transform and opacity, surely paints opaque over whatever lies
-    // below; added to pixels. The scene widget lets the items drawn before
+    // transform, which leaves at most a whole-pixel offset on the device)
+    // that the item, painted by the frame at the painter's transform and
+    // opacity, surely paints opaque over whatever lies below; added to
+    // pixels. The scene widget lets the items drawn before
     // leave out what lies wholly under them.
     virtual void AddOpaquePixels(const QPainter& /*painter*/, std::vector<QRect>& /*pixels*/) const {}
 

@@ -978,21 +978,32 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
     }
     FindCover(painter, ownItems);
     SceneDrawing::Draw(m_scene, painter, source, items, clip);
+    // A pixel a byte over the whole view: not kept between frames.
     m_coverShown = false;
+    m_cover.reset();
+    std::vector<QRect>().swap(m_opaquePixels);
 }
 
-void SceneWidget::FindCover(const QPainter& painter, const std::vector<GraphicsItem*>& items)
+void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items)
 {
     // A new number: the items stamped for an earlier part find no cover.
     ++m_coverFrame;
     m_coverShown = false;
-    // Only where the items paint straight onto the device's own pixels, as
-    // the pixels they tell are.
+    // Only where the items paint onto the device's pixels moved by whole
+    // pixels at most, as the pixels they tell are, after the painter's own
+    // transform is reset as they reset it.
     const QPaintEngine* engine = painter.paintEngine();
     const QPaintDevice* device = painter.device();
     if (!engine || engine->type() != QPaintEngine::Raster || !device || painter.opacity() < 1.0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver
-        || painter.deviceTransform() != painter.worldTransform()) {
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return;
+    }
+    painter.save();
+    painter.resetTransform();
+    const QTransform deviceOffset = painter.deviceTransform();
+    painter.restore();
+    if (deviceOffset.type() > QTransform::TxTranslate || deviceOffset.dx() != std::floor(deviceOffset.dx())
+        || deviceOffset.dy() != std::floor(deviceOffset.dy())) {
         return;
     }
     // The items before the first that covers pixels may leave out what
@@ -1010,9 +1021,7 @@ void SceneWidget::FindCover(const QPainter& painter, const std::vector<GraphicsI
     if (first == 0 || m_opaquePixels.empty()) {
         return;
     }
-    if (!m_cover) {
-        m_cover = std::make_unique<PixelCover>();
-    }
+    m_cover = std::make_unique<PixelCover>();
     const QRect paintable = GetPaintableBounds(painter).toAlignedRect() & QRect(0, 0, device->width(), device->height());
     m_cover->Reset(paintable);
     for (const QRect& pixels : m_opaquePixels) {

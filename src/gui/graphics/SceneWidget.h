@@ -182,7 +182,7 @@ private:
     void RenderItemsOver(QPainter& painter, const QRectF& source, bool clip);
     // Of the items a part of a frame paints, in their order: the pixels
     // the later ones cover, for the earlier ones.
-    void FindCover(const QPainter& painter, const std::vector<GraphicsItem*>& items);
+    void FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items);
     void ClearSceneLayer();
 
     QRectF m_viewRect;
@@ -235,7 +235,8 @@ private:
     using ShownItem = SceneWidgetItemIndex::Found;
     std::vector<ShownItem> m_shownItems;
     bool m_shownItemsFound = false;
-    // Of the items of the part of a frame being painted, and its number.
+    // Of the items of the part of a frame being painted, while it is, and
+    // its number.
     std::unique_ptr<PixelCover> m_cover;
     std::uint64_t m_coverFrame = 0;
     bool m_coverShown = false;

@@ -58,8 +58,9 @@ void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& 
 // fills: each pixel in the colour at the share of it the rectangle covers.
 // The painter's antialiasing is off while it fills.
 void FillCoveredRect(QPainter& painter, const QRectF& rectangle, const QColor& color);
-// The pixels FillCoveredRect paints wholly, in the colour itself, on the
-// device without a transform of its own; empty where it paints none so.
+// The pixels FillCoveredRect paints wholly, in the colour itself, where
+// they lie on the device (moved by whole pixels at most) or two pixels
+// around it; empty where it paints none so.
 QRect GetCoveredRectInterior(const QRectF& rectangle, const QPaintDevice& device);
 
 } // namespace hl::gui

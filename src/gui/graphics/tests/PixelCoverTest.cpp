@@ -124,15 +124,15 @@ TEST_F(SceneCoverTest, AnItemFindsTheCoverOfTheItemsPaintedAfterItOnly)
     EXPECT_TRUE(below.coveredWhenPainted) << "the cover painted after it lies over it";
     EXPECT_FALSE(above.coveredWhenPainted) << "painted after the cover, it shows";
 
-    // Offset on the device, the pixels told are not those painted.
-    QImage larger(m_widget.width() + 20, m_widget.height() + 20, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&larger);
-    painter.setViewport(10, 10, m_widget.width(), m_widget.height());
-    painter.setWindow(0, 0, m_widget.width(), m_widget.height());
+    // On a device of twice the pixels, the items paint other pixels than
+    // they tell.
+    QImage sharp(m_widget.width() * 2, m_widget.height() * 2, QImage::Format_ARGB32_Premultiplied);
+    sharp.setDevicePixelRatio(2.0);
+    QPainter painter(&sharp);
     m_widget.Render(painter);
     painter.end();
     ASSERT_EQ(below.paints, 2);
-    EXPECT_FALSE(below.coveredWhenPainted) << "no cover on a device offset";
+    EXPECT_FALSE(below.coveredWhenPainted) << "no cover on a scaled device";
 }
 
 } // namespace
