@@ -138,6 +138,7 @@ private:
     // The frame whose pixel cover lies over the item, as SceneWidget
     // numbers them.
     std::uint64_t m_coverFrame = 0;
+    int m_coverPlace = 0;
     // What m_margin was last made from.
     mutable int m_marginPixels = 0;
     mutable bool m_marginMade = false;

@@ -982,6 +982,7 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
     m_coverShown = false;
     m_cover.reset();
     std::vector<QRect>().swap(m_opaquePixels);
+    std::vector<int>().swap(m_opaquePlaces);
 }
 
 void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items)
@@ -1006,41 +1007,46 @@ void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>&
         || deviceOffset.dy() != std::floor(deviceOffset.dy())) {
         return;
     }
-    // The items before the first that covers pixels may leave out what
-    // lies under the cover of all that follow.
+    std::size_t last = 0;
+    // Each item may leave out what lies under the cover of the items after
+    // it.
     m_opaquePixels.clear();
-    std::size_t first = items.size();
+    m_opaquePlaces.clear();
     for (std::size_t index = 0; index < items.size(); ++index) {
         if (items[index]) {
+            const std::size_t before = m_opaquePixels.size();
             items[index]->AddOpaquePixels(painter, m_opaquePixels);
-            if (first == items.size() && !m_opaquePixels.empty()) {
-                first = index;
+            m_opaquePlaces.resize(m_opaquePixels.size(), static_cast<int>(index));
+            if (m_opaquePixels.size() != before) {
+                last = index;
             }
         }
     }
-    if (first == 0 || m_opaquePixels.empty()) {
+    if (m_opaquePixels.empty() || last == 0) {
         return;
     }
     m_cover = std::make_unique<PixelCover>();
     const QRect paintable = GetPaintableBounds(painter).toAlignedRect() & QRect(0, 0, device->width(), device->height());
     m_cover->Reset(paintable);
-    for (const QRect& pixels : m_opaquePixels) {
-        m_cover->Add(pixels);
+    for (std::size_t index = 0; index < m_opaquePixels.size(); ++index) {
+        m_cover->Add(m_opaquePixels[index], m_opaquePlaces[index]);
     }
     if (m_cover->IsEmpty()) {
         return;
     }
-    for (std::size_t index = 0; index < first; ++index) {
+    for (std::size_t index = 0; index < last; ++index) {
         if (items[index]) {
             items[index]->m_coverFrame = m_coverFrame;
+            items[index]->m_coverPlace = static_cast<int>(index);
         }
     }
     m_coverShown = true;
 }
 
-const PixelCover* SceneWidget::GetCoverAbove(const GraphicsItem& item) const
+PixelCoverAbove SceneWidget::GetCoverAbove(const GraphicsItem& item) const
 {
-    return m_coverShown && item.m_coverFrame == m_coverFrame ? m_cover.get() : nullptr;
+    return m_coverShown && item.m_coverFrame == m_coverFrame ? PixelCoverAbove(*m_cover, item.m_coverPlace)
+                                                              : PixelCoverAbove();
 }
 
 void SceneWidget::DrawSelection(QPainter& painter)

@@ -28,6 +28,7 @@ namespace hl::gui {
 class GraphicsItem;
 class LabelCrowding;
 class PixelCover;
+class PixelCoverAbove;
 class SceneLayerCache;
 
 // The viewport of a graphical view: shows a scene through a view rectangle
@@ -82,7 +83,7 @@ public:
     LabelCrowding& GetLabelCrowding() const { return *m_labelCrowding; }
     // While a frame paints the item: the pixels that items it paints later
     // paint opaque, where they are known; else null.
-    const PixelCover* GetCoverAbove(const GraphicsItem& item) const;
+    PixelCoverAbove GetCoverAbove(const GraphicsItem& item) const;
     // Where a frame looks up the items in view while the scene keeps no
     // index of its own.
     SceneWidgetItemIndex& GetItemIndex() const { return *m_itemIndex; }
@@ -241,6 +242,8 @@ private:
     std::uint64_t m_coverFrame = 0;
     bool m_coverShown = false;
     std::vector<QRect> m_opaquePixels;
+    // The place in the part's order of the item of each.
+    std::vector<int> m_opaquePlaces;
 };
 
 // The rectangle with the same centre and diagonal whose sides have the
