@@ -63,9 +63,10 @@ public:
     // an item that works its geometry out at once.
     virtual bool GetScaleFreeBounds(QRectF& /*rect*/, double& /*reachPixels*/) const { return false; }
     // The whole pixels (as the painter paints after a reset of its
-    // transform) that the item, painted by the frame at the painter's
-    // transform and opacity, surely paints opaque over whatever lies
-    // below; added to pixels. The scene widget lets the items drawn before
+    // transform, which leaves at most a whole-pixel offset on the device)
+    // that the item, painted by the frame at the painter's transform and
+    // opacity, surely paints opaque over whatever lies below; added to
+    // pixels. The scene widget lets the items drawn before
     // leave out what lies wholly under them.
     virtual void AddOpaquePixels(const QPainter& /*painter*/, std::vector<QRect>& /*pixels*/) const {}
 
@@ -152,6 +153,7 @@ private:
     // The frame whose pixel cover lies over the item, as SceneWidget
     // numbers them.
     std::uint64_t m_coverFrame = 0;
+    int m_coverPlace = 0;
     // What m_margin was last made from: the pixels and the scale of the
     // view's transform, kept by the scene widget for all its items.
     mutable int m_marginPixels = 0;

@@ -1,6 +1,7 @@
 #include "gui/graphics/HaulArrowPaths.h"
 
 #include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/PixelCover.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -105,7 +106,8 @@ const SplitStroke* GetHaulArrowLineStroke(
     return GetDeviceStroke(paths, transform, pen, brush, outline).line ? &*paths.deviceStroke->line : nullptr;
 }
 
-void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline)
+void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline,
+    const PixelCoverAbove* cover)
 {
     // Repainting a small area passes over many arrows whose bounds reach it
     // but whose legs do not: those made for this very transform and pen
@@ -122,7 +124,7 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
         CanPaintSplitStroke(painter, pen) ? &GetDeviceStroke(paths, transform, pen, brush, outline) : nullptr;
     const QRectF visible = GetPaintableBounds(painter);
     if (pieces && pieces->line) {
-        PaintSplitStroke(painter, *pieces->line, pen, visible);
+        PaintSplitStroke(painter, *pieces->line, pen, visible, cover);
         for (QPainterPath& bend : pieces->line->bends) {
             ForgetConversion(bend);
         }
@@ -135,7 +137,7 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     painter.setBrush(brush);
     if (pieces) {
         // What drawing the head with the pen does: fill, then the stroke.
-        if (pieces->headBounds.intersects(visible)) {
+        if (pieces->headBounds.intersects(visible) && !(cover && cover->CoversAround(pieces->headBounds))) {
             painter.fillPath(pieces->head, brush);
             ForgetConversion(pieces->head);
             if (outline) {
@@ -150,7 +152,7 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     // width wider.
     const QRectF dot = pieces ? pieces->dot : QRectF();
     if (pieces && pieces->dotOverStart) {
-        if (pieces->dotBounds.intersects(visible)) {
+        if (pieces->dotBounds.intersects(visible) && !(cover && cover->CoversAround(pieces->dotBounds))) {
             const double radius = dot.width() / 2.0 + pen.widthF() / 2.0;
             painter.setPen(Qt::NoPen);
             painter.drawEllipse(dot.center(), radius, radius);

@@ -16,6 +16,8 @@ class QPainter;
 
 namespace hl::gui {
 
+class PixelCoverAbove;
+
 // The parts of a haul arrow in scene units: the line through the route
 // with rounded corners, the head at its end and the dot at its start.
 struct HaulArrowPaths {
@@ -64,7 +66,10 @@ HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTran
 // In device pixels, antialiased: the line with the pen, the head and the dot
 // filled with the brush and, when asked, outlined with the pen. Parts
 // outside the painter's clip are left out.
-void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline);
+// Where a cover is given, parts that items painted later cover wholly are
+// left out too.
+void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline,
+    const PixelCoverAbove* cover = nullptr);
 // The pieces PaintHaulArrow cuts the line into when it paints at the
 // painter transform (pixels device pixels) where the pieces serve, made
 // now and kept for that paint; null where it strokes the line whole.

@@ -1015,60 +1015,75 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
     }
     FindCover(painter, ownItems);
     SceneDrawing::Draw(m_scene, painter, source, items, clip);
+    // A pixel a byte over the whole view: not kept between frames.
     m_coverShown = false;
+    m_cover.reset();
+    std::vector<QRect>().swap(m_opaquePixels);
+    std::vector<int>().swap(m_opaquePlaces);
 }
 
-void SceneWidget::FindCover(const QPainter& painter, const std::vector<GraphicsItem*>& items)
+void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items)
 {
     // A new number: the items stamped for an earlier part find no cover.
     ++m_coverFrame;
     m_coverShown = false;
-    // Only where the items paint straight onto the device's own pixels, as
-    // the pixels they tell are.
+    // Only where the items paint onto the device's pixels moved by whole
+    // pixels at most, as the pixels they tell are, after the painter's own
+    // transform is reset as they reset it.
     const QPaintEngine* engine = painter.paintEngine();
     const QPaintDevice* device = painter.device();
     if (!engine || engine->type() != QPaintEngine::Raster || !device || painter.opacity() < 1.0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver
-        || painter.deviceTransform() != painter.worldTransform()) {
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
         return;
     }
-    // The items before the first that covers pixels may leave out what
-    // lies under the cover of all that follow.
+    painter.save();
+    painter.resetTransform();
+    const QTransform deviceOffset = painter.deviceTransform();
+    painter.restore();
+    if (deviceOffset.type() > QTransform::TxTranslate || deviceOffset.dx() != std::floor(deviceOffset.dx())
+        || deviceOffset.dy() != std::floor(deviceOffset.dy())) {
+        return;
+    }
+    std::size_t last = 0;
+    // Each item may leave out what lies under the cover of the items after
+    // it.
     m_opaquePixels.clear();
-    std::size_t first = items.size();
+    m_opaquePlaces.clear();
     for (std::size_t index = 0; index < items.size(); ++index) {
         if (items[index]) {
+            const std::size_t before = m_opaquePixels.size();
             items[index]->AddOpaquePixels(painter, m_opaquePixels);
-            if (first == items.size() && !m_opaquePixels.empty()) {
-                first = index;
+            m_opaquePlaces.resize(m_opaquePixels.size(), static_cast<int>(index));
+            if (m_opaquePixels.size() != before) {
+                last = index;
             }
         }
     }
-    if (first == 0 || m_opaquePixels.empty()) {
+    if (m_opaquePixels.empty() || last == 0) {
         return;
     }
-    if (!m_cover) {
-        m_cover = std::make_unique<PixelCover>();
-    }
+    m_cover = std::make_unique<PixelCover>();
     const QRect paintable = GetPaintableBounds(painter).toAlignedRect() & QRect(0, 0, device->width(), device->height());
     m_cover->Reset(paintable);
-    for (const QRect& pixels : m_opaquePixels) {
-        m_cover->Add(pixels);
+    for (std::size_t index = 0; index < m_opaquePixels.size(); ++index) {
+        m_cover->Add(m_opaquePixels[index], m_opaquePlaces[index]);
     }
     if (m_cover->IsEmpty()) {
         return;
     }
-    for (std::size_t index = 0; index < first; ++index) {
+    for (std::size_t index = 0; index < last; ++index) {
         if (items[index]) {
             items[index]->m_coverFrame = m_coverFrame;
+            items[index]->m_coverPlace = static_cast<int>(index);
         }
     }
     m_coverShown = true;
 }
 
-const PixelCover* SceneWidget::GetCoverAbove(const GraphicsItem& item) const
+PixelCoverAbove SceneWidget::GetCoverAbove(const GraphicsItem& item) const
 {
-    return m_coverShown && item.m_coverFrame == m_coverFrame ? m_cover.get() : nullptr;
+    return m_coverShown && item.m_coverFrame == m_coverFrame ? PixelCoverAbove(*m_cover, item.m_coverPlace)
+                                                              : PixelCoverAbove();
 }
 
 void SceneWidget::DrawSelection(QPainter& painter)

@@ -29,6 +29,7 @@ namespace hl::gui {
 class GraphicsItem;
 class LabelCrowding;
 class PixelCover;
+class PixelCoverAbove;
 class SceneLayerCache;
 
 // The viewport of a graphical view: shows a scene through a view rectangle
@@ -83,7 +84,7 @@ public:
     LabelCrowding& GetLabelCrowding() const { return *m_labelCrowding; }
     // While a frame paints the item: the pixels that items it paints later
     // paint opaque, where they are known; else null.
-    const PixelCover* GetCoverAbove(const GraphicsItem& item) const;
+    PixelCoverAbove GetCoverAbove(const GraphicsItem& item) const;
     // Where a frame looks up the items in view while the scene keeps no
     // index of its own.
     SceneWidgetItemIndex& GetItemIndex() const { return *m_itemIndex; }
@@ -189,7 +190,7 @@ private:
     void RenderItemsOver(QPainter& painter, const QRectF& source, bool clip);
     // Of the items a part of a frame paints, in their order: the pixels
     // the later ones cover, for the earlier ones.
-    void FindCover(const QPainter& painter, const std::vector<GraphicsItem*>& items);
+    void FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items);
     void ClearSceneLayer();
 
     QRectF m_viewRect;
@@ -243,11 +244,14 @@ private:
     using ShownItem = SceneWidgetItemIndex::Found;
     std::vector<ShownItem> m_shownItems;
     bool m_shownItemsFound = false;
-    // Of the items of the part of a frame being painted, and its number.
+    // Of the items of the part of a frame being painted, while it is, and
+    // its number.
     std::unique_ptr<PixelCover> m_cover;
     std::uint64_t m_coverFrame = 0;
     bool m_coverShown = false;
     std::vector<QRect> m_opaquePixels;
+    // The place in the part's order of the item of each.
+    std::vector<int> m_opaquePlaces;
 };
 
 // The rectangle with the same centre and diagonal whose sides have the

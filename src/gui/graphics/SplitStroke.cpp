@@ -1,5 +1,7 @@
 #include "gui/graphics/SplitStroke.h"
 
+#include "gui/graphics/PixelCover.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -195,11 +197,13 @@ bool CanSplitStrokePen(const QPen& pen)
         && pen.joinStyle() == Qt::RoundJoin && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
 }
 
-void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& pen, const QRectF& visible)
+void PaintSplitStroke(
+    QPainter& painter, const SplitStroke& pieces, const QPen& pen, const QRectF& visible, const PixelCoverAbove* cover)
 {
     const QColor color = pen.color();
+    const auto hidden = [cover](const QRectF& bounds) { return cover && cover->CoversAround(bounds); };
     for (const QRectF& box : pieces.boxes) {
-        if (box.intersects(visible)) {
+        if (box.intersects(visible) && !hidden(box)) {
             FillCoveredRect(painter, box, color);
         }
     }
@@ -211,7 +215,8 @@ void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& 
         painter.drawLines(pieces.lines.data(), static_cast<int>(pieces.lines.size()));
     }
     for (std::size_t index = 0; index < pieces.bends.size(); ++index) {
-        if (index >= pieces.bendBounds.size() || pieces.bendBounds[index].intersects(visible)) {
+        if (index >= pieces.bendBounds.size()
+            || (pieces.bendBounds[index].intersects(visible) && !hidden(pieces.bendBounds[index]))) {
             painter.fillPath(pieces.bends[index], color);
         }
     }
@@ -220,7 +225,7 @@ void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& 
     const double radius = pen.widthF() / 2.0;
     const QPointF reach(radius + 1.0, radius + 1.0);
     for (const QPointF& disc : pieces.discs) {
-        if (QRectF(disc - reach, disc + reach).intersects(visible)) {
+        if (QRectF(disc - reach, disc + reach).intersects(visible) && !hidden(QRectF(disc - reach, disc + reach))) {
             painter.drawEllipse(disc, radius, radius);
         }
     }

@@ -15,6 +15,8 @@ class QPen;
 
 namespace hl::gui {
 
+class PixelCoverAbove;
+
 // A path stroked with a wide round-capped, round-joined pen, cut into pieces
 // the raster engine paints quickly. Its antialiased fills cost a lot for
 // every scanline they touch, and the arrows this is for run hundreds of
@@ -51,15 +53,18 @@ bool CanSplitStrokePen(const QPen& pen);
 // Paints the pieces made for the pen; leaves the painter's pen and brush
 // changed. Pieces wholly outside visible, such as the painter's clip, are
 // left out: they would paint nothing.
+// Pieces that items painted later cover wholly, where a cover is given,
+// are left out too.
 void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& pen,
-    const QRectF& visible = QRectF(QPointF(-1e9, -1e9), QPointF(1e9, 1e9)));
+    const QRectF& visible = QRectF(QPointF(-1e9, -1e9), QPointF(1e9, 1e9)), const PixelCoverAbove* cover = nullptr);
 
 // Fills an axis-parallel rectangle as antialiasing would, with pixel-aligned
 // fills: each pixel in the colour at the share of it the rectangle covers.
 // The painter's antialiasing is off while it fills.
 void FillCoveredRect(QPainter& painter, const QRectF& rectangle, const QColor& color);
-// The pixels FillCoveredRect paints wholly, in the colour itself, on the
-// device without a transform of its own; empty where it paints none so.
+// The pixels FillCoveredRect paints wholly, in the colour itself, where
+// they lie on the device (moved by whole pixels at most) or two pixels
+// around it; empty where it paints none so.
 QRect GetCoveredRectInterior(const QRectF& rectangle, const QPaintDevice& device);
 
 } // namespace hl::gui

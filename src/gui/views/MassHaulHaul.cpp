@@ -9,6 +9,8 @@
 #include "gui/framework/TextBoundsMemo.h"
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/LocationAxis.h"
+#include "gui/graphics/PixelCover.h"
+#include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/SplitStroke.h"
 #include "gui/views/MassHaulItem.h"
 #include "gui/views/MassHaulView.h"
@@ -932,26 +934,28 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         MakeKept(*painter);
         SpendOnKeeping(KeepClock().nsecsElapsed() - start);
     }
-    if (keepable && m_kept && PaintKept(*painter)) {
+    // Parts that arrows painted later cover wholly are left out.
+    const PixelCoverAbove cover = GetSceneWidget().GetCoverAbove(*this);
+    if (keepable && m_kept && PaintKept(*painter, cover)) {
         return;
     }
     if (!keepable || m_straightTransform != painter->transform()) {
         m_straightFrame = frame;
     }
     m_straightTransform = keepable ? std::optional<QTransform>(painter->transform()) : std::nullopt;
-    PaintStraight(*painter);
+    PaintStraight(*painter, cover);
 }
 
-void MassHaulHaul::PaintStraight(QPainter& painter)
+void MassHaulHaul::PaintStraight(QPainter& painter, const PixelCoverAbove& cover)
 {
-    PaintHaulArrow(painter, m_paths, m_pen, m_brush, true);
+    PaintHaulArrow(painter, m_paths, m_pen, m_brush, true, &cover);
     const QTransform transform = painter.transform();
     const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
     // The label's box and text lie within its rectangle; a label wholly
     // outside the clip is not laid out or painted.
     QRectF labelBounds = m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
     labelBounds.moveCenter(labelPoint);
-    if (!labelBounds.intersects(GetPaintableBounds(painter))) {
+    if (!labelBounds.intersects(GetPaintableBounds(painter)) || cover.CoversAround(labelBounds)) {
         return;
     }
     painter.save();
@@ -1079,7 +1083,7 @@ void MassHaulHaul::MakeKept(QPainter& painter)
     }
 }
 
-bool MassHaulHaul::PaintKept(QPainter& painter) const
+bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) const
 {
     const KeptPaint& kept = *m_kept;
     painter.save();
@@ -1091,7 +1095,7 @@ bool MassHaulHaul::PaintKept(QPainter& painter) const
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF visible = GetPaintableBounds(painter);
     for (const QRectF& box : kept.boxes) {
-        if (box.intersects(visible)) {
+        if (box.intersects(visible) && !cover.CoversAround(box)) {
             FillCoveredRect(painter, box, kept.color);
         }
     }
@@ -1104,11 +1108,11 @@ bool MassHaulHaul::PaintKept(QPainter& painter) const
     }
     QImage& scratch = GetKeptScratch().blitting;
     for (const KeptPart& part : kept.parts) {
-        if (QRectF(part.GetBounds()).intersects(visible)) {
+        if (QRectF(part.GetBounds()).intersects(visible) && !cover.CoversAround(QRectF(part.GetBounds()))) {
             part.Paint(painter, scratch, kept.pixels);
         }
     }
-    if (kept.labelBounds.intersects(visible)) {
+    if (kept.labelBounds.intersects(visible) && !cover.CoversAround(kept.labelBounds)) {
         kept.labelBox.Paint(painter, scratch, kept.pixels);
         painter.setClipRect(kept.textArea, Qt::IntersectClip);
         painter.setOpacity(0.9);

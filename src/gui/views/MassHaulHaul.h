@@ -29,6 +29,7 @@ namespace hl::gui {
 
 class MassHaulItem;
 class MassHaulView;
+class PixelCoverAbove;
 class TextBoundsMemo;
 
 // What the arrows of one build read alike, looked up once for all: the keys
@@ -137,8 +138,8 @@ private:
     bool CanKeep(const QPainter& painter) const;
     void MakeKept(QPainter& painter);
     // False, painting nothing, where the painter is not as they were made for.
-    bool PaintKept(QPainter& painter) const;
-    void PaintStraight(QPainter& painter);
+    bool PaintKept(QPainter& painter, const PixelCoverAbove& cover) const;
+    void PaintStraight(QPainter& painter, const PixelCoverAbove& cover);
 
     MassHaulView* m_view;
     QPen m_pen;

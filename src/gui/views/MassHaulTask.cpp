@@ -171,19 +171,11 @@ std::optional<double> NearestAmountX(const AmountMap& map, double x)
 
 namespace {
 
-// The pixels the fill, the hairline outline and a label of a polygon of
-// those bounds in device pixels may touch, with a pixel to spare.
-QRect MakeReachedPixels(const QRectF& bounds)
-{
-    return QRect(QPoint(static_cast<int>(std::floor(bounds.left())) - 1, static_cast<int>(std::floor(bounds.top())) - 1),
-        QPoint(static_cast<int>(std::floor(bounds.right())) + 1, static_cast<int>(std::floor(bounds.bottom())) + 1));
-}
-
 // The polygons moved into place as closed subpaths of the path, which is
 // emptied first and keeps the memory it holds; those wholly under the
 // cover, which paints over all they would, are left out.
 void PlacePolygons(
-    QPainterPath& path, const PackedPolygons& polygons, const QTransform& placement, const PixelCover* cover = nullptr)
+    QPainterPath& path, const PackedPolygons& polygons, const QTransform& placement, const PixelCoverAbove* cover = nullptr)
 {
     int points = 0;
     for (const PolygonPoints polygon : polygons) {
@@ -219,7 +211,8 @@ void PlacePolygons(
                 to[index] = placement.map(from[index]);
             }
         }
-        if (cover && cover->Covers(MakeReachedPixels(placed.boundingRect()))) {
+        // The fill, the hairline and a label lie within the bounds.
+        if (cover && cover->CoversAround(placed.boundingRect())) {
             continue;
         }
         path.addPolygon(placed);
@@ -537,7 +530,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     painter->setPen(Qt::NoPen);
     // Where items painted later cover pixels opaque: what lies wholly
     // under them is left out.
-    const PixelCover* cover = nullptr;
+    PixelCoverAbove cover;
     if (GetSceneWidget().IsPrinting()) {
         painter->setBrush(QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
         FillPathWithPattern(*painter, GetScenePath(), 1.0);
@@ -557,9 +550,9 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         thread_local QPainterPath devicePath;
         thread_local QPainterPath deviceHauledPath;
         cover = GetSceneWidget().GetCoverAbove(*this);
-        PlacePolygons(devicePath, m_polygons, placement, cover);
+        PlacePolygons(devicePath, m_polygons, placement, &cover);
         if (!m_hauledWhole) {
-            PlacePolygons(deviceHauledPath, m_hauledPolygons, placement, cover);
+            PlacePolygons(deviceHauledPath, m_hauledPolygons, placement, &cover);
         }
         painter->resetTransform();
         // The opaque solid fill of all the amounts hides the hatching
@@ -589,7 +582,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
             // A box of a few pixels holds no readable text.
             const QRectF box = MapBounds(polygon, placement);
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
-                && !GetLabel().isEmpty() && !(cover && cover->Covers(MakeReachedPixels(box)))) {
+                && !GetLabel().isEmpty() && !cover.CoversAround(box)) {
                 if (!labelPaint) {
                     labelPaint = &GetLabelPaint();
                     painter->setFont(labelPaint->font);

@@ -16,38 +16,48 @@ namespace {
 
 using hl::gui::PixelCover;
 
-TEST(PixelCoverTest, CoversOnlyRectanglesWhollyInsideWhatWasAdded)
+TEST(PixelCoverTest, CoversOnlyRectanglesWhollyInsideWhatLaterItemsAdded)
 {
     PixelCover cover;
     cover.Reset(QRect(0, 0, 100, 50));
     EXPECT_TRUE(cover.IsEmpty());
-    EXPECT_FALSE(cover.Covers(QRect(10, 10, 1, 1))) << "nothing is covered yet";
-    cover.Add(QRect(10, 10, 20, 5));
-    cover.Add(QRect(30, 10, 5, 5));
-    cover.Add(QRect(90, 40, 30, 30));
+    EXPECT_FALSE(cover.Covers(QRect(10, 10, 1, 1), 0)) << "nothing is covered yet";
+    cover.Add(QRect(10, 10, 20, 5), 3);
+    cover.Add(QRect(30, 10, 5, 5), 5);
+    cover.Add(QRect(12, 10, 2, 2), 2);
+    cover.Add(QRect(90, 40, 30, 30), 4);
     const struct {
         QRect pixels;
+        int place;
         bool covered;
     } cases[] = {
-        {QRect(10, 10, 20, 5), true},
-        {QRect(12, 11, 3, 2), true},
-        // Across two rectangles that touch.
-        {QRect(25, 10, 10, 5), true},
-        {QRect(25, 10, 11, 5), false},
-        {QRect(9, 10, 2, 1), false},
-        {QRect(10, 14, 1, 2), false},
+        {QRect(10, 10, 20, 5), 0, true},
+        {QRect(12, 11, 3, 2), 2, true},
+        // Covered by items before or at the place only.
+        {QRect(12, 11, 3, 2), 3, false},
+        // Across two rectangles that touch, as far as the earlier reaches.
+        {QRect(25, 10, 10, 5), 2, true},
+        {QRect(25, 10, 10, 5), 4, false},
+        {QRect(30, 10, 5, 5), 4, true},
+        {QRect(25, 10, 11, 5), 0, false},
+        {QRect(9, 10, 2, 1), 0, false},
+        {QRect(10, 14, 1, 2), 0, false},
         // Cut at the area: the part outside was never covered.
-        {QRect(95, 45, 5, 5), true},
-        {QRect(95, 45, 6, 5), false},
-        {QRect(-1, 10, 2, 1), false},
-        {QRect(), false},
+        {QRect(95, 45, 5, 5), 0, true},
+        {QRect(95, 45, 6, 5), 0, false},
+        {QRect(-1, 10, 2, 1), 0, false},
+        {QRect(), 0, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(cover.Covers(c.pixels), c.covered)
-            << c.pixels.x() << ", " << c.pixels.y() << " " << c.pixels.width() << " x " << c.pixels.height();
+        EXPECT_EQ(cover.Covers(c.pixels, c.place), c.covered) << c.pixels.x() << ", " << c.pixels.y() << " "
+                                                              << c.pixels.width() << " x " << c.pixels.height()
+                                                              << " for place " << c.place;
     }
+    const hl::gui::PixelCoverAbove above(cover, 1);
+    EXPECT_TRUE(above.CoversAround(QRectF(12.2, 11.5, 1.5, 1.0))) << "a pixel around the bounds is covered";
+    EXPECT_FALSE(above.CoversAround(QRectF(10.5, 11.5, 1.0, 1.0))) << "the pixel to spare reaches past the cover";
     cover.Reset(QRect(0, 0, 10, 10));
-    EXPECT_FALSE(cover.Covers(QRect(2, 2, 1, 1))) << "a reset uncovers all";
+    EXPECT_FALSE(cover.Covers(QRect(2, 2, 1, 1), 0)) << "a reset uncovers all";
 }
 
 using hl::gui::SceneWidget;
@@ -73,8 +83,8 @@ public:
     }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/) override
     {
-        const hl::gui::PixelCover* cover = GetSceneWidget().GetCoverAbove(*this);
-        coveredWhenPainted = cover && cover->Covers(painter->worldTransform().mapRect(m_rect).toAlignedRect());
+        const hl::gui::PixelCoverAbove cover = GetSceneWidget().GetCoverAbove(*this);
+        coveredWhenPainted = cover.Covers(painter->worldTransform().mapRect(m_rect).toAlignedRect());
         ++paints;
         painter->fillRect(m_rect, Qt::darkGreen);
     }
@@ -115,24 +125,30 @@ protected:
 TEST_F(SceneCoverTest, AnItemFindsTheCoverOfTheItemsPaintedAfterItOnly)
 {
     OpaqueRectItem& below = Add(QRectF(20.0, 20.0, 10.0, 10.0), false);
-    Add(QRectF(10.0, 10.0, 50.0, 50.0), true);
+    OpaqueRectItem& covering = Add(QRectF(10.0, 10.0, 50.0, 50.0), true);
     OpaqueRectItem& above = Add(QRectF(20.0, 20.0, 10.0, 10.0), false);
+    OpaqueRectItem& top = Add(QRectF(5.0, 5.0, 60.0, 60.0), true);
+    OpaqueRectItem& last = Add(QRectF(30.0, 30.0, 5.0, 5.0), false);
     QImage frame(m_widget.size(), QImage::Format_ARGB32_Premultiplied);
     m_widget.RenderTo(&frame);
-    ASSERT_EQ(below.paints, 1);
-    ASSERT_EQ(above.paints, 1);
+    for (const OpaqueRectItem* item : {&below, &covering, &above, &top, &last}) {
+        ASSERT_EQ(item->paints, 1);
+    }
     EXPECT_TRUE(below.coveredWhenPainted) << "the cover painted after it lies over it";
-    EXPECT_FALSE(above.coveredWhenPainted) << "painted after the cover, it shows";
+    EXPECT_TRUE(covering.coveredWhenPainted) << "a covering item is covered by those after it";
+    EXPECT_TRUE(above.coveredWhenPainted) << "painted before the top";
+    EXPECT_FALSE(top.coveredWhenPainted) << "not covered by itself";
+    EXPECT_FALSE(last.coveredWhenPainted) << "painted after every cover, it shows";
 
-    // Offset on the device, the pixels told are not those painted.
-    QImage larger(m_widget.width() + 20, m_widget.height() + 20, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&larger);
-    painter.setViewport(10, 10, m_widget.width(), m_widget.height());
-    painter.setWindow(0, 0, m_widget.width(), m_widget.height());
+    // On a device of twice the pixels, the items paint other pixels than
+    // they tell.
+    QImage sharp(m_widget.width() * 2, m_widget.height() * 2, QImage::Format_ARGB32_Premultiplied);
+    sharp.setDevicePixelRatio(2.0);
+    QPainter painter(&sharp);
     m_widget.Render(painter);
     painter.end();
     ASSERT_EQ(below.paints, 2);
-    EXPECT_FALSE(below.coveredWhenPainted) << "no cover on a device offset";
+    EXPECT_FALSE(below.coveredWhenPainted) << "no cover on a scaled device";
 }
 
 } // namespace
