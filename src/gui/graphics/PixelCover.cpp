@@ -12,6 +12,13 @@ void PixelCover::Reset(const QRect& area)
     m_empty = true;
 }
 
+void PixelCover::Release()
+{
+    m_area = QRect();
+    std::vector<std::int32_t>().swap(m_last);
+    m_empty = true;
+}
+
 void PixelCover::Add(const QRect& pixels, int place)
 {
     const QRect part = pixels & m_area;

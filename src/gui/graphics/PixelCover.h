@@ -16,6 +16,8 @@ class PixelCover {
 public:
     // Nothing covered, over the area.
     void Reset(const QRect& area);
+    // Nothing covered, over no area, holding no memory.
+    void Release();
     // The item at that place covers the pixels.
     void Add(const QRect& pixels, int place);
     bool IsEmpty() const { return m_empty; }

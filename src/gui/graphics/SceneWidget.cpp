@@ -1015,11 +1015,11 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
     }
     FindCover(painter, ownItems);
     SceneDrawing::Draw(m_scene, painter, source, items, clip);
-    // A pixel a byte over the whole view: not kept between frames.
+    // Four bytes a pixel over the whole view: not kept between frames.
     m_coverShown = false;
-    m_cover.reset();
-    std::vector<QRect>().swap(m_opaquePixels);
-    std::vector<int>().swap(m_opaquePlaces);
+    if (m_cover) {
+        m_cover->Release();
+    }
 }
 
 void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items)
@@ -1062,7 +1062,9 @@ void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>&
     if (m_opaquePixels.empty() || last == 0) {
         return;
     }
-    m_cover = std::make_unique<PixelCover>();
+    if (!m_cover) {
+        m_cover = std::make_unique<PixelCover>();
+    }
     const QRect paintable = GetPaintableBounds(painter).toAlignedRect() & QRect(0, 0, device->width(), device->height());
     m_cover->Reset(paintable);
     for (std::size_t index = 0; index < m_opaquePixels.size(); ++index) {

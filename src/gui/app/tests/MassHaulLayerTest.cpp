@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -315,11 +316,13 @@ TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
     for (const auto& entry : cases) {
         Kept();
         ASSERT_NE(cut(), nullptr) << entry.what;
-        const hl::gui::MassHaulTask* before = TaskItemOf(*cut());
+        hl::gui::MassHaulTask* const before = TaskItemOf(*cut());
         ASSERT_NE(before, nullptr) << entry.what;
+        // Guarded: a new item may take the place in memory of the one freed.
+        const QPointer<hl::gui::MassHaulTask> beforeItem(before);
         const std::size_t amounts = before->GetInputKey();
         Edit(QString::fromLatin1(entry.what), entry.edit);
-        EXPECT_EQ(TaskItemOf(*cut()) == before, entry.keepsCut) << entry.what;
+        EXPECT_EQ(beforeItem && TaskItemOf(*cut()) == beforeItem.data(), entry.keepsCut) << entry.what;
         EXPECT_EQ(TaskItemOf(*cut())->GetInputKey() == amounts, entry.keepsAmounts) << entry.what;
         EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": the edit";
         Kept();
