@@ -7,6 +7,7 @@
 
 #include "gui/framework/Conversions.h"
 #include "gui/framework/Document.h"
+#include "gui/graphics/GraphicsItemPointer.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulTask.h"
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -319,10 +319,10 @@ TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
         hl::gui::MassHaulTask* const before = TaskItemOf(*cut());
         ASSERT_NE(before, nullptr) << entry.what;
         // Guarded: a new item may take the place in memory of the one freed.
-        const QPointer<hl::gui::MassHaulTask> beforeItem(before);
+        const hl::gui::GraphicsItemPointer<hl::gui::MassHaulTask> beforeItem(before);
         const std::size_t amounts = before->GetInputKey();
         Edit(QString::fromLatin1(entry.what), entry.edit);
-        EXPECT_EQ(beforeItem && TaskItemOf(*cut()) == beforeItem.data(), entry.keepsCut) << entry.what;
+        EXPECT_EQ(!beforeItem.isNull() && TaskItemOf(*cut()) == beforeItem.get(), entry.keepsCut) << entry.what;
         EXPECT_EQ(TaskItemOf(*cut())->GetInputKey() == amounts, entry.keepsAmounts) << entry.what;
         EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": the edit";
         Kept();
