@@ -916,6 +916,14 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
         // The candidate at next overlaps the label and waits to be decided.
         bool nextOverlaps = false;
     };
+    // Any shown label before it that it overlaps crowds a label out: one
+    // decided already spares deciding the chains of those that wait.
+    const auto crowdedByDecided = [&](const CrowdedLabel& label, const std::vector<int>& candidates) {
+        return std::any_of(candidates.begin(), candidates.end(), [&](int other) {
+            const CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
+            return !IsPending(before) && !before.m_crowded && before.m_crowdingQuadValid && Overlap(label, before);
+        });
+    };
     std::vector<Frame> stack;
     const auto open = [&](CrowdedLabel& label) {
         MakePendingQuad(label);
@@ -923,6 +931,12 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
         frame.order = label.m_crowdingOrder;
         if (label.m_crowdingQuadValid) {
             FindCandidatesBefore(label, frame.candidates);
+            if (crowdedByDecided(label, frame.candidates)) {
+                label.m_crowded = true;
+                label.m_crowdingDecided = true;
+                label.m_crowdingDecidedEpoch = m_scaleEpoch;
+                return;
+            }
         }
         stack.push_back(std::move(frame));
     };
