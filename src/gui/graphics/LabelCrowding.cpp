@@ -843,9 +843,9 @@ void LabelCrowding::MakePendingQuad(CrowdedLabel& label) const
     }
 }
 
-void LabelCrowding::FindOverlapsBefore(const CrowdedLabel& label, std::vector<int>& overlaps)
+void LabelCrowding::FindCandidatesBefore(const CrowdedLabel& label, std::vector<int>& candidates)
 {
-    overlaps.clear();
+    candidates.clear();
     const Quad& quad = label.m_crowdingQuad;
     QRectF box(quad[0], quad[0]);
     for (const QPointF& point : quad) {
@@ -869,11 +869,7 @@ void LabelCrowding::FindOverlapsBefore(const CrowdedLabel& label, std::vector<in
         if (!mapping.Meets(place.rect, place.reach, box)) {
             return;
         }
-        CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
-        MakePendingQuad(before);
-        if (before.m_crowdingQuadValid && Overlap(label, before)) {
-            overlaps.push_back(other);
-        }
+        candidates.push_back(other);
     };
     int left = 0;
     int right = 0;
@@ -896,7 +892,7 @@ void LabelCrowding::FindOverlapsBefore(const CrowdedLabel& label, std::vector<in
         }
     }
     considerBefore(m_scaleFreeWide);
-    std::sort(overlaps.begin(), overlaps.end());
+    std::sort(candidates.begin(), candidates.end());
 }
 
 void LabelCrowding::DecidePending(CrowdedLabel& target)
@@ -910,12 +906,23 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
     }
     // A label gives way to the first shown label before it that it
     // overlaps: those it overlaps are decided first, earliest first, as
-    // DecideAll reaches them. By a stack, not by recursion: a chain of
+    // DecideAll reaches them, and those after the first shown one are
+    // neither laid out nor tested. By a stack, not by recursion: a chain of
     // overlapping labels may run across the scene.
     struct Frame {
         int order = 0;
-        std::vector<int> overlaps;
+        std::vector<int> candidates;
         std::size_t next = 0;
+        // The candidate at next overlaps the label and waits to be decided.
+        bool nextOverlaps = false;
+    };
+    // Any shown label before it that it overlaps crowds a label out: one
+    // decided already spares deciding the chains of those that wait.
+    const auto crowdedByDecided = [&](const CrowdedLabel& label, const std::vector<int>& candidates) {
+        return std::any_of(candidates.begin(), candidates.end(), [&](int other) {
+            const CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
+            return !IsPending(before) && !before.m_crowded && before.m_crowdingQuadValid && Overlap(label, before);
+        });
     };
     std::vector<Frame> stack;
     const auto open = [&](CrowdedLabel& label) {
@@ -923,7 +930,13 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
         Frame frame;
         frame.order = label.m_crowdingOrder;
         if (label.m_crowdingQuadValid) {
-            FindOverlapsBefore(label, frame.overlaps);
+            FindCandidatesBefore(label, frame.candidates);
+            if (crowdedByDecided(label, frame.candidates)) {
+                label.m_crowded = true;
+                label.m_crowdingDecided = true;
+                label.m_crowdingDecidedEpoch = m_scaleEpoch;
+                return;
+            }
         }
         stack.push_back(std::move(frame));
     };
@@ -932,8 +945,17 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
         Frame& frame = stack.back();
         bool crowded = false;
         bool waits = false;
-        while (frame.next < frame.overlaps.size()) {
-            CrowdedLabel& before = *m_order[static_cast<std::size_t>(frame.overlaps[frame.next])];
+        const CrowdedLabel& owner = *m_order[static_cast<std::size_t>(frame.order)];
+        while (frame.next < frame.candidates.size()) {
+            CrowdedLabel& before = *m_order[static_cast<std::size_t>(frame.candidates[frame.next])];
+            if (!frame.nextOverlaps) {
+                MakePendingQuad(before);
+                if (!before.m_crowdingQuadValid || !Overlap(owner, before)) {
+                    ++frame.next;
+                    continue;
+                }
+                frame.nextOverlaps = true;
+            }
             if (IsPending(before)) {
                 waits = true;
                 break;
@@ -943,10 +965,11 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
                 break;
             }
             ++frame.next;
+            frame.nextOverlaps = false;
         }
         if (waits) {
             // The frame may move as the stack grows.
-            open(*m_order[static_cast<std::size_t>(frame.overlaps[frame.next])]);
+            open(*m_order[static_cast<std::size_t>(frame.candidates[frame.next])]);
             continue;
         }
         CrowdedLabel& label = *m_order[static_cast<std::size_t>(frame.order)];

@@ -156,8 +156,10 @@ private:
     // The label and the labels before it on which its decision depends.
     void DecidePending(CrowdedLabel& label);
     void MakePendingQuad(CrowdedLabel& label) const;
-    // Earlier labels whose outlines overlap the label's, in order.
-    void FindOverlapsBefore(const CrowdedLabel& label, std::vector<int>& overlaps);
+    // Earlier labels whose outlines may overlap the label's, by where they
+    // lie at every scale, in order: their outlines are made only as the
+    // decision comes to them.
+    void FindCandidatesBefore(const CrowdedLabel& label, std::vector<int>& candidates);
     // Closes the places of the labels gone in the list of all.
     void CompactLabels();
     // Whether the labels since the last decision are decided on their own:

@@ -514,6 +514,47 @@ TEST(LabelCrowding, ARowOfLabelsReadFromItsEndAtANewScaleShowsEveryOtherLabel)
     }
 }
 
+// Labels along a line, decided as read at a new scale in several orders: a
+// label that overlaps an earlier one that gave way looks on to the next it
+// overlaps, and one that only lies near another keeps its place.
+TEST(LabelCrowding, ALabelReadAtANewScaleGivesWayToTheFirstShownLabelItOverlaps)
+{
+    // Made in this order, 40 by 10 pixels each: the second overlaps the
+    // first, the third the second alone, the fourth the second and the
+    // third, and the fifth lies just under the first.
+    const QPointF places[] = {{100.0, 100.0}, {130.0, 100.0}, {160.0, 100.0}, {145.0, 100.0}, {100.0, 112.0}};
+    const bool crowded[] = {false, true, false, true, false};
+    const struct {
+        const char* what;
+        std::vector<std::size_t> reads;
+    } orders[] = {
+        {"the fourth first", {3, 0, 1, 2, 4}},
+        {"the third first", {2, 3, 1, 0, 4}},
+        {"from the last", {4, 3, 2, 1, 0}},
+        {"from the first", {0, 1, 2, 3, 4}},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.what);
+        QTransform scale;
+        LabelCrowding crowding;
+        std::vector<std::unique_ptr<PlacedLabel>> labels;
+        for (const QPointF& place : places) {
+            labels.push_back(std::make_unique<PlacedLabel>(crowding, scale, place, QSizeF(40.0, 10.0), false));
+        }
+        // Most labels out of view, so that the labels are decided as read.
+        std::vector<std::unique_ptr<PlacedLabel>> others;
+        for (int index = 0; index < 100; ++index) {
+            others.push_back(std::make_unique<PlacedLabel>(
+                crowding, scale, QPointF(10000.0 + 100.0 * index, 3000.0), QSizeF(40.0, 10.0), false));
+        }
+        crowding.BeginScale(scale, QRectF(0.0, 0.0, 800.0, 500.0));
+        ASSERT_FALSE(crowding.DecidesAllAtOnce());
+        for (const std::size_t index : order.reads) {
+            EXPECT_EQ(labels[index]->IsCrowded(), crowded[index]) << "label " << index;
+        }
+    }
+}
+
 // Whose place at every scale is a unit square, not a point: labels spread
 // over the cells of the scale-free look-up.
 class SpreadLabel : public PlacedLabel {
