@@ -454,9 +454,6 @@ struct MassHaulHaul::KeptPaint {
     QStaticText text;
 };
 
-namespace {
-} // namespace
-
 double GetHaulArrowWidth(double quantity, double largestQuantity)
 {
     return largestQuantity > 0.0 && quantity > 0.0 ? 2.0 * quantity / largestQuantity + 1.0 : 1.0;

@@ -1143,8 +1143,8 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
             // Told first, it holds the areas inside it.
             scene.update(band);
         }
-        for (const std::vector<QRectF>& areas : {levelAreas[side], endAreas[side]}) {
-            for (const QRectF& area : areas) {
+        for (const std::vector<QRectF>* areas : {&levelAreas[side], &endAreas[side]}) {
+            for (const QRectF& area : *areas) {
                 if (!area.isNull()) {
                     scene.update(area);
                 }

@@ -70,7 +70,7 @@ void StandardItem::GrowValues(std::size_t capacity)
     auto* values = static_cast<QVariant*>(block);
     auto* roles = reinterpret_cast<int*>(values + capacity);
     QVariant* old = Values();
-    const int* oldRoles = m_values ? Roles() : nullptr;
+    const int* oldRoles = Roles();
     for (std::size_t i = 0; i < m_valueCount; ++i) {
         new (values + i) QVariant(std::move(old[i]));
         old[i].~QVariant();
@@ -232,11 +232,8 @@ void StandardItem::SetData(const QVariant& value, int role)
     const int stored = StoredRole(role);
     // A fresh cell's first value, as most cells have one: straight into
     // the item's own slot.
-    if (m_firstRole == NoRole && m_valueCount == 0 && m_sharedSet == 0 && stored > NoRole
-        && stored <= std::numeric_limits<std::int16_t>::max()) {
-        m_firstValue.~QVariant();
-        new (&m_firstValue) QVariant(value);
-        m_firstRole = static_cast<std::int16_t>(stored);
+    if (m_firstRole == NoRole && m_valueCount == 0 && m_sharedSet == 0) {
+        AddOwn(stored, value);
         Notify();
         return;
     }
