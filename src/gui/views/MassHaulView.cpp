@@ -273,7 +273,8 @@ void MassHaulView::PrepareAxes()
 
 void MassHaulView::UpdateScene(QGraphicsScene& scene)
 {
-    if (m_extentsVersion != m_locationAxis->GetSpansVersion()) {
+    m_spansKept = m_extentsVersion == m_locationAxis->GetSpansVersion();
+    if (!m_spansKept) {
         m_extents->Take(*m_locationAxis);
         m_extentsVersion = m_locationAxis->GetSpansVersion();
     }
@@ -1025,36 +1026,93 @@ std::vector<MassHaulView::Cluster> MakeOverlapClusters(const std::vector<MassHau
 
 void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper)
 {
+    AssignHaulLevels(clusters, upper, [](MassHaulHaul& arrow, double level) { arrow.SetLevel(level); });
+}
+
+void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper,
+    const std::function<void(MassHaulHaul&, double)>& setLevel)
+{
     for (MassHaulView::Cluster& cluster : clusters) {
         const double step = 0.4 / (static_cast<double>(cluster.arrows.size()) + 1.0);
         std::stable_sort(cluster.arrows.begin(), cluster.arrows.end(), CompareHaulArrows);
         int k = 1;
         for (MassHaulHaul* arrow : cluster.arrows) {
             const double level = 0.5 + k * step;
-            arrow->SetLevel(upper ? -level : level);
+            setLevel(*arrow, upper ? -level : level);
             ++k;
         }
     }
 }
 
+std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
+    const HaulKey& key, const Hauls& hauls, double largest) const
+{
+    if (!m_incremental || !m_spansKept) {
+        return std::nullopt;
+    }
+    const auto found = m_keptArrowSlots.find(hauls.front());
+    if (found == m_keptArrowSlots.end() || !m_keptItems[found->second]) {
+        return std::nullopt;
+    }
+    const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[found->second]);
+    if (&kept->GetSource() != key.source || &kept->GetDestination() != key.destination || kept->GetHauls() != hauls
+        || m_movedItems.count(key.source) || m_movedItems.count(key.destination)) {
+        return std::nullopt;
+    }
+    if (const auto last = m_lastLargest.find(key.unit); last == m_lastLargest.end() || last->second != largest) {
+        return std::nullopt;
+    }
+    // A haul is a part of its source task: a change to it or to its ends
+    // marks those changed.
+    for (const domain::Haul* haul : hauls) {
+        for (const domain::Task* end : {haul->source(), haul->destination()}) {
+            if (end && m_taskChanges->IsChanged(*end)) {
+                return std::nullopt;
+            }
+        }
+    }
+    return found->second;
+}
+
 bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
 {
     const HaulGroups groups = MakeHaulGroups(tasks);
-    const std::map<std::string, double> maxima = MakeMaximumQuantities(groups);
+    std::map<std::string, double> maxima = MakeMaximumQuantities(groups);
     // The arrows take their levels before they enter the scene, where each
-    // works out its route once.
+    // works out its route once. A kept arrow that an unchanged group would
+    // make again as it is takes part as it is: only the others are made.
     std::vector<std::unique_ptr<MassHaulHaul>> made;
     std::vector<const Hauls*> madeHauls;
     std::vector<MassHaulHaul*> arrows;
+    // For each arrow taken as it was, its slot, its group and the full width
+    // it was made for; the level it takes now.
+    std::vector<std::optional<std::size_t>> unchanged;
+    std::vector<const HaulKey*> unchangedKeys;
+    std::vector<double> unchangedLargest;
+    std::vector<double> unchangedLevels;
+    std::unordered_map<const MassHaulHaul*, std::size_t> unchangedIndex;
     made.reserve(groups.size());
     madeHauls.reserve(groups.size());
     arrows.reserve(groups.size());
+    unchanged.reserve(groups.size());
     // Arrows of the same amounts and distances show the same label.
     TextBoundsMemo labelBounds;
     const MassHaulArrowShared shared(*this, &labelBounds);
     for (const auto& [key, hauls] : groups) {
         // The largest group of the same quantity unit sets the full width.
         const double largest = maxima.at(key.unit);
+        if (const std::optional<std::size_t> slot = FindUnchangedArrow(key, hauls, largest)) {
+            auto* kept = static_cast<MassHaulHaul*>(m_keptItems[*slot]);
+            unchangedIndex.emplace(kept, made.size());
+            arrows.push_back(kept);
+            made.emplace_back();
+            madeHauls.push_back(&hauls);
+            unchanged.push_back(slot);
+            unchangedKeys.push_back(&key);
+            unchangedLargest.push_back(largest);
+            unchangedLevels.push_back(kept->GetLevel());
+            continue;
+        }
         auto arrow = std::make_unique<MassHaulHaul>(
             *this, *key.source, *key.destination, hauls, key.calculated, largest, &shared);
         // An end whose centre station the axis does not show has no place
@@ -1065,14 +1123,28 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         arrows.push_back(arrow.get());
         made.push_back(std::move(arrow));
         madeHauls.push_back(&hauls);
+        unchanged.emplace_back();
+        unchangedKeys.push_back(&key);
+        unchangedLargest.push_back(largest);
+        unchangedLevels.push_back(0.0);
     }
     std::vector<MassHaulHaul*> upper;
     std::vector<MassHaulHaul*> lower;
     MakeTopBottomHauls(arrows, upper, lower);
     std::vector<Cluster> upperClusters = MakeOverlapClusters(upper);
     std::vector<Cluster> lowerClusters = MakeOverlapClusters(lower);
-    AssignHaulLevels(upperClusters, true);
-    AssignHaulLevels(lowerClusters, false);
+    // A kept arrow in the scene takes its level below, where the areas its
+    // move paints again are told together.
+    const auto setLevel = [&](MassHaulHaul& arrow, double level) {
+        const auto found = unchangedIndex.find(&arrow);
+        if (found == unchangedIndex.end()) {
+            arrow.SetLevel(level);
+        } else if (!arrow.HasStoredPosition()) {
+            unchangedLevels[found->second] = level;
+        }
+    };
+    AssignHaulLevels(upperClusters, true, setLevel);
+    AssignHaulLevels(lowerClusters, false, setLevel);
 
     // A kept arrow stays where it is the same as the one made anew, between
     // the same kept items. An arrow that comes or goes moves every other
@@ -1085,7 +1157,17 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     constexpr char MovedLevel = 1;
     constexpr char MovedEnd = 2;
     std::vector<char> moving(made.size(), 0);
+    // The level each arrow takes.
+    const auto levelOf = [&](std::size_t index) {
+        return unchanged[index] ? unchangedLevels[index] : made[index]->GetLevel();
+    };
     for (std::size_t index = 0; m_incremental && index < made.size(); ++index) {
+        if (unchanged[index]) {
+            const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[*unchanged[index]]);
+            candidates[index] = unchanged[index];
+            moving[index] = kept->GetLevel() != unchangedLevels[index] ? MovedLevel : 0;
+            continue;
+        }
         const MassHaulHaul& fresh = *made[index];
         const auto found = m_keptArrowSlots.find(fresh.GetHauls().front());
         if (found == m_keptArrowSlots.end() || !m_keptItems[found->second]) {
@@ -1118,11 +1200,12 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         }
         auto* kept = static_cast<MassHaulHaul*>(m_keptItems[*candidates[index]]);
         if (moving[index]) {
-            const int side = made[index]->GetLevel() < 0.0 ? 0 : 1;
-            kept->SetLevel(made[index]->GetLevel(), &(moving[index] == MovedLevel ? levelAreas : endAreas)[side]);
+            const double level = levelOf(index);
+            const int side = level < 0.0 ? 0 : 1;
+            kept->SetLevel(level, &(moving[index] == MovedLevel ? levelAreas : endAreas)[side]);
             levelMoves[side] += moving[index] == MovedLevel ? 1 : 0;
         }
-        if (kept->IsSameAs(*made[index])) {
+        if (unchanged[index] || kept->IsSameAs(*made[index])) {
             slots[index] = candidates[index];
             ++keptCount;
         }
@@ -1156,7 +1239,16 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     // kept.
     if (keptCount * 4 < made.size() * 3) {
         slots.assign(made.size(), std::nullopt);
+        for (std::size_t index = 0; index < made.size(); ++index) {
+            if (unchanged[index]) {
+                const HaulKey& key = *unchangedKeys[index];
+                made[index] = std::make_unique<MassHaulHaul>(*this, *key.source, *key.destination,
+                    *madeHauls[index], key.calculated, unchangedLargest[index], &shared);
+                made[index]->SetLevel(unchangedLevels[index]);
+            }
+        }
     }
+    m_lastLargest = std::move(maxima);
     std::unordered_set<GraphicsItem*> taking;
     for (std::size_t index = 0; index < made.size(); ++index) {
         const std::optional<std::size_t> slot = slots[index];

@@ -155,6 +155,10 @@ private:
     void AddRects(QGraphicsScene& scene, const RectEntries& entries);
     // Whether the items without arrows were dimmed.
     bool AddHauls(QGraphicsScene& scene, const Tasks& tasks);
+    // The slot of the kept arrow that the group, made anew, would make as
+    // it is: none changed its hauls or their tasks, its ends are the same
+    // kept items with their amounts, and so are its full width and the axis.
+    std::optional<std::size_t> FindUnchangedArrow(const HaulKey& key, const Hauls& hauls, double largest) const;
     // The task's hauls that take from it (source side) or bring to it.
     static Hauls GetTaskHauls(const domain::Task& task, bool sourceSide);
     AmountMap MakeHauledFractions(const Hauls& hauls, const AmountMap& stationAmounts, bool sourceSide) const;
@@ -191,6 +195,10 @@ private:
     // version: an edit that moves none of those keeps the spans.
     std::unique_ptr<LocationExtents> m_extents;
     std::uint64_t m_extentsVersion = 0;
+    // This build's axis keeps the spans of the last one.
+    bool m_spansKept = false;
+    // The full width of the arrows of each quantity unit, as of the last build.
+    std::map<std::string, double> m_lastLargest;
     // The materials of the tasks the build drew, in the order first drawn.
     std::vector<const domain::Material*> m_drawnMaterials;
     std::unordered_set<const domain::Material*> m_drawnMaterialSet;
@@ -215,5 +223,8 @@ void MakeTopBottomHauls(
 std::vector<MassHaulView::Cluster> MakeOverlapClusters(const std::vector<MassHaulHaul*>& arrows);
 // Levels between 0.5 and 0.9 from the centre line, nearest first.
 void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper);
+// As above, each level given to setLevel instead of the arrow.
+void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper,
+    const std::function<void(MassHaulHaul&, double)>& setLevel);
 
 } // namespace hl::gui

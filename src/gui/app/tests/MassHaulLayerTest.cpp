@@ -31,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -409,6 +410,88 @@ TEST_F(MassHaulLayerTest, ItemsMovedByADeletionShowAsAFreshView)
         document.Redo();
         Rebuild();
         EXPECT_EQ(Difference(Frame(), Fresh()), 0) << what << ": its redo";
+        document.Undo();
+        Rebuild();
+    }
+}
+
+// An arrow whose hauls, tasks, ends and full width an edit leaves as they
+// were stays as it is; the width of every arrow follows the largest group
+// of its unit, so the largest one grown makes those of other tasks thinner.
+// After the edit, its undo and its redo the frame is that of a fresh view.
+TEST_F(MassHaulLayerTest, ArrowsAnEditLeavesStayAndTheOthersShowAsAFreshView)
+{
+    const auto arrowOf = [this](const boost::uuids::uuid& haul) -> MassHaulHaul* {
+        for (MassHaulHaul* arrow : Arrows()) {
+            if (arrow->GetHauls().front()->GetObjectId() == haul) {
+                return arrow;
+            }
+        }
+        return nullptr;
+    };
+    // An undo puts back objects of their own: they are found by their ids.
+    const auto haulOf = [this](const boost::uuids::uuid& id) -> hl::domain::Haul* {
+        for (Task* task : Project().GetTasks(true)) {
+            for (hl::domain::Haul* haul : task->GetOutgoingHauls()) {
+                if (haul->GetObjectId() == id) {
+                    return haul;
+                }
+            }
+        }
+        return nullptr;
+    };
+    // Arrows by the stations of ten metres that their hauls start from,
+    // five more from the cut into the fill: most stay when a few change.
+    std::vector<boost::uuids::uuid> others = {m_haul->GetObjectId()};
+    Edit(QStringLiteral("More arrows"), [&] {
+        Project().SetProperty("haulStationCombinationInterval", 10.0);
+        for (const auto& [from, to] : {std::pair(0.0, 20.0), {20.0, 40.0}, {40.0, 60.0}, {60.0, 80.0}, {200.0, 300.0}}) {
+            others.push_back(AddHaul(*m_cut, from, to, *m_fill, 50.0, 600.0)->GetObjectId());
+        }
+    });
+    ASSERT_EQ(Arrows().size(), 8U);
+    // The largest haul, from another cut into another fill.
+    const boost::uuids::uuid largest = m_otherHauls[1]->GetObjectId();
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        // Whether the arrows of the other hauls stay, and as wide.
+        bool keepsOthers;
+    } cases[] = {
+        {"the duration of the largest haul's cut", [&] {
+             haulOf(largest)->source()->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0));
+         }, true},
+        {"the largest group grown", [&] {
+             hl::domain::Haul& haul = *haulOf(largest);
+             AddHaul(*haul.source(), *haul.destination(), 3000.0, 3600.0);
+         }, false},
+    };
+    hl::gui::Document& document = m_document.GetDocument();
+    for (const auto& entry : cases) {
+        Kept();
+        std::vector<hl::gui::GraphicsItemPointer<MassHaulHaul>> before;
+        std::vector<double> widths;
+        for (const boost::uuids::uuid& other : others) {
+            ASSERT_NE(arrowOf(other), nullptr) << entry.what;
+            before.emplace_back(arrowOf(other));
+            widths.push_back(arrowOf(other)->GetPen().widthF());
+        }
+        Edit(QString::fromLatin1(entry.what), entry.edit);
+        for (std::size_t index = 0; index < before.size(); ++index) {
+            MassHaulHaul* const after = arrowOf(others[index]);
+            ASSERT_NE(after, nullptr) << entry.what;
+            EXPECT_EQ(!before[index].isNull() && after == before[index].get(), entry.keepsOthers) << entry.what;
+            EXPECT_EQ(after->GetPen().widthF() == widths[index], entry.keepsOthers) << entry.what;
+        }
+        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": the edit";
+        Kept();
+        document.Undo();
+        Rebuild();
+        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": its undo";
+        Kept();
+        document.Redo();
+        Rebuild();
+        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": its redo";
         document.Undo();
         Rebuild();
     }
