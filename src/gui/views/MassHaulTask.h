@@ -52,6 +52,8 @@ public:
     // The item shows other amounts of the same task, in its place in the
     // scene: the arrows that end at it stay theirs.
     void SetAmounts(AmountPieces base, const AmountMap& hauled, AmountMap amounts);
+    // Along the axis, as the item shows them.
+    const AmountMap& GetAmounts() const { return m_amounts; }
     const PackedPolygons& GetPolygons() const { return m_polygons; }
     const PackedPolygons& GetHauledPolygons() const { return m_hauledWhole ? m_polygons : m_hauledPolygons; }
     const QPainterPath& GetHauledPath() const;

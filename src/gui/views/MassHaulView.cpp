@@ -37,6 +37,8 @@
 #include <QLocale>
 #include <QMenu>
 
+#include <boost/icl/interval_set.hpp>
+
 #include <algorithm>
 #include <utility>
 #include <functional>
@@ -48,6 +50,8 @@ namespace hl::gui {
 namespace {
 
 using AxisInterval = AmountMap::interval_type;
+// Extents along the axis, joined where they touch.
+using StackExtents = boost::icl::interval_set<double, std::less, AxisInterval>;
 constexpr double VIEW_TOLERANCE = 1e-9;
 
 QString TranslateViewText(const char* text)
@@ -547,19 +551,9 @@ AmountMap MassHaulView::MakeHauledAmounts(const AmountMap& stationAmounts, const
 
 void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntries& entries)
 {
-    struct Record {
-        AmountMap amounts;
-        AmountMap hauled;
-        AmountPieces base;
-        const domain::Task* task = nullptr;
-        const domain::Material* material = nullptr;
-        bool upper = false;
-    };
+    using Record = StackRecord;
     std::vector<Record> records;
     AmountMap running[2];
-    for (AmountMap& map : running) {
-        map.add({AxisInterval::right_open(0.0, 1.0), 0.0});
-    }
 
     std::vector<const domain::Material*> materials;
     std::unordered_map<const domain::Material*, std::vector<const domain::Task*>> tasksByMaterial;
@@ -589,113 +583,195 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     const bool plan = m_displayMode != DisplayMode::ACTUALS;
     const bool actual = m_displayMode != DisplayMode::PLAN;
     const bool both = plan && actual;
-    for (const domain::Material* material : materials) {
-        const bool upper = material && material->IsSource();
-        AmountMap& running_ = running[upper ? 0 : 1];
-        AmountMap grown = running_;
-        double scale = material ? properties.GetValue<double>(*material, scaleKey).value_or(1.0) : 1.0;
-        if (!(scale > VIEW_TOLERANCE)) {
-            scale = 1.0;
-        }
-        const domain::MassUsage usage = material ? material->GetMassUsage() : domain::MassUsage::None;
-        for (const bool actualPass : {false, true}) {
-            if ((actualPass && !actual) || (!actualPass && !plan)) {
-                continue;
-            }
-            AmountMap& base = actualPass && both ? grown : running_;
-            for (const domain::Task* task : tasksByMaterial[material]) {
-                const domain::Location* location = task->location();
-                if (usage != domain::MassUsage::None && (!task->mustHaul() || usage == domain::MassUsage::Facility)) {
-                    if (!actualPass && m_displayMode == DisplayMode::PLAN && !task->intervals().empty()) {
-                        if (const std::optional<double> center = task->GetCenterOfMass()) {
-                            AddRectEntry(*task, *location, *center, *center, true, entries);
-                            AddRectEntry(*task, *location, *center, *center, false, entries);
-                        }
-                    }
-                    continue;
-                }
-                const std::vector<StationAmount> amounts = GetTaskAmounts(*task, actualPass);
-                if (amounts.empty()) {
-                    continue;
-                }
-                double total = 0.0;
-                for (const StationAmount& amount : amounts) {
-                    total += amount.amount;
-                }
-                if (IsNearZero(total)) {
-                    if (!actualPass && m_displayMode == DisplayMode::PLAN) {
-                        for (const auto& [interval, density] : task->intervals()) {
-                            AddRectEntry(*task, *location, interval.lower(), interval.upper(), true, entries);
-                            AddRectEntry(*task, *location, interval.lower(), interval.upper(), false, entries);
-                        }
-                    }
-                    continue;
-                }
-                const AmountMap stationAmounts = MakeAmountMap(amounts);
-                AmountMap shown = ToAxisMap(*m_locationAxis, *location, stationAmounts, scale);
-                if (actualPass && both) {
-                    // Actual amounts end at the top of the material's planned stack.
-                    AmountMap room = RestrictTo(running_, shown);
-                    for (const auto& piece : RestrictTo(base, shown)) {
-                        room.subtract(piece);
-                    }
-                    AmountMap clipped;
-                    for (const auto& [interval, height] : shown) {
-                        const auto range = room.equal_range(interval);
-                        for (auto it = range.first; it != range.second; ++it) {
-                            const double lower = std::max(interval.lower(), it->first.lower());
-                            const double upper = std::min(interval.upper(), it->first.upper());
-                            const double value = std::min(height, it->second);
-                            if (lower < upper && !IsNearZero(value)) {
-                                clipped.add({AxisInterval::right_open(lower, upper), value});
-                            }
-                        }
-                    }
-                    shown = std::move(clipped);
-                }
-                if (shown.empty()) {
-                    continue;
-                }
-                AmountMap hauled;
-                if (actualPass) {
-                    hauled = shown;
-                } else if (!both) {
-                    const Hauls hauls = GetTaskHauls(*task, upper);
-                    double hauledTotal = 0.0;
-                    for (const domain::Haul* haul : hauls) {
-                        hauledTotal += upper ? haul->quantity() : haul->destinationQuantity();
-                    }
-                    if (hauledTotal >= task->GetQuantity().value_or(0.0) - VIEW_TOLERANCE) {
-                        hauled = shown;
-                    } else {
-                        const AmountMap fractions = MakeHauledFractions(hauls, stationAmounts, upper);
-                        hauled = ToAxisMap(
-                            *m_locationAxis, *location, MakeHauledAmounts(stationAmounts, fractions), scale);
+    const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
+    const bool showsLabels = !settings || settings->showTaskLabels();
+
+    // An edit of a few tasks changes the stacks only over their amounts,
+    // before and after it: the tasks elsewhere keep their items untouched,
+    // their amounts not even made, when the plan is drawn over the same
+    // axis as in the last build, which kept its stacks.
+    std::unordered_set<const domain::Task*> affected;
+    bool keepsStacks = m_incremental && m_spansKept && m_displayMode == DisplayMode::PLAN && m_stacksKept;
+    if (keepsStacks) {
+        for (const domain::Object* object : m_taskChanges->GetChanged()) {
+            if (const auto* task = dynamic_cast<const domain::Task*>(object)) {
+                affected.insert(task);
+                // A haul is a part of its source: what the destination
+                // shows hauled changes with it.
+                for (const domain::Haul* haul : task->GetOutgoingHauls()) {
+                    if (haul->destination()) {
+                        affected.insert(haul->destination());
                     }
                 }
-                // The item reads the base only under its own amounts.
-                AmountPieces below =
-                    CopyPieces(base, shown.begin()->first.lower(), std::prev(shown.end())->first.upper());
-                base += shown;
-                records.push_back({std::move(shown), std::move(hauled), std::move(below), task, material, upper});
             }
         }
     }
+    const std::size_t entryCount = entries.size();
+    const Lanes lanes[2] = {keepsStacks ? m_lanes[0] : Lanes(), keepsStacks ? m_lanes[1] : Lanes()};
+    double maximum = 0.0;
+    for (;;) {
+        records.clear();
+        for (AmountMap& map : running) {
+            map.clear();
+            map.add({AxisInterval::right_open(0.0, 1.0), 0.0});
+        }
+        for (const domain::Material* material : materials) {
+            const bool upper = material && material->IsSource();
+            AmountMap& running_ = running[upper ? 0 : 1];
+            AmountMap grown = both ? running_ : AmountMap();
+            double scale = material ? properties.GetValue<double>(*material, scaleKey).value_or(1.0) : 1.0;
+            if (!(scale > VIEW_TOLERANCE)) {
+                scale = 1.0;
+            }
+            const domain::MassUsage usage = material ? material->GetMassUsage() : domain::MassUsage::None;
+            for (const bool actualPass : {false, true}) {
+                if ((actualPass && !actual) || (!actualPass && !plan)) {
+                    continue;
+                }
+                AmountMap& base = actualPass && both ? grown : running_;
+                for (const domain::Task* task : tasksByMaterial[material]) {
+                    const domain::Location* location = task->location();
+                    if (usage != domain::MassUsage::None
+                        && (!task->mustHaul() || usage == domain::MassUsage::Facility)) {
+                        if (!actualPass && m_displayMode == DisplayMode::PLAN && !task->intervals().empty()) {
+                            if (const std::optional<double> center = task->GetCenterOfMass()) {
+                                AddRectEntry(*task, *location, *center, *center, true, entries);
+                                AddRectEntry(*task, *location, *center, *center, false, entries);
+                            }
+                        }
+                        continue;
+                    }
+                    if (keepsStacks && !affected.count(task)) {
+                        const auto found = m_keptTaskSlots.find({task, upper});
+                        if (found != m_keptTaskSlots.end() && m_keptItems[found->second]) {
+                            const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[found->second]);
+                            const AmountMap& shown = kept->GetAmounts();
+                            if (!shown.empty() && kept->ShowsLabel() == showsLabels) {
+                                Record record;
+                                record.task = task;
+                                record.material = material;
+                                record.upper = upper;
+                                record.start = shown.begin()->first.lower();
+                                record.end = std::prev(shown.end())->first.upper();
+                                record.scale = scale;
+                                record.keptSlot = found->second;
+                                records.push_back(std::move(record));
+                                continue;
+                            }
+                        }
+                    }
+                    const std::vector<StationAmount> amounts = GetTaskAmounts(*task, actualPass);
+                    if (amounts.empty()) {
+                        continue;
+                    }
+                    double total = 0.0;
+                    for (const StationAmount& amount : amounts) {
+                        total += amount.amount;
+                    }
+                    if (IsNearZero(total)) {
+                        if (!actualPass && m_displayMode == DisplayMode::PLAN) {
+                            for (const auto& [interval, density] : task->intervals()) {
+                                AddRectEntry(*task, *location, interval.lower(), interval.upper(), true, entries);
+                                AddRectEntry(*task, *location, interval.lower(), interval.upper(), false, entries);
+                            }
+                        }
+                        continue;
+                    }
+                    const AmountMap stationAmounts = MakeAmountMap(amounts);
+                    AmountMap shown = ToAxisMap(*m_locationAxis, *location, stationAmounts, scale);
+                    if (actualPass && both) {
+                        // Actual amounts end at the top of the material's planned stack.
+                        AmountMap room = RestrictTo(running_, shown);
+                        for (const auto& piece : RestrictTo(base, shown)) {
+                            room.subtract(piece);
+                        }
+                        AmountMap clipped;
+                        for (const auto& [interval, height] : shown) {
+                            const auto range = room.equal_range(interval);
+                            for (auto it = range.first; it != range.second; ++it) {
+                                const double lower = std::max(interval.lower(), it->first.lower());
+                                const double upper = std::min(interval.upper(), it->first.upper());
+                                const double value = std::min(height, it->second);
+                                if (lower < upper && !IsNearZero(value)) {
+                                    clipped.add({AxisInterval::right_open(lower, upper), value});
+                                }
+                            }
+                        }
+                        shown = std::move(clipped);
+                    }
+                    if (shown.empty()) {
+                        continue;
+                    }
+                    AmountMap hauled;
+                    if (actualPass) {
+                        hauled = shown;
+                    } else if (!both) {
+                        hauled = MakeTaskHauled(*task, upper, stationAmounts, shown, scale);
+                    }
+                    Record record;
+                    record.start = shown.begin()->first.lower();
+                    record.end = std::prev(shown.end())->first.upper();
+                    if (!keepsStacks) {
+                        // The item reads the base only under its own amounts.
+                        record.base = CopyPieces(base, record.start, record.end);
+                        base += shown;
+                    }
+                    record.amounts = std::move(shown);
+                    record.hauled = std::move(hauled);
+                    record.task = task;
+                    record.material = material;
+                    record.upper = upper;
+                    record.scale = scale;
+                    records.push_back(std::move(record));
+                }
+            }
+        }
+        if (!keepsStacks) {
+            maximum = std::max(GetMaximumValue(running[0]), GetMaximumValue(running[1]));
+            break;
+        }
+        if (RestackChanged(records, running, maximum)) {
+            break;
+        }
+        // Stacked in full after all: the rectangles' lanes as before.
+        keepsStacks = false;
+        entries.resize(entryCount);
+        m_lanes[0] = lanes[0];
+        m_lanes[1] = lanes[1];
+    }
+    if (m_displayMode == DisplayMode::PLAN) {
+        m_stackOrder.clear();
+        m_stackOrder.reserve(records.size());
+        for (const Record& record : records) {
+            m_stackOrder.emplace_back(record.task, record.upper);
+        }
+        if (!keepsStacks) {
+            m_stackRunning[0] = std::move(running[0]);
+            m_stackRunning[1] = std::move(running[1]);
+        }
+        m_stackMaximum = maximum;
+        m_stacksKept = true;
+    } else {
+        m_stacksKept = false;
+    }
 
-    const double maximum = std::max(GetMaximumValue(running[0]), GetMaximumValue(running[1]));
     m_amountScale = 2.0 * maximum;
     const double factor = IsNearZero(maximum) ? 0.0 : 0.5 / maximum;
-    const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
-    const bool showsLabels = !settings || settings->showTaskLabels();
     // The kept item of each record made from the same; when most are made
     // anew, each put in its place among thousands of kept ones costs a walk
-    // over the scene: the scene is emptied and built anew instead.
+    // over the scene: the scene is emptied and built anew instead. Kept
+    // stacks leave three in four items at least as they were.
     std::vector<std::optional<std::size_t>> keptSlots(records.size());
     std::vector<std::size_t> keys(records.size());
     std::vector<char> reset(records.size(), 0);
     std::size_t keptCount = 0;
     for (std::size_t index = 0; index < records.size(); ++index) {
         Record& record = records[index];
+        if (record.keptSlot) {
+            keptSlots[index] = record.keptSlot;
+            ++keptCount;
+            continue;
+        }
         Scale(record.base, factor);
         Scale(record.hauled, factor);
         Scale(record.amounts, factor);
@@ -743,6 +819,145 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         NoteDrawnMaterial(record.material);
         m_items[{record.task, record.upper}] = item;
     }
+}
+
+bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (&running)[2], double& maximum)
+{
+    // Where the stacks may have changed: under the amounts made now and
+    // those of the kept items not taken as they were, as of either build.
+    StackExtents changed[2];
+    std::vector<char> taken(m_keptItems.size(), 0);
+    std::size_t made = 0;
+    for (const StackRecord& record : records) {
+        if (record.keptSlot) {
+            taken[*record.keptSlot] = 1;
+        } else {
+            changed[record.upper ? 0 : 1].add(AxisInterval::right_open(record.start, record.end));
+            ++made;
+        }
+    }
+    // Many tasks made anew stack faster in full.
+    if (made * 4 > records.size()) {
+        return false;
+    }
+    for (const auto& [key, slot] : m_keptTaskSlots) {
+        if (taken[slot] || !m_keptItems[slot]) {
+            continue;
+        }
+        const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[slot]);
+        if (const AmountMap& shown = kept->GetAmounts(); !shown.empty()) {
+            changed[kept->IsUpper() ? 0 : 1].add(
+                AxisInterval::right_open(shown.begin()->first.lower(), std::prev(shown.end())->first.upper()));
+        }
+    }
+    // Stacked in the same order as before: a task moved in the plan's
+    // list moves in its stack.
+    std::size_t next = 0;
+    const auto isTaken = [&](const ItemKey& key) {
+        const auto found = m_keptTaskSlots.find(key);
+        return found != m_keptTaskSlots.end() && taken[found->second];
+    };
+    for (const StackRecord& record : records) {
+        if (!record.keptSlot) {
+            continue;
+        }
+        while (next < m_stackOrder.size() && !isTaken(m_stackOrder[next])) {
+            ++next;
+        }
+        if (next == m_stackOrder.size() || m_stackOrder[next] != ItemKey(record.task, record.upper)) {
+            return false;
+        }
+        ++next;
+    }
+    // The stacks over the changed extents take the amounts of every task
+    // there, from the bottom; those of tasks reaching into them are read
+    // too, which their own stacks take in full.
+    StackExtents reach[2] = {changed[0], changed[1]};
+    for (const StackRecord& record : records) {
+        const int side = record.upper ? 0 : 1;
+        const AxisInterval extent = AxisInterval::right_open(record.start, record.end);
+        if (record.keptSlot && boost::icl::intersects(changed[side], extent)) {
+            reach[side].add(extent);
+        }
+    }
+    for (AmountMap& map : running) {
+        map.clear();
+        map.add({AxisInterval::right_open(0.0, 1.0), 0.0});
+    }
+    for (StackRecord& record : records) {
+        const int side = record.upper ? 0 : 1;
+        const AxisInterval extent = AxisInterval::right_open(record.start, record.end);
+        if (!boost::icl::intersects(reach[side], extent)) {
+            continue;
+        }
+        if (record.keptSlot) {
+            AmountMap stationAmounts;
+            AmountMap shown = MakeTaskAmounts(*record.task, record.scale, stationAmounts);
+            if (shown.empty()) {
+                return false;
+            }
+            if (!boost::icl::intersects(changed[side], extent)) {
+                running[side] += shown;
+                continue;
+            }
+            // Its base changed: made anew.
+            record.hauled = MakeTaskHauled(*record.task, record.upper, stationAmounts, shown, record.scale);
+            record.amounts = std::move(shown);
+            record.keptSlot.reset();
+        }
+        record.base = CopyPieces(running[side], record.start, record.end);
+        running[side] += record.amounts;
+    }
+    // The largest stack sets the scale of every item: where it changes, all
+    // are made anew.
+    double largest = 0.0;
+    for (int side = 0; side < 2; ++side) {
+        for (const auto& [interval, value] : m_stackRunning[side]) {
+            if (!boost::icl::contains(reach[side], interval)) {
+                largest = std::max(largest, value);
+            }
+        }
+        for (const auto& [interval, value] : running[side]) {
+            if (boost::icl::intersects(reach[side], interval)) {
+                largest = std::max(largest, value);
+            }
+        }
+    }
+    if (largest != m_stackMaximum) {
+        return false;
+    }
+    maximum = largest;
+    // The kept stacks take the new ones where those changed.
+    for (int side = 0; side < 2; ++side) {
+        for (const AxisInterval& interval : reach[side]) {
+            m_stackRunning[side].erase(interval);
+            AmountMap part;
+            boost::icl::add_intersection(part, running[side], interval);
+            m_stackRunning[side] += part;
+        }
+    }
+    return true;
+}
+
+AmountMap MassHaulView::MakeTaskAmounts(const domain::Task& task, double scale, AmountMap& stationAmounts) const
+{
+    stationAmounts = MakeAmountMap(GetTaskAmounts(task, false));
+    return ToAxisMap(*m_locationAxis, *task.location(), stationAmounts, scale);
+}
+
+AmountMap MassHaulView::MakeTaskHauled(const domain::Task& task, bool upper, const AmountMap& stationAmounts,
+    const AmountMap& shown, double scale) const
+{
+    const Hauls hauls = GetTaskHauls(task, upper);
+    double hauledTotal = 0.0;
+    for (const domain::Haul* haul : hauls) {
+        hauledTotal += upper ? haul->quantity() : haul->destinationQuantity();
+    }
+    if (hauledTotal >= task.GetQuantity().value_or(0.0) - VIEW_TOLERANCE) {
+        return shown;
+    }
+    const AmountMap fractions = MakeHauledFractions(hauls, stationAmounts, upper);
+    return ToAxisMap(*m_locationAxis, *task.location(), MakeHauledAmounts(stationAmounts, fractions), scale);
 }
 
 void MassHaulView::AddRects(QGraphicsScene& scene, const RectEntries& entries)

@@ -152,6 +152,31 @@ private:
     // tasks: the project's, as the build found them.
     using Tasks = std::vector<domain::Task*>;
     void AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntries& entries);
+    // A task's amounts in the stacks of a build, from the bottom.
+    struct StackRecord {
+        AmountMap amounts;
+        AmountMap hauled;
+        AmountPieces base;
+        const domain::Task* task = nullptr;
+        const domain::Material* material = nullptr;
+        bool upper = false;
+        // Where the amounts lie along the axis, and the material's scale.
+        double start = 0.0;
+        double end = 0.0;
+        double scale = 1.0;
+        // The kept item that shows the task as it was, its amounts not
+        // made: nothing changed under them.
+        std::optional<std::size_t> keptSlot;
+    };
+    // Stacks again only over the extents the changed records and the kept
+    // items not taken cover, into running there, from the kept stacks:
+    // false, leaving the records to be stacked in full, where the order of
+    // the kept ones, the largest stack or too many changes do not allow it.
+    bool RestackChanged(std::vector<StackRecord>& records, AmountMap (&running)[2], double& maximum);
+    // The planned amounts of the task along the axis, and along its stations.
+    AmountMap MakeTaskAmounts(const domain::Task& task, double scale, AmountMap& stationAmounts) const;
+    AmountMap MakeTaskHauled(const domain::Task& task, bool upper, const AmountMap& stationAmounts,
+        const AmountMap& shown, double scale) const;
     void AddRects(QGraphicsScene& scene, const RectEntries& entries);
     // Whether the items without arrows were dimmed.
     bool AddHauls(QGraphicsScene& scene, const Tasks& tasks);
@@ -199,6 +224,12 @@ private:
     bool m_spansKept = false;
     // The full width of the arrows of each quantity unit, as of the last build.
     std::map<std::string, double> m_lastLargest;
+    // The stacks of the last build of the plan, unscaled: their tops, the
+    // largest, and the order of the items stacked.
+    bool m_stacksKept = false;
+    AmountMap m_stackRunning[2];
+    double m_stackMaximum = 0.0;
+    std::vector<ItemKey> m_stackOrder;
     // The materials of the tasks the build drew, in the order first drawn.
     std::vector<const domain::Material*> m_drawnMaterials;
     std::unordered_set<const domain::Material*> m_drawnMaterialSet;

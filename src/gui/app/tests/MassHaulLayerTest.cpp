@@ -30,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -494,6 +496,101 @@ TEST_F(MassHaulLayerTest, ArrowsAnEditLeavesStayAndTheOthersShowAsAFreshView)
         EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": its redo";
         document.Undo();
         Rebuild();
+    }
+}
+
+// The stacks an edit leaves where they were keep their items untouched,
+// and those over what the edit changed are made again: the amounts, hauled
+// amounts and bases of every item are those of a view opened afresh, to
+// the bit, after the edit, its undo and its redo. The edits reach the edges
+// of the extents they change: tasks touching them, overlapping them in
+// part, and stations left empty.
+TEST_F(MassHaulLayerTest, StacksAfterAnEditAreThoseOfAFreshView)
+{
+    const auto idOf = [](const hl::domain::Object& object) { return object.GetObjectId(); };
+    const auto taskOf = [this](const boost::uuids::uuid& id) -> Task* {
+        for (Task* task : Project().GetTasks(true)) {
+            if (task->GetObjectId() == id) {
+                return task;
+            }
+        }
+        return nullptr;
+    };
+    boost::uuids::uuid over;
+    boost::uuids::uuid edge;
+    boost::uuids::uuid touching;
+    boost::uuids::uuid alone;
+    boost::uuids::uuid fills;
+    Edit(QStringLiteral("More tasks"), [&] {
+        over = idOf(*AddTask(Rock(), 100.0, 200.0, 20.0));
+        edge = idOf(*AddTask(Rock(), 440.0, 520.0, 15.0));
+        touching = idOf(*AddTask(Rock(), 520.0, 580.0, 5.0));
+        alone = idOf(*AddTask(Rock(), 900.0, 950.0, 8.0));
+        fills = idOf(*AddTask(FillMaterial(), 650.0, 720.0, 12.0));
+    });
+    const boost::uuids::uuid cut = idOf(*m_cut);
+    // The key of every task's item, by the task and its side.
+    using Keys = std::map<std::pair<boost::uuids::uuid, bool>, std::size_t>;
+    const auto keysOf = [](const hl::gui::MassHaulView& view) {
+        Keys keys;
+        for (const auto& [key, item] : view.GetItems()) {
+            if (const auto* task = dynamic_cast<const hl::gui::MassHaulTask*>(item)) {
+                keys[{task->GetTask().GetObjectId(), task->IsUpper()}] = task->GetInputKey();
+            }
+        }
+        return keys;
+    };
+    const auto expectFresh = [&](const std::string& what) {
+        hl::gui::DocumentViewManager manager;
+        hl::gui::MassHaulView view(manager);
+        view.resize(m_view.size());
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.Update();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_view.GetAmountScale(), view.GetAmountScale()) << what;
+        EXPECT_EQ(keysOf(m_view), keysOf(view)) << what;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        // Whether the lone task's item stays as it was.
+        bool keepsAlone;
+    } cases[] = {
+        {"a task deleted under others", [&] { taskOf(cut)->Destroy(); }, true},
+        {"a task touching another deleted", [&] { taskOf(touching)->Destroy(); }, true},
+        {"a task's stations moved over others in part", [&] {
+             taskOf(edge)->SetProperty("intervals", taskOf(fills)->intervals());
+         }, true},
+        {"a lone task deleted, its stations left empty", [&] { taskOf(alone)->Destroy(); }, false},
+        {"a lone task moved over others", [&] {
+             taskOf(alone)->SetProperty("intervals", taskOf(edge)->intervals());
+         }, false},
+        {"a task's duration", [&] {
+             taskOf(over)->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0));
+         }, true},
+    };
+    hl::gui::Document& document = m_document.GetDocument();
+    for (const auto& entry : cases) {
+        Kept();
+        const hl::gui::GraphicsItemPointer<hl::gui::MassHaulTask> lone(TaskItemOf(*taskOf(alone)));
+        Edit(QString::fromLatin1(entry.what), entry.edit);
+        const std::string what = entry.what;
+        if (entry.keepsAlone) {
+            EXPECT_TRUE(!lone.isNull() && TaskItemOf(*taskOf(alone)) == lone.get()) << what;
+        }
+        expectFresh(what + ": the edit");
+        Kept();
+        document.Undo();
+        Rebuild();
+        expectFresh(what + ": its undo");
+        Kept();
+        document.Redo();
+        Rebuild();
+        expectFresh(what + ": its redo");
+        document.Undo();
+        Rebuild();
+        expectFresh(what + ": undone again");
     }
 }
 
