@@ -521,12 +521,17 @@ TEST_F(MassHaulLayerTest, StacksAfterAnEditAreThoseOfAFreshView)
     boost::uuids::uuid touching;
     boost::uuids::uuid alone;
     boost::uuids::uuid fills;
+    boost::uuids::uuid haul;
     Edit(QStringLiteral("More tasks"), [&] {
         over = idOf(*AddTask(Rock(), 100.0, 200.0, 20.0));
-        edge = idOf(*AddTask(Rock(), 440.0, 520.0, 15.0));
+        Task& edgeTask = *AddTask(Rock(), 440.0, 520.0, 15.0);
+        edge = idOf(edgeTask);
         touching = idOf(*AddTask(Rock(), 520.0, 580.0, 5.0));
         alone = idOf(*AddTask(Rock(), 900.0, 950.0, 8.0));
-        fills = idOf(*AddTask(FillMaterial(), 650.0, 720.0, 12.0));
+        Task& fillTask = *AddTask(FillMaterial(), 650.0, 720.0, 12.0);
+        fills = idOf(fillTask);
+        // Hauled in part: both ends show the hauled share solid.
+        haul = idOf(*AddHaul(edgeTask, fillTask, 300.0, 200.0));
     });
     const boost::uuids::uuid cut = idOf(*m_cut);
     // The key of every task's item, by the task and its side.
@@ -568,6 +573,14 @@ TEST_F(MassHaulLayerTest, StacksAfterAnEditAreThoseOfAFreshView)
          }, false},
         {"a task's duration", [&] {
              taskOf(over)->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0));
+         }, true},
+        // The fill below the line shows less hauled, its cut above too.
+        {"a haul deleted", [&] {
+             for (hl::domain::Haul* each : taskOf(edge)->GetOutgoingHauls()) {
+                 if (each->GetObjectId() == haul) {
+                     each->Destroy();
+                 }
+             }
          }, true},
     };
     hl::gui::Document& document = m_document.GetDocument();
