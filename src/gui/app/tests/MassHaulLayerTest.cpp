@@ -574,6 +574,10 @@ TEST_F(MassHaulLayerTest, StacksAfterAnEditAreThoseOfAFreshView)
         {"a task's duration", [&] {
              taskOf(over)->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0));
          }, true},
+        // Stacked last: no task changed, but those it lay under sink.
+        {"a task moved to the end of the plan", [&] {
+             Project().GetRootObject(Task::ClassId())->MoveChild(*taskOf(cut), nullptr);
+         }, true},
         // The fill below the line shows less hauled, its cut above too.
         {"a haul deleted", [&] {
              for (hl::domain::Haul* each : taskOf(edge)->GetOutgoingHauls()) {
