@@ -557,7 +557,8 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
 
     std::vector<const domain::Material*> materials;
     std::unordered_map<const domain::Material*, std::vector<const domain::Task*>> tasksByMaterial;
-    for (const domain::Task* task : GetFilteredTasks(tasks)) {
+    const Tasks shown = GetFilteredTasks(tasks);
+    for (const domain::Task* task : shown) {
         const domain::Material* material = task->material();
         auto& tasks = tasksByMaterial[material];
         if (tasks.empty()) {
@@ -565,6 +566,8 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         }
         tasks.push_back(task);
     }
+    // Records hold maps: moved, not copied, but thousands of times over.
+    records.reserve(shown.size());
     const PropertyManager& properties = PropertyManager::GetInstance();
     const QString drawOrderKey = MakeSettingsKey(QStringLiteral("drawOrder"));
     const QString scaleKey = MakeSettingsKey(QStringLiteral("scale"));
