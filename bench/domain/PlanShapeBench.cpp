@@ -15,6 +15,7 @@
 // 30,000 links in 1 s, linear; the sibling edits in 50 ms, undo and redo too;
 // the hauls in 60 ms, undo and redo too.
 
+#include "bench/serialization/TextStream.h"
 #include "bench/serialization/TimedOpen.h"
 #include "date/TimeDuration.h"
 #include "domain/Calendar.h"
@@ -317,7 +318,12 @@ void GeneratedPlanOpen(benchmark::State& state)
     double read = 0;
     double live = 0;
     for (auto _ : state) {
-        hl::bench::TimedOpen open = hl::bench::OpenTimed(text, domain::Project::ClassId());
+        // The program streams the file and never holds the document twice:
+        // the text is read in place. A copy of a large plan would be mapped
+        // afresh by the heap for each open and fault in page by page, which
+        // a smaller one, served again from the heap, does not.
+        hl::bench::TextViewStream stream(text);
+        hl::bench::TimedOpen open = hl::bench::OpenTimed(stream, text.size(), domain::Project::ClassId());
         state.SetIterationTime(open.readSeconds + open.liveSeconds + open.dropSeconds);
         read += open.readSeconds;
         live += open.liveSeconds;

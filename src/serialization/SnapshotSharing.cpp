@@ -282,39 +282,48 @@ void Snapshot::SharePool()
         ShareObjects();
         return;
     }
+    // The objects are sorted out in one walk of the map, whose nodes lie
+    // apart in memory: a document just read has one per object, and a walk
+    // for each step below would wait on every node again.
+    std::vector<SnapshotObject*> inPool;
+    std::vector<const boost::uuids::uuid*> elsewhere;
+    inPool.reserve(m_objects.size());
+    for (auto& entry : m_objects) {
+        SnapshotObject& object = entry.second;
+        if (object.m_recordsShared) {
+            continue;
+        }
+        if (!object.m_shared && object.m_arena == m_pool.get()) {
+            inPool.push_back(&object);
+        } else {
+            elsewhere.push_back(&entry.first);
+        }
+    }
     // Everything that may fail comes first: the tables, made empty.
     std::vector<std::shared_ptr<SharedFieldTable>> tables;
-    std::size_t inPool = 0;
-    for (const auto& entry : m_objects) {
-        const SnapshotObject& object = entry.second;
-        inPool += !object.m_recordsShared && !object.m_shared && object.m_arena == m_pool.get() ? 1 : 0;
-    }
-    tables.reserve(inPool);
-    for (std::size_t i = 0; i < inPool; ++i) {
+    tables.reserve(inPool.size());
+    for (std::size_t i = 0; i < inPool.size(); ++i) {
         auto table = std::make_shared<SharedFieldTable>();
         table->blocks.reserve(1);
         tables.push_back(std::move(table));
     }
-    ByteArena* pool = m_pool.get();
     auto block = std::make_shared<SharedFieldBlock>(std::move(m_pool));
-    std::size_t next = 0;
-    for (auto& entry : m_objects) {
-        SnapshotObject& object = entry.second;
-        if (object.m_recordsShared || object.m_shared || object.m_arena != pool) {
-            continue;
-        }
+    for (std::size_t i = 0; i < inPool.size(); ++i) {
+        SnapshotObject& object = *inPool[i];
         // The records stay where they are; the table lists them.
-        SharedFieldTable& table = *tables[next];
+        SharedFieldTable& table = *tables[i];
         table.fields.swap(object.m_fields);
         table.blocks.push_back(block);
         // The table lists the records in their order: the index stays.
         object.m_arena = nullptr;
-        object.m_shared = std::move(tables[next]);
+        object.m_shared = std::move(tables[i]);
         object.m_recordsShared = true;
-        ++next;
     }
-    // Objects whose fields were elsewhere (on the heap) get tables of their own.
-    ShareObjects();
+    // Objects whose fields were elsewhere (on the heap) get tables of their
+    // own, in the map's order as ShareObjects gives them.
+    for (const boost::uuids::uuid* id : elsewhere) {
+        ShareObject(*id, nullptr);
+    }
 }
 
 void Snapshot::ShareObjects()

@@ -172,6 +172,46 @@ TEST(SnapshotSharing, EveryWayOfTakingFieldsFindsExactlyTheFieldsHeld)
     }
 }
 
+// Making a read state's pool into tables shares every object with its own
+// fields, whichever way they came to it: added to the pool, shared already,
+// or taken from another state's table and then changed.
+TEST(SnapshotSharing, MakingThePoolIntoTablesSharesEveryObjectWithItsOwnFields)
+{
+    Snapshot full(Snapshot::Tag {}, "full", nullptr, 1);
+    AddTextObject(full, 9, {"nine", "ten"});
+    full.ShareObject(SharingTestId(9), nullptr);
+
+    struct Case {
+        std::uint32_t id;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases {
+        {1, {"one", "two"}}, {2, {"three"}}, {3, {"four", "five", "six"}}, {9, {"NINE", "ten"}}, {4, {"seven"}}};
+    Snapshot read(Snapshot::Tag {}, "read", nullptr, 1);
+    AddTextObject(read, 1, cases[0].texts);
+    AddTextObject(read, 2, cases[1].texts);
+    read.ShareObject(SharingTestId(2), nullptr);
+    AddTextObject(read, 3, cases[2].texts);
+    read.CopyObject(full, SharingTestId(9));
+    SnapshotField* changed = read.GetObject(SharingTestId(9)).GetField("a");
+    ASSERT_NE(changed, nullptr);
+    read.SetField(*changed, SnapshotField::FT_STRING, "NINE", 4);
+    ASSERT_FALSE(read.GetObject(SharingTestId(9)).HasSharedFields());
+    AddTextObject(read, 4, cases[4].texts);
+
+    read.SharePool();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const SnapshotObject& object = read.GetObject(SharingTestId(c.id));
+        EXPECT_TRUE(object.HasSharedFields());
+        ASSERT_EQ(object.GetFieldCount(), c.texts.size());
+        for (std::size_t i = 0; i < c.texts.size(); ++i) {
+            EXPECT_EQ(TextOf(object, std::string(1, static_cast<char>('a' + i))), c.texts[i]);
+        }
+    }
+    EXPECT_EQ(TextOf(full.GetObject(SharingTestId(9)), "a"), "nine");
+}
+
 TEST(SnapshotSharing, ChangingASharedStateLeavesTheOtherSnapshotsAlone)
 {
     Snapshot full(Snapshot::Tag {}, "full", nullptr, 1);
