@@ -263,7 +263,11 @@ TEST_F(MassHaulLayerTest, FrameAfterAnEditIsThatOfAFreshView)
         const char* what;
         std::function<void()> edit;
     } cases[] = {
-        {"a haul's quantity", [&] { m_haul->SetProperty("quantity", 1500.0); }},
+        {"a task's quantity", [&] {
+             const double before = m_cut->GetQuantity().value_or(0.0);
+             m_cut->SetQuantityValue(before * 1.5);
+             EXPECT_GT(m_cut->GetQuantity().value_or(0.0), before);
+         }},
         {"a label's kept place", [&] {
              m_haul->SetProperty("MassHaulView/x", 0.2);
              m_haul->SetProperty("MassHaulView/y", -0.75);
