@@ -380,9 +380,9 @@ void StandardItem::PrefetchMembers() const noexcept
 
 void StandardItem::PrefetchValueList() const noexcept
 {
-    // Where the values are, the first, and the counts and roles after it.
-    const auto* first = reinterpret_cast<const char*>(&m_values);
-    const auto* last = reinterpret_cast<const char*>(&m_sharedSet + 1);
+    // The counts and the first role, where the values are and the first.
+    const auto* first = reinterpret_cast<const char*>(&m_flags);
+    const auto* last = reinterpret_cast<const char*>(&m_firstValue + 1);
     utils::PrefetchRangeForRead(first, static_cast<std::size_t>(last - first));
 }
 
@@ -399,10 +399,14 @@ void StandardItem::PrefetchChildren() const noexcept
 {
     // Only the few items with children have a list to look up.
     if (m_hasChildList) {
-        const std::vector<StandardItem*>& children = GetChildren();
-        if (!children.empty()) {
-            utils::PrefetchRangeForRead(children.data(), std::min<std::size_t>(children.size(), 8) * sizeof(void*));
-        }
+        m_model->m_childLists.Prefetch(this);
+    }
+}
+
+void StandardItem::PrefetchChildList() const noexcept
+{
+    if (m_hasChildList) {
+        utils::PrefetchRangeForRead(m_model->m_childLists.Find(this), sizeof(std::vector<StandardItem*>));
     }
 }
 
@@ -412,7 +416,7 @@ const std::vector<StandardItem*>& StandardItem::GetChildren() const
     if (!m_hasChildList) {
         return none;
     }
-    return m_model->m_childLists.find(this)->second;
+    return *m_model->m_childLists.Find(this);
 }
 
 std::vector<StandardItem*>& StandardItem::Children()
@@ -421,10 +425,11 @@ std::vector<StandardItem*>& StandardItem::Children()
         if (!m_model) {
             HL_THROW(std::logic_error("an item outside a model takes no children"));
         }
+        std::vector<StandardItem*>& children = m_model->m_childLists.Make(this);
         m_hasChildList = true;
-        return m_model->m_childLists[this];
+        return children;
     }
-    return m_model->m_childLists.find(this)->second;
+    return *m_model->m_childLists.Find(this);
 }
 
 std::vector<StandardItem*> StandardItem::TakeChildren()
@@ -433,10 +438,7 @@ std::vector<StandardItem*> StandardItem::TakeChildren()
         return {};
     }
     m_hasChildList = false;
-    const auto found = m_model->m_childLists.find(this);
-    std::vector<StandardItem*> children = std::move(found->second);
-    m_model->m_childLists.erase(found);
-    return children;
+    return m_model->m_childLists.Take(this);
 }
 
 int StandardItem::GetRow() const

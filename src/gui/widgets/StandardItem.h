@@ -90,6 +90,9 @@ public:
     // Nearer: the list of its values, or of its children.
     void PrefetchValues() const noexcept;
     void PrefetchChildren() const noexcept;
+    // Nearer still, once PrefetchChildren's lines came: the list's own
+    // members, which the model keeps apart from the item.
+    void PrefetchChildList() const noexcept;
 
     StandardItem* GetParent() const { return m_parent; }
     // Null past the end; a negative position throws std::out_of_range.
@@ -144,8 +147,9 @@ private:
 
     // A grid holds an item per cell, thousands of them: the members fit in
     // 56 bytes, the next smaller heap block than 72. A walk over the
-    // hierarchy reads the row slot, the model and the parent; a pass over
-    // values the list after them.
+    // hierarchy reads the row slot, the small fields, the model and the
+    // parent, all in the first 32 bytes; a pass over values the small fields
+    // and the values after them.
     // The slot of the item's row in the model, which stays with the row
     // while rows move; -1 outside the grid.
     int m_rowSlot = -1;
@@ -153,14 +157,6 @@ private:
     // header section it was placed at (rows or columns inserted or removed
     // since may have moved it).
     int m_column = -1;
-    StandardItemModel* m_model = nullptr;
-    StandardItem* m_parent = nullptr;
-    // The values but the first and, after them in the same block, their
-    // roles: one block sized to what the cell holds, without a list's spare
-    // room or a pair's padding per value. Most cells hold one value, kept in
-    // the item itself.
-    void* m_values = nullptr;
-    QVariant m_firstValue;
     // The flags as set, or NoFlags for the model's default: every grid
     // cell has them, and they are read for every paint. Qt's item flags
     // take nine bits.
@@ -178,6 +174,14 @@ private:
     // Whether the model holds a list of children for the item.
     bool m_hasChildList : 1 = false;
     bool m_isHeader : 1 = false;
+    StandardItemModel* m_model = nullptr;
+    StandardItem* m_parent = nullptr;
+    // The values but the first and, after them in the same block, their
+    // roles: one block sized to what the cell holds, without a list's spare
+    // room or a pair's padding per value. Most cells hold one value, kept in
+    // the item itself.
+    void* m_values = nullptr;
+    QVariant m_firstValue;
 };
 
 } // namespace hl::gui

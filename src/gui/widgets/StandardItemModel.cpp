@@ -124,7 +124,7 @@ StandardItemModel::~StandardItemModel()
         }
     }
     m_rootItem->m_hasChildList = false;
-    m_childLists.clear();
+    m_childLists.Clear();
     for (StandardItem* item : m_cells) {
         delete item;
     }
@@ -659,6 +659,9 @@ void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, c
         }
         if (const StandardItem* middle = ahead(WalkPrefetchAhead)) {
             middle->PrefetchChildren();
+        }
+        if (const StandardItem* nearer = ahead(3 * WalkPrefetchAhead / 4)) {
+            nearer->PrefetchChildList();
         }
         if (const StandardItem* near = ahead(WalkPrefetchAhead / 2)) {
             const std::vector<StandardItem*>& nearChildren = near->GetChildren();

@@ -4,12 +4,13 @@
 // items, one optional header item per column and per row, and a row
 // hierarchy kept in the column-0 items. The model owns every item.
 
+#include "gui/widgets/ItemChildLists.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
 #include <deque>
 #include <functional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -159,7 +160,7 @@ private:
     std::deque<ValueSet> m_sharedValues;
     // The children of the items that have any, the root's and those of
     // summary rows: the thousands of cells of a grid hold no list each.
-    std::unordered_map<const StandardItem*, std::vector<StandardItem*>> m_childLists;
+    ItemChildLists m_childLists;
 };
 
 } // namespace hl::gui
