@@ -83,8 +83,8 @@ public:
     // for what a later item's step reads while the steps before run, in
     // stages, each reading only what the one before brought into the cache.
     // Only hints: nothing changes. Farthest ahead: the members a walk over
-    // the hierarchy reads (children, row, model), or those leading to the
-    // values.
+    // the hierarchy reads (row, model, parent, whether it has children), or
+    // those leading to the values.
     void PrefetchMembers() const noexcept;
     void PrefetchValueList() const noexcept;
     // Nearer: the list of its values, or of its children.
