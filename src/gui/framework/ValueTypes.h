@@ -159,12 +159,14 @@ struct WorkDateItem {
     // Not owned; may be null.
     const domain::Calendar* calendar = nullptr;
     Type type = None;
+    // Shown in the local time zone (creation and modification times). Next
+    // to the type, which leaves room for it: every date cell of a grid holds
+    // an item.
+    bool localTime = false;
     // Qt's date-time format; empty for the locale's short format.
     QString format;
     // The day a calendar popup opens on while date is not valid.
     date::Date defaultDate;
-    // Shown in the local time zone (creation and modification times).
-    bool localTime = false;
 
     // Equal dates of different calendars differ.
     friend bool operator==(const WorkDateItem& a, const WorkDateItem& b)

@@ -14,6 +14,7 @@
 #include "serialization/StateManager.h"
 #include "utils/WorkerPool.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -39,12 +40,11 @@ const domain::Task* FindOwningTask(serialization::StateObject& object)
     return nullptr;
 }
 
-template <class Ids>
-void NoteParts(const domain::Object& object, Ids& ids)
+void NoteParts(const domain::Object& object, std::vector<boost::uuids::uuid>& ids)
 {
     for (const domain::Object* child : object.children()) {
         if (child && !dynamic_cast<const domain::Task*>(child)) {
-            ids.insert(child->GetObjectId());
+            ids.push_back(child->GetObjectId());
             NoteParts(*child, ids);
         }
     }
@@ -82,7 +82,7 @@ private:
 // for a location, the list of what stands at it (which follows the tasks'
 // own locations), as one number; zero when it is not stored. The fields
 // come in no order: their hashes add.
-std::size_t Fingerprint(const serialization::StateObject& object, const serialization::Snapshot& stored, FieldIds& ids)
+std::size_t MakeFingerprint(const serialization::StateObject& object, const serialization::Snapshot& stored, FieldIds& ids)
 {
     const auto found = stored.GetObjects().find(object.GetObjectId());
     if (found == stored.GetObjects().end()) {
@@ -125,7 +125,7 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
     // A destroyed object is known only by its id: it must have been a task,
     // a part of one or a link.
     for (const boost::uuids::uuid& id : changes->destroyed) {
-        if (m_knownIds.count(id) == 0) {
+        if (!IsKnown(id)) {
             return false;
         }
     }
@@ -163,13 +163,13 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
             } else {
                 entry.owner = FindOwningTask(*entry.object);
             }
-            entry.fingerprint = Fingerprint(*entry.object, stored, ids);
-            // Only looked up here: nothing is added to the map meanwhile.
-            if (const auto last = m_fingerprints.find(*entry.id); last != m_fingerprints.end()) {
-                entry.last = &last->second;
-            }
+            entry.fingerprint = MakeFingerprint(*entry.object, stored, ids);
+            // Only looked up here: nothing is added to the list meanwhile.
+            entry.last = FindFingerprint(*entry.id);
         }
     });
+    // Added after the pass: the entries found point into the list.
+    std::vector<Fingerprint> added;
     for (const Reported& entry : reported) {
         const boost::uuids::uuid& id = *entry.id;
         const bool created = entry.created || changes->created.count(id) != 0;
@@ -187,6 +187,7 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
             }
         }
         if (!entry.owner) {
+            AddFingerprints(added);
             Clear();
             return false;
         }
@@ -197,13 +198,17 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         }
         // A task, a part of one or a link stored as before but for its
         // place among its siblings.
-        std::size_t& last = entry.last ? *entry.last : m_fingerprints[id];
-        if (!created && entry.fingerprint != 0 && entry.fingerprint == last) {
+        // One without a fingerprint yet counts as changed.
+        if (!entry.last) {
+            added.push_back(Fingerprint {id, entry.fingerprint});
+        } else if (!created && entry.fingerprint != 0 && entry.fingerprint == *entry.last) {
             continue;
+        } else {
+            *entry.last = entry.fingerprint;
         }
-        last = entry.fingerprint;
         m_changed.insert(entry.owner);
     }
+    AddFingerprints(added);
     // A task's dates follow those of the tasks before it, also where they
     // are worked out rather than stored: the tasks after a changed one, and
     // the ends of a changed link, count as changed too.
@@ -234,12 +239,22 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
 
 void TaskChanges::NoteIncrementalBuild(const serialization::DiffStats& changes)
 {
-    for (const boost::uuids::uuid& id : changes.destroyed) {
-        m_knownIds.erase(id);
+    if (!changes.destroyed.empty()) {
+        std::vector<boost::uuids::uuid> destroyed(changes.destroyed.begin(), changes.destroyed.end());
+        std::sort(destroyed.begin(), destroyed.end());
+        const auto isDestroyed
+            = [&](const boost::uuids::uuid& id) { return std::binary_search(destroyed.begin(), destroyed.end(), id); };
+        std::erase_if(m_knownIds, isDestroyed);
         // One that comes back is found changed at once.
-        m_fingerprints.erase(id);
+        std::erase_if(m_fingerprints, [&](const Fingerprint& entry) { return isDestroyed(entry.id); });
     }
-    m_knownIds.insert(m_newKnownIds.begin(), m_newKnownIds.end());
+    if (!m_newKnownIds.empty()) {
+        const std::size_t old = m_knownIds.size();
+        m_knownIds.insert(m_knownIds.end(), m_newKnownIds.begin(), m_newKnownIds.end());
+        std::sort(m_knownIds.begin() + static_cast<std::ptrdiff_t>(old), m_knownIds.end());
+        std::inplace_merge(m_knownIds.begin(), m_knownIds.begin() + static_cast<std::ptrdiff_t>(old), m_knownIds.end());
+        m_knownIds.erase(std::unique(m_knownIds.begin(), m_knownIds.end()), m_knownIds.end());
+    }
     Clear();
 }
 
@@ -256,24 +271,29 @@ void TaskChanges::NoteFullBuild(const Document* document)
         = document->GetStateManager().GetHistoryManager().ShareFullSnapshot();
     const serialization::Snapshot& stored = *storedLease;
     const std::vector<domain::Task*> tasks = project->GetTasks(true);
-    m_knownIds.reserve(2 * tasks.size() + project->GetDependencies().size());
+    std::vector<boost::uuids::uuid> known;
+    known.reserve(2 * tasks.size() + project->GetDependencies().size());
     for (const domain::Task* task : tasks) {
-        m_knownIds.insert(task->GetObjectId());
-        NoteParts(*task, m_knownIds);
+        known.push_back(task->GetObjectId());
+        NoteParts(*task, known);
     }
     for (const domain::Dependency* dependency : project->GetDependencies()) {
-        m_knownIds.insert(dependency->GetObjectId());
+        known.push_back(dependency->GetObjectId());
     }
+    std::sort(known.begin(), known.end());
+    known.erase(std::unique(known.begin(), known.end()), known.end());
+    // Held while the view lives: no spare room.
+    m_knownIds = std::vector<boost::uuids::uuid>(known.begin(), known.end());
     // Every object's: what a task keeps up (the list of what stands at a
     // location, the places of the parts and links) changes with it.
-    std::vector<std::pair<boost::uuids::uuid, std::size_t>> fingerprints;
+    std::vector<Fingerprint> fingerprints;
     std::vector<const serialization::StateObject*> stateObjects;
     const auto& all = document->GetStateManager().GetObjectManager().GetObjects();
     fingerprints.reserve(all.size());
     stateObjects.reserve(all.size());
     for (const auto& [id, object] : all) {
         if (object) {
-            fingerprints.emplace_back(id, 0);
+            fingerprints.push_back(Fingerprint {id});
             stateObjects.push_back(object);
         }
     }
@@ -282,11 +302,47 @@ void TaskChanges::NoteFullBuild(const Document* document)
     utils::RunInRuns(fingerprints.size(), perRun, threads, [&](std::size_t, std::size_t from, std::size_t to) {
         FieldIds ids;
         for (std::size_t index = from; index < to; ++index) {
-            fingerprints[index].second = Fingerprint(*stateObjects[index], stored, ids);
+            fingerprints[index].value = MakeFingerprint(*stateObjects[index], stored, ids);
         }
     });
-    m_fingerprints.reserve(fingerprints.size());
-    m_fingerprints.insert(fingerprints.begin(), fingerprints.end());
+    std::sort(fingerprints.begin(), fingerprints.end(),
+        [](const Fingerprint& a, const Fingerprint& b) { return a.id < b.id; });
+    m_fingerprints = std::vector<Fingerprint>(fingerprints.begin(), fingerprints.end());
+}
+
+bool TaskChanges::IsKnown(const boost::uuids::uuid& id) const
+{
+    return std::binary_search(m_knownIds.begin(), m_knownIds.end(), id);
+}
+
+std::size_t* TaskChanges::FindFingerprint(const boost::uuids::uuid& id)
+{
+    const auto found = std::lower_bound(m_fingerprints.begin(), m_fingerprints.end(), id,
+        [](const Fingerprint& entry, const boost::uuids::uuid& key) { return entry.id < key; });
+    return found != m_fingerprints.end() && found->id == id ? &found->value : nullptr;
+}
+
+void TaskChanges::AddFingerprints(std::vector<Fingerprint>& added)
+{
+    if (added.empty()) {
+        return;
+    }
+    const auto byId = [](const Fingerprint& a, const Fingerprint& b) { return a.id < b.id; };
+    std::stable_sort(added.begin(), added.end(), byId);
+    // Of one id, the last added stays.
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < added.size(); ++index) {
+        if (kept != 0 && added[kept - 1].id == added[index].id) {
+            added[kept - 1] = added[index];
+        } else {
+            added[kept++] = added[index];
+        }
+    }
+    added.resize(kept);
+    const std::size_t old = m_fingerprints.size();
+    m_fingerprints.insert(m_fingerprints.end(), added.begin(), added.end());
+    std::inplace_merge(m_fingerprints.begin(), m_fingerprints.begin() + static_cast<std::ptrdiff_t>(old),
+        m_fingerprints.end(), byId);
 }
 
 void TaskChanges::Clear()

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <boost/functional/hash.hpp>
 #include <boost/uuid/uuid.hpp>
 
 #include <cstddef>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -47,12 +45,23 @@ public:
     void Clear();
 
 private:
-    using Ids = std::unordered_set<boost::uuids::uuid, boost::hash<boost::uuids::uuid>>;
+    struct Fingerprint {
+        boost::uuids::uuid id;
+        std::size_t value = 0;
+    };
 
-    Ids m_knownIds;
-    // By id, for the tasks and the objects of other kinds: a hash of the
-    // stored state as of the last build (see Fingerprint).
-    std::unordered_map<boost::uuids::uuid, std::size_t, boost::hash<boost::uuids::uuid>> m_fingerprints;
+    bool IsKnown(const boost::uuids::uuid& id) const;
+    // Null for an object without one.
+    std::size_t* FindFingerprint(const boost::uuids::uuid& id);
+    // Those of objects that had none; the last of one id counts.
+    void AddFingerprints(std::vector<Fingerprint>& added);
+
+    // Both sorted by id, for every task and link of a plan: a node of a hash
+    // table each held three times as much.
+    std::vector<boost::uuids::uuid> m_knownIds;
+    // For the tasks and the objects of other kinds: a hash of the stored
+    // state as of the last build.
+    std::vector<Fingerprint> m_fingerprints;
     std::unordered_set<const domain::Object*> m_changed;
     std::vector<boost::uuids::uuid> m_newKnownIds;
 };

@@ -135,13 +135,18 @@ void TimeLocationTask::SetUp(const domain::Task& task, const std::vector<domain:
     const domain::Location* location = task.location();
     const std::optional<double> startStation = task.GetStartStation();
     const std::optional<double> endStation = task.GetEndStation();
+    std::vector<std::pair<double, double>> ranges;
     if (location && startStation && endStation) {
         const LocationAxis& locations = view.GetLocationAxis();
-        m_xRanges = locations.MapStationRangeToScene(*location, *startStation, *endStation);
+        ranges = locations.MapStationRangeToScene(*location, *startStation, *endStation);
         m_xStart = locations.MapStationToScene(*location, *startStation, false).value_or(0.0);
         m_xEnd = locations.MapStationToScene(*location, *endStation, true).value_or(0.0);
     }
-    m_xMid = FindMiddle(m_xRanges);
+    m_xMid = FindMiddle(ranges);
+    // Only a box is drawn over the ranges: the thousands of lines keep none.
+    if (!m_line) {
+        m_xRanges = std::move(ranges);
+    }
 }
 
 TimeLocationTask::TimeLocationTask(

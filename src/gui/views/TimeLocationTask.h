@@ -92,6 +92,7 @@ public:
         EnsureGeometry();
         return m_line.get();
     }
+    // The station ranges the box stands over in scene units; none for a line.
     const std::vector<std::pair<double, double>>& GetXRanges() const { return m_xRanges; }
     const QPainterPath& GetBoxPath() const
     {

@@ -21,20 +21,21 @@ int StoredRole(int role)
 
 } // namespace
 
+static_assert(sizeof(StandardItem) <= 56, "a grid cell outgrows its heap block");
+
 StandardItem::~StandardItem()
 {
-    std::unique_ptr<std::vector<StandardItem*>> children = std::move(m_children);
-    if (children) {
-        for (StandardItem* child : *children) {
-            child->m_parent = nullptr;
-        }
+    const std::vector<StandardItem*> children = TakeChildren();
+    for (StandardItem* child : children) {
+        child->m_parent = nullptr;
     }
     if (m_parent) {
         StandardItem* parent = m_parent;
         parent->RemoveChild(*this);
-        if (children) {
-            for (StandardItem* child : *children) {
-                parent->Children().push_back(child);
+        if (!children.empty()) {
+            std::vector<StandardItem*>& adopted = parent->Children();
+            for (StandardItem* child : children) {
+                adopted.push_back(child);
                 child->m_parent = parent;
             }
         }
@@ -57,14 +58,14 @@ void StandardItem::GrowValues(std::size_t capacity)
     if (capacity <= m_valueCapacity) {
         return;
     }
-    if (capacity > std::numeric_limits<std::uint16_t>::max()) {
+    if (capacity > MaxValues) {
         HL_THROW(std::length_error("too many values in a table cell"));
     }
     static_assert(alignof(QVariant) >= alignof(int));
     void* block = ::operator new(capacity * (sizeof(QVariant) + sizeof(int)));
     if (!m_values) {
         m_values = block;
-        m_valueCapacity = static_cast<std::uint16_t>(capacity);
+        m_valueCapacity = static_cast<std::uint8_t>(capacity);
         return;
     }
     auto* values = static_cast<QVariant*>(block);
@@ -78,7 +79,7 @@ void StandardItem::GrowValues(std::size_t capacity)
     }
     ::operator delete(m_values);
     m_values = block;
-    m_valueCapacity = static_cast<std::uint16_t>(capacity);
+    m_valueCapacity = static_cast<std::uint8_t>(capacity);
 }
 
 void StandardItem::EraseValue(std::size_t at)
@@ -149,7 +150,10 @@ void StandardItem::AddOwn(int storedRole, const QVariant& value)
     }
     // A cell with more values than its text soon holds a few.
     if (m_valueCount == m_valueCapacity) {
-        GrowValues(m_valueCapacity == 0 ? 2 : 2 * static_cast<std::size_t>(m_valueCapacity));
+        if (m_valueCapacity == MaxValues) {
+            HL_THROW(std::length_error("too many values in a table cell"));
+        }
+        GrowValues(m_valueCapacity == 0 ? 2 : std::min(2 * static_cast<std::size_t>(m_valueCapacity), MaxValues));
     }
     new (Values() + m_valueCount) QVariant(value);
     Roles()[m_valueCount] = storedRole;
@@ -190,7 +194,7 @@ StandardItem* StandardItem::Clone() const
 QVariant StandardItem::GetData(int role) const
 {
     if (role == FlagsRole) {
-        return m_flags == NoFlags ? QVariant() : QVariant(m_flags);
+        return m_flags == NoFlags ? QVariant() : QVariant(static_cast<int>(m_flags));
     }
     const QVariant* value = FindData(role);
     return value ? *value : QVariant();
@@ -222,10 +226,13 @@ void StandardItem::SetData(const QVariant& value, int role)
 {
     if (role == FlagsRole) {
         const int flags = value.isValid() ? value.toInt() : NoFlags;
+        if (flags < NoFlags || flags > std::numeric_limits<std::int16_t>::max()) {
+            HL_THROW(std::out_of_range("item flags out of range"));
+        }
         if (flags == m_flags) {
             return;
         }
-        m_flags = flags;
+        m_flags = static_cast<std::int16_t>(flags);
         Notify();
         return;
     }
@@ -366,16 +373,17 @@ QModelIndex StandardItem::GetIndex() const
 
 void StandardItem::PrefetchMembers() const noexcept
 {
-    const auto* first = reinterpret_cast<const char*>(&m_children);
-    const auto* last = reinterpret_cast<const char*>(&m_model + 1);
+    const auto* first = reinterpret_cast<const char*>(&m_rowSlot);
+    const auto* last = reinterpret_cast<const char*>(&m_parent + 1);
     utils::PrefetchRangeForRead(first, static_cast<std::size_t>(last - first));
 }
 
 void StandardItem::PrefetchValueList() const noexcept
 {
-    // Where the values begin and end, and the first.
-    utils::PrefetchRangeForRead(&m_values, 2 * sizeof(void*));
-    utils::PrefetchRangeForRead(&m_firstRole, sizeof(m_firstValue) + 8);
+    // The counts and the first role, where the values are and the first.
+    const auto* first = reinterpret_cast<const char*>(&m_flags);
+    const auto* last = reinterpret_cast<const char*>(&m_firstValue + 1);
+    utils::PrefetchRangeForRead(first, static_cast<std::size_t>(last - first));
 }
 
 void StandardItem::PrefetchValues() const noexcept
@@ -389,23 +397,48 @@ void StandardItem::PrefetchValues() const noexcept
 
 void StandardItem::PrefetchChildren() const noexcept
 {
-    if (m_children) {
-        utils::PrefetchRangeForRead(m_children.get(), sizeof(*m_children));
+    // Only the few items with children have a list to look up.
+    if (m_hasChildList) {
+        m_model->m_childLists.Prefetch(this);
+    }
+}
+
+void StandardItem::PrefetchChildList() const noexcept
+{
+    if (m_hasChildList) {
+        utils::PrefetchRangeForRead(m_model->m_childLists.Find(this), sizeof(std::vector<StandardItem*>));
     }
 }
 
 const std::vector<StandardItem*>& StandardItem::GetChildren() const
 {
     static const std::vector<StandardItem*> none;
-    return m_children ? *m_children : none;
+    if (!m_hasChildList) {
+        return none;
+    }
+    return *m_model->m_childLists.Find(this);
 }
 
 std::vector<StandardItem*>& StandardItem::Children()
 {
-    if (!m_children) {
-        m_children = std::make_unique<std::vector<StandardItem*>>();
+    if (!m_hasChildList) {
+        if (!m_model) {
+            HL_THROW(std::logic_error("an item outside a model takes no children"));
+        }
+        std::vector<StandardItem*>& children = m_model->m_childLists.Make(this);
+        m_hasChildList = true;
+        return children;
     }
-    return *m_children;
+    return *m_model->m_childLists.Find(this);
+}
+
+std::vector<StandardItem*> StandardItem::TakeChildren()
+{
+    if (!m_hasChildList) {
+        return {};
+    }
+    m_hasChildList = false;
+    return m_model->m_childLists.Take(this);
 }
 
 int StandardItem::GetRow() const
@@ -435,7 +468,7 @@ StandardItem* StandardItem::GetChild(int i) const
     if (i < 0) {
         HL_THROW(std::out_of_range("negative child position"));
     }
-    return i < GetChildCount() ? (*m_children)[static_cast<std::size_t>(i)] : nullptr;
+    return i < GetChildCount() ? GetChildren()[static_cast<std::size_t>(i)] : nullptr;
 }
 
 bool StandardItem::IsChildOf(const StandardItem& other) const
@@ -454,18 +487,22 @@ void StandardItem::SetChild(StandardItem& item)
     if (item.m_parent == this) {
         return;
     }
+    // Made before the item leaves its parent: an item outside a model
+    // refuses it.
+    std::vector<StandardItem*>& children = Children();
     if (item.m_parent) {
         item.m_parent->RemoveChild(item);
     }
-    Children().push_back(&item);
+    children.push_back(&item);
     item.m_parent = this;
     Notify();
 }
 
 void StandardItem::RemoveChild(StandardItem& item)
 {
-    if (m_children) {
-        m_children->erase(std::remove(m_children->begin(), m_children->end(), &item), m_children->end());
+    if (m_hasChildList) {
+        std::vector<StandardItem*>& children = Children();
+        children.erase(std::remove(children.begin(), children.end(), &item), children.end());
     }
     if (item.m_parent == this) {
         item.m_parent = nullptr;
@@ -475,15 +512,17 @@ void StandardItem::RemoveChild(StandardItem& item)
 template <class Position>
 void StandardItem::RemoveChildrenBy(int first, int count, const Position& position)
 {
-    if (!m_children) {
+    if (!m_hasChildList) {
         return;
     }
-    for (StandardItem* child : *m_children) {
+    // The list stays where it is while the children's own lists come and go.
+    std::vector<StandardItem*>& children = Children();
+    for (StandardItem* child : children) {
         child->RemoveChildrenBy(first, count, position);
     }
     std::vector<StandardItem*> kept;
     std::vector<StandardItem*> removed;
-    for (StandardItem* child : *m_children) {
+    for (StandardItem* child : children) {
         const int n = position(*child);
         HL_ASSERT(-1 != n);
         (n >= first && n < first + count ? removed : kept).push_back(child);
@@ -491,17 +530,14 @@ void StandardItem::RemoveChildrenBy(int first, int count, const Position& positi
     if (removed.empty()) {
         return;
     }
-    *m_children = std::move(kept);
+    children = std::move(kept);
     // The removed children's own children were purged above: those left
     // survive and move up to this item.
     for (StandardItem* child : removed) {
         child->m_parent = nullptr;
-        const std::unique_ptr<std::vector<StandardItem*>> grandchildren = std::move(child->m_children);
-        if (grandchildren) {
-            for (StandardItem* grandchild : *grandchildren) {
-                grandchild->m_parent = this;
-                m_children->push_back(grandchild);
-            }
+        for (StandardItem* grandchild : child->TakeChildren()) {
+            grandchild->m_parent = this;
+            children.push_back(grandchild);
         }
     }
 }

@@ -83,24 +83,27 @@ public:
     // for what a later item's step reads while the steps before run, in
     // stages, each reading only what the one before brought into the cache.
     // Only hints: nothing changes. Farthest ahead: the members a walk over
-    // the hierarchy reads (children, row, model), or those leading to the
-    // values.
+    // the hierarchy reads (row, model, parent, whether it has children), or
+    // those leading to the values.
     void PrefetchMembers() const noexcept;
     void PrefetchValueList() const noexcept;
     // Nearer: the list of its values, or of its children.
     void PrefetchValues() const noexcept;
     void PrefetchChildren() const noexcept;
+    // Nearer still, once PrefetchChildren's lines came: the list's own
+    // members, which the model keeps apart from the item.
+    void PrefetchChildList() const noexcept;
 
     StandardItem* GetParent() const { return m_parent; }
     // Null past the end; a negative position throws std::out_of_range.
     StandardItem* GetChild(int i) const;
-    int GetChildCount() const { return m_children ? static_cast<int>(m_children->size()) : 0; }
+    int GetChildCount() const { return m_hasChildList ? static_cast<int>(GetChildren().size()) : 0; }
     const std::vector<StandardItem*>& GetChildren() const;
     // Whether other is this item's parent, grandparent and so on.
     bool IsChildOf(const StandardItem& other) const;
 
     // Makes the item the last child of this one. Only column-0 items take
-    // part in the hierarchy.
+    // part in the hierarchy, and only an item of a model takes children.
     void SetChild(StandardItem& item);
     void RemoveChild(StandardItem& item);
     // Detaches the children whose rows (columns) lie in first ... first +
@@ -115,7 +118,12 @@ private:
     void RemoveChildrenBy(int first, int count, const Position& position);
     void Notify() const;
     // The list of children, made for the first child: most items have none.
+    // The model keeps the lists.
     std::vector<StandardItem*>& Children();
+    // The list taken out of the model, empty for none.
+    std::vector<StandardItem*> TakeChildren();
+    // The header section while the item is placed as a header item, else -1.
+    int GetHeaderSection() const { return m_isHeader ? m_column : -1; }
     // The item's own value of the role as stored, null for none.
     QVariant* FindOwn(int storedRole) const;
     void AddOwn(int storedRole, const QVariant& value);
@@ -137,35 +145,42 @@ private:
     // The shared values become the item's own.
     void UnshareValues();
 
-    // A walk over the hierarchy reads the children, the row slot and the
-    // model; a pass over values the list after them.
-    std::unique_ptr<std::vector<StandardItem*>> m_children;
+    // A grid holds an item per cell, thousands of them: the members fit in
+    // 56 bytes, the next smaller heap block than 72. A walk over the
+    // hierarchy reads the row slot, the small fields, the model and the
+    // parent, all in the first 32 bytes; a pass over values the small fields
+    // and the values after them.
     // The slot of the item's row in the model, which stays with the row
     // while rows move; -1 outside the grid.
     int m_rowSlot = -1;
+    // The column in the grid; for an item placed as a header item, the
+    // header section it was placed at (rows or columns inserted or removed
+    // since may have moved it).
     int m_column = -1;
+    // The flags as set, or NoFlags for the model's default: every grid
+    // cell has them, and they are read for every paint. Qt's item flags
+    // take nine bits.
+    static constexpr int NoFlags = -1;
+    std::int16_t m_flags = NoFlags;
+    // The role of the first value, NoRole for none; a role outside the
+    // range goes to the block.
+    static constexpr std::int16_t NoRole = -32768;
+    std::int16_t m_firstRole = NoRole;
+    static constexpr std::size_t MaxValues = 255;
+    std::uint8_t m_valueCount = 0;
+    std::uint8_t m_valueCapacity = 0;
+    // The model's set of shared values the item shows; 0 for none.
+    std::uint8_t m_sharedSet = 0;
+    // Whether the model holds a list of children for the item.
+    bool m_hasChildList : 1 = false;
+    bool m_isHeader : 1 = false;
     StandardItemModel* m_model = nullptr;
+    StandardItem* m_parent = nullptr;
     // The values but the first and, after them in the same block, their
     // roles: one block sized to what the cell holds, without a list's spare
     // room or a pair's padding per value. Most cells hold one value, kept in
     // the item itself.
     void* m_values = nullptr;
-    std::uint16_t m_valueCount = 0;
-    std::uint16_t m_valueCapacity = 0;
-    // The flags as set, or NoFlags for the model's default: every grid
-    // cell has them, and they are read for every paint.
-    static constexpr int NoFlags = -1;
-    int m_flags = NoFlags;
-    StandardItem* m_parent = nullptr;
-    // The header section the item was placed at; rows or columns inserted or
-    // removed since may have moved it.
-    int m_headerSection = -1;
-    // The role of the first value, NoRole for none; a role outside the
-    // range goes to the block.
-    static constexpr std::int16_t NoRole = -32768;
-    std::int16_t m_firstRole = NoRole;
-    // The model's set of shared values the item shows; 0 for none.
-    std::uint8_t m_sharedSet = 0;
     QVariant m_firstValue;
 };
 

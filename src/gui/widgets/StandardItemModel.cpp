@@ -120,10 +120,11 @@ StandardItemModel::~StandardItemModel()
     for (StandardItem* item : m_cells) {
         if (item) {
             item->m_parent = nullptr;
-            item->m_children.reset();
+            item->m_hasChildList = false;
         }
     }
-    m_rootItem->m_children.reset();
+    m_rootItem->m_hasChildList = false;
+    m_childLists.Clear();
     for (StandardItem* item : m_cells) {
         delete item;
     }
@@ -175,13 +176,26 @@ void StandardItemModel::SetItem(int row, int column, StandardItem* item)
 
 void StandardItemModel::PlaceItem(StandardItem& item, int row, int column)
 {
-    item.m_model = this;
+    AdoptItem(item);
     item.m_rowSlot = m_rowSlots[static_cast<std::size_t>(row)];
     item.m_column = column;
+    item.m_isHeader = false;
     ItemChanged(item);
     if (item.GetColumn() == 0 && !item.GetParent()) {
         m_rootItem->SetChild(item);
     }
+}
+
+void StandardItemModel::AdoptItem(StandardItem& item)
+{
+    // The list of children of an item from another model comes along.
+    if (item.m_model && item.m_model != this && item.m_hasChildList) {
+        std::vector<StandardItem*> children = item.TakeChildren();
+        item.m_model = this;
+        item.Children() = std::move(children);
+        return;
+    }
+    item.m_model = this;
 }
 
 StandardItem* StandardItemModel::GetHorizontalHeaderItem(int column) const
@@ -223,9 +237,10 @@ void StandardItemModel::PlaceHeaderItem(
         entry = item;
     }
     if (item) {
-        item->m_model = this;
+        AdoptItem(*item);
         item->m_rowSlot = -1;
-        item->m_headerSection = section;
+        item->m_column = section;
+        item->m_isHeader = true;
         ItemChanged(*item);
     } else {
         Q_EMIT headerDataChanged(orientation, section, section);
@@ -298,7 +313,7 @@ void StandardItemModel::ItemChanged(const StandardItem& item)
         // The root changes with every row placed under it: searching the
         // headers for it each time would be quadratic in the rows.
         HL_ASSERT(!item.GetIndex().isValid());
-        HL_ASSERT(item.m_headerSection < 0);
+        HL_ASSERT(item.GetHeaderSection() < 0);
         return;
     }
     const QModelIndex index = item.GetIndex();
@@ -310,15 +325,15 @@ void StandardItemModel::ItemChanged(const StandardItem& item)
     // A header filled section by section would otherwise be searched once
     // per section: quadratic in the rows.
     const auto placedAt = [&item](const std::vector<StandardItem*>& items) {
-        const int section = item.m_headerSection;
+        const int section = item.GetHeaderSection();
         return section >= 0 && section < static_cast<int>(items.size()) && items[static_cast<std::size_t>(section)] == &item;
     };
     if (placedAt(m_horizontalHeaderItems)) {
-        Q_EMIT headerDataChanged(Qt::Horizontal, item.m_headerSection, item.m_headerSection);
+        Q_EMIT headerDataChanged(Qt::Horizontal, item.GetHeaderSection(), item.GetHeaderSection());
         return;
     }
     if (placedAt(m_verticalHeaderItems)) {
-        Q_EMIT headerDataChanged(Qt::Vertical, item.m_headerSection, item.m_headerSection);
+        Q_EMIT headerDataChanged(Qt::Vertical, item.GetHeaderSection(), item.GetHeaderSection());
         return;
     }
     auto found = std::find(m_horizontalHeaderItems.begin(), m_horizontalHeaderItems.end(), &item);
@@ -645,6 +660,9 @@ void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, c
         if (const StandardItem* middle = ahead(WalkPrefetchAhead)) {
             middle->PrefetchChildren();
         }
+        if (const StandardItem* nearer = ahead(3 * WalkPrefetchAhead / 4)) {
+            nearer->PrefetchChildList();
+        }
         if (const StandardItem* near = ahead(WalkPrefetchAhead / 2)) {
             const std::vector<StandardItem*>& nearChildren = near->GetChildren();
             const std::size_t first = std::min(nearChildren.size(), WalkPrefetchAhead);
@@ -666,10 +684,10 @@ void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, c
                 }
             }
         }
-        if (!placed.item->m_children) {
+        if (!placed.item->m_hasChildList) {
             continue;
         }
-        std::vector<StandardItem*>& itemChildren = *placed.item->m_children;
+        std::vector<StandardItem*>& itemChildren = placed.item->Children();
         children.clear();
         const std::size_t count = itemChildren.size();
         // The children after the first ones are asked for here.

@@ -4,6 +4,8 @@
 // items, one optional header item per column and per row, and a row
 // hierarchy kept in the column-0 items. The model owns every item.
 
+#include "gui/widgets/ItemChildLists.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
@@ -123,6 +125,8 @@ private:
     template <class Less>
     void SortBy(const Less& less, const std::vector<int>& rows, const std::vector<char>& shownTexts);
     void PlaceItem(StandardItem& item, int row, int column);
+    // The item becomes one of this model's.
+    void AdoptItem(StandardItem& item);
     void PlaceHeaderItem(std::vector<StandardItem*>& items, int section, StandardItem* item, Qt::Orientation orientation);
     // New slots for count rows at row, and the rows from there on told to
     // their slots.
@@ -154,6 +158,9 @@ private:
     std::vector<int> m_columnFlags;
     // A deque: the values stay where they are while sets are added.
     std::deque<ValueSet> m_sharedValues;
+    // The children of the items that have any, the root's and those of
+    // summary rows: the thousands of cells of a grid hold no list each.
+    ItemChildLists m_childLists;
 };
 
 } // namespace hl::gui

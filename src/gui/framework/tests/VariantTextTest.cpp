@@ -70,7 +70,7 @@ TEST_F(VariantTextTest, TextsOfPlainAndCustomValues)
         {QVariant::fromValue(date::TimeDuration::FromSeconds(172800)), "2 days"},
         {QVariant::fromValue(boost::posix_time::time_duration(48, 0, 0)), "2 days"},
         {QVariant::fromValue(TimeItem {}), ""},
-        {QVariant::fromValue(WorkDateItem {date::Date(2024, 5, 8), nullptr, WorkDateItem::None, "yyyy-MM-dd"}),
+        {QVariant::fromValue(WorkDateItem {.date = date::Date(2024, 5, 8), .format = "yyyy-MM-dd"}),
             "2024-05-08"},
     };
     for (const auto& [value, text] : cases) {

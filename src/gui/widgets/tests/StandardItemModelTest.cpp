@@ -226,6 +226,102 @@ TEST_F(StandardItemModelTest, ColumnFlagsStayWithTheirColumn)
     EXPECT_EQ(flags(1, 0), 33);
 }
 
+// A cell keeps its counts, flags and header section in small fields: past
+// their range it throws rather than wrap, and what it held stays.
+TEST_F(StandardItemModelTest, ValuesAndFlagsPastTheirRoomThrowAndChangeNothing)
+{
+    StandardItem item;
+    // One value in the item itself, 255 in its block.
+    constexpr int fits = 256;
+    for (int i = 0; i < fits; ++i) {
+        item.SetData(i, Qt::UserRole + i);
+    }
+    EXPECT_THROW(item.SetData(fits, Qt::UserRole + fits), std::length_error);
+    EXPECT_THROW(item.ReserveValues(1), std::length_error);
+    for (int i = 0; i < fits; ++i) {
+        ASSERT_EQ(item.GetData(Qt::UserRole + i).toInt(), i) << i;
+    }
+    EXPECT_FALSE(item.GetData(Qt::UserRole + fits).isValid());
+    item.SetData(fits, Qt::UserRole + 3);
+    EXPECT_EQ(item.GetData(Qt::UserRole + 3).toInt(), fits) << "a value held is still replaced";
+
+    item.SetEditable(false);
+    const int flags = item.GetFlags();
+    EXPECT_THROW(item.SetData(1 << 16, StandardItem::FlagsRole), std::out_of_range);
+    EXPECT_THROW(item.SetData(-2, StandardItem::FlagsRole), std::out_of_range);
+    EXPECT_EQ(item.GetFlags(), flags);
+    constexpr int tristate = Qt::ItemIsUserTristate | Qt::ItemIsEnabled;
+    item.SetData(tristate, StandardItem::FlagsRole);
+    EXPECT_EQ(item.GetFlags(), tristate);
+}
+
+// A header item is no cell: the section it stands at gives it neither a
+// column nor that column's flags, and placed in the grid it is a cell of its
+// column like any other.
+TEST_F(StandardItemModelTest, HeaderItemsStandOutsideTheGrid)
+{
+    StandardItemModel model;
+    model.SetRowCount(2);
+    model.SetColumnCount(3);
+    model.SetColumnFlags(2, static_cast<int>(Qt::ItemIsEnabled));
+    auto* header = new StandardItem;
+    model.SetHorizontalHeaderItem(2, header);
+    EXPECT_EQ(header->GetColumn(), -1);
+    EXPECT_EQ(header->GetRow(), -1);
+    EXPECT_EQ(header->GetCellIndex(), -1);
+    EXPECT_FALSE(header->GetIndex().isValid());
+    EXPECT_EQ(header->GetFlags(), StandardItemModel::DefaultFlags);
+
+    StandardItem* cell = header->Clone();
+    model.SetItem(1, 2, cell);
+    EXPECT_EQ(cell->GetColumn(), 2);
+    EXPECT_EQ(cell->GetFlags(), static_cast<int>(Qt::ItemIsEnabled));
+    auto* rowHeader = new StandardItem;
+    model.SetVerticalHeaderItem(1, rowHeader);
+    QSignalSpy spy(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy headerSpy(&model, &QAbstractItemModel::headerDataChanged);
+    rowHeader->SetData(QStringLiteral("r"), Qt::DisplayRole);
+    EXPECT_EQ(spy.count(), 0);
+    ASSERT_EQ(headerSpy.count(), 1);
+    EXPECT_EQ(headerSpy.front().at(1).toInt(), 1);
+    cell->SetData(QStringLiteral("c"), Qt::DisplayRole);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.front().at(0).value<QModelIndex>(), model.index(1, 2));
+}
+
+// The model keeps the lists of children: an item outside any model takes
+// none and leaves the one offered where it was; the lists go with their
+// items and with the model.
+TEST_F(StandardItemModelTest, ChildListsLiveWithTheModel)
+{
+    auto model = std::make_unique<StandardItemModel>();
+    Fill(*model, {{"a"}, {"b"}, {"c"}, {"d"}});
+    StandardItem* a = model->GetItem(0, 0);
+    StandardItem* b = model->GetItem(1, 0);
+    a->SetChild(*b);
+    StandardItem outside;
+    EXPECT_THROW(outside.SetChild(*b), std::logic_error);
+    EXPECT_EQ(b->GetParent(), a);
+    ASSERT_EQ(a->GetChildCount(), 1);
+    EXPECT_EQ(outside.GetChildCount(), 0);
+    EXPECT_TRUE(outside.GetChildren().empty());
+
+    // A row taken out and its children moved up, then the last child moved
+    // away: the parents answer from their own lists.
+    b->SetChild(*model->GetItem(2, 0));
+    b->SetChild(*model->GetItem(3, 0));
+    ASSERT_TRUE(model->removeRows(1, 1));
+    ASSERT_EQ(a->GetChildCount(), 2);
+    EXPECT_EQ(a->GetChild(0)->GetData(Qt::DisplayRole).toString(), "c");
+    EXPECT_EQ(a->GetChild(2), nullptr);
+    model->GetRootItem()->SetChild(*a->GetChild(0));
+    model->GetRootItem()->SetChild(*a->GetChild(0));
+    EXPECT_EQ(a->GetChildCount(), 0);
+    EXPECT_EQ(model->GetRootItem()->GetChildCount(), 3);
+    a->SetChild(*model->GetItem(2, 0));
+    model.reset();
+}
+
 TEST_F(StandardItemModelTest, NegativePositionsThrowAndChangeNothing)
 {
     StandardItemModel model;
