@@ -724,6 +724,11 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
     const QRectF bounds = m_bounds;
     InvalidatePaint();
     UpdateGeometry(transform);
+    // Bounds that still hold all the arrow may reach stay: telling the scene
+    // of smaller ones would paint all of both again.
+    if (m_bounds != bounds && bounds.contains(m_bounds)) {
+        m_bounds = bounds;
+    }
     if (m_bounds != bounds) {
         // The item tells the scene of its new bounds and paints all of them.
         Update();
