@@ -724,6 +724,11 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
     const QRectF bounds = m_bounds;
     InvalidatePaint();
     UpdateGeometry(transform);
+    // Bounds that still hold all the arrow may reach stay: telling the scene
+    // of smaller ones would paint all of both again.
+    if (m_bounds != bounds && bounds.contains(m_bounds)) {
+        m_bounds = bounds;
+    }
     if (m_bounds != bounds) {
         // The item tells the scene of its new bounds and paints all of them.
         Update();
@@ -752,6 +757,44 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
             scene()->update(inverse.mapRect(area));
         }
     }
+}
+
+bool MassHaulHaul::UpdatePaintedAreas()
+{
+    const QTransform transform = GetViewTransform();
+    if (!scene() || m_route.empty() || m_routeTransform != transform || IsGeometryDeferred()) {
+        return false;
+    }
+    if (!m_painted) {
+        return true;
+    }
+    std::vector<QRectF> areas = MakePaintedAreas(m_route, m_labelRect, MovedParts());
+    const double reach = m_pen.widthF() / 2.0 + 2.0;
+    for (std::size_t index = 0; index + 1 < m_route.size(); ++index) {
+        areas.push_back(MakeLegArea(m_route, index, reach));
+    }
+    const QTransform inverse = transform.inverted();
+    for (const QRectF& area : areas) {
+        scene()->update(inverse.mapRect(area));
+    }
+    return true;
+}
+
+QVariant MassHaulHaul::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    // Hidden, as before it goes, the arrow paints again where it painted,
+    // not all its bounds over the band of levels: it then has no contents,
+    // whose bounds the scene does not tell.
+    if (change == ItemVisibleChange && isVisible() != value.toBool()) {
+        if (!value.toBool()) {
+            if (UpdatePaintedAreas()) {
+                setFlag(ItemHasNoContents, true);
+            }
+        } else {
+            setFlag(ItemHasNoContents, false);
+        }
+    }
+    return GraphicsItem::itemChange(change, value);
 }
 
 QPointF MassHaulHaul::ToDevice(const QPointF& scenePoint) const

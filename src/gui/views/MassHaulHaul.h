@@ -104,6 +104,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -119,6 +120,10 @@ private:
     // stay, only the areas the arrow painted and paints now are painted
     // again, not all that its bounds cover.
     void Relayout(std::vector<QRectF>* changed);
+    // Tells the scene where the arrow paints now, in the picture of the
+    // transform it was laid out for; false, telling nothing, where it may
+    // have painted at another.
+    bool UpdatePaintedAreas();
     // Which of the dot, the head and each corner a move changed.
     struct MovedParts {
         bool dot = true;

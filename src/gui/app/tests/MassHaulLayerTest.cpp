@@ -23,6 +23,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -613,6 +614,33 @@ TEST_F(MassHaulLayerTest, StacksAfterAnEditAreThoseOfAFreshView)
         Rebuild();
         expectFresh(what + ": undone again");
     }
+}
+
+// An arrow that goes paints again where it painted, not all its bounds,
+// which reach over the band of levels and the amounts under it. The frame
+// is that of a fresh view.
+TEST_F(MassHaulLayerTest, ArrowGonePaintsAgainWhereItPainted)
+{
+    Kept();
+    const MassHaulHaul* arrow = nullptr;
+    for (const MassHaulHaul* candidate : Arrows()) {
+        if (candidate->GetHauls().front() == m_haul) {
+            arrow = candidate;
+        }
+    }
+    ASSERT_NE(arrow, nullptr);
+    const QRectF bounds = arrow->sceneBoundingRect();
+    std::vector<QRectF> told;
+    const QMetaObject::Connection connection = QObject::connect(&Widget().GetScene(), &QGraphicsScene::changed,
+        [&told](const QList<QRectF>& rects) { told.insert(told.end(), rects.begin(), rects.end()); });
+    Edit(QStringLiteral("Delete haul"), [&] { m_haul->Destroy(); });
+    QObject::disconnect(connection);
+    ASSERT_EQ(Arrows().size(), 2U);
+    EXPECT_FALSE(told.empty());
+    for (const QRectF& rect : told) {
+        EXPECT_FALSE(rect.contains(bounds.adjusted(1e-9, 1e-9, -1e-9, -1e-9)));
+    }
+    EXPECT_EQ(Difference(Frame(), Fresh()), 0);
 }
 
 } // namespace
