@@ -2,9 +2,14 @@
 
 #include "gui/framework/PaintHelpers.h"
 
+#include "utils/Exception.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 #include <QScopeGuard>
+
+#include <chrono>
+#include <limits>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +44,11 @@ constexpr int PatternColumnShare = 16;
 // one; a band with more runs than this is painted again as wide as all.
 constexpr int BandRunGap = 32;
 constexpr std::size_t MaximumBandRuns = 8;
+// A band of a picture painted in bands is planned at this share of the
+// time for it, as the items across two bands are painted in both; it is
+// this many rows at least.
+constexpr double BandTimeShare = 0.8;
+constexpr int MinimumBandRows = 8;
 
 // Moves the pixels of a 32-bit image by shift; what moves in is clear.
 void ShiftPixels(QImage& image, const QPoint& shift)
@@ -105,6 +115,8 @@ SceneLayerCache::~SceneLayerCache() = default;
 void SceneLayerCache::Release()
 {
     Clear();
+    CancelRender();
+    m_preview = QImage();
     m_valid = false;
     ReleasePictures();
     m_nextBackground = QImage();
@@ -123,10 +135,231 @@ void SceneLayerCache::Clear()
     m_hasPicture = false;
     m_stale.clear();
     m_stalePixels = 0.0;
+    // The picture being painted in bands goes; the next paint starts it
+    // again over the preview.
+    if (m_rendering) {
+        if (m_inBands) {
+            m_renderDropped = true;
+        } else {
+            CancelRender();
+        }
+    }
+}
+
+void SceneLayerCache::ClearKeepingPreview()
+{
+    // While a picture is painted in bands, the preview it shows stays.
+    if (!m_rendering) {
+        if (m_hasPicture && m_valid && !m_image.isNull()) {
+            m_preview = std::move(m_image);
+            m_image = QImage();
+            m_previewTransform = m_transform;
+            m_previewOverBackground = m_overBackground;
+        } else {
+            m_preview = QImage();
+        }
+    }
+    Clear();
+}
+
+void SceneLayerCache::SetSlicing(double slice, double smallRender)
+{
+    m_slice = slice;
+    m_smallRender = smallRender;
+}
+
+std::int64_t SceneLayerCache::StartTiming()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+namespace {
+
+double MillisecondsSince(std::int64_t start)
+{
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    return static_cast<double>(now - start) / 1e6;
+}
+
+} // namespace
+
+void SceneLayerCache::NoteWholeRender(std::int64_t start)
+{
+    m_wholeRender = MillisecondsSince(start);
+}
+
+bool SceneLayerCache::MayRenderInBands(const QSize& size, double ratio, bool overBackground) const
+{
+    if (m_preview.isNull() || m_previewOverBackground != overBackground || m_wholeRender < m_smallRender) {
+        return false;
+    }
+    return std::ceil(size.width() * ratio) * std::ceil(size.height() * ratio) <= MaximumPixels;
+}
+
+void SceneLayerCache::BeginRender(const QPainter& painter)
+{
+    const QSize pixels(static_cast<int>(std::ceil(m_size.width() * m_pixelRatio)),
+        static_cast<int>(std::ceil(m_size.height() * m_pixelRatio)));
+    m_renderImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_renderImage.setDevicePixelRatio(m_pixelRatio);
+    m_renderImage.fill(Qt::transparent);
+    if (!m_renderPainter) {
+        m_renderPainter = std::make_unique<QPainter>();
+    }
+    m_renderPainter->begin(&m_renderImage);
+    CopyPainterState(painter, *m_renderPainter);
+    m_rendering = true;
+    m_renderFilled = !m_overBackground;
+    m_renderBackground = QImage();
+    m_renderRow = 0;
+    m_renderAreas.clear();
+    m_renderTime = 0.0;
+    m_renderDropped = false;
+    m_rowTime = m_wholeRender / std::max(1, m_size.height());
+}
+
+void SceneLayerCache::FillRender(const QImage& background)
+{
+    if (!m_renderFilled) {
+        // Each band copies it under its items.
+        m_renderBackground = background;
+        m_renderFilled = true;
+    }
+}
+
+QRect SceneLayerCache::NextRenderArea()
+{
+    const QRect picture(QPoint(0, 0), m_size);
+    if (m_renderRow < m_size.height()) {
+        double rows = m_size.height();
+        if (m_rowTime > 0.0) {
+            rows = BandTimeShare * m_slice / m_rowTime;
+        } else if (!(m_slice > 0.0)) {
+            rows = MinimumBandRows;
+        }
+        const int height = static_cast<int>(std::clamp(rows, double(MinimumBandRows), double(m_size.height())));
+        const QRect band = QRect(0, m_renderRow, m_size.width(), height) & picture;
+        m_renderRow += height;
+        return band;
+    }
+    if (!m_renderAreas.empty()) {
+        const QRect area = m_renderAreas.front();
+        m_renderAreas.erase(m_renderAreas.begin());
+        return area;
+    }
+    return QRect();
+}
+
+bool SceneLayerCache::ContinueRender(double budget, const RenderArea& render)
+{
+    if (!m_rendering) {
+        return true;
+    }
+    HL_ASSERT(m_renderFilled);
+    const std::int64_t start = StartTiming();
+    m_inBands = true;
+    try {
+        while (!m_renderDropped) {
+            const QRect area = NextRenderArea();
+            if (area.isEmpty()) {
+                break;
+            }
+            const std::int64_t bandStart = StartTiming();
+            StartArea(*m_renderPainter, area, m_renderBackground);
+            render(*m_renderPainter, &area);
+            EndArea(*m_renderPainter);
+            const double took = MillisecondsSince(bandStart);
+            m_renderTime += took;
+            if (area.width() == m_size.width() && area.height() > 0) {
+                m_rowTime = took / area.height();
+            }
+            // The next band is planned at the time share of a slice.
+            if (MillisecondsSince(start) + BandTimeShare * m_slice >= budget) {
+                break;
+            }
+        }
+    } catch (...) {
+        m_inBands = false;
+        CancelRender();
+        throw;
+    }
+    m_inBands = false;
+    if (m_renderDropped) {
+        CancelRender();
+        return true;
+    }
+    if (m_renderRow >= m_size.height() && m_renderAreas.empty()) {
+        CompleteRender();
+        return true;
+    }
+    return false;
+}
+
+void SceneLayerCache::FinishRender(const RenderArea& render)
+{
+    ContinueRender(std::numeric_limits<double>::infinity(), render);
+}
+
+void SceneLayerCache::CompleteRender()
+{
+    m_renderPainter->end();
+    m_image = std::move(m_renderImage);
+    m_renderImage = QImage();
+    if (m_overBackground) {
+        m_background = PackedImageRows(m_renderBackground);
+    }
+    m_renderBackground = QImage();
+    m_backgroundShift = QPoint();
+    m_stale.clear();
+    m_stalePixels = 0.0;
+    m_hasPicture = true;
+    m_rendering = false;
+    m_preview = QImage();
+    m_wholeRender = m_renderTime;
+}
+
+void SceneLayerCache::CancelRender()
+{
+    if (m_renderPainter && m_renderPainter->isActive()) {
+        m_renderPainter->end();
+    }
+    m_rendering = false;
+    m_renderDropped = false;
+    m_renderImage = QImage();
+    m_renderBackground = QImage();
+    m_renderAreas.clear();
+}
+
+void SceneLayerCache::RestartRender()
+{
+    m_renderRow = 0;
+    m_renderAreas.clear();
+}
+
+void SceneLayerCache::PaintPreview(QPainter& painter) const
+{
+    if (m_overBackground) {
+        // The frame's background shows where the preview does not reach.
+        Copy(painter, m_nextBackground);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // From the widget's pixels at the preview's transform to those at the
+    // new one.
+    painter.setWorldTransform(m_previewTransform.inverted() * m_transform);
+    painter.drawImage(QPointF(0.0, 0.0), m_preview);
+    painter.restore();
 }
 
 bool SceneLayerCache::Scroll(const QTransform& transform)
 {
+    // The picture painted in bands starts again at the new place.
+    if (m_rendering) {
+        return false;
+    }
     if (!m_valid || !transform.isAffine() || !m_transform.isAffine() || transform.m11() != m_transform.m11()
         || transform.m12() != m_transform.m12() || transform.m21() != m_transform.m21()
         || transform.m22() != m_transform.m22()) {
@@ -184,6 +417,32 @@ bool SceneLayerCache::Scroll(const QTransform& transform)
 
 void SceneLayerCache::Invalidate(const QRect& area)
 {
+    if (m_rendering) {
+        // Only the rows painted already are painted again; a band painting
+        // now has its rows counted as painted.
+        QRect stale = area & QRect(QPoint(0, 0), m_size);
+        stale.setBottom(std::min(stale.bottom(), m_renderRow - 1));
+        if (stale.isEmpty()) {
+            return;
+        }
+        m_renderAreas.push_back(stale);
+        double pixels = 0.0;
+        for (const QRect& rect : m_renderAreas) {
+            pixels += Pixels(rect);
+        }
+        if (m_renderAreas.size() > MaximumRepairRects) {
+            QRect bounds;
+            for (const QRect& rect : m_renderAreas) {
+                bounds |= rect;
+            }
+            m_renderAreas.assign(1, bounds);
+            pixels = Pixels(bounds);
+        }
+        if (pixels > MaximumRepairShare * m_size.width() * m_size.height()) {
+            RestartRender();
+        }
+        return;
+    }
     if (!m_hasPicture) {
         // The next paint paints all.
         return;
@@ -266,7 +525,7 @@ void SceneLayerCache::Invalidate(const QRect& area)
 }
 
 SceneLayerCache::Use SceneLayerCache::Prepare(
-    const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground)
+    const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground, bool progressive)
 {
     if (size.isEmpty() || !painter.worldTransform().isIdentity() || !MapsOntoDevicePixels(painter)) {
         return Use::Straight;
@@ -277,10 +536,31 @@ SceneLayerCache::Use SceneLayerCache::Prepare(
         ReleasePictures();
     }
     const double ratio = painter.device()->devicePixelRatioF();
-    if (!m_valid || size != m_size || transform != m_transform || ratio != m_pixelRatio
-        || overBackground != m_overBackground) {
+    const bool changed = !m_valid || size != m_size || transform != m_transform || ratio != m_pixelRatio
+        || overBackground != m_overBackground;
+    if (m_rendering) {
+        if (!changed) {
+            return progressive ? Use::Preview : Use::Finish;
+        }
+        CancelRender();
+    }
+    if (changed && progressive && MayRenderInBands(size, ratio, overBackground)) {
+        m_hasPicture = false;
+        m_backgroundShift = QPoint();
+        m_stale.clear();
+        m_stalePixels = 0.0;
+        m_valid = true;
+        m_size = size;
+        m_transform = transform;
+        m_pixelRatio = ratio;
+        m_overBackground = overBackground;
+        BeginRender(painter);
+        return Use::Preview;
+    }
+    if (changed) {
         // Painted straight once; the next paint of the same makes the
         // picture.
+        m_preview = QImage();
         m_hasPicture = false;
         m_backgroundShift = QPoint();
         m_stale.clear();
@@ -337,14 +617,13 @@ QPainter& SceneLayerCache::BeginRepair(const QPainter& painter)
     return imagePainter;
 }
 
-void SceneLayerCache::StartArea(const QRect& area)
+void SceneLayerCache::StartArea(QPainter& imagePainter, const QRect& area, const QImage& background)
 {
-    QPainter& imagePainter = *m_imagePainter;
     imagePainter.save();
     imagePainter.setClipRect(area);
     if (m_overBackground) {
         // The frame's background, which is the picture's.
-        Copy(imagePainter, m_nextBackground);
+        Copy(imagePainter, background);
     } else {
         imagePainter.setCompositionMode(QPainter::CompositionMode_Source);
         imagePainter.fillRect(area, Qt::transparent);
@@ -352,9 +631,9 @@ void SceneLayerCache::StartArea(const QRect& area)
     }
 }
 
-void SceneLayerCache::EndArea()
+void SceneLayerCache::EndArea(QPainter& imagePainter)
 {
-    m_imagePainter->restore();
+    imagePainter.restore();
 }
 
 void SceneLayerCache::EndPicture(bool made)
@@ -365,17 +644,29 @@ void SceneLayerCache::EndPicture(bool made)
 }
 
 void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTransform& transform,
-    const std::function<void(QPainter&)>& background, const std::function<void(QPainter&, const QRect*)>& render)
+    const std::function<void(QPainter&)>& background, const std::function<void(QPainter&, const QRect*)>& render,
+    bool progressive)
 {
-    const Use use = Prepare(painter, size, transform, true);
+    Use use = Prepare(painter, size, transform, true, progressive);
+    if (use == Use::Finish) {
+        FinishRender(render);
+        use = Prepare(painter, size, transform, true, false);
+    }
     if (use == Use::Straight) {
         background(painter);
+        const auto start = StartTiming();
         render(painter, nullptr);
+        NoteWholeRender(start);
         return;
     }
     PaintBackground(painter, background);
     // The frame's background lives for the frame alone.
     const auto releaseBackground = qScopeGuard([this] { m_nextBackground = QImage(); });
+    if (use == Use::Preview) {
+        FillRender(m_nextBackground);
+        PaintPreview(painter);
+        return;
+    }
     if (use == Use::Picture || use == Use::Repair) {
         if (use == Use::Picture) {
             m_repairAreas.clear();
@@ -407,7 +698,9 @@ void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTra
         // any other change, with the background just painted.
         m_hasPicture = false;
         Copy(painter, m_nextBackground);
+        const auto start = StartTiming();
         render(painter, nullptr);
+        NoteWholeRender(start);
         return;
     }
     // The items over a copy of the background, as they are painted over

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QTransform>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -38,6 +39,13 @@ namespace hl::gui {
 // A change of a few items keeps the picture: the areas they cover are
 // painted again in it, with the background and just the items there,
 // before the next blit.
+//
+// A new transform or size, where the last whole picture took long to
+// paint, may keep the old picture as a preview: a paint that allows it
+// shows the preview mapped to the new transform, while the new picture is
+// painted in bands over later turns of the event loop (ContinueRender),
+// each band as a repair paints it. The picture is blitted once complete; a
+// paint that allows no preview completes it first.
 class SceneLayerCache {
 public:
     SceneLayerCache();
@@ -51,10 +59,20 @@ public:
     // painter's world transform as the identity. render(painter, &area)
     // paints the items over area alone, a rectangle of widget pixels the
     // painter is clipped to.
+    // progressive: the frame may show the preview while the picture is
+    // painted in bands.
     template <typename Render>
-    void Paint(QPainter& painter, const QSize& size, const QTransform& transform, Render&& render)
+    void Paint(QPainter& painter, const QSize& size, const QTransform& transform, Render&& render,
+        bool progressive = false)
     {
-        switch (Prepare(painter, size, transform, false)) {
+        switch (Prepare(painter, size, transform, false, progressive)) {
+        case Use::Preview:
+            PaintPreview(painter);
+            return;
+        case Use::Finish:
+            FinishRender([&render](QPainter& layerPainter, const QRect* area) { render(layerPainter, area); });
+            Paint(painter, size, transform, render, false);
+            return;
         case Use::Picture:
             Blit(painter);
             return;
@@ -69,7 +87,9 @@ public:
         case Use::Straight:
             break;
         }
+        const auto start = StartTiming();
         std::forward<Render>(render)(painter, nullptr);
+        NoteWholeRender(start);
     }
 
     // Paints background(painter), then render(painter), or the picture of
@@ -79,10 +99,29 @@ public:
     // blitted only while that is the very background it was made over.
     void PaintOver(QPainter& painter, const QSize& size, const QTransform& transform,
         const std::function<void(QPainter&)>& background,
-        const std::function<void(QPainter&, const QRect*)>& render);
+        const std::function<void(QPainter&, const QRect*)>& render, bool progressive = false);
 
-    // Something the items paint changed: the next paint is straight.
+    using RenderArea = std::function<void(QPainter&, const QRect*)>;
+    // Paints bands of the picture being painted for about budget
+    // milliseconds, one at least; true once it is complete (or was dropped
+    // meanwhile), when the next paint blits it. Not while painting.
+    bool ContinueRender(double budget, const RenderArea& render);
+    // Paints the rest of the picture being painted at once.
+    void FinishRender(const RenderArea& render);
+    // Whether a picture is being painted in bands.
+    bool IsRendering() const { return m_rendering; }
+    // A last whole picture that took less than smallRender milliseconds is
+    // painted whole again after a change of the transform, as it fits in a
+    // frame; bands take about slice milliseconds each.
+    void SetSlicing(double slice, double smallRender);
+    double GetSlice() const { return m_slice; }
+
+    // Something the items paint changed: the next paint is straight, or
+    // starts the picture being painted in bands again.
     void Clear();
+    // The transform or the size changes: as Clear, but the picture, if there
+    // is one, stays as the preview until the next is complete.
+    void ClearKeepingPreview();
     // The view scrolled by whole pixels from the transform of the picture
     // to the new one: the picture moves along and only the strips it
     // uncovers are painted again before the next blit. False, and nothing
@@ -100,9 +139,30 @@ public:
     void Release();
 
 private:
-    enum class Use { Straight, Make, Repair, Picture };
+    // Preview: show the preview while the picture is painted in bands;
+    // Finish: complete those first, then blit.
+    enum class Use { Straight, Make, Repair, Picture, Preview, Finish };
 
-    Use Prepare(const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground);
+    Use Prepare(
+        const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground, bool progressive);
+    // Whether a paint at the size may show the preview while the picture is
+    // painted in bands.
+    bool MayRenderInBands(const QSize& size, double ratio, bool overBackground) const;
+    // The picture to paint in bands: sized for the widget, a painter open
+    // on it with the state of painter.
+    void BeginRender(const QPainter& painter);
+    // Over the opaque background the frame painted, once.
+    void FillRender(const QImage& background);
+    // The next area to paint; empty when the picture is complete.
+    QRect NextRenderArea();
+    void CompleteRender();
+    void CancelRender();
+    // Clears the picture being painted where told since it was painted
+    // there, and paints it again there; the rest is still to paint.
+    void RestartRender();
+    void PaintPreview(QPainter& painter) const;
+    static std::int64_t StartTiming();
+    void NoteWholeRender(std::int64_t start);
     QPainter& BeginPicture(const QPainter& painter);
     // Sized for the widget, transparent, with a painter open on it.
     QPainter& BeginImage(QImage& image, const QPainter& painter);
@@ -115,6 +175,7 @@ private:
     template <typename Render>
     void MakePicture(QPainter& imagePainter, Render& render)
     {
+        const auto start = StartTiming();
         try {
             render(imagePainter, nullptr);
         } catch (...) {
@@ -122,6 +183,7 @@ private:
             throw;
         }
         EndPicture(true);
+        NoteWholeRender(start);
     }
     // Paints the picture again over each area of m_repairAreas and ends it.
     template <typename Render>
@@ -129,9 +191,9 @@ private:
     {
         try {
             for (const QRect& area : m_repairAreas) {
-                StartArea(area);
+                StartArea(imagePainter, area, m_nextBackground);
                 render(imagePainter, &area);
-                EndArea();
+                EndArea(imagePainter);
             }
         } catch (...) {
             EndPicture(false);
@@ -140,9 +202,9 @@ private:
         EndPicture(true);
     }
     // Saves the picture painter's state, clips it to area and clears the
-    // picture there, to the background under the items if it holds one.
-    void StartArea(const QRect& area);
-    void EndArea();
+    // picture there, to background under the items if it holds one.
+    void StartArea(QPainter& imagePainter, const QRect& area, const QImage& background);
+    static void EndArea(QPainter& imagePainter);
     void Blit(QPainter& painter) const;
     static void Copy(QPainter& painter, const QImage& image);
     // The background into m_nextBackground, which lives for the frame.
@@ -174,6 +236,31 @@ private:
     QSize m_size;
     QTransform m_transform;
     double m_pixelRatio = 1.0;
+    // The milliseconds of the last whole picture, painted at once or in
+    // bands.
+    double m_wholeRender = 0.0;
+    double m_slice = 8.0;
+    double m_smallRender = 10.0;
+    // The picture of an earlier transform, shown mapped to the new one
+    // while the new one is painted in bands.
+    QImage m_preview;
+    QTransform m_previewTransform;
+    bool m_previewOverBackground = false;
+    // The picture being painted in bands, for m_size and m_transform: the
+    // rows from m_renderRow down are still to paint, then m_renderAreas.
+    bool m_rendering = false;
+    QImage m_renderImage;
+    QImage m_renderBackground;
+    bool m_renderFilled = false;
+    int m_renderRow = 0;
+    std::vector<QRect> m_renderAreas;
+    double m_renderTime = 0.0;
+    // Milliseconds a row of the widget took in the last band.
+    double m_rowTime = 0.0;
+    // While bands are painted: a Clear waits until they end.
+    bool m_inBands = false;
+    bool m_renderDropped = false;
+    std::unique_ptr<QPainter> m_renderPainter;
 };
 
 } // namespace hl::gui

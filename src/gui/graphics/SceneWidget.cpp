@@ -14,6 +14,7 @@
 #include "utils/Numeric.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHelpEvent>
@@ -24,6 +25,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -122,6 +124,14 @@ SceneWidget::SceneWidget(QGraphicsScene& scene, QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     connect(&m_scene, &QGraphicsScene::changed, this, &SceneWidget::OnSceneChanged);
+    m_sliceTimer = new QTimer(this);
+    m_sliceTimer->setSingleShot(true);
+    m_sliceTimer->setInterval(0);
+    connect(m_sliceTimer, &QTimer::timeout, this, [this] {
+        if (m_sceneLayer) {
+            ContinueSceneLayer(m_sceneLayer->GetSlice());
+        }
+    });
 }
 
 SceneWidget::~SceneWidget()
@@ -336,6 +346,71 @@ bool SceneWidget::HasSceneLayerPicture() const
     return m_sceneLayer && m_sceneLayer->HasPicture();
 }
 
+bool SceneWidget::IsRenderingSceneLayer() const
+{
+    return m_sceneLayer && m_sceneLayer->IsRendering();
+}
+
+void SceneWidget::SetSceneLayerSlicing(double slice, double smallRender)
+{
+    if (m_sceneLayer) {
+        m_sceneLayer->SetSlicing(slice, smallRender);
+    }
+}
+
+void SceneWidget::FinishSceneLayer()
+{
+    m_sliceTimer->stop();
+    ContinueSceneLayer(std::numeric_limits<double>::infinity());
+}
+
+void SceneWidget::ContinueSceneLayer(double budget)
+{
+    if (!IsRenderingSceneLayer()) {
+        return;
+    }
+    // As before a frame: labels decided, then the changes the scene has
+    // not told yet, which paint parts again or start the picture anew.
+    m_labelCrowding->Refresh(m_transform);
+    QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
+    if (!IsRenderingSceneLayer()) {
+        update();
+        return;
+    }
+    // The items are looked up for each slice: an edit between slices may
+    // delete any of them.
+    m_shownItemsFound = false;
+    m_shownItems.clear();
+    bool complete = false;
+    try {
+        complete = m_sceneLayer->ContinueRender(
+            budget, [this](QPainter& layerPainter, const QRect* area) { RenderScene(layerPainter, area); });
+    } catch (...) {
+        m_shownItemsFound = false;
+        std::vector<ShownItem>().swap(m_shownItems);
+        throw;
+    }
+    m_shownItemsFound = false;
+    std::vector<ShownItem>().swap(m_shownItems);
+    if (complete) {
+        update();
+    } else {
+        m_sliceTimer->start();
+    }
+}
+
+bool SceneWidget::PaintsOnScreen(const QPainter& painter) const
+{
+    if (!m_inPaintEvent) {
+        return false;
+    }
+    // The painter's device is the widget either way; its engine paints on
+    // the backing store or on the grab's pixmap.
+    QBackingStore* store = window()->backingStore();
+    const QPaintEngine* engine = painter.paintEngine();
+    return store && engine && engine->paintDevice() == store->paintDevice();
+}
+
 void SceneWidget::ClearSceneLayer()
 {
     if (m_sceneLayer) {
@@ -373,7 +448,7 @@ void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
     // Without a picture to mend, the many changes of a new scale (one for
     // each item) repaint the widget once: joining thousands of areas cost
     // more than the frame.
-    if (rects.size() > MaximumSelectionChanges && !HasSceneLayerPicture()) {
+    if (rects.size() > MaximumSelectionChanges && !HasSceneLayerPicture() && !IsRenderingSceneLayer()) {
         QRectF changed;
         for (const QRectF& rect : rects) {
             changed |= rect;
@@ -505,7 +580,11 @@ void SceneWidget::UpdateTransform()
     // A scroll by whole pixels keeps the picture of the scene, moved.
     const bool scrolled = sameScale && m_sceneLayer && m_sceneLayer->Scroll(m_transform);
     if (!scrolled) {
-        ClearSceneLayer();
+        // The picture of the last transform may show, mapped, while the
+        // new one is painted.
+        if (m_sceneLayer) {
+            m_sceneLayer->ClearKeepingPreview();
+        }
         // The whole widget is painted again: the scene, told so first,
         // spares itself the notices of each item whose geometry changes
         // now, which it would gather one by one.
@@ -846,7 +925,14 @@ void SceneWidget::leaveEvent(QEvent* event)
 
 void SceneWidget::paintEvent(QPaintEvent* /*event*/)
 {
-    RenderTo(this);
+    m_inPaintEvent = true;
+    try {
+        RenderTo(this);
+    } catch (...) {
+        m_inPaintEvent = false;
+        throw;
+    }
+    m_inPaintEvent = false;
 }
 
 void SceneWidget::hideEvent(QHideEvent* event)
@@ -900,14 +986,20 @@ void SceneWidget::Render(QPainter& painter)
         // the scene tells them now.
         QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
         const auto scene = [this](QPainter& layerPainter, const QRect* area) { RenderScene(layerPainter, area); };
+        // Only a frame on the screen may show a preview while the picture
+        // is painted in slices; a grab, an export or a print is whole.
+        const bool progressive = PaintsOnScreen(painter);
         if (m_backgroundBrush.isOpaque()) {
             m_sceneLayer->PaintOver(
                 painter, size(), m_transform,
                 [this, &widgetRect](QPainter& backgroundPainter) { DrawBackground(backgroundPainter, widgetRect); },
-                scene);
+                scene, progressive);
         } else {
             DrawBackground(painter, widgetRect);
-            m_sceneLayer->Paint(painter, size(), m_transform, scene);
+            m_sceneLayer->Paint(painter, size(), m_transform, scene, progressive);
+        }
+        if (m_sceneLayer->IsRendering()) {
+            m_sliceTimer->start();
         }
     } else {
         DrawBackground(painter, widgetRect);

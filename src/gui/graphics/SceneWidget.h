@@ -23,6 +23,7 @@
 
 class QGraphicsScene;
 class QMouseEvent;
+class QTimer;
 
 namespace hl::gui {
 
@@ -79,6 +80,16 @@ public:
     bool KeepsSceneLayer() const { return m_sceneLayer != nullptr; }
     // Whether the next unchanged frame blits the kept picture.
     bool HasSceneLayerPicture() const;
+    // Whether the kept picture is being painted in slices over the turns of
+    // the event loop, while the frames on the screen show the picture of
+    // the last transform mapped to the new one.
+    bool IsRenderingSceneLayer() const;
+    // Paints the rest of such a picture now and updates the widget.
+    void FinishSceneLayer();
+    // A picture whose last whole paint took less than smallRender
+    // milliseconds is painted whole after a zoom; slices take about slice
+    // milliseconds each.
+    void SetSceneLayerSlicing(double slice, double smallRender);
     // The labels that give way to each other in this widget, decided
     // before each frame.
     LabelCrowding& GetLabelCrowding() const { return *m_labelCrowding; }
@@ -192,6 +203,11 @@ private:
     // the later ones cover, for the earlier ones.
     void FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items);
     void ClearSceneLayer();
+    // Paints slices of the kept picture for about budget milliseconds.
+    void ContinueSceneLayer(double budget);
+    // Whether the frame painted goes to the window's backing store, as a
+    // paint event on the screen does, rather than into a grab or export.
+    bool PaintsOnScreen(const QPainter& painter) const;
 
     QRectF m_viewRect;
     QRectF m_defaultViewRect;
@@ -230,6 +246,10 @@ private:
     std::uint64_t m_scaleEpoch = 0;
     bool m_updatingItems = false;
     std::unique_ptr<SceneLayerCache> m_sceneLayer;
+    // Starts the next slice of the kept picture at the next turn of the
+    // event loop; a child of the widget.
+    QTimer* m_sliceTimer = nullptr;
+    bool m_inPaintEvent = false;
     std::unique_ptr<LabelCrowding> m_labelCrowding;
     std::unique_ptr<SceneWidgetItemIndex> m_itemIndex;
     struct SelectionChange {
