@@ -44,11 +44,6 @@ constexpr int PatternColumnShare = 16;
 // one; a band with more runs than this is painted again as wide as all.
 constexpr int BandRunGap = 32;
 constexpr std::size_t MaximumBandRuns = 8;
-// A band of a picture painted in bands is planned at this share of the
-// time for it, as the items across two bands are painted in both; it is
-// this many rows at least.
-constexpr double BandTimeShare = 0.8;
-constexpr int MinimumBandRows = 8;
 
 // Moves the pixels of a 32-bit image by shift; what moves in is clear.
 void ShiftPixels(QImage& image, const QPoint& shift)
@@ -135,10 +130,10 @@ void SceneLayerCache::Clear()
     m_hasPicture = false;
     m_stale.clear();
     m_stalePixels = 0.0;
-    // The picture being painted in bands goes; the next paint starts it
+    // The picture being painted in slices goes; the next paint starts it
     // again over the preview.
     if (m_rendering) {
-        if (m_inBands) {
+        if (m_inSlice) {
             m_renderDropped = true;
         } else {
             CancelRender();
@@ -191,7 +186,7 @@ void SceneLayerCache::NoteWholeRender(std::int64_t start)
     m_wholeRender = MillisecondsSince(start);
 }
 
-bool SceneLayerCache::MayRenderInBands(const QSize& size, double ratio, bool overBackground) const
+bool SceneLayerCache::MayRenderInSlices(const QSize& size, double ratio, bool overBackground) const
 {
     if (m_preview.isNull() || m_previewOverBackground != overBackground || m_wholeRender < m_smallRender) {
         return false;
@@ -214,93 +209,67 @@ void SceneLayerCache::BeginRender(const QPainter& painter)
     m_rendering = true;
     m_renderFilled = !m_overBackground;
     m_renderBackground = QImage();
-    m_renderRow = 0;
-    m_renderAreas.clear();
+    m_renderRestart = true;
     m_renderTime = 0.0;
     m_renderDropped = false;
-    m_rowTime = m_wholeRender / std::max(1, m_size.height());
 }
 
 void SceneLayerCache::FillRender(const QImage& background)
 {
     if (!m_renderFilled) {
-        // Each band copies it under its items.
+        // Copied under the items at each start.
         m_renderBackground = background;
         m_renderFilled = true;
     }
 }
 
-QRect SceneLayerCache::NextRenderArea()
-{
-    const QRect picture(QPoint(0, 0), m_size);
-    if (m_renderRow < m_size.height()) {
-        double rows = m_size.height();
-        if (m_rowTime > 0.0) {
-            rows = BandTimeShare * m_slice / m_rowTime;
-        } else if (!(m_slice > 0.0)) {
-            rows = MinimumBandRows;
-        }
-        const int height = static_cast<int>(std::clamp(rows, double(MinimumBandRows), double(m_size.height())));
-        const QRect band = QRect(0, m_renderRow, m_size.width(), height) & picture;
-        m_renderRow += height;
-        return band;
-    }
-    if (!m_renderAreas.empty()) {
-        const QRect area = m_renderAreas.front();
-        m_renderAreas.erase(m_renderAreas.begin());
-        return area;
-    }
-    return QRect();
-}
-
-bool SceneLayerCache::ContinueRender(double budget, const RenderArea& render)
+bool SceneLayerCache::ContinueRender(double budget, const RenderSlice& slice)
 {
     if (!m_rendering) {
         return true;
     }
     HL_ASSERT(m_renderFilled);
     const std::int64_t start = StartTiming();
-    m_inBands = true;
+    const bool restart = m_renderRestart;
+    m_renderRestart = false;
+    bool complete = false;
+    m_inSlice = true;
     try {
-        while (!m_renderDropped) {
-            const QRect area = NextRenderArea();
-            if (area.isEmpty()) {
-                break;
-            }
-            const std::int64_t bandStart = StartTiming();
-            StartArea(*m_renderPainter, area, m_renderBackground);
-            render(*m_renderPainter, &area);
-            EndArea(*m_renderPainter);
-            const double took = MillisecondsSince(bandStart);
-            m_renderTime += took;
-            if (area.width() == m_size.width() && area.height() > 0) {
-                m_rowTime = took / area.height();
-            }
-            // The next band is planned at the time share of a slice.
-            if (MillisecondsSince(start) + BandTimeShare * m_slice >= budget) {
-                break;
+        if (restart) {
+            m_renderTime = 0.0;
+            QPainter& imagePainter = *m_renderPainter;
+            if (m_overBackground) {
+                Copy(imagePainter, m_renderBackground);
+            } else {
+                imagePainter.setCompositionMode(QPainter::CompositionMode_Source);
+                imagePainter.fillRect(QRect(QPoint(0, 0), m_size), Qt::transparent);
+                imagePainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             }
         }
+        complete = slice(*m_renderPainter, restart, budget);
     } catch (...) {
-        m_inBands = false;
+        m_inSlice = false;
         CancelRender();
         throw;
     }
-    m_inBands = false;
+    m_inSlice = false;
+    m_renderTime += MillisecondsSince(start);
     if (m_renderDropped) {
         CancelRender();
         return true;
     }
-    if (m_renderRow >= m_size.height() && m_renderAreas.empty()) {
+    // A change told while the slice was painted starts it again.
+    if (complete && !m_renderRestart) {
         CompleteRender();
         return true;
     }
     return false;
 }
 
-void SceneLayerCache::FinishRender(const RenderArea& render)
+void SceneLayerCache::FinishRender(const RenderSlice& slice)
 {
-    ContinueRender(std::numeric_limits<double>::infinity(), render);
+    while (m_rendering && !ContinueRender(std::numeric_limits<double>::infinity(), slice)) {
+    }
 }
 
 void SceneLayerCache::CompleteRender()
@@ -330,13 +299,6 @@ void SceneLayerCache::CancelRender()
     m_renderDropped = false;
     m_renderImage = QImage();
     m_renderBackground = QImage();
-    m_renderAreas.clear();
-}
-
-void SceneLayerCache::RestartRender()
-{
-    m_renderRow = 0;
-    m_renderAreas.clear();
 }
 
 void SceneLayerCache::PaintPreview(QPainter& painter) const
@@ -418,28 +380,9 @@ bool SceneLayerCache::Scroll(const QTransform& transform)
 void SceneLayerCache::Invalidate(const QRect& area)
 {
     if (m_rendering) {
-        // Only the rows painted already are painted again; a band painting
-        // now has its rows counted as painted.
-        QRect stale = area & QRect(QPoint(0, 0), m_size);
-        stale.setBottom(std::min(stale.bottom(), m_renderRow - 1));
-        if (stale.isEmpty()) {
-            return;
-        }
-        m_renderAreas.push_back(stale);
-        double pixels = 0.0;
-        for (const QRect& rect : m_renderAreas) {
-            pixels += Pixels(rect);
-        }
-        if (m_renderAreas.size() > MaximumRepairRects) {
-            QRect bounds;
-            for (const QRect& rect : m_renderAreas) {
-                bounds |= rect;
-            }
-            m_renderAreas.assign(1, bounds);
-            pixels = Pixels(bounds);
-        }
-        if (pixels > MaximumRepairShare * m_size.width() * m_size.height()) {
-            RestartRender();
+        // The slices painted may hold the area as it was: they start again.
+        if (!(area & QRect(QPoint(0, 0), m_size)).isEmpty()) {
+            m_renderRestart = true;
         }
         return;
     }
@@ -524,6 +467,22 @@ void SceneLayerCache::Invalidate(const QRect& area)
     }
 }
 
+bool SceneLayerCache::WillShowPreview(
+    const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground) const
+{
+    // As Prepare decides.
+    if (size.isEmpty() || !painter.worldTransform().isIdentity() || !MapsOntoDevicePixels(painter)) {
+        return false;
+    }
+    const double ratio = painter.device()->devicePixelRatioF();
+    const bool changed = !m_valid || size != m_size || transform != m_transform || ratio != m_pixelRatio
+        || overBackground != m_overBackground;
+    if (m_rendering && !changed) {
+        return true;
+    }
+    return changed && MayRenderInSlices(size, ratio, overBackground);
+}
+
 SceneLayerCache::Use SceneLayerCache::Prepare(
     const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground, bool progressive)
 {
@@ -544,7 +503,7 @@ SceneLayerCache::Use SceneLayerCache::Prepare(
         }
         CancelRender();
     }
-    if (changed && progressive && MayRenderInBands(size, ratio, overBackground)) {
+    if (changed && progressive && MayRenderInSlices(size, ratio, overBackground)) {
         m_hasPicture = false;
         m_backgroundShift = QPoint();
         m_stale.clear();
@@ -645,11 +604,14 @@ void SceneLayerCache::EndPicture(bool made)
 
 void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTransform& transform,
     const std::function<void(QPainter&)>& background, const std::function<void(QPainter&, const QRect*)>& render,
-    bool progressive)
+    const RenderSlice* slice, bool progressive)
 {
-    Use use = Prepare(painter, size, transform, true, progressive);
-    if (use == Use::Finish) {
-        FinishRender(render);
+    Use use = Prepare(painter, size, transform, true, progressive && slice);
+    if (use == Use::Finish && !slice) {
+        CancelRender();
+        use = Prepare(painter, size, transform, true, false);
+    } else if (use == Use::Finish) {
+        FinishRender(*slice);
         use = Prepare(painter, size, transform, true, false);
     }
     if (use == Use::Straight) {

@@ -43,9 +43,9 @@ namespace hl::gui {
 // A new transform or size, where the last whole picture took long to
 // paint, may keep the old picture as a preview: a paint that allows it
 // shows the preview mapped to the new transform, while the new picture is
-// painted in bands over later turns of the event loop (ContinueRender),
-// each band as a repair paints it. The picture is blitted once complete; a
-// paint that allows no preview completes it first.
+// painted in slices over later turns of the event loop (ContinueRender).
+// The picture is blitted once complete; a paint that allows no preview
+// completes it first. Any change told meanwhile starts it again.
 class SceneLayerCache {
 public:
     SceneLayerCache();
@@ -59,19 +59,28 @@ public:
     // painter's world transform as the identity. render(painter, &area)
     // paints the items over area alone, a rectangle of widget pixels the
     // painter is clipped to.
-    // progressive: the frame may show the preview while the picture is
-    // painted in bands.
+    // slice(painter, restart, budget) paints the next part of the whole
+    // picture for about budget milliseconds, from the start after restart
+    // (the painter as render takes it), and returns whether that was the
+    // last. With a slicer, a progressive frame may show the preview while
+    // the picture is painted in slices.
+    using RenderSlice = std::function<bool(QPainter&, bool, double)>;
     template <typename Render>
     void Paint(QPainter& painter, const QSize& size, const QTransform& transform, Render&& render,
-        bool progressive = false)
+        const RenderSlice* slice = nullptr, bool progressive = false)
     {
-        switch (Prepare(painter, size, transform, false, progressive)) {
+        Use use = Prepare(painter, size, transform, false, progressive && slice);
+        if (use == Use::Finish && !slice) {
+            CancelRender();
+            use = Prepare(painter, size, transform, false, false);
+        }
+        switch (use) {
         case Use::Preview:
             PaintPreview(painter);
             return;
         case Use::Finish:
-            FinishRender([&render](QPainter& layerPainter, const QRect* area) { render(layerPainter, area); });
-            Paint(painter, size, transform, render, false);
+            FinishRender(*slice);
+            Paint(painter, size, transform, render, slice, false);
             return;
         case Use::Picture:
             Blit(painter);
@@ -99,20 +108,22 @@ public:
     // blitted only while that is the very background it was made over.
     void PaintOver(QPainter& painter, const QSize& size, const QTransform& transform,
         const std::function<void(QPainter&)>& background,
-        const std::function<void(QPainter&, const QRect*)>& render, bool progressive = false);
+        const std::function<void(QPainter&, const QRect*)>& render, const RenderSlice* slice = nullptr,
+        bool progressive = false);
 
-    using RenderArea = std::function<void(QPainter&, const QRect*)>;
-    // Paints bands of the picture being painted for about budget
-    // milliseconds, one at least; true once it is complete (or was dropped
-    // meanwhile), when the next paint blits it. Not while painting.
-    bool ContinueRender(double budget, const RenderArea& render);
+    // Paints a slice of the picture being painted for about budget
+    // milliseconds; true once it is complete (or was dropped meanwhile),
+    // when the next paint blits it. Not while painting.
+    bool ContinueRender(double budget, const RenderSlice& slice);
     // Paints the rest of the picture being painted at once.
-    void FinishRender(const RenderArea& render);
-    // Whether a picture is being painted in bands.
+    void FinishRender(const RenderSlice& slice);
+    // Whether a picture is being painted in slices.
     bool IsRendering() const { return m_rendering; }
+    // Whether a paint with these would show the preview.
+    bool WillShowPreview(const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground) const;
     // A last whole picture that took less than smallRender milliseconds is
     // painted whole again after a change of the transform, as it fits in a
-    // frame; bands take about slice milliseconds each.
+    // frame; slices take about slice milliseconds each.
     void SetSlicing(double slice, double smallRender);
     double GetSlice() const { return m_slice; }
 
@@ -146,20 +157,15 @@ private:
     Use Prepare(
         const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground, bool progressive);
     // Whether a paint at the size may show the preview while the picture is
-    // painted in bands.
-    bool MayRenderInBands(const QSize& size, double ratio, bool overBackground) const;
-    // The picture to paint in bands: sized for the widget, a painter open
+    // painted in slices.
+    bool MayRenderInSlices(const QSize& size, double ratio, bool overBackground) const;
+    // The picture to paint in slices: sized for the widget, a painter open
     // on it with the state of painter.
     void BeginRender(const QPainter& painter);
     // Over the opaque background the frame painted, once.
     void FillRender(const QImage& background);
-    // The next area to paint; empty when the picture is complete.
-    QRect NextRenderArea();
     void CompleteRender();
     void CancelRender();
-    // Clears the picture being painted where told since it was painted
-    // there, and paints it again there; the rest is still to paint.
-    void RestartRender();
     void PaintPreview(QPainter& painter) const;
     static std::int64_t StartTiming();
     void NoteWholeRender(std::int64_t start);
@@ -246,19 +252,16 @@ private:
     QImage m_preview;
     QTransform m_previewTransform;
     bool m_previewOverBackground = false;
-    // The picture being painted in bands, for m_size and m_transform: the
-    // rows from m_renderRow down are still to paint, then m_renderAreas.
+    // The picture being painted in slices, for m_size and m_transform;
+    // m_renderRestart: from the start at the next slice.
     bool m_rendering = false;
     QImage m_renderImage;
     QImage m_renderBackground;
     bool m_renderFilled = false;
-    int m_renderRow = 0;
-    std::vector<QRect> m_renderAreas;
+    bool m_renderRestart = false;
     double m_renderTime = 0.0;
-    // Milliseconds a row of the widget took in the last band.
-    double m_rowTime = 0.0;
-    // While bands are painted: a Clear waits until they end.
-    bool m_inBands = false;
+    // While a slice is painted: a Clear waits until it ends.
+    bool m_inSlice = false;
     bool m_renderDropped = false;
     std::unique_ptr<QPainter> m_renderPainter;
 };

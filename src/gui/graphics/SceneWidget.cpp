@@ -29,10 +29,12 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 namespace hl::gui {
@@ -99,7 +101,25 @@ public:
         (scene.*(&SceneDrawing::drawForeground))(&painter, source);
         painter.restore();
     }
+
+    // The steps of Draw one by one, for a frame painted in slices.
+    static void DrawBackground(QGraphicsScene& scene, QPainter& painter, const QRectF& source)
+    {
+        (scene.*(&SceneDrawing::drawBackground))(&painter, source);
+    }
+    static void DrawItems(QGraphicsScene& scene, QPainter& painter, QGraphicsItem** items, int count)
+    {
+        std::vector<QStyleOptionGraphicsItem> options(static_cast<std::size_t>(count));
+        (scene.*(&SceneDrawing::drawItems))(&painter, count, items, options.data(), nullptr);
+    }
+    static void DrawForeground(QGraphicsScene& scene, QPainter& painter, const QRectF& source)
+    {
+        (scene.*(&SceneDrawing::drawForeground))(&painter, source);
+    }
 };
+
+// Top-level items a slice paints between looks at the clock.
+constexpr int SlicedItemsBetweenChecks = 16;
 
 } // namespace
 
@@ -154,6 +174,13 @@ void SceneWidget::RegisterItem(GraphicsItem& item)
 void SceneWidget::UnregisterItem(GraphicsItem& item)
 {
     DropSelectionChange(item);
+    if (!m_slicedItems.empty()) {
+        // The picture painted in slices starts again without it.
+        DropSlicedItems();
+        if (m_sceneLayer) {
+            m_sceneLayer->Invalidate(rect());
+        }
+    }
     m_itemIndex->Remove(item);
     const int index = item.m_registryIndex;
     if (index < 0 || static_cast<std::size_t>(index) >= m_items.size() || m_items[index] != &item) {
@@ -338,6 +365,7 @@ void SceneWidget::SetKeepsSceneLayer(bool keeps)
     if (keeps == KeepsSceneLayer()) {
         return;
     }
+    DropSlicedItems();
     m_sceneLayer = keeps ? std::make_unique<SceneLayerCache>() : nullptr;
 }
 
@@ -370,32 +398,145 @@ void SceneWidget::ContinueSceneLayer(double budget)
         return;
     }
     // As before a frame: labels decided, then the changes the scene has
-    // not told yet, which paint parts again or start the picture anew.
+    // not told yet, which start the picture anew. Deciding all labels at a
+    // new scale may take a turn of its own.
+    const auto start = std::chrono::steady_clock::now();
     m_labelCrowding->Refresh(m_transform);
     QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
     if (!IsRenderingSceneLayer()) {
         update();
         return;
     }
-    // The items are looked up for each slice: an edit between slices may
-    // delete any of them.
-    m_shownItemsFound = false;
-    m_shownItems.clear();
+    const double decided = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (budget > 0.0 && decided > budget / 2.0) {
+        m_sliceTimer->start();
+        return;
+    }
     bool complete = false;
     try {
-        complete = m_sceneLayer->ContinueRender(
-            budget, [this](QPainter& layerPainter, const QRect* area) { RenderScene(layerPainter, area); });
+        complete = m_sceneLayer->ContinueRender(budget, [this](QPainter& layerPainter, bool restart, double sliceBudget) {
+            return RenderSlice(layerPainter, restart, sliceBudget);
+        });
     } catch (...) {
-        m_shownItemsFound = false;
-        std::vector<ShownItem>().swap(m_shownItems);
+        DropSlicedItems();
         throw;
     }
-    m_shownItemsFound = false;
-    std::vector<ShownItem>().swap(m_shownItems);
+    if (!IsRenderingSceneLayer()) {
+        DropSlicedItems();
+    }
     if (complete) {
         update();
     } else {
         m_sliceTimer->start();
+    }
+}
+
+void SceneWidget::DropSlicedItems()
+{
+    if (m_slicedItems.empty() && m_nextSlicedItem == 0) {
+        return;
+    }
+    m_slicedItems.clear();
+    m_nextSlicedItem = 0;
+    m_coverShown = false;
+    if (m_cover) {
+        m_cover->Release();
+    }
+}
+
+bool SceneWidget::RenderSlice(QPainter& painter, bool restart, double budget)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!m_itemIndex->IsUsable()) {
+        // The scene looks its items up itself: the picture is whole at once.
+        DropSlicedItems();
+        RenderScene(painter);
+        return true;
+    }
+    // As RenderScene paints a whole frame, and as the scene draws within it.
+    painter.save();
+    painter.translate(m_horizontallyReversed ? width() : 0, m_verticallyReversed ? height() : 0);
+    painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
+    const QRectF target(rect());
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.setWorldTransform(QTransform()
+                                  .translate(target.left(), target.top())
+                                  .scale(target.width() / m_viewRect.width(), target.height() / m_viewRect.height())
+                                  .translate(-m_viewRect.left(), -m_viewRect.top()),
+        true);
+    painter.save();
+    const auto restore = [&painter] {
+        painter.restore();
+        painter.restore();
+    };
+    try {
+        if (restart) {
+            DropSlicedItems();
+            // The items as RenderItemsOver finds them for the whole view.
+            m_itemIndex->FindItems(m_viewRect, m_shownItems);
+            std::vector<QGraphicsItem*> items;
+            std::vector<GraphicsItem*> ownItems;
+            bool children = false;
+            for (ShownItem& shown : m_shownItems) {
+                if (!m_viewRect.intersects(shown.bounds)) {
+                    continue;
+                }
+                if (shown.graphicsItem && shown.graphicsItem->IsGeometryDeferred()) {
+                    shown.graphicsItem->EnsureGeometry();
+                    shown.bounds = SceneWidgetItemIndex::GetLookupBounds(*shown.item);
+                    if (!m_viewRect.intersects(shown.bounds)) {
+                        continue;
+                    }
+                }
+                if (!shown.graphicsItem || shown.graphicsItem->MayPaintOver(m_viewRect)) {
+                    items.push_back(shown.item);
+                    ownItems.push_back(const_cast<GraphicsItem*>(shown.graphicsItem));
+                    children = children || shown.item->parentItem();
+                }
+            }
+            std::vector<ShownItem>().swap(m_shownItems);
+            FindCover(painter, ownItems);
+            // The scene draws each top-level item with its children where
+            // the first of them comes in the order.
+            if (children) {
+                std::unordered_set<QGraphicsItem*> found;
+                for (QGraphicsItem* item : items) {
+                    QGraphicsItem* topLevel = item->topLevelItem();
+                    if (found.insert(topLevel).second) {
+                        m_slicedItems.push_back(topLevel);
+                    }
+                }
+            } else {
+                m_slicedItems = std::move(items);
+            }
+            m_nextSlicedItem = 0;
+            SceneDrawing::DrawBackground(m_scene, painter, m_viewRect);
+        }
+        const auto elapsed = [&start] {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        };
+        // A few items at least, whatever the budget, but for the turn that
+        // looked them up.
+        if (!restart || elapsed() < budget) {
+            do {
+                const std::size_t count =
+                    std::min<std::size_t>(SlicedItemsBetweenChecks, m_slicedItems.size() - m_nextSlicedItem);
+                SceneDrawing::DrawItems(
+                    m_scene, painter, m_slicedItems.data() + m_nextSlicedItem, static_cast<int>(count));
+                m_nextSlicedItem += count;
+            } while (m_nextSlicedItem < m_slicedItems.size() && elapsed() < budget);
+        }
+        const bool complete = m_nextSlicedItem >= m_slicedItems.size();
+        if (complete) {
+            SceneDrawing::DrawForeground(m_scene, painter, m_viewRect);
+            DropSlicedItems();
+        }
+        restore();
+        return complete;
+    } catch (...) {
+        restore();
+        DropSlicedItems();
+        throw;
     }
 }
 
@@ -413,6 +554,7 @@ bool SceneWidget::PaintsOnScreen(const QPainter& painter) const
 
 void SceneWidget::ClearSceneLayer()
 {
+    DropSlicedItems();
     if (m_sceneLayer) {
         m_sceneLayer->Clear();
     }
@@ -442,6 +584,12 @@ void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
         update();
         m_selectionChanges.clear();
         return;
+    }
+    // The picture painted in slices starts again: the items it looked up
+    // may be gone.
+    if (IsRenderingSceneLayer()) {
+        DropSlicedItems();
+        m_sceneLayer->Invalidate(rect());
     }
     // Many changes at once are no single selection.
     const bool selection = !m_selectionChanges.empty() && rects.size() <= MaximumSelectionChanges;
@@ -582,6 +730,7 @@ void SceneWidget::UpdateTransform()
     if (!scrolled) {
         // The picture of the last transform may show, mapped, while the
         // new one is painted.
+        DropSlicedItems();
         if (m_sceneLayer) {
             m_sceneLayer->ClearKeepingPreview();
         }
@@ -940,6 +1089,7 @@ void SceneWidget::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     // A view out of sight holds no pictures of its scene; shown again, it
     // paints straight once and keeps the picture of the next frame.
+    DropSlicedItems();
     if (m_sceneLayer) {
         m_sceneLayer->Release();
     }
@@ -978,25 +1128,33 @@ void SceneWidget::Render(QPainter& painter)
     m_shownItems.clear();
     // Before the scene tells its changes: labels that show or give way now
     // are painted again in the kept picture.
-    if (m_viewRect.isValid()) {
+    const bool kept = m_viewRect.isValid() && m_sceneLayer && !m_printing;
+    // Only a frame on the screen may show a preview while the picture is
+    // painted in slices; a grab, an export or a print is whole.
+    const bool progressive = kept && PaintsOnScreen(painter);
+    // A frame that shows the preview reads no label: the slices decide
+    // them first.
+    if (m_viewRect.isValid()
+        && !(progressive
+            && m_sceneLayer->WillShowPreview(painter, size(), m_transform, m_backgroundBrush.isOpaque()))) {
         m_labelCrowding->Refresh(m_transform);
     }
-    if (m_viewRect.isValid() && m_sceneLayer && !m_printing) {
+    if (kept) {
         // Changes the scene has not told yet would not clear the picture:
         // the scene tells them now.
         QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
         const auto scene = [this](QPainter& layerPainter, const QRect* area) { RenderScene(layerPainter, area); };
-        // Only a frame on the screen may show a preview while the picture
-        // is painted in slices; a grab, an export or a print is whole.
-        const bool progressive = PaintsOnScreen(painter);
+        const SceneLayerCache::RenderSlice slice = [this](QPainter& layerPainter, bool restart, double budget) {
+            return RenderSlice(layerPainter, restart, budget);
+        };
         if (m_backgroundBrush.isOpaque()) {
             m_sceneLayer->PaintOver(
                 painter, size(), m_transform,
                 [this, &widgetRect](QPainter& backgroundPainter) { DrawBackground(backgroundPainter, widgetRect); },
-                scene, progressive);
+                scene, &slice, progressive);
         } else {
             DrawBackground(painter, widgetRect);
-            m_sceneLayer->Paint(painter, size(), m_transform, scene, progressive);
+            m_sceneLayer->Paint(painter, size(), m_transform, scene, &slice, progressive);
         }
         if (m_sceneLayer->IsRendering()) {
             m_sliceTimer->start();

@@ -205,6 +205,13 @@ private:
     void ClearSceneLayer();
     // Paints slices of the kept picture for about budget milliseconds.
     void ContinueSceneLayer(double budget);
+    // A slice of the whole picture: the items of the view in the order of
+    // a whole frame, from the first after restart (looked up again then),
+    // painted as a whole frame paints them, for about budget milliseconds;
+    // true when they are all painted.
+    bool RenderSlice(QPainter& painter, bool restart, double budget);
+    // The items looked up for the slices go, and the cover found for them.
+    void DropSlicedItems();
     // Whether the frame painted goes to the window's backing store, as a
     // paint event on the screen does, rather than into a grab or export.
     bool PaintsOnScreen(const QPainter& painter) const;
@@ -250,6 +257,10 @@ private:
     // event loop; a child of the widget.
     QTimer* m_sliceTimer = nullptr;
     bool m_inPaintEvent = false;
+    // The top-level items of the picture painted in slices, in their order,
+    // and the next to paint; dropped whenever the scene changes.
+    std::vector<QGraphicsItem*> m_slicedItems;
+    std::size_t m_nextSlicedItem = 0;
     std::unique_ptr<LabelCrowding> m_labelCrowding;
     std::unique_ptr<SceneWidgetItemIndex> m_itemIndex;
     struct SelectionChange {

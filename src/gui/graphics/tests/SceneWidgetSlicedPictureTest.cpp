@@ -39,6 +39,8 @@ protected:
     SceneWidgetSlicedPictureTest()
         : m_widget(m_scene, nullptr)
     {
+        // As the views' scenes: the widget looks the items up itself.
+        m_scene.setItemIndexMethod(QGraphicsScene::NoIndex);
         m_scene.setSceneRect(0.0, 0.0, 200.0, 100.0);
         // Antialiased lines, fills and texts crossing many slices, in an
         // order of their own.
@@ -64,7 +66,7 @@ protected:
             m_widget.SetBackgroundBrush(Qt::white);
         }
         m_widget.SetKeepsSceneLayer(true);
-        // Every zoom slices, a few rows at a time.
+        // Every zoom slices, a few items at a time.
         m_widget.SetSceneLayerSlicing(0.0, 0.0);
         m_widget.show();
         QApplication::processEvents();
@@ -238,8 +240,8 @@ TEST_P(SceneWidgetSlicedPictureTest, ChangesBetweenSlicesEndInTheWholePicture)
         Zoom(true);
         OnScreen();
         ASSERT_TRUE(m_widget.IsRenderingSceneLayer()) << change.what;
-        // Most of the rows painted: the change is over some of them.
-        for (int slice = 0; slice < 28; ++slice) {
+        // Some of the items painted, over the places the change paints.
+        for (int slice = 0; slice < 4; ++slice) {
             Turn();
         }
         ASSERT_TRUE(m_widget.IsRenderingSceneLayer()) << change.what << ": mid-way";
