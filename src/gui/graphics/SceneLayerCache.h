@@ -119,6 +119,8 @@ public:
     void FinishRender(const RenderSlice& slice);
     // Whether a picture is being painted in slices.
     bool IsRendering() const { return m_rendering; }
+    // Whether the next picture is likely painted in slices after a preview.
+    bool MaySliceNextPicture() const { return !m_preview.isNull() && m_wholeRender >= m_smallRender; }
     // Whether a paint with these would show the preview.
     bool WillShowPreview(const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground) const;
     // A last whole picture that took less than smallRender milliseconds is

@@ -118,8 +118,10 @@ public:
     }
 };
 
-// Top-level items a slice paints between looks at the clock.
-constexpr int SlicedItemsBetweenChecks = 16;
+// Top-level items a slice paints, and items it looks at, between looks at
+// the clock.
+constexpr std::size_t SlicedItemsBetweenChecks = 16;
+constexpr std::size_t SlicedLookupsBetweenChecks = 512;
 
 } // namespace
 
@@ -174,7 +176,7 @@ void SceneWidget::RegisterItem(GraphicsItem& item)
 void SceneWidget::UnregisterItem(GraphicsItem& item)
 {
     DropSelectionChange(item);
-    if (!m_slicedItems.empty()) {
+    if (m_slicePhase != SlicePhase::Find) {
         // The picture painted in slices starts again without it.
         DropSlicedItems();
         if (m_sceneLayer) {
@@ -302,7 +304,10 @@ void SceneWidget::UpdateItems(bool sameScale, bool wholePixels, bool scrolledPic
     const bool quiet = !sameScale && !scrolledPicture && m_itemIndex->IsUsable();
     // Where the view shows much of the scene, the frame reads most items
     // anyway: made at once, their geometry costs less than made when read.
-    const bool defer = quiet && !m_labelCrowding->DecidesAllAtOnce();
+    // So does a picture to be painted in slices after a preview: the
+    // slices read them, not the step.
+    const bool defer = quiet
+        && (!m_labelCrowding->DecidesAllAtOnce() || (m_sceneLayer && m_sceneLayer->MaySliceNextPicture()));
     if (defer) {
         // The items whose geometry waited at the last scale are not even
         // looked at: ten thousand of them cost a zoom step most of its time.
@@ -433,15 +438,32 @@ void SceneWidget::ContinueSceneLayer(double budget)
 
 void SceneWidget::DropSlicedItems()
 {
-    if (m_slicedItems.empty() && m_nextSlicedItem == 0) {
-        return;
-    }
-    m_slicedItems.clear();
-    m_nextSlicedItem = 0;
+    m_slicePhase = SlicePhase::Find;
+    m_sliceCursor = 0;
+    std::vector<ShownItem>().swap(m_sliceShown);
+    std::vector<QGraphicsItem*>().swap(m_slicedItems);
+    std::vector<GraphicsItem*>().swap(m_slicedOwnItems);
     m_coverShown = false;
     if (m_cover) {
         m_cover->Release();
     }
+}
+
+bool SceneWidget::MayFindCover(QPainter& painter) const
+{
+    // As FindCover decides.
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = painter.device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device || painter.opacity() < 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    painter.save();
+    painter.resetTransform();
+    const QTransform deviceOffset = painter.deviceTransform();
+    painter.restore();
+    return deviceOffset.type() <= QTransform::TxTranslate && deviceOffset.dx() == std::floor(deviceOffset.dx())
+        && deviceOffset.dy() == std::floor(deviceOffset.dy());
 }
 
 bool SceneWidget::RenderSlice(QPainter& painter, bool restart, double budget)
@@ -469,66 +491,111 @@ bool SceneWidget::RenderSlice(QPainter& painter, bool restart, double budget)
         painter.restore();
         painter.restore();
     };
+    const auto elapsed = [&start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    bool complete = false;
     try {
         if (restart) {
             DropSlicedItems();
-            // The items as RenderItemsOver finds them for the whole view.
-            m_itemIndex->FindItems(m_viewRect, m_shownItems);
-            std::vector<QGraphicsItem*> items;
-            std::vector<GraphicsItem*> ownItems;
-            bool children = false;
-            for (ShownItem& shown : m_shownItems) {
-                if (!m_viewRect.intersects(shown.bounds)) {
-                    continue;
-                }
-                if (shown.graphicsItem && shown.graphicsItem->IsGeometryDeferred()) {
-                    shown.graphicsItem->EnsureGeometry();
-                    shown.bounds = SceneWidgetItemIndex::GetLookupBounds(*shown.item);
+        }
+        // Each step of a whole frame in parts: the items of the view, as
+        // RenderItemsOver finds them; the pixels they cover, as FindCover;
+        // the items painted; at least one part for each turn.
+        do {
+            switch (m_slicePhase) {
+            case SlicePhase::Find:
+                m_itemIndex->FindItems(m_viewRect, m_sliceShown);
+                m_slicedChildren = false;
+                m_sliceCursor = 0;
+                m_slicePhase = SlicePhase::Geometry;
+                break;
+            case SlicePhase::Geometry: {
+                const std::size_t end = std::min(m_sliceShown.size(), m_sliceCursor + SlicedLookupsBetweenChecks);
+                for (; m_sliceCursor < end; ++m_sliceCursor) {
+                    ShownItem& shown = m_sliceShown[m_sliceCursor];
                     if (!m_viewRect.intersects(shown.bounds)) {
                         continue;
                     }
-                }
-                if (!shown.graphicsItem || shown.graphicsItem->MayPaintOver(m_viewRect)) {
-                    items.push_back(shown.item);
-                    ownItems.push_back(const_cast<GraphicsItem*>(shown.graphicsItem));
-                    children = children || shown.item->parentItem();
-                }
-            }
-            std::vector<ShownItem>().swap(m_shownItems);
-            FindCover(painter, ownItems);
-            // The scene draws each top-level item with its children where
-            // the first of them comes in the order.
-            if (children) {
-                std::unordered_set<QGraphicsItem*> found;
-                for (QGraphicsItem* item : items) {
-                    QGraphicsItem* topLevel = item->topLevelItem();
-                    if (found.insert(topLevel).second) {
-                        m_slicedItems.push_back(topLevel);
+                    if (shown.graphicsItem && shown.graphicsItem->IsGeometryDeferred()) {
+                        shown.graphicsItem->EnsureGeometry();
+                        shown.bounds = SceneWidgetItemIndex::GetLookupBounds(*shown.item);
+                        if (!m_viewRect.intersects(shown.bounds)) {
+                            continue;
+                        }
+                    }
+                    if (!shown.graphicsItem || shown.graphicsItem->MayPaintOver(m_viewRect)) {
+                        m_slicedItems.push_back(shown.item);
+                        m_slicedOwnItems.push_back(const_cast<GraphicsItem*>(shown.graphicsItem));
+                        m_slicedChildren = m_slicedChildren || shown.item->parentItem();
                     }
                 }
-            } else {
-                m_slicedItems = std::move(items);
+                if (m_sliceCursor >= m_sliceShown.size()) {
+                    std::vector<ShownItem>().swap(m_sliceShown);
+                    ++m_coverFrame;
+                    m_coverShown = false;
+                    m_opaquePixels.clear();
+                    m_opaquePlaces.clear();
+                    m_sliceLastOpaque = 0;
+                    m_sliceCursor = 0;
+                    m_slicePhase = MayFindCover(painter) ? SlicePhase::Opaque : SlicePhase::Background;
+                }
+                break;
             }
-            m_nextSlicedItem = 0;
-            SceneDrawing::DrawBackground(m_scene, painter, m_viewRect);
-        }
-        const auto elapsed = [&start] {
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        };
-        // A few items at least, whatever the budget, but for the turn that
-        // looked them up.
-        if (!restart || elapsed() < budget) {
-            do {
+            case SlicePhase::Opaque: {
+                const std::size_t end = std::min(m_slicedOwnItems.size(), m_sliceCursor + SlicedLookupsBetweenChecks);
+                for (; m_sliceCursor < end; ++m_sliceCursor) {
+                    if (GraphicsItem* item = m_slicedOwnItems[m_sliceCursor]) {
+                        const std::size_t before = m_opaquePixels.size();
+                        item->AddOpaquePixels(painter, m_opaquePixels);
+                        m_opaquePlaces.resize(m_opaquePixels.size(), static_cast<int>(m_sliceCursor));
+                        if (m_opaquePixels.size() != before) {
+                            m_sliceLastOpaque = m_sliceCursor;
+                        }
+                    }
+                }
+                if (m_sliceCursor >= m_slicedOwnItems.size()) {
+                    m_slicePhase = SlicePhase::Cover;
+                }
+                break;
+            }
+            case SlicePhase::Cover:
+                MakeCover(painter, m_slicedOwnItems, m_sliceLastOpaque);
+                m_slicePhase = SlicePhase::Background;
+                break;
+            case SlicePhase::Background:
+                std::vector<GraphicsItem*>().swap(m_slicedOwnItems);
+                // The scene draws each top-level item with its children
+                // where the first of them comes in the order.
+                if (m_slicedChildren) {
+                    std::vector<QGraphicsItem*> topLevels;
+                    std::unordered_set<QGraphicsItem*> found;
+                    for (QGraphicsItem* item : m_slicedItems) {
+                        QGraphicsItem* topLevel = item->topLevelItem();
+                        if (found.insert(topLevel).second) {
+                            topLevels.push_back(topLevel);
+                        }
+                    }
+                    m_slicedItems = std::move(topLevels);
+                }
+                SceneDrawing::DrawBackground(m_scene, painter, m_viewRect);
+                m_sliceCursor = 0;
+                m_slicePhase = SlicePhase::Items;
+                break;
+            case SlicePhase::Items: {
                 const std::size_t count =
-                    std::min<std::size_t>(SlicedItemsBetweenChecks, m_slicedItems.size() - m_nextSlicedItem);
-                SceneDrawing::DrawItems(
-                    m_scene, painter, m_slicedItems.data() + m_nextSlicedItem, static_cast<int>(count));
-                m_nextSlicedItem += count;
-            } while (m_nextSlicedItem < m_slicedItems.size() && elapsed() < budget);
-        }
-        const bool complete = m_nextSlicedItem >= m_slicedItems.size();
+                    std::min<std::size_t>(SlicedItemsBetweenChecks, m_slicedItems.size() - m_sliceCursor);
+                SceneDrawing::DrawItems(m_scene, painter, m_slicedItems.data() + m_sliceCursor, static_cast<int>(count));
+                m_sliceCursor += count;
+                if (m_sliceCursor >= m_slicedItems.size()) {
+                    SceneDrawing::DrawForeground(m_scene, painter, m_viewRect);
+                    complete = true;
+                }
+                break;
+            }
+            }
+        } while (!complete && elapsed() < budget);
         if (complete) {
-            SceneDrawing::DrawForeground(m_scene, painter, m_viewRect);
             DropSlicedItems();
         }
         restore();
@@ -1280,18 +1347,7 @@ void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>&
     // Only where the items paint onto the device's pixels moved by whole
     // pixels at most, as the pixels they tell are, after the painter's own
     // transform is reset as they reset it.
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = painter.device();
-    if (!engine || engine->type() != QPaintEngine::Raster || !device || painter.opacity() < 1.0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
-        return;
-    }
-    painter.save();
-    painter.resetTransform();
-    const QTransform deviceOffset = painter.deviceTransform();
-    painter.restore();
-    if (deviceOffset.type() > QTransform::TxTranslate || deviceOffset.dx() != std::floor(deviceOffset.dx())
-        || deviceOffset.dy() != std::floor(deviceOffset.dy())) {
+    if (!MayFindCover(painter)) {
         return;
     }
     std::size_t last = 0;
@@ -1309,12 +1365,18 @@ void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>&
             }
         }
     }
+    MakeCover(painter, items, last);
+}
+
+void SceneWidget::MakeCover(const QPainter& painter, const std::vector<GraphicsItem*>& items, std::size_t last)
+{
     if (m_opaquePixels.empty() || last == 0) {
         return;
     }
     if (!m_cover) {
         m_cover = std::make_unique<PixelCover>();
     }
+    const QPaintDevice* device = painter.device();
     const QRect paintable = GetPaintableBounds(painter).toAlignedRect() & QRect(0, 0, device->width(), device->height());
     m_cover->Reset(paintable);
     for (std::size_t index = 0; index < m_opaquePixels.size(); ++index) {

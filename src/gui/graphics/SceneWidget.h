@@ -202,6 +202,11 @@ private:
     // Of the items a part of a frame paints, in their order: the pixels
     // the later ones cover, for the earlier ones.
     void FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items);
+    // Whether the painter paints where FindCover finds a cover.
+    bool MayFindCover(QPainter& painter) const;
+    // The cover of m_opaquePixels for the items, the last of them with
+    // opaque pixels at last.
+    void MakeCover(const QPainter& painter, const std::vector<GraphicsItem*>& items, std::size_t last);
     void ClearSceneLayer();
     // Paints slices of the kept picture for about budget milliseconds.
     void ContinueSceneLayer(double budget);
@@ -257,10 +262,18 @@ private:
     // event loop; a child of the widget.
     QTimer* m_sliceTimer = nullptr;
     bool m_inPaintEvent = false;
-    // The top-level items of the picture painted in slices, in their order,
-    // and the next to paint; dropped whenever the scene changes.
+    // The picture painted in slices, whose step and place in it go on at
+    // the next slice: the items found in view, those to paint in their
+    // order (then only the top-level ones) and the widget's own of them,
+    // all dropped whenever the scene changes.
+    enum class SlicePhase { Find, Geometry, Opaque, Cover, Background, Items };
+    SlicePhase m_slicePhase = SlicePhase::Find;
+    std::size_t m_sliceCursor = 0;
+    std::vector<SceneWidgetItemIndex::Found> m_sliceShown;
     std::vector<QGraphicsItem*> m_slicedItems;
-    std::size_t m_nextSlicedItem = 0;
+    std::vector<GraphicsItem*> m_slicedOwnItems;
+    bool m_slicedChildren = false;
+    std::size_t m_sliceLastOpaque = 0;
     std::unique_ptr<LabelCrowding> m_labelCrowding;
     std::unique_ptr<SceneWidgetItemIndex> m_itemIndex;
     struct SelectionChange {
