@@ -394,7 +394,11 @@ void SceneWidget::SetSceneLayerSlicing(double slice, double smallRender)
 void SceneWidget::FinishSceneLayer()
 {
     m_sliceTimer->stop();
-    ContinueSceneLayer(std::numeric_limits<double>::infinity());
+    // A change told meanwhile may start the picture again.
+    while (IsRenderingSceneLayer()) {
+        ContinueSceneLayer(std::numeric_limits<double>::infinity());
+    }
+    m_sliceTimer->stop();
 }
 
 void SceneWidget::ContinueSceneLayer(double budget)
