@@ -406,18 +406,37 @@ void SceneWidget::ContinueSceneLayer(double budget)
     if (!IsRenderingSceneLayer()) {
         return;
     }
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Where the labels are all decided at once, the geometry that items
+    // wait with since the new scale is made first, in turns of its own:
+    // the labels would read it all in one.
+    if (m_geometryCursor < m_items.size() && m_labelCrowding->DecidesAllAtOnce()) {
+        do {
+            const std::size_t end = std::min(m_items.size(), m_geometryCursor + SlicedLookupsBetweenChecks);
+            for (; m_geometryCursor < end; ++m_geometryCursor) {
+                if (const GraphicsItem* item = m_items[m_geometryCursor]; item && item->IsGeometryDeferred()) {
+                    item->EnsureGeometry();
+                }
+            }
+        } while (m_geometryCursor < m_items.size() && elapsed() < budget);
+        if (m_geometryCursor < m_items.size() || elapsed() > budget / 2.0) {
+            m_sliceTimer->start();
+            return;
+        }
+    }
     // As before a frame: labels decided, then the changes the scene has
     // not told yet, which start the picture anew. Deciding all labels at a
     // new scale may take a turn of its own.
-    const auto start = std::chrono::steady_clock::now();
     m_labelCrowding->Refresh(m_transform);
     QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
     if (!IsRenderingSceneLayer()) {
         update();
         return;
     }
-    const double decided = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (budget > 0.0 && decided > budget / 2.0) {
+    if (budget > 0.0 && elapsed() > budget / 2.0) {
         m_sliceTimer->start();
         return;
     }
@@ -802,6 +821,7 @@ void SceneWidget::UpdateTransform()
         // The picture of the last transform may show, mapped, while the
         // new one is painted.
         DropSlicedItems();
+        m_geometryCursor = 0;
         if (m_sceneLayer) {
             m_sceneLayer->ClearKeepingPreview();
         }

@@ -274,6 +274,9 @@ private:
     std::vector<GraphicsItem*> m_slicedOwnItems;
     bool m_slicedChildren = false;
     std::size_t m_sliceLastOpaque = 0;
+    // The next of m_items whose geometry the slices make before the labels
+    // are decided, after a new transform.
+    std::size_t m_geometryCursor = 0;
     std::unique_ptr<LabelCrowding> m_labelCrowding;
     std::unique_ptr<SceneWidgetItemIndex> m_itemIndex;
     struct SelectionChange {
