@@ -8,14 +8,13 @@
 #include <QPainter>
 #include <QScopeGuard>
 
-#include <chrono>
-#include <limits>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -143,7 +142,7 @@ void SceneLayerCache::Clear()
 
 void SceneLayerCache::ClearKeepingPreview()
 {
-    // While a picture is painted in bands, the preview it shows stays.
+    // While a picture is painted in slices, the preview it shows stays.
     if (!m_rendering) {
         if (m_hasPicture && m_valid && !m_image.isNull()) {
             m_preview = std::move(m_image);
@@ -318,7 +317,7 @@ void SceneLayerCache::PaintPreview(QPainter& painter) const
 
 bool SceneLayerCache::Scroll(const QTransform& transform)
 {
-    // The picture painted in bands starts again at the new place.
+    // The picture painted in slices starts again at the new place.
     if (m_rendering) {
         return false;
     }
@@ -576,13 +575,14 @@ QPainter& SceneLayerCache::BeginRepair(const QPainter& painter)
     return imagePainter;
 }
 
-void SceneLayerCache::StartArea(QPainter& imagePainter, const QRect& area, const QImage& background)
+void SceneLayerCache::StartArea(const QRect& area)
 {
+    QPainter& imagePainter = *m_imagePainter;
     imagePainter.save();
     imagePainter.setClipRect(area);
     if (m_overBackground) {
         // The frame's background, which is the picture's.
-        Copy(imagePainter, background);
+        Copy(imagePainter, m_nextBackground);
     } else {
         imagePainter.setCompositionMode(QPainter::CompositionMode_Source);
         imagePainter.fillRect(area, Qt::transparent);
@@ -590,9 +590,9 @@ void SceneLayerCache::StartArea(QPainter& imagePainter, const QRect& area, const
     }
 }
 
-void SceneLayerCache::EndArea(QPainter& imagePainter)
+void SceneLayerCache::EndArea()
 {
-    imagePainter.restore();
+    m_imagePainter->restore();
 }
 
 void SceneLayerCache::EndPicture(bool made)

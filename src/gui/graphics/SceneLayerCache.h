@@ -130,7 +130,7 @@ public:
     double GetSlice() const { return m_slice; }
 
     // Something the items paint changed: the next paint is straight, or
-    // starts the picture being painted in bands again.
+    // starts the picture being painted in slices again.
     void Clear();
     // The transform or the size changes: as Clear, but the picture, if there
     // is one, stays as the preview until the next is complete.
@@ -152,7 +152,7 @@ public:
     void Release();
 
 private:
-    // Preview: show the preview while the picture is painted in bands;
+    // Preview: show the preview while the picture is painted in slices;
     // Finish: complete those first, then blit.
     enum class Use { Straight, Make, Repair, Picture, Preview, Finish };
 
@@ -199,9 +199,9 @@ private:
     {
         try {
             for (const QRect& area : m_repairAreas) {
-                StartArea(imagePainter, area, m_nextBackground);
+                StartArea(area);
                 render(imagePainter, &area);
-                EndArea(imagePainter);
+                EndArea();
             }
         } catch (...) {
             EndPicture(false);
@@ -210,9 +210,9 @@ private:
         EndPicture(true);
     }
     // Saves the picture painter's state, clips it to area and clears the
-    // picture there, to background under the items if it holds one.
-    void StartArea(QPainter& imagePainter, const QRect& area, const QImage& background);
-    static void EndArea(QPainter& imagePainter);
+    // picture there, to the background under the items if it holds one.
+    void StartArea(const QRect& area);
+    void EndArea();
     void Blit(QPainter& painter) const;
     static void Copy(QPainter& painter, const QImage& image);
     // The background into m_nextBackground, which lives for the frame.
@@ -245,12 +245,12 @@ private:
     QTransform m_transform;
     double m_pixelRatio = 1.0;
     // The milliseconds of the last whole picture, painted at once or in
-    // bands.
+    // slices.
     double m_wholeRender = 0.0;
     double m_slice = 8.0;
     double m_smallRender = 10.0;
     // The picture of an earlier transform, shown mapped to the new one
-    // while the new one is painted in bands.
+    // while the new one is painted in slices.
     QImage m_preview;
     QTransform m_previewTransform;
     bool m_previewOverBackground = false;

@@ -442,9 +442,11 @@ void SceneWidget::ContinueSceneLayer(double budget)
     }
     bool complete = false;
     try {
-        complete = m_sceneLayer->ContinueRender(budget, [this](QPainter& layerPainter, bool restart, double sliceBudget) {
-            return RenderSlice(layerPainter, restart, sliceBudget);
-        });
+        // What the labels took of the budget is left out.
+        complete = m_sceneLayer->ContinueRender(
+            budget - elapsed(), [this](QPainter& layerPainter, bool restart, double sliceBudget) {
+                return RenderSlice(layerPainter, restart, sliceBudget);
+            });
     } catch (...) {
         DropSlicedItems();
         throw;
