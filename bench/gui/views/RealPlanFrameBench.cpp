@@ -18,6 +18,7 @@
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTask.h"
+#include "gui/views/MassHaulView.h"
 #include "gui/views/TimeLocationTask.h"
 #include "gui/views/TimeLocationView.h"
 
@@ -35,8 +36,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -316,6 +319,79 @@ void BM_RealPlanFrameDrag(benchmark::State& state)
     SendMouse(widget, QEvent::MouseButtonRelease, *press, Qt::LeftButton, Qt::NoButton);
     QCoreApplication::processEvents();
 }
+
+// A Ctrl+wheel step in at the middle, then out, as the window shows it: the
+// first frame painted on the screen after the step (what the user waits
+// for), then the turns of the event loop until the sharp picture is on the
+// screen, each a slice of it. "view" 0 is the time-location chart at the
+// days, 2 the mass-haul diagram of the whole plan; "sliced" 0 paints each
+// new picture whole at once, as before slices.
+void BM_RealPlanFrameZoomShown(benchmark::State& state)
+{
+    const bool massHaul = state.range(0) == 2;
+    OpenedView opened;
+    if (massHaul) {
+        opened.view = std::make_unique<hl::gui::MassHaulView>(*real_plan_bench::RealPlan().manager);
+        opened.view->resize(1600, 1000);
+        opened.view->show();
+        QCoreApplication::processEvents();
+        opened.view->Update();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    } else {
+        opened = Open(false, Days(state));
+    }
+    hl::gui::SceneWidget& widget = opened.Widget();
+    const bool sliced = state.range(2) != 0;
+    widget.SetSceneLayerSlicing(8.0, sliced ? 10.0 : std::numeric_limits<double>::infinity());
+    // The picture kept, as after any settled frame.
+    widget.repaint();
+    widget.repaint();
+    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+    int index = 0;
+    double step = 0.0;
+    double first = 0.0;
+    double sharp = 0.0;
+    double longestTurn = 0.0;
+    double turns = 0.0;
+    const auto since = [](const std::chrono::steady_clock::time_point& start) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        QWheelEvent wheel(at, QPointF(widget.mapToGlobal(at.toPoint())), QPoint(),
+            QPoint(0, index % 2 == 0 ? 120 : -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        const auto start = std::chrono::steady_clock::now();
+        QCoreApplication::sendEvent(&widget, &wheel);
+        step += since(start);
+        widget.repaint();
+        first += since(start);
+        while (widget.IsRenderingSceneLayer()) {
+            const auto turn = std::chrono::steady_clock::now();
+            QCoreApplication::processEvents();
+            longestTurn = std::max(longestTurn, since(turn));
+            ++turns;
+        }
+        if (sliced) {
+            // The one update of the complete picture.
+            widget.repaint();
+        }
+        sharp += since(start);
+        ++index;
+    }
+    // Of the first frame: the step's new geometry, then the paint.
+    state.counters["step_ms"] = index > 0 ? step / index : 0.0;
+    state.counters["first_frame_ms"] = index > 0 ? first / index : 0.0;
+    state.counters["sharp_ms"] = index > 0 ? sharp / index : 0.0;
+    state.counters["longest_turn_ms"] = longestTurn;
+    state.counters["turns"] = index > 0 ? turns / index : 0.0;
+}
+
+BENCHMARK(BM_RealPlanFrameZoomShown)
+    ->ArgNames({"view", "days", "sliced"})
+    ->ArgsProduct({{0}, {750, 61}, {0, 1}})
+    ->Args({2, 750, 0})
+    ->Args({2, 750, 1})
+    ->Unit(benchmark::kMillisecond);
 
 #define REAL_PLAN_FRAMES(name)                                                                                         \
     BENCHMARK(name)                                                                                                    \

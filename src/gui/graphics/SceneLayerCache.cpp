@@ -2,15 +2,19 @@
 
 #include "gui/framework/PaintHelpers.h"
 
+#include "utils/Exception.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -105,6 +109,8 @@ SceneLayerCache::~SceneLayerCache() = default;
 void SceneLayerCache::Release()
 {
     Clear();
+    CancelRender();
+    m_preview = QImage();
     m_valid = false;
     ReleasePictures();
     m_nextBackground = QImage();
@@ -123,10 +129,198 @@ void SceneLayerCache::Clear()
     m_hasPicture = false;
     m_stale.clear();
     m_stalePixels = 0.0;
+    // The picture being painted in slices goes; the next paint starts it
+    // again over the preview.
+    if (m_rendering) {
+        if (m_inSlice) {
+            m_renderDropped = true;
+        } else {
+            CancelRender();
+        }
+    }
+}
+
+void SceneLayerCache::ClearKeepingPreview()
+{
+    // While a picture is painted in slices, the preview it shows stays.
+    if (!m_rendering) {
+        if (m_hasPicture && m_valid && !m_image.isNull()) {
+            m_preview = std::move(m_image);
+            m_image = QImage();
+            m_previewTransform = m_transform;
+            m_previewOverBackground = m_overBackground;
+        } else {
+            m_preview = QImage();
+        }
+    }
+    Clear();
+}
+
+void SceneLayerCache::SetSlicing(double slice, double smallRender)
+{
+    m_slice = slice;
+    m_smallRender = smallRender;
+}
+
+std::int64_t SceneLayerCache::StartTiming()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+namespace {
+
+double MillisecondsSince(std::int64_t start)
+{
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    return static_cast<double>(now - start) / 1e6;
+}
+
+} // namespace
+
+void SceneLayerCache::NoteWholeRender(std::int64_t start)
+{
+    m_wholeRender = MillisecondsSince(start);
+}
+
+bool SceneLayerCache::MayRenderInSlices(const QSize& size, double ratio, bool overBackground) const
+{
+    if (m_preview.isNull() || m_previewOverBackground != overBackground || m_wholeRender < m_smallRender) {
+        return false;
+    }
+    return std::ceil(size.width() * ratio) * std::ceil(size.height() * ratio) <= MaximumPixels;
+}
+
+void SceneLayerCache::BeginRender(const QPainter& painter)
+{
+    const QSize pixels(static_cast<int>(std::ceil(m_size.width() * m_pixelRatio)),
+        static_cast<int>(std::ceil(m_size.height() * m_pixelRatio)));
+    m_renderImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_renderImage.setDevicePixelRatio(m_pixelRatio);
+    m_renderImage.fill(Qt::transparent);
+    if (!m_renderPainter) {
+        m_renderPainter = std::make_unique<QPainter>();
+    }
+    m_renderPainter->begin(&m_renderImage);
+    CopyPainterState(painter, *m_renderPainter);
+    m_rendering = true;
+    m_renderFilled = !m_overBackground;
+    m_renderBackground = QImage();
+    m_renderRestart = true;
+    m_renderTime = 0.0;
+    m_renderDropped = false;
+}
+
+void SceneLayerCache::FillRender(const QImage& background)
+{
+    if (!m_renderFilled) {
+        // Copied under the items at each start.
+        m_renderBackground = background;
+        m_renderFilled = true;
+    }
+}
+
+bool SceneLayerCache::ContinueRender(double budget, const RenderSlice& slice)
+{
+    if (!m_rendering) {
+        return true;
+    }
+    HL_ASSERT(m_renderFilled);
+    const std::int64_t start = StartTiming();
+    const bool restart = m_renderRestart;
+    m_renderRestart = false;
+    bool complete = false;
+    m_inSlice = true;
+    try {
+        if (restart) {
+            m_renderTime = 0.0;
+            QPainter& imagePainter = *m_renderPainter;
+            if (m_overBackground) {
+                Copy(imagePainter, m_renderBackground);
+            } else {
+                imagePainter.setCompositionMode(QPainter::CompositionMode_Source);
+                imagePainter.fillRect(QRect(QPoint(0, 0), m_size), Qt::transparent);
+                imagePainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            }
+        }
+        complete = slice(*m_renderPainter, restart, budget);
+    } catch (...) {
+        m_inSlice = false;
+        CancelRender();
+        throw;
+    }
+    m_inSlice = false;
+    m_renderTime += MillisecondsSince(start);
+    if (m_renderDropped) {
+        CancelRender();
+        return true;
+    }
+    // A change told while the slice was painted starts it again.
+    if (complete && !m_renderRestart) {
+        CompleteRender();
+        return true;
+    }
+    return false;
+}
+
+void SceneLayerCache::FinishRender(const RenderSlice& slice)
+{
+    while (m_rendering && !ContinueRender(std::numeric_limits<double>::infinity(), slice)) {
+    }
+}
+
+void SceneLayerCache::CompleteRender()
+{
+    m_renderPainter->end();
+    m_image = std::move(m_renderImage);
+    m_renderImage = QImage();
+    if (m_overBackground) {
+        m_background = PackedImageRows(m_renderBackground);
+    }
+    m_renderBackground = QImage();
+    m_backgroundShift = QPoint();
+    m_stale.clear();
+    m_stalePixels = 0.0;
+    m_hasPicture = true;
+    m_rendering = false;
+    m_preview = QImage();
+    m_wholeRender = m_renderTime;
+}
+
+void SceneLayerCache::CancelRender()
+{
+    if (m_renderPainter && m_renderPainter->isActive()) {
+        m_renderPainter->end();
+    }
+    m_rendering = false;
+    m_renderDropped = false;
+    m_renderImage = QImage();
+    m_renderBackground = QImage();
+}
+
+void SceneLayerCache::PaintPreview(QPainter& painter) const
+{
+    if (m_overBackground) {
+        // The frame's background shows where the preview does not reach.
+        Copy(painter, m_nextBackground);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // From the widget's pixels at the preview's transform to those at the
+    // new one.
+    painter.setWorldTransform(m_previewTransform.inverted() * m_transform);
+    painter.drawImage(QPointF(0.0, 0.0), m_preview);
+    painter.restore();
 }
 
 bool SceneLayerCache::Scroll(const QTransform& transform)
 {
+    // The picture painted in slices starts again at the new place.
+    if (m_rendering) {
+        return false;
+    }
     if (!m_valid || !transform.isAffine() || !m_transform.isAffine() || transform.m11() != m_transform.m11()
         || transform.m12() != m_transform.m12() || transform.m21() != m_transform.m21()
         || transform.m22() != m_transform.m22()) {
@@ -184,6 +378,13 @@ bool SceneLayerCache::Scroll(const QTransform& transform)
 
 void SceneLayerCache::Invalidate(const QRect& area)
 {
+    if (m_rendering) {
+        // The slices painted may hold the area as it was: they start again.
+        if (!(area & QRect(QPoint(0, 0), m_size)).isEmpty()) {
+            m_renderRestart = true;
+        }
+        return;
+    }
     if (!m_hasPicture) {
         // The next paint paints all.
         return;
@@ -265,8 +466,24 @@ void SceneLayerCache::Invalidate(const QRect& area)
     }
 }
 
+bool SceneLayerCache::WillShowPreview(
+    const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground) const
+{
+    // As Prepare decides.
+    if (size.isEmpty() || !painter.worldTransform().isIdentity() || !MapsOntoDevicePixels(painter)) {
+        return false;
+    }
+    const double ratio = painter.device()->devicePixelRatioF();
+    const bool changed = !m_valid || size != m_size || transform != m_transform || ratio != m_pixelRatio
+        || overBackground != m_overBackground;
+    if (m_rendering && !changed) {
+        return true;
+    }
+    return changed && MayRenderInSlices(size, ratio, overBackground);
+}
+
 SceneLayerCache::Use SceneLayerCache::Prepare(
-    const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground)
+    const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground, bool progressive)
 {
     if (size.isEmpty() || !painter.worldTransform().isIdentity() || !MapsOntoDevicePixels(painter)) {
         return Use::Straight;
@@ -277,10 +494,31 @@ SceneLayerCache::Use SceneLayerCache::Prepare(
         ReleasePictures();
     }
     const double ratio = painter.device()->devicePixelRatioF();
-    if (!m_valid || size != m_size || transform != m_transform || ratio != m_pixelRatio
-        || overBackground != m_overBackground) {
+    const bool changed = !m_valid || size != m_size || transform != m_transform || ratio != m_pixelRatio
+        || overBackground != m_overBackground;
+    if (m_rendering) {
+        if (!changed) {
+            return progressive ? Use::Preview : Use::Finish;
+        }
+        CancelRender();
+    }
+    if (changed && progressive && MayRenderInSlices(size, ratio, overBackground)) {
+        m_hasPicture = false;
+        m_backgroundShift = QPoint();
+        m_stale.clear();
+        m_stalePixels = 0.0;
+        m_valid = true;
+        m_size = size;
+        m_transform = transform;
+        m_pixelRatio = ratio;
+        m_overBackground = overBackground;
+        BeginRender(painter);
+        return Use::Preview;
+    }
+    if (changed) {
         // Painted straight once; the next paint of the same makes the
         // picture.
+        m_preview = QImage();
         m_hasPicture = false;
         m_backgroundShift = QPoint();
         m_stale.clear();
@@ -365,17 +603,32 @@ void SceneLayerCache::EndPicture(bool made)
 }
 
 void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTransform& transform,
-    const std::function<void(QPainter&)>& background, const std::function<void(QPainter&, const QRect*)>& render)
+    const std::function<void(QPainter&)>& background, const std::function<void(QPainter&, const QRect*)>& render,
+    const RenderSlice* slice, bool progressive)
 {
-    const Use use = Prepare(painter, size, transform, true);
+    Use use = Prepare(painter, size, transform, true, progressive && slice);
+    if (use == Use::Finish && !slice) {
+        CancelRender();
+        use = Prepare(painter, size, transform, true, false);
+    } else if (use == Use::Finish) {
+        FinishRender(*slice);
+        use = Prepare(painter, size, transform, true, false);
+    }
     if (use == Use::Straight) {
         background(painter);
+        const auto start = StartTiming();
         render(painter, nullptr);
+        NoteWholeRender(start);
         return;
     }
     PaintBackground(painter, background);
     // The frame's background lives for the frame alone.
     const auto releaseBackground = qScopeGuard([this] { m_nextBackground = QImage(); });
+    if (use == Use::Preview) {
+        FillRender(m_nextBackground);
+        PaintPreview(painter);
+        return;
+    }
     if (use == Use::Picture || use == Use::Repair) {
         if (use == Use::Picture) {
             m_repairAreas.clear();
@@ -407,7 +660,9 @@ void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTra
         // any other change, with the background just painted.
         m_hasPicture = false;
         Copy(painter, m_nextBackground);
+        const auto start = StartTiming();
         render(painter, nullptr);
+        NoteWholeRender(start);
         return;
     }
     // The items over a copy of the background, as they are painted over

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QTransform>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -38,6 +39,13 @@ namespace hl::gui {
 // A change of a few items keeps the picture: the areas they cover are
 // painted again in it, with the background and just the items there,
 // before the next blit.
+//
+// A new transform or size, where the last whole picture took long to
+// paint, may keep the old picture as a preview: a paint that allows it
+// shows the preview mapped to the new transform, while the new picture is
+// painted in slices over later turns of the event loop (ContinueRender).
+// The picture is blitted once complete; a paint that allows no preview
+// completes it first. Any change told meanwhile starts it again.
 class SceneLayerCache {
 public:
     SceneLayerCache();
@@ -51,10 +59,29 @@ public:
     // painter's world transform as the identity. render(painter, &area)
     // paints the items over area alone, a rectangle of widget pixels the
     // painter is clipped to.
+    // slice(painter, restart, budget) paints the next part of the whole
+    // picture for about budget milliseconds, from the start after restart
+    // (the painter as render takes it), and returns whether that was the
+    // last. With a slicer, a progressive frame may show the preview while
+    // the picture is painted in slices.
+    using RenderSlice = std::function<bool(QPainter&, bool, double)>;
     template <typename Render>
-    void Paint(QPainter& painter, const QSize& size, const QTransform& transform, Render&& render)
+    void Paint(QPainter& painter, const QSize& size, const QTransform& transform, Render&& render,
+        const RenderSlice* slice = nullptr, bool progressive = false)
     {
-        switch (Prepare(painter, size, transform, false)) {
+        Use use = Prepare(painter, size, transform, false, progressive && slice);
+        if (use == Use::Finish && !slice) {
+            CancelRender();
+            use = Prepare(painter, size, transform, false, false);
+        }
+        switch (use) {
+        case Use::Preview:
+            PaintPreview(painter);
+            return;
+        case Use::Finish:
+            FinishRender(*slice);
+            Paint(painter, size, transform, render, slice, false);
+            return;
         case Use::Picture:
             Blit(painter);
             return;
@@ -69,7 +96,9 @@ public:
         case Use::Straight:
             break;
         }
+        const auto start = StartTiming();
         std::forward<Render>(render)(painter, nullptr);
+        NoteWholeRender(start);
     }
 
     // Paints background(painter), then render(painter), or the picture of
@@ -79,10 +108,33 @@ public:
     // blitted only while that is the very background it was made over.
     void PaintOver(QPainter& painter, const QSize& size, const QTransform& transform,
         const std::function<void(QPainter&)>& background,
-        const std::function<void(QPainter&, const QRect*)>& render);
+        const std::function<void(QPainter&, const QRect*)>& render, const RenderSlice* slice = nullptr,
+        bool progressive = false);
 
-    // Something the items paint changed: the next paint is straight.
+    // Paints a slice of the picture being painted for about budget
+    // milliseconds; true once it is complete (or was dropped meanwhile),
+    // when the next paint blits it. Not while painting.
+    bool ContinueRender(double budget, const RenderSlice& slice);
+    // Paints the rest of the picture being painted at once.
+    void FinishRender(const RenderSlice& slice);
+    // Whether a picture is being painted in slices.
+    bool IsRendering() const { return m_rendering; }
+    // Whether the next picture is likely painted in slices after a preview.
+    bool MaySliceNextPicture() const { return !m_preview.isNull() && m_wholeRender >= m_smallRender; }
+    // Whether a paint with these would show the preview.
+    bool WillShowPreview(const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground) const;
+    // A last whole picture that took less than smallRender milliseconds is
+    // painted whole again after a change of the transform, as it fits in a
+    // frame; slices take about slice milliseconds each.
+    void SetSlicing(double slice, double smallRender);
+    double GetSlice() const { return m_slice; }
+
+    // Something the items paint changed: the next paint is straight, or
+    // starts the picture being painted in slices again.
     void Clear();
+    // The transform or the size changes: as Clear, but the picture, if there
+    // is one, stays as the preview until the next is complete.
+    void ClearKeepingPreview();
     // The view scrolled by whole pixels from the transform of the picture
     // to the new one: the picture moves along and only the strips it
     // uncovers are painted again before the next blit. False, and nothing
@@ -100,9 +152,25 @@ public:
     void Release();
 
 private:
-    enum class Use { Straight, Make, Repair, Picture };
+    // Preview: show the preview while the picture is painted in slices;
+    // Finish: complete those first, then blit.
+    enum class Use { Straight, Make, Repair, Picture, Preview, Finish };
 
-    Use Prepare(const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground);
+    Use Prepare(
+        const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground, bool progressive);
+    // Whether a paint at the size may show the preview while the picture is
+    // painted in slices.
+    bool MayRenderInSlices(const QSize& size, double ratio, bool overBackground) const;
+    // The picture to paint in slices: sized for the widget, a painter open
+    // on it with the state of painter.
+    void BeginRender(const QPainter& painter);
+    // Over the opaque background the frame painted, once.
+    void FillRender(const QImage& background);
+    void CompleteRender();
+    void CancelRender();
+    void PaintPreview(QPainter& painter) const;
+    static std::int64_t StartTiming();
+    void NoteWholeRender(std::int64_t start);
     QPainter& BeginPicture(const QPainter& painter);
     // Sized for the widget, transparent, with a painter open on it.
     QPainter& BeginImage(QImage& image, const QPainter& painter);
@@ -115,6 +183,7 @@ private:
     template <typename Render>
     void MakePicture(QPainter& imagePainter, Render& render)
     {
+        const auto start = StartTiming();
         try {
             render(imagePainter, nullptr);
         } catch (...) {
@@ -122,6 +191,7 @@ private:
             throw;
         }
         EndPicture(true);
+        NoteWholeRender(start);
     }
     // Paints the picture again over each area of m_repairAreas and ends it.
     template <typename Render>
@@ -174,6 +244,28 @@ private:
     QSize m_size;
     QTransform m_transform;
     double m_pixelRatio = 1.0;
+    // The milliseconds of the last whole picture, painted at once or in
+    // slices.
+    double m_wholeRender = 0.0;
+    double m_slice = 8.0;
+    double m_smallRender = 10.0;
+    // The picture of an earlier transform, shown mapped to the new one
+    // while the new one is painted in slices.
+    QImage m_preview;
+    QTransform m_previewTransform;
+    bool m_previewOverBackground = false;
+    // The picture being painted in slices, for m_size and m_transform;
+    // m_renderRestart: from the start at the next slice.
+    bool m_rendering = false;
+    QImage m_renderImage;
+    QImage m_renderBackground;
+    bool m_renderFilled = false;
+    bool m_renderRestart = false;
+    double m_renderTime = 0.0;
+    // While a slice is painted: a Clear waits until it ends.
+    bool m_inSlice = false;
+    bool m_renderDropped = false;
+    std::unique_ptr<QPainter> m_renderPainter;
 };
 
 } // namespace hl::gui

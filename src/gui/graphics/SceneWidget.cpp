@@ -14,6 +14,7 @@
 #include "utils/Numeric.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHelpEvent>
@@ -24,13 +25,16 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 namespace hl::gui {
@@ -97,7 +101,27 @@ public:
         (scene.*(&SceneDrawing::drawForeground))(&painter, source);
         painter.restore();
     }
+
+    // The steps of Draw one by one, for a frame painted in slices.
+    static void DrawBackground(QGraphicsScene& scene, QPainter& painter, const QRectF& source)
+    {
+        (scene.*(&SceneDrawing::drawBackground))(&painter, source);
+    }
+    static void DrawItems(QGraphicsScene& scene, QPainter& painter, QGraphicsItem** items, int count)
+    {
+        std::vector<QStyleOptionGraphicsItem> options(static_cast<std::size_t>(count));
+        (scene.*(&SceneDrawing::drawItems))(&painter, count, items, options.data(), nullptr);
+    }
+    static void DrawForeground(QGraphicsScene& scene, QPainter& painter, const QRectF& source)
+    {
+        (scene.*(&SceneDrawing::drawForeground))(&painter, source);
+    }
 };
+
+// Top-level items a slice paints, and items it looks at, between looks at
+// the clock.
+constexpr std::size_t SlicedItemsBetweenChecks = 16;
+constexpr std::size_t SlicedLookupsBetweenChecks = 512;
 
 } // namespace
 
@@ -122,6 +146,14 @@ SceneWidget::SceneWidget(QGraphicsScene& scene, QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     connect(&m_scene, &QGraphicsScene::changed, this, &SceneWidget::OnSceneChanged);
+    m_sliceTimer = new QTimer(this);
+    m_sliceTimer->setSingleShot(true);
+    m_sliceTimer->setInterval(0);
+    connect(m_sliceTimer, &QTimer::timeout, this, [this] {
+        if (m_sceneLayer) {
+            ContinueSceneLayer(m_sceneLayer->GetSlice());
+        }
+    });
 }
 
 SceneWidget::~SceneWidget()
@@ -144,6 +176,13 @@ void SceneWidget::RegisterItem(GraphicsItem& item)
 void SceneWidget::UnregisterItem(GraphicsItem& item)
 {
     DropSelectionChange(item);
+    if (m_slicePhase != SlicePhase::Find) {
+        // The picture painted in slices starts again without it.
+        DropSlicedItems();
+        if (m_sceneLayer) {
+            m_sceneLayer->Invalidate(rect());
+        }
+    }
     m_itemIndex->Remove(item);
     const int index = item.m_registryIndex;
     if (index < 0 || static_cast<std::size_t>(index) >= m_items.size() || m_items[index] != &item) {
@@ -265,7 +304,10 @@ void SceneWidget::UpdateItems(bool sameScale, bool wholePixels, bool scrolledPic
     const bool quiet = !sameScale && !scrolledPicture && m_itemIndex->IsUsable();
     // Where the view shows much of the scene, the frame reads most items
     // anyway: made at once, their geometry costs less than made when read.
-    const bool defer = quiet && !m_labelCrowding->DecidesAllAtOnce();
+    // So does a picture to be painted in slices after a preview: the
+    // slices read them, not the step.
+    const bool defer = quiet
+        && (!m_labelCrowding->DecidesAllAtOnce() || (m_sceneLayer && m_sceneLayer->MaySliceNextPicture()));
     if (defer) {
         // The items whose geometry waited at the last scale are not even
         // looked at: ten thousand of them cost a zoom step most of its time.
@@ -328,6 +370,7 @@ void SceneWidget::SetKeepsSceneLayer(bool keeps)
     if (keeps == KeepsSceneLayer()) {
         return;
     }
+    DropSlicedItems();
     m_sceneLayer = keeps ? std::make_unique<SceneLayerCache>() : nullptr;
 }
 
@@ -336,8 +379,274 @@ bool SceneWidget::HasSceneLayerPicture() const
     return m_sceneLayer && m_sceneLayer->HasPicture();
 }
 
+bool SceneWidget::IsRenderingSceneLayer() const
+{
+    return m_sceneLayer && m_sceneLayer->IsRendering();
+}
+
+void SceneWidget::SetSceneLayerSlicing(double slice, double smallRender)
+{
+    if (m_sceneLayer) {
+        m_sceneLayer->SetSlicing(slice, smallRender);
+    }
+}
+
+void SceneWidget::FinishSceneLayer()
+{
+    m_sliceTimer->stop();
+    // A change told meanwhile may start the picture again.
+    while (IsRenderingSceneLayer()) {
+        ContinueSceneLayer(std::numeric_limits<double>::infinity());
+    }
+    m_sliceTimer->stop();
+}
+
+void SceneWidget::ContinueSceneLayer(double budget)
+{
+    if (!IsRenderingSceneLayer()) {
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Where the labels are all decided at once, the geometry that items
+    // wait with since the new scale is made first, in turns of its own:
+    // the labels would read it all in one.
+    if (m_geometryCursor < m_items.size() && m_labelCrowding->DecidesAllAtOnce()) {
+        do {
+            const std::size_t end = std::min(m_items.size(), m_geometryCursor + SlicedLookupsBetweenChecks);
+            for (; m_geometryCursor < end; ++m_geometryCursor) {
+                if (const GraphicsItem* item = m_items[m_geometryCursor]; item && item->IsGeometryDeferred()) {
+                    item->EnsureGeometry();
+                }
+            }
+        } while (m_geometryCursor < m_items.size() && elapsed() < budget);
+        if (m_geometryCursor < m_items.size() || elapsed() > budget / 2.0) {
+            m_sliceTimer->start();
+            return;
+        }
+    }
+    // As before a frame: labels decided, then the changes the scene has
+    // not told yet, which start the picture anew. Deciding all labels at a
+    // new scale may take a turn of its own.
+    m_labelCrowding->Refresh(m_transform);
+    QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
+    if (!IsRenderingSceneLayer()) {
+        update();
+        return;
+    }
+    if (budget > 0.0 && elapsed() > budget / 2.0) {
+        m_sliceTimer->start();
+        return;
+    }
+    bool complete = false;
+    try {
+        // What the labels took of the budget is left out.
+        complete = m_sceneLayer->ContinueRender(
+            budget - elapsed(), [this](QPainter& layerPainter, bool restart, double sliceBudget) {
+                return RenderSlice(layerPainter, restart, sliceBudget);
+            });
+    } catch (...) {
+        DropSlicedItems();
+        throw;
+    }
+    if (!IsRenderingSceneLayer()) {
+        DropSlicedItems();
+    }
+    if (complete) {
+        update();
+    } else {
+        m_sliceTimer->start();
+    }
+}
+
+void SceneWidget::DropSlicedItems()
+{
+    m_slicePhase = SlicePhase::Find;
+    m_sliceCursor = 0;
+    std::vector<ShownItem>().swap(m_sliceShown);
+    std::vector<QGraphicsItem*>().swap(m_slicedItems);
+    std::vector<GraphicsItem*>().swap(m_slicedOwnItems);
+    m_coverShown = false;
+    if (m_cover) {
+        m_cover->Release();
+    }
+}
+
+bool SceneWidget::MayFindCover(QPainter& painter) const
+{
+    // As FindCover decides.
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = painter.device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device || painter.opacity() < 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    painter.save();
+    painter.resetTransform();
+    const QTransform deviceOffset = painter.deviceTransform();
+    painter.restore();
+    return deviceOffset.type() <= QTransform::TxTranslate && deviceOffset.dx() == std::floor(deviceOffset.dx())
+        && deviceOffset.dy() == std::floor(deviceOffset.dy());
+}
+
+bool SceneWidget::RenderSlice(QPainter& painter, bool restart, double budget)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!m_itemIndex->IsUsable()) {
+        // The scene looks its items up itself: the picture is whole at once.
+        DropSlicedItems();
+        RenderScene(painter);
+        return true;
+    }
+    // As RenderScene paints a whole frame, and as the scene draws within it.
+    painter.save();
+    painter.translate(m_horizontallyReversed ? width() : 0, m_verticallyReversed ? height() : 0);
+    painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
+    const QRectF target(rect());
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.setWorldTransform(QTransform()
+                                  .translate(target.left(), target.top())
+                                  .scale(target.width() / m_viewRect.width(), target.height() / m_viewRect.height())
+                                  .translate(-m_viewRect.left(), -m_viewRect.top()),
+        true);
+    painter.save();
+    const auto restore = [&painter] {
+        painter.restore();
+        painter.restore();
+    };
+    const auto elapsed = [&start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    bool complete = false;
+    try {
+        if (restart) {
+            DropSlicedItems();
+        }
+        // Each step of a whole frame in parts: the items of the view, as
+        // RenderItemsOver finds them; the pixels they cover, as FindCover;
+        // the items painted; at least one part for each turn.
+        do {
+            switch (m_slicePhase) {
+            case SlicePhase::Find:
+                m_itemIndex->FindItems(m_viewRect, m_sliceShown);
+                m_slicedChildren = false;
+                m_sliceCursor = 0;
+                m_slicePhase = SlicePhase::Geometry;
+                break;
+            case SlicePhase::Geometry: {
+                const std::size_t end = std::min(m_sliceShown.size(), m_sliceCursor + SlicedLookupsBetweenChecks);
+                for (; m_sliceCursor < end; ++m_sliceCursor) {
+                    ShownItem& shown = m_sliceShown[m_sliceCursor];
+                    if (!m_viewRect.intersects(shown.bounds)) {
+                        continue;
+                    }
+                    if (shown.graphicsItem && shown.graphicsItem->IsGeometryDeferred()) {
+                        shown.graphicsItem->EnsureGeometry();
+                        shown.bounds = SceneWidgetItemIndex::GetLookupBounds(*shown.item);
+                        if (!m_viewRect.intersects(shown.bounds)) {
+                            continue;
+                        }
+                    }
+                    if (!shown.graphicsItem || shown.graphicsItem->MayPaintOver(m_viewRect)) {
+                        m_slicedItems.push_back(shown.item);
+                        m_slicedOwnItems.push_back(const_cast<GraphicsItem*>(shown.graphicsItem));
+                        m_slicedChildren = m_slicedChildren || shown.item->parentItem();
+                    }
+                }
+                if (m_sliceCursor >= m_sliceShown.size()) {
+                    std::vector<ShownItem>().swap(m_sliceShown);
+                    ++m_coverFrame;
+                    m_coverShown = false;
+                    m_opaquePixels.clear();
+                    m_opaquePlaces.clear();
+                    m_sliceLastOpaque = 0;
+                    m_sliceCursor = 0;
+                    m_slicePhase = MayFindCover(painter) ? SlicePhase::Opaque : SlicePhase::Background;
+                }
+                break;
+            }
+            case SlicePhase::Opaque: {
+                const std::size_t end = std::min(m_slicedOwnItems.size(), m_sliceCursor + SlicedLookupsBetweenChecks);
+                for (; m_sliceCursor < end; ++m_sliceCursor) {
+                    if (GraphicsItem* item = m_slicedOwnItems[m_sliceCursor]) {
+                        const std::size_t before = m_opaquePixels.size();
+                        item->AddOpaquePixels(painter, m_opaquePixels);
+                        m_opaquePlaces.resize(m_opaquePixels.size(), static_cast<int>(m_sliceCursor));
+                        if (m_opaquePixels.size() != before) {
+                            m_sliceLastOpaque = m_sliceCursor;
+                        }
+                    }
+                }
+                if (m_sliceCursor >= m_slicedOwnItems.size()) {
+                    m_slicePhase = SlicePhase::Cover;
+                }
+                break;
+            }
+            case SlicePhase::Cover:
+                MakeCover(painter, m_slicedOwnItems, m_sliceLastOpaque);
+                m_slicePhase = SlicePhase::Background;
+                break;
+            case SlicePhase::Background:
+                std::vector<GraphicsItem*>().swap(m_slicedOwnItems);
+                // The scene draws each top-level item with its children
+                // where the first of them comes in the order.
+                if (m_slicedChildren) {
+                    std::vector<QGraphicsItem*> topLevels;
+                    std::unordered_set<QGraphicsItem*> found;
+                    for (QGraphicsItem* item : m_slicedItems) {
+                        QGraphicsItem* topLevel = item->topLevelItem();
+                        if (found.insert(topLevel).second) {
+                            topLevels.push_back(topLevel);
+                        }
+                    }
+                    m_slicedItems = std::move(topLevels);
+                }
+                SceneDrawing::DrawBackground(m_scene, painter, m_viewRect);
+                m_sliceCursor = 0;
+                m_slicePhase = SlicePhase::Items;
+                break;
+            case SlicePhase::Items: {
+                const std::size_t count =
+                    std::min<std::size_t>(SlicedItemsBetweenChecks, m_slicedItems.size() - m_sliceCursor);
+                SceneDrawing::DrawItems(m_scene, painter, m_slicedItems.data() + m_sliceCursor, static_cast<int>(count));
+                m_sliceCursor += count;
+                if (m_sliceCursor >= m_slicedItems.size()) {
+                    SceneDrawing::DrawForeground(m_scene, painter, m_viewRect);
+                    complete = true;
+                }
+                break;
+            }
+            }
+        } while (!complete && elapsed() < budget);
+        if (complete) {
+            DropSlicedItems();
+        }
+        restore();
+        return complete;
+    } catch (...) {
+        restore();
+        DropSlicedItems();
+        throw;
+    }
+}
+
+bool SceneWidget::PaintsOnScreen(const QPainter& painter) const
+{
+    if (!m_inPaintEvent) {
+        return false;
+    }
+    // The painter's device is the widget either way; its engine paints on
+    // the backing store or on the grab's pixmap.
+    QBackingStore* store = window()->backingStore();
+    const QPaintEngine* engine = painter.paintEngine();
+    return store && engine && engine->paintDevice() == store->paintDevice();
+}
+
 void SceneWidget::ClearSceneLayer()
 {
+    DropSlicedItems();
     if (m_sceneLayer) {
         m_sceneLayer->Clear();
     }
@@ -368,12 +677,18 @@ void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
         m_selectionChanges.clear();
         return;
     }
+    // The picture painted in slices starts again: the items it looked up
+    // may be gone.
+    if (IsRenderingSceneLayer()) {
+        DropSlicedItems();
+        m_sceneLayer->Invalidate(rect());
+    }
     // Many changes at once are no single selection.
     const bool selection = !m_selectionChanges.empty() && rects.size() <= MaximumSelectionChanges;
     // Without a picture to mend, the many changes of a new scale (one for
     // each item) repaint the widget once: joining thousands of areas cost
     // more than the frame.
-    if (rects.size() > MaximumSelectionChanges && !HasSceneLayerPicture()) {
+    if (rects.size() > MaximumSelectionChanges && !HasSceneLayerPicture() && !IsRenderingSceneLayer()) {
         QRectF changed;
         for (const QRectF& rect : rects) {
             changed |= rect;
@@ -505,7 +820,13 @@ void SceneWidget::UpdateTransform()
     // A scroll by whole pixels keeps the picture of the scene, moved.
     const bool scrolled = sameScale && m_sceneLayer && m_sceneLayer->Scroll(m_transform);
     if (!scrolled) {
-        ClearSceneLayer();
+        // The picture of the last transform may show, mapped, while the
+        // new one is painted.
+        DropSlicedItems();
+        m_geometryCursor = 0;
+        if (m_sceneLayer) {
+            m_sceneLayer->ClearKeepingPreview();
+        }
         // The whole widget is painted again: the scene, told so first,
         // spares itself the notices of each item whose geometry changes
         // now, which it would gather one by one.
@@ -846,7 +1167,14 @@ void SceneWidget::leaveEvent(QEvent* event)
 
 void SceneWidget::paintEvent(QPaintEvent* /*event*/)
 {
-    RenderTo(this);
+    m_inPaintEvent = true;
+    try {
+        RenderTo(this);
+    } catch (...) {
+        m_inPaintEvent = false;
+        throw;
+    }
+    m_inPaintEvent = false;
 }
 
 void SceneWidget::hideEvent(QHideEvent* event)
@@ -854,6 +1182,7 @@ void SceneWidget::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     // A view out of sight holds no pictures of its scene; shown again, it
     // paints straight once and keeps the picture of the next frame.
+    DropSlicedItems();
     if (m_sceneLayer) {
         m_sceneLayer->Release();
     }
@@ -892,22 +1221,36 @@ void SceneWidget::Render(QPainter& painter)
     m_shownItems.clear();
     // Before the scene tells its changes: labels that show or give way now
     // are painted again in the kept picture.
-    if (m_viewRect.isValid()) {
+    const bool kept = m_viewRect.isValid() && m_sceneLayer && !m_printing;
+    // Only a frame on the screen may show a preview while the picture is
+    // painted in slices; a grab, an export or a print is whole.
+    const bool progressive = kept && PaintsOnScreen(painter);
+    // A frame that shows the preview reads no label: the slices decide
+    // them first.
+    if (m_viewRect.isValid()
+        && !(progressive
+            && m_sceneLayer->WillShowPreview(painter, size(), m_transform, m_backgroundBrush.isOpaque()))) {
         m_labelCrowding->Refresh(m_transform);
     }
-    if (m_viewRect.isValid() && m_sceneLayer && !m_printing) {
+    if (kept) {
         // Changes the scene has not told yet would not clear the picture:
         // the scene tells them now.
         QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
         const auto scene = [this](QPainter& layerPainter, const QRect* area) { RenderScene(layerPainter, area); };
+        const SceneLayerCache::RenderSlice slice = [this](QPainter& layerPainter, bool restart, double budget) {
+            return RenderSlice(layerPainter, restart, budget);
+        };
         if (m_backgroundBrush.isOpaque()) {
             m_sceneLayer->PaintOver(
                 painter, size(), m_transform,
                 [this, &widgetRect](QPainter& backgroundPainter) { DrawBackground(backgroundPainter, widgetRect); },
-                scene);
+                scene, &slice, progressive);
         } else {
             DrawBackground(painter, widgetRect);
-            m_sceneLayer->Paint(painter, size(), m_transform, scene);
+            m_sceneLayer->Paint(painter, size(), m_transform, scene, &slice, progressive);
+        }
+        if (m_sceneLayer->IsRendering()) {
+            m_sliceTimer->start();
         }
     } else {
         DrawBackground(painter, widgetRect);
@@ -1030,18 +1373,7 @@ void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>&
     // Only where the items paint onto the device's pixels moved by whole
     // pixels at most, as the pixels they tell are, after the painter's own
     // transform is reset as they reset it.
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = painter.device();
-    if (!engine || engine->type() != QPaintEngine::Raster || !device || painter.opacity() < 1.0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
-        return;
-    }
-    painter.save();
-    painter.resetTransform();
-    const QTransform deviceOffset = painter.deviceTransform();
-    painter.restore();
-    if (deviceOffset.type() > QTransform::TxTranslate || deviceOffset.dx() != std::floor(deviceOffset.dx())
-        || deviceOffset.dy() != std::floor(deviceOffset.dy())) {
+    if (!MayFindCover(painter)) {
         return;
     }
     std::size_t last = 0;
@@ -1059,12 +1391,18 @@ void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>&
             }
         }
     }
+    MakeCover(painter, items, last);
+}
+
+void SceneWidget::MakeCover(const QPainter& painter, const std::vector<GraphicsItem*>& items, std::size_t last)
+{
     if (m_opaquePixels.empty() || last == 0) {
         return;
     }
     if (!m_cover) {
         m_cover = std::make_unique<PixelCover>();
     }
+    const QPaintDevice* device = painter.device();
     const QRect paintable = GetPaintableBounds(painter).toAlignedRect() & QRect(0, 0, device->width(), device->height());
     m_cover->Reset(paintable);
     for (std::size_t index = 0; index < m_opaquePixels.size(); ++index) {

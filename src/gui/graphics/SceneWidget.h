@@ -23,6 +23,7 @@
 
 class QGraphicsScene;
 class QMouseEvent;
+class QTimer;
 
 namespace hl::gui {
 
@@ -79,6 +80,16 @@ public:
     bool KeepsSceneLayer() const { return m_sceneLayer != nullptr; }
     // Whether the next unchanged frame blits the kept picture.
     bool HasSceneLayerPicture() const;
+    // Whether the kept picture is being painted in slices over the turns of
+    // the event loop, while the frames on the screen show the picture of
+    // the last transform mapped to the new one.
+    bool IsRenderingSceneLayer() const;
+    // Paints the rest of such a picture now and updates the widget.
+    void FinishSceneLayer();
+    // A picture whose last whole paint took less than smallRender
+    // milliseconds is painted whole after a zoom; slices take about slice
+    // milliseconds each.
+    void SetSceneLayerSlicing(double slice, double smallRender);
     // The labels that give way to each other in this widget, decided
     // before each frame.
     LabelCrowding& GetLabelCrowding() const { return *m_labelCrowding; }
@@ -191,7 +202,24 @@ private:
     // Of the items a part of a frame paints, in their order: the pixels
     // the later ones cover, for the earlier ones.
     void FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items);
+    // Whether the painter paints where FindCover finds a cover.
+    bool MayFindCover(QPainter& painter) const;
+    // The cover of m_opaquePixels for the items, the last of them with
+    // opaque pixels at last.
+    void MakeCover(const QPainter& painter, const std::vector<GraphicsItem*>& items, std::size_t last);
     void ClearSceneLayer();
+    // Paints slices of the kept picture for about budget milliseconds.
+    void ContinueSceneLayer(double budget);
+    // A slice of the whole picture: the items of the view in the order of
+    // a whole frame, from the first after restart (looked up again then),
+    // painted as a whole frame paints them, for about budget milliseconds;
+    // true when they are all painted.
+    bool RenderSlice(QPainter& painter, bool restart, double budget);
+    // The items looked up for the slices go, and the cover found for them.
+    void DropSlicedItems();
+    // Whether the frame painted goes to the window's backing store, as a
+    // paint event on the screen does, rather than into a grab or export.
+    bool PaintsOnScreen(const QPainter& painter) const;
 
     QRectF m_viewRect;
     QRectF m_defaultViewRect;
@@ -230,6 +258,25 @@ private:
     std::uint64_t m_scaleEpoch = 0;
     bool m_updatingItems = false;
     std::unique_ptr<SceneLayerCache> m_sceneLayer;
+    // Starts the next slice of the kept picture at the next turn of the
+    // event loop; a child of the widget.
+    QTimer* m_sliceTimer = nullptr;
+    bool m_inPaintEvent = false;
+    // The picture painted in slices, whose step and place in it go on at
+    // the next slice: the items found in view, those to paint in their
+    // order (then only the top-level ones) and the widget's own of them,
+    // all dropped whenever the scene changes.
+    enum class SlicePhase { Find, Geometry, Opaque, Cover, Background, Items };
+    SlicePhase m_slicePhase = SlicePhase::Find;
+    std::size_t m_sliceCursor = 0;
+    std::vector<SceneWidgetItemIndex::Found> m_sliceShown;
+    std::vector<QGraphicsItem*> m_slicedItems;
+    std::vector<GraphicsItem*> m_slicedOwnItems;
+    bool m_slicedChildren = false;
+    std::size_t m_sliceLastOpaque = 0;
+    // The next of m_items whose geometry the slices make before the labels
+    // are decided, after a new transform.
+    std::size_t m_geometryCursor = 0;
     std::unique_ptr<LabelCrowding> m_labelCrowding;
     std::unique_ptr<SceneWidgetItemIndex> m_itemIndex;
     struct SelectionChange {
