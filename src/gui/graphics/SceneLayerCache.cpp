@@ -482,6 +482,19 @@ bool SceneLayerCache::WillShowPreview(
     return changed && MayRenderInSlices(size, ratio, overBackground);
 }
 
+void SceneLayerCache::StartAnew(const QSize& size, const QTransform& transform, double ratio, bool overBackground)
+{
+    m_hasPicture = false;
+    m_backgroundShift = QPoint();
+    m_stale.clear();
+    m_stalePixels = 0.0;
+    m_valid = true;
+    m_size = size;
+    m_transform = transform;
+    m_pixelRatio = ratio;
+    m_overBackground = overBackground;
+}
+
 SceneLayerCache::Use SceneLayerCache::Prepare(
     const QPainter& painter, const QSize& size, const QTransform& transform, bool overBackground, bool progressive)
 {
@@ -503,15 +516,7 @@ SceneLayerCache::Use SceneLayerCache::Prepare(
         CancelRender();
     }
     if (changed && progressive && MayRenderInSlices(size, ratio, overBackground)) {
-        m_hasPicture = false;
-        m_backgroundShift = QPoint();
-        m_stale.clear();
-        m_stalePixels = 0.0;
-        m_valid = true;
-        m_size = size;
-        m_transform = transform;
-        m_pixelRatio = ratio;
-        m_overBackground = overBackground;
+        StartAnew(size, transform, ratio, overBackground);
         BeginRender(painter);
         return Use::Preview;
     }
@@ -519,15 +524,7 @@ SceneLayerCache::Use SceneLayerCache::Prepare(
         // Painted straight once; the next paint of the same makes the
         // picture.
         m_preview = QImage();
-        m_hasPicture = false;
-        m_backgroundShift = QPoint();
-        m_stale.clear();
-        m_stalePixels = 0.0;
-        m_valid = true;
-        m_size = size;
-        m_transform = transform;
-        m_pixelRatio = ratio;
-        m_overBackground = overBackground;
+        StartAnew(size, transform, ratio, overBackground);
         return Use::Straight;
     }
     if (m_hasPicture) {

@@ -161,6 +161,8 @@ private:
     // Whether a paint at the size may show the preview while the picture is
     // painted in slices.
     bool MayRenderInSlices(const QSize& size, double ratio, bool overBackground) const;
+    // No picture yet, for a paint of the size and transform.
+    void StartAnew(const QSize& size, const QTransform& transform, double ratio, bool overBackground);
     // The picture to paint in slices: sized for the widget, a painter open
     // on it with the state of painter.
     void BeginRender(const QPainter& painter);

@@ -539,17 +539,7 @@ bool SceneWidget::RenderSlice(QPainter& painter, bool restart, double budget)
                 const std::size_t end = std::min(m_sliceShown.size(), m_sliceCursor + SlicedLookupsBetweenChecks);
                 for (; m_sliceCursor < end; ++m_sliceCursor) {
                     ShownItem& shown = m_sliceShown[m_sliceCursor];
-                    if (!m_viewRect.intersects(shown.bounds)) {
-                        continue;
-                    }
-                    if (shown.graphicsItem && shown.graphicsItem->IsGeometryDeferred()) {
-                        shown.graphicsItem->EnsureGeometry();
-                        shown.bounds = SceneWidgetItemIndex::GetLookupBounds(*shown.item);
-                        if (!m_viewRect.intersects(shown.bounds)) {
-                            continue;
-                        }
-                    }
-                    if (!shown.graphicsItem || shown.graphicsItem->MayPaintOver(m_viewRect)) {
+                    if (MayPaintOver(shown, m_viewRect)) {
                         m_slicedItems.push_back(shown.item);
                         m_slicedOwnItems.push_back(const_cast<GraphicsItem*>(shown.graphicsItem));
                         m_slicedChildren = m_slicedChildren || shown.item->parentItem();
@@ -1320,6 +1310,23 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
     painter.restore();
 }
 
+bool SceneWidget::MayPaintOver(ShownItem& shown, const QRectF& area)
+{
+    if (!area.intersects(shown.bounds)) {
+        return false;
+    }
+    // Found by the bounds it stood in with since a new scale: now that it
+    // may be painted, its own.
+    if (shown.graphicsItem && shown.graphicsItem->IsGeometryDeferred()) {
+        shown.graphicsItem->EnsureGeometry();
+        shown.bounds = SceneWidgetItemIndex::GetLookupBounds(*shown.item);
+        if (!area.intersects(shown.bounds)) {
+            return false;
+        }
+    }
+    return !shown.graphicsItem || shown.graphicsItem->MayPaintOver(area);
+}
+
 void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool clip)
 {
     // The index finds the items over a part of the view for themselves: a
@@ -1339,19 +1346,7 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
     std::vector<QGraphicsItem*> items;
     std::vector<GraphicsItem*> ownItems;
     for (ShownItem& shown : m_shownItems) {
-        if (!source.intersects(shown.bounds)) {
-            continue;
-        }
-        // Found by the bounds it stood in with since a new scale: now that
-        // it may be painted, its own.
-        if (shown.graphicsItem && shown.graphicsItem->IsGeometryDeferred()) {
-            shown.graphicsItem->EnsureGeometry();
-            shown.bounds = SceneWidgetItemIndex::GetLookupBounds(*shown.item);
-            if (!source.intersects(shown.bounds)) {
-                continue;
-            }
-        }
-        if (!shown.graphicsItem || shown.graphicsItem->MayPaintOver(source)) {
+        if (MayPaintOver(shown, source)) {
             items.push_back(shown.item);
             ownItems.push_back(const_cast<GraphicsItem*>(shown.graphicsItem));
         }

@@ -289,6 +289,8 @@ private:
     // The items in view and their bounds in the scene, looked up once for
     // the areas of a frame painted in parts.
     using ShownItem = SceneWidgetItemIndex::Found;
+    // Whether the item found in view paints over area (scene units).
+    static bool MayPaintOver(ShownItem& shown, const QRectF& area);
     std::vector<ShownItem> m_shownItems;
     bool m_shownItemsFound = false;
     // Of the items of the part of a frame being painted, while it is, and
