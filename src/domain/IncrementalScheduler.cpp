@@ -307,6 +307,9 @@ public:
     // Ids whose tasks were destroyed since the graph was made; their
     // places in the order hold no task.
     std::size_t removedCount = 0;
+    // The links worked out leaf by leaf before the whole run: while no
+    // other one is, every bound follows from the extreme bases alone.
+    std::uint64_t leafByLeaf = 0;
 
     // How often each date is a start or finish of the first pass: the
     // project's finish is the latest of them.
@@ -666,6 +669,7 @@ void IncrementalScheduler::ScheduleWhole(Project& project)
     m_memory.reset();
     auto memory = std::make_unique<Memory>();
     WholeRunTrace trace;
+    memory->leafByLeaf = LinkBaseMemo::LeafByLeafCount();
     memory->graph = Scheduler::ScheduleWholeProject(project, &memory->order, &trace);
     m_lastRun = {true, memory->order.size(), memory->order.size()};
     if (memory->graph == nullptr) {
@@ -948,11 +952,22 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     // What every pass reads of the sum tasks' leaves, kept from run to
     // run: the edited leaves are reported first, then each change the run
     // makes, as it makes it.
-    if (memory.extremes == nullptr || !memory.extremes->IsOf(graph)) {
+    // By the position of an edited task, which extremes above it the edit
+    // left as the last run had them, level by level; none when the
+    // extremes are made anew.
+    std::unordered_map<Position, std::vector<std::uint16_t>> editSteady;
+    const bool fresh = memory.extremes == nullptr || !memory.extremes->IsOf(graph);
+    if (fresh) {
         memory.extremes = std::make_unique<LeafExtremes>(graph, memory);
-    } else {
-        for (const std::size_t id : changedTasks) {
-            memory.extremes->Moved(*tasks[id]);
+    }
+    for (const std::size_t id : changedTasks) {
+        std::vector<std::uint16_t>& steady = editSteady[memory.positions[id]];
+        if (fresh) {
+            continue;
+        }
+        memory.extremes->Moved(*tasks[id]);
+        for (std::uint32_t up = graph.GetAboveId(id); up != TaskGraph::NoTaskId; up = graph.GetAboveId(up)) {
+            steady.push_back(memory.extremes->SteadyAt(steady.size()));
         }
     }
     LeafExtremes& extremes = *memory.extremes;
@@ -1022,6 +1037,59 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             originsOf(dependency->successor(), [&](Position position) { queue.Push(position); });
         }
     };
+    // The leaves after a task just placed and reported: by its own links
+    // when asked, and by the links of each sum task above it whose extremes
+    // of the slots given, at the end the link counts from, the report may
+    // have moved, or the edit did for an edited task. A leaf that holds no
+    // extreme of a sum task passes nothing on through its links. Only
+    // while every bound follows from the extremes, and the root task,
+    // which no level reaches, has no links.
+    const bool reachByExtremes = LinkBaseMemo::LeafByLeafCount() == memory.leafByLeaf
+        && graph.GetOwnSuccessorLinks(project.rootTask()).links.dependencies.empty();
+    const auto queueReached = [&](Queue& queue, Position position, bool own, std::uint16_t startSlots,
+                                  std::uint16_t finishSlots) {
+        const Task& task = *order[position];
+        const auto push = [&](TaskGraph::TaskList origins) {
+            for (const std::uint32_t id : graph.GetOriginIds(origins)) {
+                queue.Push(memory.positions[id]);
+            }
+        };
+        if (own) {
+            for (const TaskGraph::TaskList origins : graph.GetOwnSuccessorLinks(&task).links.otherOrigins) {
+                push(origins);
+            }
+        }
+        const auto edited = editSteady.find(position);
+        std::size_t level = 0;
+        for (std::uint32_t up = graph.GetAboveId(idAt(position)); up != TaskGraph::NoTaskId;
+             up = graph.GetAboveId(up), ++level) {
+            std::uint16_t steady = extremes.SteadyAt(level);
+            if (edited != editSteady.end()) {
+                steady &= level < edited->second.size() ? edited->second[level] : std::uint16_t(0);
+            }
+            const bool startMoved = (startSlots & ~steady) != 0;
+            const bool finishMoved = (finishSlots & ~steady) != 0;
+            if (!startMoved && !finishMoved) {
+                continue;
+            }
+            const TaskGraph::Links links = graph.GetOwnSuccessorLinks(&graph.GetTask(up)).links;
+            for (std::size_t k = 0; k < links.dependencies.size(); ++k) {
+                if (startMoved && finishMoved) {
+                    push(links.otherOrigins[k]);
+                    continue;
+                }
+                const DependencyType type = links.dependencies[k]->type();
+                const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
+                if (fromStart ? startMoved : finishMoved) {
+                    push(links.otherOrigins[k]);
+                }
+            }
+        }
+    };
+    constexpr std::uint16_t CurrentStart
+        = LeafExtremes::SlotBit(LeafExtremes::Current, true) | LeafExtremes::SlotBit(LeafExtremes::Early, true);
+    constexpr std::uint16_t CurrentFinish
+        = LeafExtremes::SlotBit(LeafExtremes::Current, false) | LeafExtremes::SlotBit(LeafExtremes::Early, false);
     const auto queuePredecessors = [&](Queue& queue, const Task& task) {
         for (const Dependency* dependency : graph.GetPredecessorDependencies(&task)) {
             originsOf(dependency->GetPredecessor(), [&](Position position) { queue.Push(position); });
@@ -1194,7 +1262,10 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             } else {
                 while (!forward.IsEmpty()) {
                     const Position position = forward.Pop();
-                    if (placeFirst(position) || seeds[position]) {
+                    const bool own = placeFirst(position) || seeds[position];
+                    if (reachByExtremes) {
+                        queueReached(forward, position, own, CurrentStart, CurrentFinish);
+                    } else if (own) {
                         queueSuccessors(forward, taskAt(position));
                     }
                 }
@@ -1258,9 +1329,17 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 const bool changed = !(now == memory.firstPlaces[id]);
                 memory.SetFirstPlace(id, now);
                 extremes.Moved(task);
+                if (reachByExtremes) {
+                    // The first places count from the first places alone.
+                    queueReached(first, position, changed || seeds[position],
+                        LeafExtremes::SlotBit(LeafExtremes::FirstPass, true),
+                        LeafExtremes::SlotBit(LeafExtremes::FirstPass, false));
+                }
                 if (changed || seeds[position]) {
                     firstChanged.push_back(position);
-                    queueSuccessors(first, task);
+                    if (!reachByExtremes) {
+                        queueSuccessors(first, task);
+                    }
                 } else if (const SavedDates& was = before[savedAt[position]];
                            task.earlyStart() != was.early || task.earliestFreeStart() != was.earliestFree) {
                     // Its early dates count from its predecessors' now.
@@ -1326,12 +1405,22 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 final.Push(memory.positions[id]);
             }
             // A task whose first place and target stayed keeps its place
-            // unless a predecessor's changes, which reach it below.
+            // unless a predecessor's changes, which reach it below. Those
+            // to be placed again hold their dates from before the run till
+            // then, so that each placement moves the extremes from there.
             for (const Position position : firstTouched) {
+                const SavedDates& was = before[savedAt[position]];
                 if (!final.Contains(position)) {
-                    PutBack(before[savedAt[position]]);
-                    extremes.Moved(taskAt(position));
+                    PutBack(was);
+                } else if (reachByExtremes) {
+                    Task& task = taskAt(position);
+                    task.RestoreTiming(was.timing.start, was.timing.finish, was.timing.duration);
+                    task.SetEarlyStart(was.early);
+                    task.SetEarliestFreeStart(was.earliestFree);
+                } else {
+                    continue;
                 }
+                extremes.Moved(taskAt(position));
             }
             const auto beyondFinish = [&](const date::Date& date) { return date.IsValid() && memory.finish < date; };
             const LinkBaseMemo memo(memory.memoTables);
@@ -1358,14 +1447,17 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                     return giveUp();
                 }
                 const SavedDates& was = before[savedAt[position]];
-                if (!(FirstPlaceOf(task) == was.timing) || task.earlyStart() != was.early
-                    || task.earliestFreeStart() != was.earliestFree) {
+                const bool changed = !(FirstPlaceOf(task) == was.timing) || task.earlyStart() != was.early
+                    || task.earliestFreeStart() != was.earliestFree;
+                if (changed) {
                     finalChanged.push_back(position);
-                    queueSuccessors(final, task);
-                } else if (seeds[position]) {
-                    // The edit itself may have moved the seed's dates, as a
-                    // new duration or calendar moves its finish: the tasks
-                    // after it were placed from the dates it had before.
+                }
+                // The edit itself may have moved the seed's dates, as a new
+                // duration or calendar moves its finish: the tasks after it
+                // were placed from the dates it had before.
+                if (reachByExtremes) {
+                    queueReached(final, position, changed || seeds[position], CurrentStart, CurrentFinish);
+                } else if (changed || seeds[position]) {
                     queueSuccessors(final, task);
                 }
             }
