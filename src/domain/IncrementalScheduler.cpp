@@ -1086,6 +1086,51 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
         }
     };
+    // The leaves before a task just reported, as queueReached finds those
+    // after it: by its own links that bind an end given, and by the links
+    // into each sum task above it, at an end given, whose extremes of the
+    // slots given the report or the edit may have moved.
+    const auto queueReachedBefore = [&](Queue& queue, Position position, bool ownStart, bool ownFinish,
+                                        std::uint16_t startSlots, std::uint16_t finishSlots) {
+        if (!ownStart && !ownFinish) {
+            return;
+        }
+        const auto push = [&](TaskGraph::TaskList origins) {
+            for (const std::uint32_t id : graph.GetOriginIds(origins)) {
+                queue.Push(memory.positions[id]);
+            }
+        };
+        // Pushes the other ends of the links that bind a moved end.
+        const auto pushBinding = [&](const TaskGraph::Links& links, bool startMoved, bool finishMoved) {
+            for (std::size_t k = 0; k < links.dependencies.size(); ++k) {
+                if (!(startMoved && finishMoved)) {
+                    const DependencyType type = links.dependencies[k]->type();
+                    const bool toStart = type == DependencyType::FinishStart || type == DependencyType::StartStart;
+                    if (!(toStart ? startMoved : finishMoved)) {
+                        continue;
+                    }
+                }
+                push(links.otherOrigins[k]);
+            }
+        };
+        pushBinding(graph.GetOwnPredecessorLinks(order[position]).links, ownStart, ownFinish);
+        const auto edited = editSteady.find(position);
+        std::size_t level = 0;
+        for (std::uint32_t up = graph.GetAboveId(idAt(position)); up != TaskGraph::NoTaskId;
+             up = graph.GetAboveId(up), ++level) {
+            std::uint16_t steady = extremes.SteadyAt(level);
+            if (edited != editSteady.end()) {
+                steady &= level < edited->second.size() ? edited->second[level] : std::uint16_t(0);
+            }
+            const bool startMoved = ownStart && (startSlots & ~steady) != 0;
+            const bool finishMoved = ownFinish && (finishSlots & ~steady) != 0;
+            if (startMoved || finishMoved) {
+                pushBinding(graph.GetOwnPredecessorLinks(&graph.GetTask(up)).links, startMoved, finishMoved);
+            }
+        }
+    };
+    constexpr std::uint16_t LateStart = LeafExtremes::SlotBit(LeafExtremes::Late, true);
+    constexpr std::uint16_t LateFinish = LeafExtremes::SlotBit(LeafExtremes::Late, false);
     constexpr std::uint16_t CurrentStart
         = LeafExtremes::SlotBit(LeafExtremes::Current, true) | LeafExtremes::SlotBit(LeafExtremes::Early, true);
     constexpr std::uint16_t CurrentFinish
@@ -1099,15 +1144,19 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     // now, start and finish, through the links that bind the end that
     // moved; a link counts from the other end when its own is unset.
     using Ends = std::pair<date::Date, date::Date>;
-    const auto queueBeforeShifted = [&](Queue& queue, const Task& task, const Ends& was, const Ends& now) {
+    // Whether the start and the finish a link counts from moved.
+    const auto shifted = [](const Ends& was, const Ends& now) {
         const auto either = [](const date::Date& first, const date::Date& second) {
             return first.IsValid() ? first : second;
         };
         const auto same = [](const date::Date& a, const date::Date& b) {
             return a.IsValid() == b.IsValid() && (!a.IsValid() || a == b);
         };
-        const bool startShifted = !same(either(was.first, was.second), either(now.first, now.second));
-        const bool finishShifted = !same(either(was.second, was.first), either(now.second, now.first));
+        return std::pair {!same(either(was.first, was.second), either(now.first, now.second)),
+            !same(either(was.second, was.first), either(now.second, now.first))};
+    };
+    const auto queueBeforeShifted = [&](Queue& queue, const Task& task, const Ends& was, const Ends& now) {
+        const auto [startShifted, finishShifted] = shifted(was, now);
         if (!startShifted && !finishShifted) {
             return;
         }
@@ -1217,9 +1266,20 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 const date::Date wasFinish = was.late.IsValid() && was.duration.IsValid()
                     ? was.calendar->AddWorkTime(was.late, was.duration, date::WorkTimeType::EndOfWork)
                     : was.late;
-                queueBeforeShifted(backward, task, {was.late, wasFinish}, {task.lateStart(), task.GetLateFinish()});
+                const Ends wasEnds {was.late, wasFinish};
+                const Ends nowEnds {task.lateStart(), task.GetLateFinish()};
+                if (reachByExtremes) {
+                    const auto [startShifted, finishShifted] = shifted(wasEnds, nowEnds);
+                    queueReachedBefore(backward, position, startShifted, finishShifted, LateStart, LateFinish);
+                } else {
+                    queueBeforeShifted(backward, task, wasEnds, nowEnds);
+                }
             } else if (task.lateStart() != late) {
-                queuePredecessors(backward, task);
+                if (reachByExtremes) {
+                    queueReachedBefore(backward, position, true, true, LateStart, LateFinish);
+                } else {
+                    queuePredecessors(backward, task);
+                }
             }
         }
     };
@@ -1510,7 +1570,12 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 Task& task = taskAt(position);
                 const date::Date late = task.lateStart();
                 lateDates(position);
-                if (task.lateStart() != late) {
+                if (task.lateStart() == late) {
+                    continue;
+                }
+                if (reachByExtremes) {
+                    queueReachedBefore(again, position, true, true, LateStart, LateFinish);
+                } else {
                     queuePredecessors(again, task);
                 }
             }

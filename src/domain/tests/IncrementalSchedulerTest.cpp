@@ -550,56 +550,67 @@ TEST(IncrementalScheduling, AnEditPlacesOnlyTheTasksItReaches)
 TEST(IncrementalScheduling, ALeafShortOfItsSumTasksFinishMovesNothingAfterIt)
 {
     // The link out of a sum task counts from the latest finish among its
-    // leaves: a leaf that stays short of it passes nothing on, one that
-    // goes past it moves every task after the sum task. With and without a
-    // task as late as possible, whose move the partial run replays.
+    // leaves, the link into it from the earliest late start: a leaf that
+    // stays short of them passes nothing on, one that goes past them moves
+    // every task after the sum task. With and without a task as late as
+    // possible, whose move the partial run replays.
     for (const bool late : {false, true}) {
         SCOPED_TRACE(late ? "with a late task" : "without a late task");
         Document document;
         Project& project = document.GetProject();
+        Task* before = nullptr;
         Task* longest = nullptr;
         Task* shorter = nullptr;
         std::vector<Task*> after;
         document.Edit("Plan", [&] {
             Set(project, "startTime", std::any(PlanStart));
+            before = AddTimedTask(project, 8);
             Task* group = serialization::Create<Task>(*project.rootTask());
             longest = AddTimedTask(project, 40, Constraint::AS_SOON_AS_POSSIBLE, group);
             shorter = AddTimedTask(project, 8, Constraint::AS_SOON_AS_POSSIBLE, group);
             after = AddChain(project, 4);
+            Link(*before, *group);
             Link(*group, *after[0]);
             if (late) {
                 AddTimedTask(project, 1, Constraint::AS_LATE_AS_POSSIBLE);
             }
         });
         const IncrementalScheduler& scheduler = *project.GetScheduler();
-        ASSERT_EQ(after[3]->startTime(), PlanStart + Hours(64));
+        ASSERT_EQ(after[3]->startTime(), PlanStart + Hours(72));
         // The first partial runs learn what the leaves of the sum task hold.
         for (const double hours : {10.0, 20.0}) {
             document.Edit("Lengthen", [&] { Set(*shorter, "duration", std::any(Hours(hours))); });
-            EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(40));
+            EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(48));
         }
 
         document.Edit("Lengthen more", [&] { Set(*shorter, "duration", std::any(Hours(30))); });
         EXPECT_FALSE(scheduler.GetLastRun().whole);
         EXPECT_EQ(scheduler.GetLastRun().forward, late ? 2u : 1u);
-        EXPECT_EQ(shorter->finishTime(), PlanStart + Hours(30));
-        EXPECT_EQ(shorter->lateStart(), PlanStart + Hours(10));
-        EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(40));
-        EXPECT_EQ(after[3]->startTime(), PlanStart + Hours(64));
+        // Late dates again: with a late task the leaf's alone, in two passes;
+        // without one the leaf's and, as for every task before an edited
+        // one, the task before's.
+        EXPECT_EQ(scheduler.GetLastRun().backward, 2u);
+        EXPECT_EQ(shorter->finishTime(), PlanStart + Hours(38));
+        EXPECT_EQ(shorter->lateStart(), PlanStart + Hours(18));
+        EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(48));
+        EXPECT_EQ(after[3]->startTime(), PlanStart + Hours(72));
+        EXPECT_EQ(before->lateStart(), PlanStart);
 
         document.Edit("Past the longest", [&] { Set(*shorter, "duration", std::any(Hours(50))); });
         EXPECT_FALSE(scheduler.GetLastRun().whole);
-        EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(50));
-        EXPECT_EQ(after[3]->startTime(), PlanStart + Hours(74));
-        EXPECT_EQ(longest->lateStart(), PlanStart + Hours(10));
+        EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(58));
+        EXPECT_EQ(after[3]->startTime(), PlanStart + Hours(82));
+        EXPECT_EQ(longest->lateStart(), PlanStart + Hours(18));
+        EXPECT_EQ(before->lateStart(), PlanStart);
 
         // Back short of it, the tasks after follow the longest leaf again.
         document.Edit("Shorten", [&] { Set(*shorter, "duration", std::any(Hours(20))); });
         EXPECT_FALSE(scheduler.GetLastRun().whole);
-        EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(40));
-        EXPECT_EQ(after[3]->startTime(), PlanStart + Hours(64));
-        EXPECT_EQ(longest->lateStart(), PlanStart);
-        EXPECT_EQ(shorter->lateStart(), PlanStart + Hours(20));
+        EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(48));
+        EXPECT_EQ(after[3]->startTime(), PlanStart + Hours(72));
+        EXPECT_EQ(longest->lateStart(), PlanStart + Hours(8));
+        EXPECT_EQ(shorter->lateStart(), PlanStart + Hours(28));
+        EXPECT_EQ(before->lateStart(), PlanStart);
     }
 }
 
