@@ -1086,12 +1086,12 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
         }
     };
-    // The leaves before a task just reported, as queueReached finds those
-    // after it: by its own links that bind an end given, and by the links
-    // into each sum task above it, at an end given, whose extremes of the
-    // slots given the report or the edit may have moved.
+    // The leaves before a task, as queueReached finds those after it: by
+    // its own links that bind an end given, and by the links into each sum
+    // task above it, at an end given, whose extremes of the slots given the
+    // edit or the changes steadyAt tells of (by level) may have moved.
     const auto queueReachedBefore = [&](Queue& queue, Position position, bool ownStart, bool ownFinish,
-                                        std::uint16_t startSlots, std::uint16_t finishSlots) {
+                                        std::uint16_t startSlots, std::uint16_t finishSlots, const auto& steadyAt) {
         if (!ownStart && !ownFinish) {
             return;
         }
@@ -1118,7 +1118,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         std::size_t level = 0;
         for (std::uint32_t up = graph.GetAboveId(idAt(position)); up != TaskGraph::NoTaskId;
              up = graph.GetAboveId(up), ++level) {
-            std::uint16_t steady = extremes.SteadyAt(level);
+            std::uint16_t steady = steadyAt(level);
             if (edited != editSteady.end()) {
                 steady &= level < edited->second.size() ? edited->second[level] : std::uint16_t(0);
             }
@@ -1129,8 +1129,34 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
         }
     };
+    // What the last report left alone.
+    const auto lastReport = [&](std::size_t level) { return extremes.SteadyAt(level); };
+    // By the position of a task that the last pass placed again, which
+    // extremes above it that placement left alone, level by level.
+    std::unordered_map<Position, std::vector<std::uint16_t>> placedSteady;
+    const auto keepSteady = [&](Position position) {
+        std::vector<std::uint16_t>& steady = placedSteady[position];
+        steady.clear();
+        for (std::uint32_t up = graph.GetAboveId(idAt(position)); up != TaskGraph::NoTaskId; up = graph.GetAboveId(up)) {
+            steady.push_back(extremes.SteadyAt(steady.size()));
+        }
+    };
+    // What the last pass's placement of the task left alone: everything
+    // when it did not place it.
+    const auto placedAt = [&](Position position) {
+        const auto found = placedSteady.find(position);
+        const std::vector<std::uint16_t>* steady = found != placedSteady.end() ? &found->second : nullptr;
+        return [steady](std::size_t level) {
+            if (steady == nullptr) {
+                return LeafExtremes::AllSlots;
+            }
+            return level < steady->size() ? (*steady)[level] : std::uint16_t(0);
+        };
+    };
     constexpr std::uint16_t LateStart = LeafExtremes::SlotBit(LeafExtremes::Late, true);
     constexpr std::uint16_t LateFinish = LeafExtremes::SlotBit(LeafExtremes::Late, false);
+    constexpr std::uint16_t CurrentLateStart = LeafExtremes::SlotBit(LeafExtremes::CurrentLate, true);
+    constexpr std::uint16_t CurrentLateFinish = LeafExtremes::SlotBit(LeafExtremes::CurrentLate, false);
     constexpr std::uint16_t CurrentStart
         = LeafExtremes::SlotBit(LeafExtremes::Current, true) | LeafExtremes::SlotBit(LeafExtremes::Early, true);
     constexpr std::uint16_t CurrentFinish
@@ -1270,13 +1296,13 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 const Ends nowEnds {task.lateStart(), task.GetLateFinish()};
                 if (reachByExtremes) {
                     const auto [startShifted, finishShifted] = shifted(wasEnds, nowEnds);
-                    queueReachedBefore(backward, position, startShifted, finishShifted, LateStart, LateFinish);
+                    queueReachedBefore(backward, position, startShifted, finishShifted, LateStart, LateFinish, lastReport);
                 } else {
                     queueBeforeShifted(backward, task, wasEnds, nowEnds);
                 }
             } else if (task.lateStart() != late) {
                 if (reachByExtremes) {
-                    queueReachedBefore(backward, position, true, true, LateStart, LateFinish);
+                    queueReachedBefore(backward, position, true, true, LateStart, LateFinish, lastReport);
                 } else {
                     queuePredecessors(backward, task);
                 }
@@ -1517,6 +1543,9 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 // were placed from the dates it had before.
                 if (reachByExtremes) {
                     queueReached(final, position, changed || seeds[position], CurrentStart, CurrentFinish);
+                    if (changed || seeds[position]) {
+                        keepSteady(position);
+                    }
                 } else if (changed || seeds[position]) {
                     queueSuccessors(final, task);
                 }
@@ -1550,7 +1579,17 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                         queuePredecessors(again, task);
                         continue;
                     }
-                    queueBeforeShifted(again, task, {was.start, was.finish}, {task.startTime(), task.finishTime()});
+                    const Ends wasEnds {was.start, was.finish};
+                    const Ends nowEnds {task.startTime(), task.finishTime()};
+                    if (reachByExtremes) {
+                        // The edit and the last placement moved its dates
+                        // since the last run.
+                        const auto [startShifted, finishShifted] = shifted(wasEnds, nowEnds);
+                        queueReachedBefore(again, position, startShifted, finishShifted, CurrentLateStart,
+                            CurrentLateFinish, placedAt(position));
+                    } else {
+                        queueBeforeShifted(again, task, wasEnds, nowEnds);
+                    }
                 }
                 for (const Position position : lateChanged) {
                     again.Push(position);
@@ -1561,8 +1600,15 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
             for (const Position position : finalChanged) {
                 const FirstPlace& was = before[savedAt[position]].timing;
-                queueBeforeShifted(
-                    again, taskAt(position), {was.start, was.finish}, {taskAt(position).startTime(), taskAt(position).finishTime()});
+                const Ends wasEnds {was.start, was.finish};
+                const Ends nowEnds {taskAt(position).startTime(), taskAt(position).finishTime()};
+                if (reachByExtremes) {
+                    const auto [startShifted, finishShifted] = shifted(wasEnds, nowEnds);
+                    queueReachedBefore(again, position, startShifted, finishShifted, CurrentLateStart, CurrentLateFinish,
+                        placedAt(position));
+                } else {
+                    queueBeforeShifted(again, taskAt(position), wasEnds, nowEnds);
+                }
             }
             const LinkBaseMemo memo(memory.memoTables);
             while (!again.IsEmpty()) {
@@ -1574,7 +1620,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                     continue;
                 }
                 if (reachByExtremes) {
-                    queueReachedBefore(again, position, true, true, LateStart, LateFinish);
+                    queueReachedBefore(again, position, true, true, LateStart, LateFinish, lastReport);
                 } else {
                     queuePredecessors(again, task);
                 }
