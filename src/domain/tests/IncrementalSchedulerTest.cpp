@@ -614,6 +614,48 @@ TEST(IncrementalScheduling, ALeafShortOfItsSumTasksFinishMovesNothingAfterIt)
     }
 }
 
+TEST(IncrementalScheduling, ALeafBetweenItsSumTasksFinishesLeavesTheTaskBeforeAlone)
+{
+    // A finish-to-finish link into a sum task binds the earliest finish and
+    // the earliest late finish among its leaves: a leaf that finishes
+    // between the others gives the task before neither a new late start nor
+    // a new latest free start. With a task as late as possible the edited
+    // leaf alone gets its late dates again, in two passes.
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "with a late task" : "without a late task");
+        Document document;
+        Project& project = document.GetProject();
+        Task* before = nullptr;
+        Task* middle = nullptr;
+        document.Edit("Plan", [&] {
+            Set(project, "startTime", std::any(PlanStart));
+            before = AddTimedTask(project, 8);
+            Task* group = serialization::Create<Task>(*project.rootTask());
+            AddTimedTask(project, 2, Constraint::AS_SOON_AS_POSSIBLE, group);
+            middle = AddTimedTask(project, 10, Constraint::AS_SOON_AS_POSSIBLE, group);
+            AddTimedTask(project, 40, Constraint::AS_SOON_AS_POSSIBLE, group);
+            Link(*before, *group, DependencyType::FinishFinish);
+            Link(*group, *AddTimedTask(project, 8));
+            if (late) {
+                AddTimedTask(project, 1, Constraint::AS_LATE_AS_POSSIBLE);
+            }
+        });
+        const IncrementalScheduler& scheduler = *project.GetScheduler();
+        ASSERT_EQ(before->lateStart(), PlanStart + Hours(32));
+        ASSERT_EQ(before->latestFreeStart(), PlanStart);
+        // The first partial runs learn what the leaves of the sum task hold.
+        for (const double hours : {12.0, 14.0, 20.0}) {
+            document.Edit("Lengthen", [&] { Set(*middle, "duration", std::any(Hours(hours))); });
+            EXPECT_FALSE(scheduler.GetLastRun().whole);
+            EXPECT_EQ(middle->finishTime(), PlanStart + Hours(hours));
+            EXPECT_EQ(before->lateStart(), PlanStart + Hours(32));
+            EXPECT_EQ(before->latestFreeStart(), PlanStart);
+        }
+        EXPECT_EQ(scheduler.GetLastRun().backward, 2u);
+        EXPECT_EQ(middle->lateStart(), PlanStart + Hours(20));
+    }
+}
+
 TEST(IncrementalScheduling, TasksARollBackPutBackAreComparedAgain)
 {
     // Enough tasks apart from the chain that the next run compares only
