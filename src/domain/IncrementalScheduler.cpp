@@ -444,9 +444,57 @@ public:
         if ((lateMoveCount != 0) != lateMoved || lateRiskCount != 0) {
             return false;
         }
+        LearnExtremes();
         WatchCalendars(plan);
         changes.Watch(plan.GetStateManager().GetHistoryManager());
         return true;
+    }
+
+    // What the links of the sum tasks read of their leaves, learnt from the
+    // dates the whole run left: the first edit after it then passes on
+    // only what moves an extreme, as later ones do, instead of everything
+    // its leaf reaches. Kinds and ends the links read only, of sum tasks
+    // with links.
+    void LearnExtremes()
+    {
+        extremes = std::make_unique<LeafExtremes>(*graph, *this);
+        const auto fromStart = [](const Dependency& dependency) {
+            const DependencyType type = dependency.type();
+            return type == DependencyType::StartFinish || type == DependencyType::StartStart;
+        };
+        const auto toStart = [](const Dependency& dependency) {
+            const DependencyType type = dependency.type();
+            return type == DependencyType::FinishStart || type == DependencyType::StartStart;
+        };
+        for (std::size_t id = 0; id < tasks.size(); ++id) {
+            const Task& task = *tasks[id];
+            const TaskGraph::TaskList origins = graph->GetTimingOrigins(&task);
+            if (positions[id] != NoPosition || origins.size() <= 1) {
+                continue;
+            }
+            // A bit per end: 1 the finish, 2 the start.
+            unsigned out = 0;
+            unsigned in = 0;
+            for (const Dependency* dependency : graph->GetOwnSuccessorLinks(&task).links.dependencies) {
+                out |= fromStart(*dependency) ? 2u : 1u;
+            }
+            for (const Dependency* dependency : graph->GetOwnPredecessorLinks(&task).links.dependencies) {
+                in |= toStart(*dependency) ? 2u : 1u;
+            }
+            for (const bool atStart : {false, true}) {
+                const unsigned end = atStart ? 2u : 1u;
+                if ((out & end) != 0) {
+                    for (const LeafExtremes::Kind kind : {LeafExtremes::Current, LeafExtremes::FirstPass, LeafExtremes::Early}) {
+                        extremes->Find(kind, task, atStart, origins);
+                    }
+                }
+                if ((in & end) != 0) {
+                    for (const LeafExtremes::Kind kind : {LeafExtremes::CurrentLate, LeafExtremes::Late}) {
+                        extremes->Find(kind, task, atStart, origins);
+                    }
+                }
+            }
+        }
     }
 
     // Takes in a new leaf task without links: placed last in the order,
@@ -1301,11 +1349,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                     queueBeforeShifted(backward, task, wasEnds, nowEnds);
                 }
             } else if (task.lateStart() != late) {
-                if (reachByExtremes) {
-                    queueReachedBefore(backward, position, true, true, LateStart, LateFinish, lastReport);
-                } else {
-                    queuePredecessors(backward, task);
-                }
+                queuePredecessors(backward, task);
             }
         }
     };
@@ -1616,12 +1660,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 Task& task = taskAt(position);
                 const date::Date late = task.lateStart();
                 lateDates(position);
-                if (task.lateStart() == late) {
-                    continue;
-                }
-                if (reachByExtremes) {
-                    queueReachedBefore(again, position, true, true, LateStart, LateFinish, lastReport);
-                } else {
+                if (task.lateStart() != late) {
                     queuePredecessors(again, task);
                 }
             }

@@ -577,9 +577,12 @@ TEST(IncrementalScheduling, ALeafShortOfItsSumTasksFinishMovesNothingAfterIt)
         });
         const IncrementalScheduler& scheduler = *project.GetScheduler();
         ASSERT_EQ(after[3]->startTime(), PlanStart + Hours(72));
-        // The first partial runs learn what the leaves of the sum task hold.
+        // The whole run left what the leaves of the sum task hold: the first
+        // partial run after it places the leaf alone already.
         for (const double hours : {10.0, 20.0}) {
             document.Edit("Lengthen", [&] { Set(*shorter, "duration", std::any(Hours(hours))); });
+            EXPECT_FALSE(scheduler.GetLastRun().whole);
+            EXPECT_EQ(scheduler.GetLastRun().forward, late ? 2u : 1u);
             EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(48));
         }
 
@@ -643,7 +646,7 @@ TEST(IncrementalScheduling, ALeafBetweenItsSumTasksFinishesLeavesTheTaskBeforeAl
         const IncrementalScheduler& scheduler = *project.GetScheduler();
         ASSERT_EQ(before->lateStart(), PlanStart + Hours(32));
         ASSERT_EQ(before->latestFreeStart(), PlanStart);
-        // The first partial runs learn what the leaves of the sum task hold.
+        // The leaf between the others, longer and longer.
         for (const double hours : {12.0, 14.0, 20.0}) {
             document.Edit("Lengthen", [&] { Set(*middle, "duration", std::any(Hours(hours))); });
             EXPECT_FALSE(scheduler.GetLastRun().whole);
