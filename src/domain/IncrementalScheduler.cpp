@@ -307,6 +307,9 @@ public:
     // Ids whose tasks were destroyed since the graph was made; their
     // places in the order hold no task.
     std::size_t removedCount = 0;
+    // The links worked out leaf by leaf before the whole run: while no
+    // other one is, every bound follows from the extreme bases alone.
+    std::uint64_t leafByLeaf = 0;
 
     // How often each date is a start or finish of the first pass: the
     // project's finish is the latest of them.
@@ -441,9 +444,57 @@ public:
         if ((lateMoveCount != 0) != lateMoved || lateRiskCount != 0) {
             return false;
         }
+        LearnExtremes();
         WatchCalendars(plan);
         changes.Watch(plan.GetStateManager().GetHistoryManager());
         return true;
+    }
+
+    // What the links of the sum tasks read of their leaves, learnt from the
+    // dates the whole run left: the first edit after it then passes on
+    // only what moves an extreme, as later ones do, instead of everything
+    // its leaf reaches. Kinds and ends the links read only, of sum tasks
+    // with links.
+    void LearnExtremes()
+    {
+        extremes = std::make_unique<LeafExtremes>(*graph, *this);
+        const auto fromStart = [](const Dependency& dependency) {
+            const DependencyType type = dependency.type();
+            return type == DependencyType::StartFinish || type == DependencyType::StartStart;
+        };
+        const auto toStart = [](const Dependency& dependency) {
+            const DependencyType type = dependency.type();
+            return type == DependencyType::FinishStart || type == DependencyType::StartStart;
+        };
+        for (std::size_t id = 0; id < tasks.size(); ++id) {
+            const Task& task = *tasks[id];
+            const TaskGraph::TaskList origins = graph->GetTimingOrigins(&task);
+            if (positions[id] != NoPosition || origins.size() <= 1) {
+                continue;
+            }
+            // A bit per end: 1 the finish, 2 the start.
+            unsigned out = 0;
+            unsigned in = 0;
+            for (const Dependency* dependency : graph->GetOwnSuccessorLinks(&task).links.dependencies) {
+                out |= fromStart(*dependency) ? 2u : 1u;
+            }
+            for (const Dependency* dependency : graph->GetOwnPredecessorLinks(&task).links.dependencies) {
+                in |= toStart(*dependency) ? 2u : 1u;
+            }
+            for (const bool atStart : {false, true}) {
+                const unsigned end = atStart ? 2u : 1u;
+                if ((out & end) != 0) {
+                    for (const LeafExtremes::Kind kind : {LeafExtremes::Current, LeafExtremes::FirstPass, LeafExtremes::Early}) {
+                        extremes->Find(kind, task, atStart, origins);
+                    }
+                }
+                if ((in & end) != 0) {
+                    for (const LeafExtremes::Kind kind : {LeafExtremes::CurrentLate, LeafExtremes::Late}) {
+                        extremes->Find(kind, task, atStart, origins);
+                    }
+                }
+            }
+        }
     }
 
     // Takes in a new leaf task without links: placed last in the order,
@@ -666,6 +717,7 @@ void IncrementalScheduler::ScheduleWhole(Project& project)
     m_memory.reset();
     auto memory = std::make_unique<Memory>();
     WholeRunTrace trace;
+    memory->leafByLeaf = LinkBaseMemo::LeafByLeafCount();
     memory->graph = Scheduler::ScheduleWholeProject(project, &memory->order, &trace);
     m_lastRun = {true, memory->order.size(), memory->order.size()};
     if (memory->graph == nullptr) {
@@ -948,11 +1000,22 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     // What every pass reads of the sum tasks' leaves, kept from run to
     // run: the edited leaves are reported first, then each change the run
     // makes, as it makes it.
-    if (memory.extremes == nullptr || !memory.extremes->IsOf(graph)) {
+    // By the position of an edited task, which extremes above it the edit
+    // left as the last run had them, level by level; none when the
+    // extremes are made anew.
+    std::unordered_map<Position, std::vector<std::uint16_t>> editSteady;
+    const bool fresh = memory.extremes == nullptr || !memory.extremes->IsOf(graph);
+    if (fresh) {
         memory.extremes = std::make_unique<LeafExtremes>(graph, memory);
-    } else {
-        for (const std::size_t id : changedTasks) {
-            memory.extremes->Moved(*tasks[id]);
+    }
+    for (const std::size_t id : changedTasks) {
+        std::vector<std::uint16_t>& steady = editSteady[memory.positions[id]];
+        if (fresh) {
+            continue;
+        }
+        memory.extremes->Moved(*tasks[id]);
+        for (std::uint32_t up = graph.GetAboveId(id); up != TaskGraph::NoTaskId; up = graph.GetAboveId(up)) {
+            steady.push_back(memory.extremes->SteadyAt(steady.size()));
         }
     }
     LeafExtremes& extremes = *memory.extremes;
@@ -1022,6 +1085,130 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             originsOf(dependency->successor(), [&](Position position) { queue.Push(position); });
         }
     };
+    // The leaves after a task just placed and reported: by its own links
+    // when asked, and by the links of each sum task above it whose extremes
+    // of the slots given, at the end the link counts from, the report may
+    // have moved, or the edit did for an edited task. A leaf that holds no
+    // extreme of a sum task passes nothing on through its links. Only
+    // while every bound follows from the extremes, and the root task,
+    // which no level reaches, has no links.
+    const bool reachByExtremes = LinkBaseMemo::LeafByLeafCount() == memory.leafByLeaf
+        && graph.GetOwnSuccessorLinks(project.rootTask()).links.dependencies.empty();
+    const auto queueReached = [&](Queue& queue, Position position, bool own, std::uint16_t startSlots,
+                                  std::uint16_t finishSlots) {
+        const Task& task = *order[position];
+        const auto push = [&](TaskGraph::TaskList origins) {
+            for (const std::uint32_t id : graph.GetOriginIds(origins)) {
+                queue.Push(memory.positions[id]);
+            }
+        };
+        if (own) {
+            for (const TaskGraph::TaskList origins : graph.GetOwnSuccessorLinks(&task).links.otherOrigins) {
+                push(origins);
+            }
+        }
+        const auto edited = editSteady.find(position);
+        std::size_t level = 0;
+        for (std::uint32_t up = graph.GetAboveId(idAt(position)); up != TaskGraph::NoTaskId;
+             up = graph.GetAboveId(up), ++level) {
+            std::uint16_t steady = extremes.SteadyAt(level);
+            if (edited != editSteady.end()) {
+                steady &= level < edited->second.size() ? edited->second[level] : std::uint16_t(0);
+            }
+            const bool startMoved = (startSlots & ~steady) != 0;
+            const bool finishMoved = (finishSlots & ~steady) != 0;
+            if (!startMoved && !finishMoved) {
+                continue;
+            }
+            const TaskGraph::Links links = graph.GetOwnSuccessorLinks(&graph.GetTask(up)).links;
+            for (std::size_t k = 0; k < links.dependencies.size(); ++k) {
+                if (startMoved && finishMoved) {
+                    push(links.otherOrigins[k]);
+                    continue;
+                }
+                const DependencyType type = links.dependencies[k]->type();
+                const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
+                if (fromStart ? startMoved : finishMoved) {
+                    push(links.otherOrigins[k]);
+                }
+            }
+        }
+    };
+    // The leaves before a task, as queueReached finds those after it: by
+    // its own links that bind an end given, and by the links into each sum
+    // task above it, at an end given, whose extremes of the slots given the
+    // edit or the changes steadyAt tells of (by level) may have moved.
+    const auto queueReachedBefore = [&](Queue& queue, Position position, bool ownStart, bool ownFinish,
+                                        std::uint16_t startSlots, std::uint16_t finishSlots, const auto& steadyAt) {
+        if (!ownStart && !ownFinish) {
+            return;
+        }
+        const auto push = [&](TaskGraph::TaskList origins) {
+            for (const std::uint32_t id : graph.GetOriginIds(origins)) {
+                queue.Push(memory.positions[id]);
+            }
+        };
+        // Pushes the other ends of the links that bind a moved end.
+        const auto pushBinding = [&](const TaskGraph::Links& links, bool startMoved, bool finishMoved) {
+            for (std::size_t k = 0; k < links.dependencies.size(); ++k) {
+                if (!(startMoved && finishMoved)) {
+                    const DependencyType type = links.dependencies[k]->type();
+                    const bool toStart = type == DependencyType::FinishStart || type == DependencyType::StartStart;
+                    if (!(toStart ? startMoved : finishMoved)) {
+                        continue;
+                    }
+                }
+                push(links.otherOrigins[k]);
+            }
+        };
+        pushBinding(graph.GetOwnPredecessorLinks(order[position]).links, ownStart, ownFinish);
+        const auto edited = editSteady.find(position);
+        std::size_t level = 0;
+        for (std::uint32_t up = graph.GetAboveId(idAt(position)); up != TaskGraph::NoTaskId;
+             up = graph.GetAboveId(up), ++level) {
+            std::uint16_t steady = steadyAt(level);
+            if (edited != editSteady.end()) {
+                steady &= level < edited->second.size() ? edited->second[level] : std::uint16_t(0);
+            }
+            const bool startMoved = ownStart && (startSlots & ~steady) != 0;
+            const bool finishMoved = ownFinish && (finishSlots & ~steady) != 0;
+            if (startMoved || finishMoved) {
+                pushBinding(graph.GetOwnPredecessorLinks(&graph.GetTask(up)).links, startMoved, finishMoved);
+            }
+        }
+    };
+    // What the last report left alone.
+    const auto lastReport = [&](std::size_t level) { return extremes.SteadyAt(level); };
+    // By the position of a task that the last pass placed again, which
+    // extremes above it that placement left alone, level by level.
+    std::unordered_map<Position, std::vector<std::uint16_t>> placedSteady;
+    const auto keepSteady = [&](Position position) {
+        std::vector<std::uint16_t>& steady = placedSteady[position];
+        steady.clear();
+        for (std::uint32_t up = graph.GetAboveId(idAt(position)); up != TaskGraph::NoTaskId; up = graph.GetAboveId(up)) {
+            steady.push_back(extremes.SteadyAt(steady.size()));
+        }
+    };
+    // What the last pass's placement of the task left alone: everything
+    // when it did not place it.
+    const auto placedAt = [&](Position position) {
+        const auto found = placedSteady.find(position);
+        const std::vector<std::uint16_t>* steady = found != placedSteady.end() ? &found->second : nullptr;
+        return [steady](std::size_t level) {
+            if (steady == nullptr) {
+                return LeafExtremes::AllSlots;
+            }
+            return level < steady->size() ? (*steady)[level] : std::uint16_t(0);
+        };
+    };
+    constexpr std::uint16_t LateStart = LeafExtremes::SlotBit(LeafExtremes::Late, true);
+    constexpr std::uint16_t LateFinish = LeafExtremes::SlotBit(LeafExtremes::Late, false);
+    constexpr std::uint16_t CurrentLateStart = LeafExtremes::SlotBit(LeafExtremes::CurrentLate, true);
+    constexpr std::uint16_t CurrentLateFinish = LeafExtremes::SlotBit(LeafExtremes::CurrentLate, false);
+    constexpr std::uint16_t CurrentStart
+        = LeafExtremes::SlotBit(LeafExtremes::Current, true) | LeafExtremes::SlotBit(LeafExtremes::Early, true);
+    constexpr std::uint16_t CurrentFinish
+        = LeafExtremes::SlotBit(LeafExtremes::Current, false) | LeafExtremes::SlotBit(LeafExtremes::Early, false);
     const auto queuePredecessors = [&](Queue& queue, const Task& task) {
         for (const Dependency* dependency : graph.GetPredecessorDependencies(&task)) {
             originsOf(dependency->GetPredecessor(), [&](Position position) { queue.Push(position); });
@@ -1031,15 +1218,19 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
     // now, start and finish, through the links that bind the end that
     // moved; a link counts from the other end when its own is unset.
     using Ends = std::pair<date::Date, date::Date>;
-    const auto queueBeforeShifted = [&](Queue& queue, const Task& task, const Ends& was, const Ends& now) {
+    // Whether the start and the finish a link counts from moved.
+    const auto shifted = [](const Ends& was, const Ends& now) {
         const auto either = [](const date::Date& first, const date::Date& second) {
             return first.IsValid() ? first : second;
         };
         const auto same = [](const date::Date& a, const date::Date& b) {
             return a.IsValid() == b.IsValid() && (!a.IsValid() || a == b);
         };
-        const bool startShifted = !same(either(was.first, was.second), either(now.first, now.second));
-        const bool finishShifted = !same(either(was.second, was.first), either(now.second, now.first));
+        return std::pair {!same(either(was.first, was.second), either(now.first, now.second)),
+            !same(either(was.second, was.first), either(now.second, now.first))};
+    };
+    const auto queueBeforeShifted = [&](Queue& queue, const Task& task, const Ends& was, const Ends& now) {
+        const auto [startShifted, finishShifted] = shifted(was, now);
         if (!startShifted && !finishShifted) {
             return;
         }
@@ -1149,7 +1340,14 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 const date::Date wasFinish = was.late.IsValid() && was.duration.IsValid()
                     ? was.calendar->AddWorkTime(was.late, was.duration, date::WorkTimeType::EndOfWork)
                     : was.late;
-                queueBeforeShifted(backward, task, {was.late, wasFinish}, {task.lateStart(), task.GetLateFinish()});
+                const Ends wasEnds {was.late, wasFinish};
+                const Ends nowEnds {task.lateStart(), task.GetLateFinish()};
+                if (reachByExtremes) {
+                    const auto [startShifted, finishShifted] = shifted(wasEnds, nowEnds);
+                    queueReachedBefore(backward, position, startShifted, finishShifted, LateStart, LateFinish, lastReport);
+                } else {
+                    queueBeforeShifted(backward, task, wasEnds, nowEnds);
+                }
             } else if (task.lateStart() != late) {
                 queuePredecessors(backward, task);
             }
@@ -1194,7 +1392,10 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             } else {
                 while (!forward.IsEmpty()) {
                     const Position position = forward.Pop();
-                    if (placeFirst(position) || seeds[position]) {
+                    const bool own = placeFirst(position) || seeds[position];
+                    if (reachByExtremes) {
+                        queueReached(forward, position, own, CurrentStart, CurrentFinish);
+                    } else if (own) {
                         queueSuccessors(forward, taskAt(position));
                     }
                 }
@@ -1258,9 +1459,17 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 const bool changed = !(now == memory.firstPlaces[id]);
                 memory.SetFirstPlace(id, now);
                 extremes.Moved(task);
+                if (reachByExtremes) {
+                    // The first places count from the first places alone.
+                    queueReached(first, position, changed || seeds[position],
+                        LeafExtremes::SlotBit(LeafExtremes::FirstPass, true),
+                        LeafExtremes::SlotBit(LeafExtremes::FirstPass, false));
+                }
                 if (changed || seeds[position]) {
                     firstChanged.push_back(position);
-                    queueSuccessors(first, task);
+                    if (!reachByExtremes) {
+                        queueSuccessors(first, task);
+                    }
                 } else if (const SavedDates& was = before[savedAt[position]];
                            task.earlyStart() != was.early || task.earliestFreeStart() != was.earliestFree) {
                     // Its early dates count from its predecessors' now.
@@ -1326,12 +1535,22 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                 final.Push(memory.positions[id]);
             }
             // A task whose first place and target stayed keeps its place
-            // unless a predecessor's changes, which reach it below.
+            // unless a predecessor's changes, which reach it below. Those
+            // to be placed again hold their dates from before the run till
+            // then, so that each placement moves the extremes from there.
             for (const Position position : firstTouched) {
+                const SavedDates& was = before[savedAt[position]];
                 if (!final.Contains(position)) {
-                    PutBack(before[savedAt[position]]);
-                    extremes.Moved(taskAt(position));
+                    PutBack(was);
+                } else if (reachByExtremes) {
+                    Task& task = taskAt(position);
+                    task.RestoreTiming(was.timing.start, was.timing.finish, was.timing.duration);
+                    task.SetEarlyStart(was.early);
+                    task.SetEarliestFreeStart(was.earliestFree);
+                } else {
+                    continue;
                 }
+                extremes.Moved(taskAt(position));
             }
             const auto beyondFinish = [&](const date::Date& date) { return date.IsValid() && memory.finish < date; };
             const LinkBaseMemo memo(memory.memoTables);
@@ -1358,14 +1577,20 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                     return giveUp();
                 }
                 const SavedDates& was = before[savedAt[position]];
-                if (!(FirstPlaceOf(task) == was.timing) || task.earlyStart() != was.early
-                    || task.earliestFreeStart() != was.earliestFree) {
+                const bool changed = !(FirstPlaceOf(task) == was.timing) || task.earlyStart() != was.early
+                    || task.earliestFreeStart() != was.earliestFree;
+                if (changed) {
                     finalChanged.push_back(position);
-                    queueSuccessors(final, task);
-                } else if (seeds[position]) {
-                    // The edit itself may have moved the seed's dates, as a
-                    // new duration or calendar moves its finish: the tasks
-                    // after it were placed from the dates it had before.
+                }
+                // The edit itself may have moved the seed's dates, as a new
+                // duration or calendar moves its finish: the tasks after it
+                // were placed from the dates it had before.
+                if (reachByExtremes) {
+                    queueReached(final, position, changed || seeds[position], CurrentStart, CurrentFinish);
+                    if (changed || seeds[position]) {
+                        keepSteady(position);
+                    }
+                } else if (changed || seeds[position]) {
                     queueSuccessors(final, task);
                 }
             }
@@ -1398,7 +1623,17 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
                         queuePredecessors(again, task);
                         continue;
                     }
-                    queueBeforeShifted(again, task, {was.start, was.finish}, {task.startTime(), task.finishTime()});
+                    const Ends wasEnds {was.start, was.finish};
+                    const Ends nowEnds {task.startTime(), task.finishTime()};
+                    if (reachByExtremes) {
+                        // The edit and the last placement moved its dates
+                        // since the last run.
+                        const auto [startShifted, finishShifted] = shifted(wasEnds, nowEnds);
+                        queueReachedBefore(again, position, startShifted, finishShifted, CurrentLateStart,
+                            CurrentLateFinish, placedAt(position));
+                    } else {
+                        queueBeforeShifted(again, task, wasEnds, nowEnds);
+                    }
                 }
                 for (const Position position : lateChanged) {
                     again.Push(position);
@@ -1409,8 +1644,15 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
             }
             for (const Position position : finalChanged) {
                 const FirstPlace& was = before[savedAt[position]].timing;
-                queueBeforeShifted(
-                    again, taskAt(position), {was.start, was.finish}, {taskAt(position).startTime(), taskAt(position).finishTime()});
+                const Ends wasEnds {was.start, was.finish};
+                const Ends nowEnds {taskAt(position).startTime(), taskAt(position).finishTime()};
+                if (reachByExtremes) {
+                    const auto [startShifted, finishShifted] = shifted(wasEnds, nowEnds);
+                    queueReachedBefore(again, position, startShifted, finishShifted, CurrentLateStart, CurrentLateFinish,
+                        placedAt(position));
+                } else {
+                    queueBeforeShifted(again, taskAt(position), wasEnds, nowEnds);
+                }
             }
             const LinkBaseMemo memo(memory.memoTables);
             while (!again.IsEmpty()) {

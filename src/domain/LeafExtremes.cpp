@@ -141,6 +141,8 @@ date::Date LeafExtremes::Find(Kind kind, const Task& owner, bool atStart, std::s
 void LeafExtremes::Moved(const Task& task)
 {
     const std::uint64_t id = m_graph.GetId(task);
+    m_steady = 0;
+    m_steadyAbove.clear();
     if (m_leafRows[id] == NoRow) {
         return;
     }
@@ -154,21 +156,26 @@ void LeafExtremes::Moved(const Task& task)
     const bool lateMoved = lengthChanged || !Same(was.late, now.late);
     leaf.inputs = now;
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if ((leaf.kept & (1u << slot)) == 0) {
-            continue;
-        }
+        const auto bit = static_cast<std::uint16_t>(1u << slot);
         const Kind kind = KindOf(slot);
         const bool changed = kind == FirstPass || ((kind == Current || kind == CurrentLate) && datesMoved)
             || (kind == Early && earlyMoved) || (kind == Late && lateMoved);
         if (!changed) {
+            m_steady |= bit;
+            continue;
+        }
+        if ((leaf.kept & bit) == 0) {
             continue;
         }
         const date::Date base = BaseOf(slot, task);
         date::Date& kept = leaf.bases[static_cast<std::size_t>(slot)];
         if (Same(base, kept)) {
+            m_steady |= bit;
             continue;
         }
-        for (std::uint32_t up = m_graph.GetAboveId(id); up != TaskGraph::NoTaskId; up = m_graph.GetAboveId(up)) {
+        std::size_t level = 0;
+        for (std::uint32_t up = m_graph.GetAboveId(id); up != TaskGraph::NoTaskId;
+             up = m_graph.GetAboveId(up), ++level) {
             if (m_extremeRows[up] == NoRow) {
                 continue;
             }
@@ -176,6 +183,12 @@ void LeafExtremes::Moved(const Task& task)
             if (!extreme.known) {
                 continue;
             }
+            const auto steady = [&] {
+                if (m_steadyAbove.size() <= level) {
+                    m_steadyAbove.resize(level + 1, 0);
+                }
+                m_steadyAbove[level] |= bit;
+            };
             if (Beats(slot, base, extreme.value)) {
                 extreme.value = base;
                 extreme.holders = 1;
@@ -189,7 +202,9 @@ void LeafExtremes::Moved(const Task& task)
             }
             if (extreme.value.IsValid() && extreme.holders == 0) {
                 extreme.known = false;
+                continue;
             }
+            steady();
         }
         kept = base;
     }

@@ -63,6 +63,19 @@ public:
     date::Date Find(Kind kind, const Task& owner, bool atStart, std::span<const Task* const> origins);
     // After the run changed the leaf's dates, duration or first place.
     void Moved(const Task& leaf);
+    // Which extremes the last report left as they were, for the sum task
+    // the given number of levels above the leaf (0: the one right above):
+    // a bit per kind and end, as SlotBit gives it. An extreme not known
+    // then counts as moved, unless the leaf's own base stayed.
+    std::uint16_t SteadyAt(std::size_t level) const
+    {
+        return m_steady | (level < m_steadyAbove.size() ? m_steadyAbove[level] : std::uint16_t(0));
+    }
+    static constexpr std::uint16_t SlotBit(Kind kind, bool atStart)
+    {
+        return static_cast<std::uint16_t>(1u << (kind * 2 + (atStart ? 1 : 0)));
+    }
+    static constexpr std::uint16_t AllSlots = (1u << (KindCount * 2)) - 1;
 
 private:
     static constexpr int SlotCount = KindCount * 2;
@@ -101,6 +114,10 @@ private:
     std::vector<std::array<Extreme, SlotCount>> m_extremes;
     std::vector<std::uint32_t> m_leafRows;
     std::vector<Leaf> m_leaves;
+    // What the last report left alone: the slots where the leaf's base
+    // stayed, and per level above it those whose extreme stayed.
+    std::uint16_t m_steady = 0;
+    std::vector<std::uint16_t> m_steadyAbove;
 };
 
 } // namespace hl::domain

@@ -20,6 +20,7 @@
 #include "date/Date.h"
 #include "domain/PointerMap.h"
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -89,6 +90,11 @@ public:
     LinkBaseMemo& operator=(const LinkBaseMemo&) = delete;
 
     static LinkBaseMemo* Get() { return s_current; }
+    // How often, on any thread, a link's bound could not be worked out
+    // from the extreme base among its leaves and was taken leaf by leaf:
+    // such a bound may move with a leaf that holds no extreme.
+    static void NoteLeafByLeaf() { s_leafByLeaf.fetch_add(1, std::memory_order_relaxed); }
+    static std::uint64_t LeafByLeafCount() { return s_leafByLeaf.load(std::memory_order_relaxed); }
     void Clear()
     {
         for (auto& bases : m_tables.bases) {
@@ -134,6 +140,7 @@ public:
 
 private:
     static inline thread_local LinkBaseMemo* s_current = nullptr;
+    static inline std::atomic<std::uint64_t> s_leafByLeaf {0};
     LinkBaseMemo* m_previous;
     std::unique_ptr<Tables> m_own;
     Tables& m_tables;

@@ -505,6 +505,7 @@ date::Date EarliestStartFromLink(const TaskGraph& graph, const Dependency& dep, 
     if (const date::Date start = bound(latest); start.IsValid()) {
         return shared(start);
     }
+    LinkBaseMemo::NoteLeafByLeaf();
     date::Date result;
     for (const Task* origin : origins) {
         const date::Date base = EarlyBase(*origin, fromStart, useEarlyDates);
@@ -695,6 +696,7 @@ date::Date LatestStartFromLink(const TaskGraph& graph, const Dependency& dep, Ta
         if (const date::Date start = bound(earliest); start.IsValid()) {
             shared = start;
         } else {
+            LinkBaseMemo::NoteLeafByLeaf();
             for (const Task* origin : origins) {
                 const date::Date base = LateBase(*origin, toStart, useLateDates);
                 if (const date::Date start = base.IsValid() ? bound(base) : base; start.IsValid()) {

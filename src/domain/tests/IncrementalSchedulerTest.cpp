@@ -547,6 +547,118 @@ TEST(IncrementalScheduling, AnEditPlacesOnlyTheTasksItReaches)
     EXPECT_EQ(chain[0]->startTime(), PlanStart + Hours(24));
 }
 
+TEST(IncrementalScheduling, ALeafShortOfItsSumTasksFinishMovesNothingAfterIt)
+{
+    // The link out of a sum task counts from the latest finish among its
+    // leaves, the link into it from the earliest late start: a leaf that
+    // stays short of them passes nothing on, one that goes past them moves
+    // every task after the sum task. With and without a task as late as
+    // possible, whose move the partial run replays.
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "with a late task" : "without a late task");
+        Document document;
+        Project& project = document.GetProject();
+        Task* before = nullptr;
+        Task* longest = nullptr;
+        Task* shorter = nullptr;
+        std::vector<Task*> after;
+        document.Edit("Plan", [&] {
+            Set(project, "startTime", std::any(PlanStart));
+            before = AddTimedTask(project, 8);
+            Task* group = serialization::Create<Task>(*project.rootTask());
+            longest = AddTimedTask(project, 40, Constraint::AS_SOON_AS_POSSIBLE, group);
+            shorter = AddTimedTask(project, 8, Constraint::AS_SOON_AS_POSSIBLE, group);
+            after = AddChain(project, 4);
+            Link(*before, *group);
+            Link(*group, *after[0]);
+            if (late) {
+                AddTimedTask(project, 1, Constraint::AS_LATE_AS_POSSIBLE);
+            }
+        });
+        const IncrementalScheduler& scheduler = *project.GetScheduler();
+        ASSERT_EQ(after[3]->startTime(), PlanStart + Hours(72));
+        // The whole run left what the leaves of the sum task hold: the first
+        // partial run after it places the leaf alone already.
+        for (const double hours : {10.0, 20.0}) {
+            document.Edit("Lengthen", [&] { Set(*shorter, "duration", std::any(Hours(hours))); });
+            EXPECT_FALSE(scheduler.GetLastRun().whole);
+            EXPECT_EQ(scheduler.GetLastRun().forward, late ? 2u : 1u);
+            EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(48));
+        }
+
+        document.Edit("Lengthen more", [&] { Set(*shorter, "duration", std::any(Hours(30))); });
+        EXPECT_FALSE(scheduler.GetLastRun().whole);
+        EXPECT_EQ(scheduler.GetLastRun().forward, late ? 2u : 1u);
+        // Late dates again: with a late task the leaf's alone, in two passes;
+        // without one the leaf's and, as for every task before an edited
+        // one, the task before's.
+        EXPECT_EQ(scheduler.GetLastRun().backward, 2u);
+        EXPECT_EQ(shorter->finishTime(), PlanStart + Hours(38));
+        EXPECT_EQ(shorter->lateStart(), PlanStart + Hours(18));
+        EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(48));
+        EXPECT_EQ(after[3]->startTime(), PlanStart + Hours(72));
+        EXPECT_EQ(before->lateStart(), PlanStart);
+
+        document.Edit("Past the longest", [&] { Set(*shorter, "duration", std::any(Hours(50))); });
+        EXPECT_FALSE(scheduler.GetLastRun().whole);
+        EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(58));
+        EXPECT_EQ(after[3]->startTime(), PlanStart + Hours(82));
+        EXPECT_EQ(longest->lateStart(), PlanStart + Hours(18));
+        EXPECT_EQ(before->lateStart(), PlanStart);
+
+        // Back short of it, the tasks after follow the longest leaf again.
+        document.Edit("Shorten", [&] { Set(*shorter, "duration", std::any(Hours(20))); });
+        EXPECT_FALSE(scheduler.GetLastRun().whole);
+        EXPECT_EQ(after[0]->startTime(), PlanStart + Hours(48));
+        EXPECT_EQ(after[3]->startTime(), PlanStart + Hours(72));
+        EXPECT_EQ(longest->lateStart(), PlanStart + Hours(8));
+        EXPECT_EQ(shorter->lateStart(), PlanStart + Hours(28));
+        EXPECT_EQ(before->lateStart(), PlanStart);
+    }
+}
+
+TEST(IncrementalScheduling, ALeafBetweenItsSumTasksFinishesLeavesTheTaskBeforeAlone)
+{
+    // A finish-to-finish link into a sum task binds the earliest finish and
+    // the earliest late finish among its leaves: a leaf that finishes
+    // between the others gives the task before neither a new late start nor
+    // a new latest free start. With a task as late as possible the edited
+    // leaf alone gets its late dates again, in two passes.
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "with a late task" : "without a late task");
+        Document document;
+        Project& project = document.GetProject();
+        Task* before = nullptr;
+        Task* middle = nullptr;
+        document.Edit("Plan", [&] {
+            Set(project, "startTime", std::any(PlanStart));
+            before = AddTimedTask(project, 8);
+            Task* group = serialization::Create<Task>(*project.rootTask());
+            AddTimedTask(project, 2, Constraint::AS_SOON_AS_POSSIBLE, group);
+            middle = AddTimedTask(project, 10, Constraint::AS_SOON_AS_POSSIBLE, group);
+            AddTimedTask(project, 40, Constraint::AS_SOON_AS_POSSIBLE, group);
+            Link(*before, *group, DependencyType::FinishFinish);
+            Link(*group, *AddTimedTask(project, 8));
+            if (late) {
+                AddTimedTask(project, 1, Constraint::AS_LATE_AS_POSSIBLE);
+            }
+        });
+        const IncrementalScheduler& scheduler = *project.GetScheduler();
+        ASSERT_EQ(before->lateStart(), PlanStart + Hours(32));
+        ASSERT_EQ(before->latestFreeStart(), PlanStart);
+        // The leaf between the others, longer and longer.
+        for (const double hours : {12.0, 14.0, 20.0}) {
+            document.Edit("Lengthen", [&] { Set(*middle, "duration", std::any(Hours(hours))); });
+            EXPECT_FALSE(scheduler.GetLastRun().whole);
+            EXPECT_EQ(middle->finishTime(), PlanStart + Hours(hours));
+            EXPECT_EQ(before->lateStart(), PlanStart + Hours(32));
+            EXPECT_EQ(before->latestFreeStart(), PlanStart);
+        }
+        EXPECT_EQ(scheduler.GetLastRun().backward, 2u);
+        EXPECT_EQ(middle->lateStart(), PlanStart + Hours(20));
+    }
+}
+
 TEST(IncrementalScheduling, TasksARollBackPutBackAreComparedAgain)
 {
     // Enough tasks apart from the chain that the next run compares only
