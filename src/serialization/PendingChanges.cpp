@@ -33,6 +33,9 @@ PendingChange* PendingChanges::Find(const StateObject& object) noexcept
 std::pair<PendingChange*, bool> PendingChanges::Add(const StateObject& object, const PendingChange& change)
 {
     if (PendingChange* found = Find(object)) {
+        if (object.m_pendingChange < m_restored.size()) {
+            m_restored[object.m_pendingChange] = RestoredFrom {};
+        }
         return {found, false};
     }
     if (m_entries.size() >= std::numeric_limits<std::uint32_t>::max()) {
@@ -42,6 +45,16 @@ std::pair<PendingChange*, bool> PendingChanges::Add(const StateObject& object, c
     object.m_pendingChange = static_cast<std::uint32_t>(m_entries.size() - 1);
     ++m_count;
     return {&m_entries.back().change, true};
+}
+
+void PendingChanges::SetRestored(const StateObject& object, const PendingChange& change, const RestoredFrom& from)
+{
+    *Add(object, change).first = change;
+    if (m_restored.size() <= object.m_pendingChange) {
+        // At most one slot per entry: the restore reserves them.
+        m_restored.resize(m_entries.capacity() > object.m_pendingChange ? m_entries.capacity() : object.m_pendingChange + 1);
+    }
+    m_restored[object.m_pendingChange] = from;
 }
 
 void PendingChanges::Remove(const StateObject& object) noexcept
@@ -65,6 +78,11 @@ void PendingChanges::Clear() noexcept
         m_entries.clear();
     }
     m_count = 0;
+    if (m_restored.capacity() > MaximumKeptEntries) {
+        std::vector<RestoredFrom>().swap(m_restored);
+    } else {
+        m_restored.clear();
+    }
 }
 
 } // namespace hl::serialization
