@@ -2,6 +2,7 @@
 
 #include "serialization/StateObject.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -50,11 +51,15 @@ std::pair<PendingChange*, bool> PendingChanges::Add(const StateObject& object, c
 void PendingChanges::SetRestored(const StateObject& object, const PendingChange& change, const RestoredFrom& from)
 {
     *Add(object, change).first = change;
-    if (m_restored.size() <= object.m_pendingChange) {
-        // At most one slot per entry: the restore reserves them.
-        m_restored.resize(m_entries.capacity() > object.m_pendingChange ? m_entries.capacity() : object.m_pendingChange + 1);
+    const std::uint32_t place = object.m_pendingChange;
+    if (m_restored.size() <= place) {
+        // Room for as many as the entries have, which a restore reserves.
+        if (m_restored.capacity() <= place) {
+            m_restored.reserve(std::max<std::size_t>(m_entries.capacity(), place + 1));
+        }
+        m_restored.resize(place + 1);
     }
-    m_restored[object.m_pendingChange] = from;
+    m_restored[place] = from;
 }
 
 void PendingChanges::Remove(const StateObject& object) noexcept
