@@ -319,6 +319,22 @@ void HistoryManager::NotifyRestored(const StateObject& object)
     m_watchingRestore = watching;
 }
 
+void HistoryManager::NotifyRestored(const StateObject& object, const RestoredFrom& from)
+{
+    // Only a move of the head reads the restore back (RefreshFullSnapshot),
+    // and it watches for what else reports the object after.
+    if (!m_watchingRestore) {
+        NotifyRestored(object);
+        return;
+    }
+    m_watchingRestore = false;
+    if (KeepsChangeOf(object.GetObjectId())) {
+        // As NotifyChange notes it.
+        m_changedSinceCommit.SetRestored(object, PendingChange {true, nullptr}, from);
+    }
+    m_watchingRestore = true;
+}
+
 HistoryManager::RestoredCreation::RestoredCreation(HistoryManager& history, const boost::uuids::uuid& id) noexcept
     : m_history(history)
     , m_previous(history.m_restoredCreation)
@@ -961,6 +977,8 @@ void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet*
         }
         ReserveHashRoom(m_destroyedSinceCommit, destroyed);
         ReserveHashRoom(m_createdSinceCommit, created);
+        // The others change, each with an entry of its own.
+        m_changedSinceCommit.Reserve(ids->size() - std::min(ids->size(), destroyed + created));
         source.RestoreAndValidateObjects(m_objectManager, *ids, live);
         return;
     }
@@ -971,6 +989,7 @@ void HistoryManager::RestoreFromSource(Snapshot& source, const DiffStats::IdSet*
     } else {
         ReserveHashRoom(m_createdSinceCommit, source.GetCreated().size());
         ReserveHashRoom(m_destroyedSinceCommit, source.GetDestroyed().size());
+        m_changedSinceCommit.Reserve(source.GetChanged().size());
     }
     source.RestoreAndValidateObjects(m_objectManager, m_rootClassId, live);
 }
@@ -989,7 +1008,8 @@ DiffStats::IdSet GetRecordedIds(const Snapshot& node)
 
 } // namespace
 
-void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapshot* source)
+void HistoryManager::RefreshFullSnapshot(
+    const DiffStats& touched, const Snapshot* source, const PendingChanges* changes, const Snapshot* restoredOver)
 {
     // Stored afresh from the live objects rather than copied from the node:
     // a node merged from several steps may keep element fields that the
@@ -1006,34 +1026,47 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapsho
     // The state stored before, kept aside while the object is stored again:
     // the new state shares the fields that stayed.
     Snapshot before(Snapshot::Tag {}, "before", nullptr, 1);
+    // The restores noted name states of the full snapshot the restore ran
+    // against: while it is still the one held (no reader made the history
+    // take a copy), they are its own.
+    const bool restoresNoted = changes != nullptr && source != nullptr && restoredOver == m_fullSnapshot.get();
     // What the restore gave an object from a whole store, and nothing
     // changed since, stores as that store: it is taken as it is.
-    auto restoredAsStored = [this, source](const boost::uuids::uuid& id, const StateObject& object) {
+    // noted tells whether it went in place of the state the restore noted.
+    auto restoredAsStored = [this, source, restoresNoted](const boost::uuids::uuid& id, const StateObject& object,
+                                const RestoredFrom* from, bool& noted) {
         if (source == nullptr || m_reportedOtherwise.count(id) != 0) {
             return false;
         }
-        const auto it = source->GetObjects().find(id);
-        if (it == source->GetObjects().end()) {
-            return false;
+        noted = restoresNoted && from != nullptr;
+        const SnapshotObject* sourceState = noted ? from->stored : nullptr;
+        if (sourceState == nullptr) {
+            const auto it = source->GetObjects().find(id);
+            if (it == source->GetObjects().end()) {
+                return false;
+            }
+            sourceState = &it->second;
         }
         // A state merged from a whole store and fields of an earlier state
         // (the elements of a list that shrank) restores that whole store.
         const std::optional<SnapshotObject> whole
-            = it->second.IsWholeStore() ? std::nullopt : it->second.FindWholeStore();
-        const SnapshotObject& restored = whole ? *whole : it->second;
+            = sourceState->IsWholeStore() ? std::nullopt : sourceState->FindWholeStore();
+        const SnapshotObject& restored = whole ? *whole : *sourceState;
         if (!restored.IsWholeStore() || restored.GetClassId() != object.GetClassId()
             || restored.GetVersion() != object.GetClassVersion()
             || restored.GetCreationTime() != object.GetCreationTime()
             || restored.GetModificationTime() != GetStoredModificationTime(object)) {
             return false;
         }
-        SnapshotObject* current = m_fullSnapshot->FindObject(id);
+        // The full snapshot's own state (see restoresNoted), found by the restore.
+        SnapshotObject* current = noted ? const_cast<SnapshotObject*>(from->live) : m_fullSnapshot->FindObject(id);
         if (current != nullptr && restored.HasSharedFields()) {
             // The copy CopyObject would make, in place: the same table named
             // again, the id neither looked up nor filed anew.
             *current = restored;
             return true;
         }
+        noted = false;
         if (whole) {
             return false; // stored from the live object
         }
@@ -1043,11 +1076,17 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapsho
         m_fullSnapshot->CopyObject(*source, id);
         return true;
     };
-    auto store = [this, &before, &restoredAsStored](const boost::uuids::uuid& id) {
-        StateObject* object = m_objectManager.GetObject(id);
+    // True when the object went in place of the state the restore noted,
+    // which is known to be stored then.
+    auto store = [this, &before, &restoredAsStored, restoresNoted](
+                     const boost::uuids::uuid& id, const RestoredFrom* from = nullptr) {
+        // The object a restore noted is live: a destroyed one's change is
+        // no longer pending.
+        StateObject* object = restoresNoted && from != nullptr ? from->object : m_objectManager.GetObject(id);
         HL_ASSERT(object);
-        if (restoredAsStored(id, *object)) {
-            return;
+        bool noted = false;
+        if (restoredAsStored(id, *object, from, noted)) {
+            return noted;
         }
         const bool stored = m_fullSnapshot->HasObject(id);
         if (stored) {
@@ -1057,14 +1096,27 @@ void HistoryManager::RefreshFullSnapshot(const DiffStats& touched, const Snapsho
         if (stored) {
             before.RemoveObject(id);
         }
+        return false;
     };
     for (const auto& id : touched.created) {
         store(id);
         m_fullSnapshot->MarkCreated(id, false);
     }
-    for (const auto& id : touched.changed) {
-        store(id);
-        m_fullSnapshot->MarkChanged(id, false);
+    if (changes != nullptr) {
+        // The same ids, each with the restore noted of it.
+        changes->ForEachWithRestored(
+            [&](const boost::uuids::uuid& id, const PendingChange&, const RestoredFrom* restored) {
+                if (store(id, restored)) {
+                    m_fullSnapshot->MarkStoredChanged(id);
+                } else {
+                    m_fullSnapshot->MarkChanged(id, false);
+                }
+            });
+    } else {
+        for (const auto& id : touched.changed) {
+            store(id);
+            m_fullSnapshot->MarkChanged(id, false);
+        }
     }
     // Each created and changed id was found live and stored just now
     // (marking it asserts that it is stored).
@@ -1114,11 +1166,13 @@ DiffStats HistoryManager::MoveHead(Snapshot& target)
         }
         ~Watch() { history.m_watchingRestore = false; }
     };
+    // The full snapshot the restore compares with, whose states it notes.
+    const Snapshot* restoredOver = m_fullSnapshot.get();
     try {
         const Watch watch(*this);
         // With no change pending, the full snapshot holds the head's state,
         // the live one.
-        RestoreFromSource(target, up ? &ids : nullptr, m_fullSnapshot.get());
+        RestoreFromSource(target, up ? &ids : nullptr, restoredOver);
     } catch (const std::exception& error) {
         HL_LOG(error) << "Restoring \"" << target.GetName() << "\" failed: " << error.what();
         try {
@@ -1133,8 +1187,17 @@ DiffStats HistoryManager::MoveHead(Snapshot& target)
         throw;
     }
     SetHead(target);
-    DiffStats result = TakePendingChanges();
-    RefreshFullSnapshot(result, &target);
+    // The changes are taken out before the refresh, as TakePendingChanges
+    // does, but kept to the end of it for the restores they note.
+    PendingChanges changes = std::move(m_changedSinceCommit);
+    DiffStats result(ToIdSet(m_createdSinceCommit), ToIdSet(m_destroyedSinceCommit), ToIdSet(changes));
+    ClearPendingChanges();
+    RefreshFullSnapshot(result, &target, &changes, restoredOver);
+    if (m_changedSinceCommit.empty()) {
+        // Their room is kept as a commit keeps it.
+        changes.Clear();
+        m_changedSinceCommit = std::move(changes);
+    }
     DiffStats::IdSet().swap(m_reportedOtherwise);
     return result;
 }

@@ -74,6 +74,10 @@ public:
     void NotifyDestroy(const StateObject& object);
     // A restore's own report that it gave the object the stored state.
     void NotifyRestored(const StateObject& object);
+    // The same, with the states it restored from and over, which bringing
+    // the full snapshot up to the object after an undo or redo then takes
+    // without looking them up.
+    void NotifyRestored(const StateObject& object, const RestoredFrom& from);
     // Held while a restore makes an object under the id: what the object
     // reports while it is made is its set-up, which the restore replaces.
     class RestoredCreation {
@@ -160,7 +164,11 @@ private:
     // Brings the full snapshot up to the live objects after a restore. An
     // object restored from source and reported by nothing else since is as
     // source stores it: a whole store there is copied instead of made again.
-    void RefreshFullSnapshot(const DiffStats& touched, const Snapshot* source = nullptr);
+    // With changes, the changes pending after a restore from source against
+    // the full snapshot restoredOver (touched.changed names the same ids):
+    // their restores noted are taken in place of looking the states up.
+    void RefreshFullSnapshot(const DiffStats& touched, const Snapshot* source = nullptr,
+        const PendingChanges* changes = nullptr, const Snapshot* restoredOver = nullptr);
     // Notes an object reported other than by a restore's own report while
     // a move of the head watches (m_watchingRestore).
     void NoteReported(const boost::uuids::uuid& id);

@@ -919,7 +919,10 @@ private:
             for (const Element element : gone) {
                 value.erase(element);
             }
-            value.insert(wanted.begin(), wanted.end());
+            // Only those missing: a large set mostly keeps its elements.
+            std::vector<Element> missing;
+            std::set_difference(wanted.begin(), wanted.end(), live.begin(), live.end(), std::back_inserter(missing));
+            value.insert(missing.begin(), missing.end());
             for (std::size_t i = 0; i < stored.size(); ++i) {
                 if (unresolved[i]) {
                     restore(i, [&value](Element element) { value.insert(element); });

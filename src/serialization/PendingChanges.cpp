@@ -2,6 +2,7 @@
 
 #include "serialization/StateObject.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -33,6 +34,9 @@ PendingChange* PendingChanges::Find(const StateObject& object) noexcept
 std::pair<PendingChange*, bool> PendingChanges::Add(const StateObject& object, const PendingChange& change)
 {
     if (PendingChange* found = Find(object)) {
+        if (object.m_pendingChange < m_restored.size()) {
+            m_restored[object.m_pendingChange] = RestoredFrom {};
+        }
         return {found, false};
     }
     if (m_entries.size() >= std::numeric_limits<std::uint32_t>::max()) {
@@ -42,6 +46,20 @@ std::pair<PendingChange*, bool> PendingChanges::Add(const StateObject& object, c
     object.m_pendingChange = static_cast<std::uint32_t>(m_entries.size() - 1);
     ++m_count;
     return {&m_entries.back().change, true};
+}
+
+void PendingChanges::SetRestored(const StateObject& object, const PendingChange& change, const RestoredFrom& from)
+{
+    *Add(object, change).first = change;
+    const std::uint32_t place = object.m_pendingChange;
+    if (m_restored.size() <= place) {
+        // Room for as many as the entries have, which a restore reserves.
+        if (m_restored.capacity() <= place) {
+            m_restored.reserve(std::max<std::size_t>(m_entries.capacity(), place + 1));
+        }
+        m_restored.resize(place + 1);
+    }
+    m_restored[place] = from;
 }
 
 void PendingChanges::Remove(const StateObject& object) noexcept
@@ -65,6 +83,11 @@ void PendingChanges::Clear() noexcept
         m_entries.clear();
     }
     m_count = 0;
+    if (m_restored.capacity() > MaximumKeptEntries) {
+        std::vector<RestoredFrom>().swap(m_restored);
+    } else {
+        m_restored.clear();
+    }
 }
 
 } // namespace hl::serialization

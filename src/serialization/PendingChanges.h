@@ -20,6 +20,7 @@ namespace hl::serialization {
 
 class DynamicProperty;
 class Property;
+class SnapshotObject;
 class StateObject;
 
 // What changed of an object since the commit: more than its dynamic
@@ -56,6 +57,17 @@ struct PendingChange {
         fields[fieldCount++] = &property;
         return true;
     }
+};
+
+// The states an undo or redo restored an object from and over: the stored
+// state in the step it moved to, and the one the snapshot of the live
+// objects held, so that bringing that snapshot up to the object after the
+// restore looks neither up again (nor the object).
+struct RestoredFrom {
+    StateObject* object = nullptr;
+    const SnapshotObject* stored = nullptr;
+    // Null when the live snapshot held none.
+    const SnapshotObject* live = nullptr;
 };
 
 class PendingChanges {
@@ -105,7 +117,25 @@ public:
     // The object's entry, or null.
     PendingChange* Find(const StateObject& object) noexcept;
     // The object's entry, made as given when it has none; whether it was made.
+    // An entry found forgets the restore it noted (SetRestored): what adds
+    // to it reports another change.
     std::pair<PendingChange*, bool> Add(const StateObject& object, const PendingChange& change);
+    // Sets the object's entry, made when it has none, to change, and notes
+    // the restore that gave the object its state.
+    void SetRestored(const StateObject& object, const PendingChange& change, const RestoredFrom& from);
+    // Calls f(id, change, restored) for each entry, restored null where no
+    // restore is noted.
+    template <class F>
+    void ForEachWithRestored(F&& f) const
+    {
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            if (!m_entries[i].removed) {
+                const RestoredFrom* restored
+                    = i < m_restored.size() && m_restored[i].object != nullptr ? &m_restored[i] : nullptr;
+                f(m_entries[i].id, m_entries[i].change, restored);
+            }
+        }
+    }
     // Drops the object's entry, if it has one.
     void Remove(const StateObject& object) noexcept;
     // Room for count more entries.
@@ -123,6 +153,8 @@ public:
 
 private:
     std::vector<Entry> m_entries;
+    // Beside the entries, up to the last one a restore noted.
+    std::vector<RestoredFrom> m_restored;
     // Entries not removed.
     std::size_t m_count = 0;
 };

@@ -548,15 +548,27 @@ void Snapshot::MarkChanged(const boost::uuids::uuid& id, bool propagate)
     if (m_created.count(id) != 0) {
         return;
     }
+    AddChangedMark(id);
+    if (propagate && m_parent != nullptr && m_parent->HasObject(id)) {
+        HL_ASSERT(m_parent->m_destroyed.find(id) == m_parent->m_destroyed.end());
+        m_parent->MarkChanged(id, false);
+    }
+}
+
+void Snapshot::MarkStoredChanged(const boost::uuids::uuid& id)
+{
+    if (m_created.count(id) == 0) {
+        AddChangedMark(id);
+    }
+}
+
+void Snapshot::AddChangedMark(const boost::uuids::uuid& id)
+{
     m_changed.insert(id);
     if (!m_destroyed.empty()) {
         m_destroyed.erase(id);
     }
     ForgetLoose(id);
-    if (propagate && m_parent != nullptr && m_parent->HasObject(id)) {
-        HL_ASSERT(m_parent->m_destroyed.find(id) == m_parent->m_destroyed.end());
-        m_parent->MarkChanged(id, false);
-    }
 }
 
 void Snapshot::MarkChanged(IdSet& ids)

@@ -143,6 +143,9 @@ public:
     // none marked created; the entries move into the marks, so that marking
     // many objects makes no entry again.
     void MarkChanged(IdSet& ids);
+    // MarkChanged(id, false) of an object whose stored state the caller
+    // holds: it is not looked up again.
+    void MarkStoredChanged(const boost::uuids::uuid& objectId);
 
     // Records that the object changed from the state this node stores of it
     // (the state at this node, moved here from the full state) to source's
@@ -324,6 +327,8 @@ private:
     // Files the id under m_loose or takes it out, after its object or its
     // marks changed; nothing while the loose ids are deferred.
     void UpdateLoose(const boost::uuids::uuid& objectId);
+    // MarkChanged's marks of an id stored here and not marked created.
+    void AddChangedMark(const boost::uuids::uuid& id);
     // Takes the id out of m_loose; nothing while the loose ids are deferred.
     void ForgetLoose(const boost::uuids::uuid& objectId);
     // Works out the deferred loose ids from the objects and marks.

@@ -582,7 +582,7 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
                     if (!wholeState && FindPropertiesRestoredInPlace(*object, object->m_properties, differing, inPlace)) {
                         RestoreInPlace(*object, inPlace, memento);
                         passed->inPlace = true;
-                        history.NotifyRestored(*object);
+                        history.NotifyRestored(*object, RestoredFrom {object, stored, liveState});
                         scope.Advance(1);
                         continue;
                     }
@@ -597,7 +597,7 @@ void Snapshot::RestoreQueuedObjectsAndValidate(ObjectManager& objectManager, boo
             // Restoring sets members directly; report the object as touched,
             // unless this restore made it, which the history counts already.
             if (!created) {
-                history.NotifyRestored(*object);
+                history.NotifyRestored(*object, RestoredFrom {object, stored, liveState});
             }
             scope.Advance(1);
         }

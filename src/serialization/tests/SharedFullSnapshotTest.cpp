@@ -124,6 +124,35 @@ TEST_F(SharedFullSnapshotTest, TheHistoryCopiesOnlyWhileAReaderHolds)
     EXPECT_EQ(&m_history.GetFullSnapshot(), copy);
 }
 
+// An undo or redo taken while a reader holds the full snapshot brings a
+// copy of the history's own up to the objects: the states the restore found
+// in the one held are not the ones it changes.
+TEST_F(SharedFullSnapshotTest, AnUndoOrRedoWhileAReaderHoldsLeavesTheHeldStateAlone)
+{
+    const std::string created = CurrentText();
+    SetValue(1, 7);
+    SetValue(2, 9);
+    const std::string changed = CurrentText();
+    for (const bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        const std::string held = CurrentText();
+        std::shared_ptr<const Snapshot> reader = m_history.ShareFullSnapshot();
+        if (undo) {
+            m_history.Undo();
+            m_history.Undo();
+        } else {
+            m_history.Redo();
+            m_history.Redo();
+        }
+        EXPECT_EQ(WriteSharedStateText(reader), held);
+        EXPECT_NE(reader.get(), &m_history.GetFullSnapshot());
+        EXPECT_EQ(CurrentText(), undo ? created : changed);
+        EXPECT_TRUE(m_history.GetFullSnapshot().IsComplete(m_manager.GetObjectManager()));
+    }
+    EXPECT_EQ(m_nodes[1]->m_value.GetValueRef(), 7);
+    EXPECT_EQ(m_nodes[2]->m_numbers.GetValueRef()[50], 9);
+}
+
 TEST_F(SharedFullSnapshotTest, AReaderOnAnotherThreadSeesOneStateWhileTheHistoryChanges)
 {
     for (int round = 0; round < 5; ++round) {
