@@ -27,6 +27,8 @@
 #include "domain/Material.h"
 #include "domain/Project.h"
 #include "domain/Registration.h"
+#include "domain/Scheduler.h"
+#include "domain/TaskGraph.h"
 #include "domain/Task.h"
 #include "serialization/HistoryManager.h"
 #include "serialization/ObjectManager.h"
@@ -393,6 +395,32 @@ void GeneratedPlanEdit(benchmark::State& state)
 BENCHMARK(GeneratedPlanEdit)
     ->ArgsProduct({{500, 1000, 2000, 10000}, {0, 1}})
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// A whole scheduling run of the opened generated plan, as the open's
+// validation runs it: the part of the open that grew faster than the plan.
+void GeneratedPlanSchedule(benchmark::State& state)
+{
+    const std::string& text = GeneratedPlanText(static_cast<int>(state.range(0)));
+    hl::bench::TimedOpen open = hl::bench::OpenTimed(text, domain::Project::ClassId());
+    serialization::StateManager& manager = *open.manager;
+    manager.SetTransactionRequired(true);
+    domain::Project& project = ProjectOf(manager);
+    for (auto _ : state) {
+        serialization::Transaction transaction(manager.GetTransactionManager());
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(domain::Scheduler::ScheduleWholeProject(project));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        transaction.Commit("Schedule");
+    }
+    state.counters["tasks"] = static_cast<double>(project.GetTasks(true).size());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(GeneratedPlanSchedule)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Iterations(3)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // Tasks in a hidden order unrelated to their creation: each link leads from

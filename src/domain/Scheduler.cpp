@@ -1338,7 +1338,10 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(
         ScheduleForwardOn(tables, graph, project, order, SchedulerFlag::PushOnly, ExcludedTasks());
     }
 
-    batch.Flush();
+    // The late dates and the moves read the leaves' dates and the project's
+    // finish alone: the sum tasks' float dates wait for the last flush,
+    // where each sum task adds up its children once instead of twice.
+    batch.FlushTimings();
     const date::Date projectFinishTime = project.finishTime();
     // The positions in the order, made when a first task moves.
     std::unordered_map<const Task*, std::size_t> positions;
@@ -1371,7 +1374,7 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(
                 if (!MayMoveProjectFinish(undo, projectFinishTime)) {
                     return true;
                 }
-                batch.Flush(false);
+                batch.FlushTimings();
                 return project.finishTime() == projectFinishTime;
             };
             bool kept = keepsFinish();
@@ -1395,7 +1398,7 @@ std::unique_ptr<TaskGraph> Scheduler::ScheduleWholeProject(
                     trace->moveTakenBack = true;
                 }
                 Restore(undo, reach);
-                batch.Flush(false);
+                batch.FlushTimings();
             }
         }
         // Only what links of the tasks that moved count from has changed.

@@ -256,6 +256,35 @@ TEST_F(SchedulerFixture, AnAlapTaskEndsAtItsLateFinishAndPushesItsSuccessors)
     EXPECT_EQ(late->GetTotalFloat(), Hours(0));
 }
 
+// The run leaves the sum tasks' float dates for its last flush: those of
+// the sum tasks above a late move still add up their children's final dates.
+TEST_F(SchedulerFixture, SumTasksAboveAnAlapMoveHoldTheFloatDatesOfTheirChildren)
+{
+    Task* outer = nullptr;
+    Task* inner = nullptr;
+    Task* late = nullptr;
+    Edit([&] {
+        AddTimedTask(project, 40);
+        outer = AddTimedTask(project, 0, Constraint::NO_CONSTRAINT);
+        inner = AddTimedTask(project, 0, Constraint::NO_CONSTRAINT, outer);
+        AddTimedTask(project, 8, Constraint::AS_SOON_AS_POSSIBLE, inner);
+        late = AddTimedTask(project, 4, Constraint::AS_LATE_AS_POSSIBLE, inner);
+        Task* next = AddTimedTask(project, 4, Constraint::AS_SOON_AS_POSSIBLE, outer);
+        Link(*late, *next);
+    });
+    ASSERT_EQ(late->finishTime(), date::Date(2024, 5, 10, 11));
+    const std::vector<std::pair<date::Date, date::Date>> after {
+        {inner->earlyStart(), inner->lateStart()}, {outer->earlyStart(), outer->lateStart()}};
+    EXPECT_TRUE(inner->lateStart().IsValid());
+    EXPECT_NE(inner->earlyStart(), inner->lateStart());
+    Edit([&] {
+        inner->UpdateFloatFromChildren();
+        outer->UpdateFloatFromChildren();
+    });
+    EXPECT_EQ(after[0], std::make_pair(inner->earlyStart(), inner->lateStart()));
+    EXPECT_EQ(after[1], std::make_pair(outer->earlyStart(), outer->lateStart()));
+}
+
 TEST_F(SchedulerFixture, RandomAlapChainsOnTwoCalendarsNeverFailAndKeepEveryLink)
 {
     std::mt19937 random(7);
