@@ -506,11 +506,7 @@ bool SceneWidget::RenderSlice(QPainter& painter, bool restart, double budget)
     painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
     const QRectF target(rect());
     painter.setClipRect(target, Qt::IntersectClip);
-    painter.setWorldTransform(QTransform()
-                                  .translate(target.left(), target.top())
-                                  .scale(target.width() / m_viewRect.width(), target.height() / m_viewRect.height())
-                                  .translate(-m_viewRect.left(), -m_viewRect.top()),
-        true);
+    painter.setWorldTransform(MapViewRectOnto(target), true);
     painter.save();
     const auto restore = [&painter] {
         painter.restore();
@@ -1281,11 +1277,7 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
     // The view rectangle onto the widget, as the scene maps a source onto a
     // target; the scene then renders only the items over the area in its
     // own units. A part thus paints each of its pixels as the whole does.
-    painter.setWorldTransform(QTransform()
-                                  .translate(target.left(), target.top())
-                                  .scale(target.width() / m_viewRect.width(), target.height() / m_viewRect.height())
-                                  .translate(-m_viewRect.left(), -m_viewRect.top()),
-        true);
+    painter.setWorldTransform(MapViewRectOnto(target), true);
     if (!area) {
         RenderItemsOver(painter, m_viewRect, false);
         painter.restore();
@@ -1308,6 +1300,14 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
         }
     }
     painter.restore();
+}
+
+QTransform SceneWidget::MapViewRectOnto(const QRectF& target) const
+{
+    return QTransform()
+        .translate(target.left(), target.top())
+        .scale(target.width() / m_viewRect.width(), target.height() / m_viewRect.height())
+        .translate(-m_viewRect.left(), -m_viewRect.top());
 }
 
 bool SceneWidget::MayPaintOver(ShownItem& shown, const QRectF& area)

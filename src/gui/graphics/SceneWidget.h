@@ -289,6 +289,9 @@ private:
     // The items in view and their bounds in the scene, looked up once for
     // the areas of a frame painted in parts.
     using ShownItem = SceneWidgetItemIndex::Found;
+    // The view rectangle onto target, as the scene maps a source onto a
+    // target when it renders.
+    QTransform MapViewRectOnto(const QRectF& target) const;
     // Whether the item found in view paints over area (scene units).
     static bool MayPaintOver(ShownItem& shown, const QRectF& area);
     std::vector<ShownItem> m_shownItems;

@@ -101,6 +101,24 @@ protected:
         return test::RenderOnWhite(*view.GetSceneWidget());
     }
 
+    // The frame after an edit, after its undo and after its redo is that
+    // of a view opened afresh then; the edit is left undone.
+    void ExpectFreshThroughUndoAndRedo(const std::string& what)
+    {
+        hl::gui::Document& document = m_document.GetDocument();
+        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << what;
+        Kept();
+        document.Undo();
+        Rebuild();
+        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << what << ", undone";
+        Kept();
+        document.Redo();
+        Rebuild();
+        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << what << ", redone";
+        document.Undo();
+        Rebuild();
+    }
+
     static int Difference(const QImage& a, const QImage& b)
     {
         EXPECT_EQ(a.size(), b.size());
@@ -320,7 +338,6 @@ TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
         {"a task's stations", [&] { cut()->SetProperty("intervals", fill()->intervals()); }, true, false},
         {"a task deleted", [&] { fill()->Destroy(); }, true, false},
     };
-    hl::gui::Document& document = m_document.GetDocument();
     for (const auto& entry : cases) {
         Kept();
         ASSERT_NE(cut(), nullptr) << entry.what;
@@ -332,17 +349,7 @@ TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
         Edit(QString::fromLatin1(entry.what), entry.edit);
         EXPECT_EQ(!beforeItem.isNull() && TaskItemOf(*cut()) == beforeItem.get(), entry.keepsCut) << entry.what;
         EXPECT_EQ(TaskItemOf(*cut())->GetInputKey() == amounts, entry.keepsAmounts) << entry.what;
-        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": the edit";
-        Kept();
-        document.Undo();
-        Rebuild();
-        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": its undo";
-        Kept();
-        document.Redo();
-        Rebuild();
-        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": its redo";
-        document.Undo();
-        Rebuild();
+        ExpectFreshThroughUndoAndRedo(std::string(entry.what) + ": the edit");
     }
 }
 
@@ -385,7 +392,6 @@ TEST_F(MassHaulLayerTest, ItemsMovedByADeletionShowAsAFreshView)
     const boost::uuids::uuid stacked = m_otherHauls[1]->destination()->GetObjectId();
     const boost::uuids::uuid placed = m_otherHauls[0]->GetObjectId();
     const boost::uuids::uuid other = m_otherHauls[1]->GetObjectId();
-    hl::gui::Document& document = m_document.GetDocument();
     for (const bool labelPlaced : {false, true}) {
         const char* what = labelPlaced ? "a label put in place" : "levels alone";
         if (labelPlaced) {
@@ -408,17 +414,7 @@ TEST_F(MassHaulLayerTest, ItemsMovedByADeletionShowAsAFreshView)
         ASSERT_EQ(arrowOf(other), otherArrow) << what;
         EXPECT_NE(otherArrow->GetLevel(), otherLevel) << what << ": the arrow moved";
         EXPECT_EQ(arrowOf(placed) == placedArrow, !labelPlaced) << what;
-        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << what << ": the deletion";
-        Kept();
-        document.Undo();
-        Rebuild();
-        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << what << ": its undo";
-        Kept();
-        document.Redo();
-        Rebuild();
-        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << what << ": its redo";
-        document.Undo();
-        Rebuild();
+        ExpectFreshThroughUndoAndRedo(std::string(what) + ": the deletion");
     }
 }
 
@@ -473,7 +469,6 @@ TEST_F(MassHaulLayerTest, ArrowsAnEditLeavesStayAndTheOthersShowAsAFreshView)
              AddHaul(*haul.source(), *haul.destination(), 3000.0, 3600.0);
          }, false},
     };
-    hl::gui::Document& document = m_document.GetDocument();
     for (const auto& entry : cases) {
         Kept();
         std::vector<hl::gui::GraphicsItemPointer<MassHaulHaul>> before;
@@ -490,17 +485,7 @@ TEST_F(MassHaulLayerTest, ArrowsAnEditLeavesStayAndTheOthersShowAsAFreshView)
             EXPECT_EQ(!before[index].isNull() && after == before[index].get(), entry.keepsOthers) << entry.what;
             EXPECT_EQ(after->GetPen().widthF() == widths[index], entry.keepsOthers) << entry.what;
         }
-        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": the edit";
-        Kept();
-        document.Undo();
-        Rebuild();
-        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": its undo";
-        Kept();
-        document.Redo();
-        Rebuild();
-        EXPECT_EQ(Difference(Frame(), Fresh()), 0) << entry.what << ": its redo";
-        document.Undo();
-        Rebuild();
+        ExpectFreshThroughUndoAndRedo(std::string(entry.what) + ": the edit");
     }
 }
 
