@@ -710,6 +710,7 @@ std::vector<QRectF> MassHaulHaul::MakePaintedAreas(
 
 void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
 {
+    EnsureGeometry();
     // An arrow not painted yet, as while the view builds, has no areas to
     // paint again: its bounds are told once.
     const QTransform transform = GetViewTransform();
@@ -866,8 +867,43 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     m_routeTransform = viewTransform;
 }
 
+bool MassHaulHaul::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
+{
+    if (m_dragging) {
+        return false;
+    }
+    // Both sides of each end, whichever the level picks.
+    const QPointF points[] = {m_source->GetHaulPoint(m_sourceX, true), m_source->GetHaulPoint(m_sourceX, false),
+        m_destination->GetHaulPoint(m_destinationX, true), m_destination->GetHaulPoint(m_destinationX, false)};
+    double left = points[0].x();
+    double right = left;
+    double top = points[0].y();
+    double bottom = top;
+    for (const QPointF& point : points) {
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        top = std::min(top, point.y());
+        bottom = std::max(bottom, point.y());
+    }
+    // The level and the band of levels on its side of the line.
+    const double side = m_level < 0.0 ? -1.0 : 1.0;
+    for (const double y : {m_level, 0.5 * side, side}) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    rect = QRectF(QPointF(left, top), QPointF(right, bottom));
+    // The items' offset from the line (2 pixels), the turn before a short
+    // drop (10), then the widest of the label about a point of the route,
+    // the stroke of the shape, the dot and the head; a pixel for rounding.
+    const double label = std::max(m_labelRect.width() / 2.0, m_labelRect.height() / 2.0 + SHAPE_WIDTH / 2.0);
+    const double ends = std::max({SHAPE_WIDTH / 2.0, HAUL_ARROW_DOT_RADIUS, 2.0 * HAUL_ARROW_HEAD_SIZE});
+    reachPixels = 2.0 + 10.0 + std::max(label, ends) + 1.0;
+    return true;
+}
+
 QPainterPath MassHaulHaul::shape() const
 {
+    EnsureGeometry();
     if (!m_shapeMade) {
         QPainterPathStroker stroker;
         stroker.setWidth(SHAPE_WIDTH);
@@ -885,6 +921,7 @@ QPainterPath MassHaulHaul::shape() const
 
 bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
 {
+    EnsureGeometry();
     // A repaint of a small area passes over most arrows, whose bounds span
     // much of the chart while their legs cover little of it. In device
     // pixels, with the antialiased fringe: the legs as wide as the pen,
@@ -918,6 +955,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
 
 void MassHaulHaul::AddOpaquePixels(const QPainter& painter, std::vector<QRect>& pixels) const
 {
+    EnsureGeometry();
     // Painted straight or from the kept parts, the legs along the axes are
     // the same boxes, filled in the opaque pen's colour inside, wherever
     // the split stroke serves the painter: without a transform of the
@@ -957,6 +995,7 @@ bool MassHaulHaul::CanKeep(const QPainter& painter) const
 
 void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
+    EnsureGeometry();
     m_painted = true;
     // Zooming and scrolling paint every arrow at a new transform on every
     // frame: the parts are kept from the second paint at one transform, not
@@ -1169,6 +1208,7 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
 
 void MassHaulHaul::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
+    EnsureGeometry();
     if (toolTip().isEmpty()) {
         setToolTip(GetToolTip());
     }
@@ -1189,6 +1229,7 @@ void MassHaulHaul::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 
 void MassHaulHaul::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
+    EnsureGeometry();
     const QPointF mouse = ToDevice(event->scenePos());
     if (event->button() == Qt::LeftButton && m_labelRect.contains(mouse)) {
         m_dragging = true;

@@ -78,8 +78,16 @@ public:
     bool IsPlaced() const { return m_placed; }
     const MassHaulItem& GetSource() const { return *m_source; }
     const MassHaulItem& GetDestination() const { return *m_destination; }
-    QPointF GetSourcePoint() const { return m_sourcePoint; }
-    QPointF GetDestinationPoint() const { return m_destinationPoint; }
+    QPointF GetSourcePoint() const
+    {
+        EnsureGeometry();
+        return m_sourcePoint;
+    }
+    QPointF GetDestinationPoint() const
+    {
+        EnsureGeometry();
+        return m_destinationPoint;
+    }
     double GetLevel() const { return m_level; }
     double GetLabelFraction() const { return m_labelFraction; }
     bool HasStoredPosition() const { return m_hasStoredPosition; }
@@ -88,15 +96,35 @@ public:
     // The name, the dates and the amounts of the hauls.
     const QString& GetToolTip() const;
     // In device pixels.
-    const QRectF& GetLabelRect() const { return m_labelRect; }
-    QPainterPath GetLine() const { return m_paths.line; }
+    const QRectF& GetLabelRect() const
+    {
+        EnsureGeometry();
+        return m_labelRect;
+    }
+    QPainterPath GetLine() const
+    {
+        EnsureGeometry();
+        return m_paths.line;
+    }
     // Whether the arrow paints what it kept of its paints at this zoom.
-    bool KeepsParts() const { return m_kept != nullptr; }
+    bool KeepsParts() const
+    {
+        EnsureGeometry();
+        return m_kept != nullptr;
+    }
 
     void UpdateGeometry(const QTransform& viewTransform) override;
     // The arrow's own extent: its bounds reach over the band of levels.
-    QRectF GetSceneRect() const override { return m_routeBounds; }
+    QRectF GetSceneRect() const override
+    {
+        EnsureGeometry();
+        return m_routeBounds;
+    }
     QRectF GetRect() const override { return m_bounds; }
+    // The ends' points on their items and the band of levels; the label,
+    // the turn before a short drop, the offsets of the ends, the head and
+    // the dot are sized in pixels.
+    bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
     bool PaintsSelection() const override { return false; }
     bool MayPaintOver(const QRectF& sceneRect) const override;
     void AddOpaquePixels(const QPainter& painter, std::vector<QRect>& pixels) const override;

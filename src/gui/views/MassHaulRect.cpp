@@ -61,6 +61,14 @@ QPointF MassHaulRect::GetHaulPoint(double /*x*/, bool upper) const
     return {m_rect.center().x(), upper ? m_rect.top() : m_rect.bottom()};
 }
 
+bool MassHaulRect::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
+{
+    rect = m_path.boundingRect();
+    // A pixel for the rounding of the bounds mapped to pixels and back.
+    reachPixels = 1.0;
+    return true;
+}
+
 void MassHaulRect::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
     painter->save();

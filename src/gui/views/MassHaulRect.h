@@ -39,6 +39,8 @@ public:
     QPainterPath GetPath() const override { return m_path; }
     void UpdateGeometry(const QTransform& /*viewTransform*/) override {}
     QRectF GetRect() const override { return m_path.boundingRect(); }
+    // Nothing of it is sized in pixels but the margin.
+    bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
     QPainterPath shape() const override { return m_path; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

@@ -319,6 +319,7 @@ void MassHaulTask::InvalidatePainted()
     if (!shown || !m_hasGeometry) {
         return;
     }
+    EnsureGeometry();
     const QTransform placement = MakePlacement();
     QRectF painted;
     for (const PolygonPoints polygon : m_polygons) {
@@ -429,6 +430,19 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
     m_hasGeometry = true;
 }
 
+bool MassHaulTask::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
+{
+    if (m_rect.isNull()) {
+        return false;
+    }
+    rect = m_rect;
+    // The polygons paint 2 pixels off the centre line with their outline a
+    // pixel past them; a pixel more for the rounding of the bounds mapped
+    // to pixels and back.
+    reachPixels = 4.0;
+    return true;
+}
+
 bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
 {
     // The bounds reach from the centre line to the top of the stack, over
@@ -439,6 +453,7 @@ bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
     if (!m_hasGeometry) {
         return true;
     }
+    EnsureGeometry();
     const QTransform placement = MakePlacement();
     for (const PolygonPoints polygon : m_polygons) {
         if (sceneRect.intersects(placement.mapRect(polygon.boundingRect())
@@ -451,6 +466,7 @@ bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
 
 const QPainterPath& MassHaulTask::GetScenePath() const
 {
+    EnsureGeometry();
     if (!m_pathMade) {
         const QTransform placement = MakePlacement();
         m_path = MakePlacedPath(m_polygons, placement);
@@ -526,6 +542,7 @@ std::optional<double> MassHaulTask::ReadBaseAt(double x) const
 
 void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
+    EnsureGeometry();
     painter->save();
     painter->setPen(Qt::NoPen);
     // Where items painted later cover pixels opaque: what lies wholly

@@ -65,14 +65,20 @@ public:
     QPointF GetHaulPoint(double x, bool upper) const override;
     const domain::Location* GetLocation() const override;
     const domain::Object* GetObject() const override;
-    double GetBaseOffset() const override { return m_baseOffset; }
+    double GetBaseOffset() const override
+    {
+        EnsureGeometry();
+        return m_baseOffset;
+    }
     QPointF GetAnchorPoint() const override { return GetCenter(); }
 
     QRectF GetSceneRect() const override;
     QPainterPath GetPath() const override { return GetScenePath(); }
     void UpdateGeometry(const QTransform& viewTransform) override;
-    bool HasFixedGeometry() const override { return true; }
     QRectF GetRect() const override { return m_rect; }
+    // The bounds stay at every scale; only the offset from the centre line
+    // and the outline's reach, sized in pixels, wait for a new scale.
+    bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
     bool MayPaintOver(const QRectF& sceneRect) const override;
     QPainterPath shape() const override { return GetScenePath(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
