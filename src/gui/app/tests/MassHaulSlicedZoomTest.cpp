@@ -144,9 +144,10 @@ TEST_F(MassHaulSlicedZoomTest, BoundsWaitingForTheGeometryHoldTheExactOnesAtEver
         Settle();
     }
     // Each kind of item the step leaves to the slices waited at every step.
-    EXPECT_EQ(waited[typeid(hl::gui::MassHaulTask).name()], static_cast<int>(ZOOMS.size() * ItemsOf<hl::gui::MassHaulTask>()));
-    EXPECT_EQ(waited[typeid(hl::gui::MassHaulRect).name()], static_cast<int>(ZOOMS.size() * ItemsOf<hl::gui::MassHaulRect>()));
-    EXPECT_EQ(waited[typeid(hl::gui::MassHaulHaul).name()], static_cast<int>(ZOOMS.size() * ItemsOf<hl::gui::MassHaulHaul>()));
+    const auto everyStep = [this](std::size_t items) { return static_cast<int>(ZOOMS.size() * items); };
+    EXPECT_EQ(waited[typeid(hl::gui::MassHaulTask).name()], everyStep(ItemsOf<hl::gui::MassHaulTask>()));
+    EXPECT_EQ(waited[typeid(hl::gui::MassHaulRect).name()], everyStep(ItemsOf<hl::gui::MassHaulRect>()));
+    EXPECT_EQ(waited[typeid(hl::gui::MassHaulHaul).name()], everyStep(ItemsOf<hl::gui::MassHaulHaul>()));
 }
 
 TEST_F(MassHaulSlicedZoomTest, FramesAfterSlicedZoomsAreThoseOfAFreshViewZoomedAlike)
