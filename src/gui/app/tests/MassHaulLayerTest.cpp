@@ -90,15 +90,8 @@ protected:
     // What a view opened afresh on the plan paints.
     QImage Fresh() const
     {
-        // A manager holds one view of a kind.
-        hl::gui::DocumentViewManager manager;
-        hl::gui::MassHaulView view(manager);
-        view.resize(m_view.size());
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        view.Update();
-        QCoreApplication::processEvents();
-        return test::RenderOnWhite(*view.GetSceneWidget());
+        test::FreshMassHaulView fresh(m_view.size());
+        return test::RenderOnWhite(*fresh.view.GetSceneWidget());
     }
 
     // The frame after an edit, after its undo and after its redo is that
@@ -536,15 +529,9 @@ TEST_F(MassHaulLayerTest, StacksAfterAnEditAreThoseOfAFreshView)
         return keys;
     };
     const auto expectFresh = [&](const std::string& what) {
-        hl::gui::DocumentViewManager manager;
-        hl::gui::MassHaulView view(manager);
-        view.resize(m_view.size());
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        view.Update();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(m_view.GetAmountScale(), view.GetAmountScale()) << what;
-        EXPECT_EQ(keysOf(m_view), keysOf(view)) << what;
+        const test::FreshMassHaulView fresh(m_view.size());
+        EXPECT_EQ(m_view.GetAmountScale(), fresh.view.GetAmountScale()) << what;
+        EXPECT_EQ(keysOf(m_view), keysOf(fresh.view)) << what;
     };
     const struct {
         const char* what;

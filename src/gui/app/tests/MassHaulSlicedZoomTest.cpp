@@ -103,19 +103,12 @@ protected:
     // painted whole.
     QImage FreshZoomed(std::size_t steps) const
     {
-        // A manager holds one view of a kind.
-        hl::gui::DocumentViewManager manager;
-        hl::gui::MassHaulView view(manager);
-        view.resize(m_view.size());
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        view.Update();
-        QApplication::processEvents();
+        test::FreshMassHaulView fresh(m_view.size());
         for (std::size_t step = 0; step < steps; ++step) {
-            Zoom(*view.GetSceneWidget(), ZOOMS[step]);
+            Zoom(*fresh.view.GetSceneWidget(), ZOOMS[step]);
         }
         QApplication::processEvents();
-        return test::RenderOnWhite(*view.GetSceneWidget());
+        return test::RenderOnWhite(*fresh.view.GetSceneWidget());
     }
 };
 

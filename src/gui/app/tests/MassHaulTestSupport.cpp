@@ -25,6 +25,15 @@
 
 namespace hl::gui::test {
 
+FreshMassHaulView::FreshMassHaulView(const QSize& size)
+{
+    view.resize(size);
+    view.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.Update();
+    QCoreApplication::processEvents();
+}
+
 MassHaulViewFixture::MassHaulViewFixture()
     : m_applicationReady((EnsureShellTestApplication(), true))
     , m_view(m_manager)

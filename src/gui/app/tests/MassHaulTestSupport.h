@@ -12,6 +12,7 @@
 
 #include <QPoint>
 #include <QPointF>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,15 @@ class TestMassHaulView : public MassHaulView {
 public:
     using MassHaulView::AddContextMenuItems;
     using MassHaulView::MassHaulView;
+};
+
+// A mass-haul view opened afresh on the plan, shown at a size and built:
+// what the view kept from earlier edits cannot reach it.
+struct FreshMassHaulView {
+    explicit FreshMassHaulView(const QSize& size);
+    // A manager holds one view of a kind.
+    DocumentViewManager manager;
+    MassHaulView view {manager};
 };
 
 class MassHaulViewFixture : public ::testing::Test {
