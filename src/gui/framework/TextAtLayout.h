@@ -18,9 +18,14 @@ namespace hl::gui {
 class TextAtLayout {
 public:
     void Draw(QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill);
+    // Lays a single line out for the painter's font and resolution as Draw
+    // does; what it made is read below, until the next call.
+    void Prepare(QPainter& painter, const QString& text);
+    const QSizeF& GetBoxSize() const { return m_box; }
+    const QSizeF& GetTextSize() const { return m_textSize; }
+    const QStaticText& GetStaticText() const { return m_staticText; }
 
 private:
-    void Prepare(QPainter& painter, const QString& text);
 
     bool m_prepared = false;
     QString m_text;

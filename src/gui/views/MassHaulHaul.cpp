@@ -31,7 +31,6 @@
 #include <QPaintEngine>
 #include <QPainterPathStroker>
 #include <QStaticText>
-#include <QTextOption>
 
 #include <algorithm>
 #include <array>
@@ -1064,7 +1063,6 @@ void MassHaulHaul::MakeKept(QPainter& painter)
     kept->dpi = GetLogicalDpi(painter);
     kept->color = m_pen.color();
     kept->boxes = stroke->line->boxes;
-    kept->lines = stroke->line->lines;
 
     // The label as the straight paint lays out a single line.
     painter.save();
@@ -1073,13 +1071,17 @@ void MassHaulHaul::MakeKept(QPainter& painter)
     painter.setFont(m_font);
     const QFont font = painter.font();
     const bool fits = font.pointSizeF() >= 1.0 && MapsOntoDevicePixels(painter) && CanPaintSplitStroke(painter, m_pen);
-    const QSizeF box = fits ? GetTextBoundingRect(m_label, font, Qt::AlignCenter).size() : QSizeF();
-    const QSizeF textSize =
-        fits ? painter.boundingRect(QRectF(0, 0, 32767, 32767), Qt::AlignCenter, m_label).size() : QSizeF();
+    if (fits) {
+        // The straight paint laid the line out already, unless its label lay
+        // outside the clip; the kept paint shares that layout.
+        m_labelLayout.Prepare(painter, m_label);
+    }
     painter.restore();
     if (!fits) {
         return;
     }
+    const QSizeF box = m_labelLayout.GetBoxSize();
+    const QSizeF textSize = m_labelLayout.GetTextSize();
     const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
     kept->labelBounds = m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
     kept->labelBounds.moveCenter(labelPoint);
@@ -1091,12 +1093,7 @@ void MassHaulHaul::MakeKept(QPainter& painter)
     }
     kept->textTopLeft = QPointF(kept->textArea.x() + (kept->textArea.width() - textSize.width()) / 2,
         kept->textArea.y() + (kept->textArea.height() - textSize.height()) / 2);
-    kept->text = QStaticText(m_label);
-    kept->text.setTextFormat(Qt::PlainText);
-    QTextOption option;
-    option.setWrapMode(QTextOption::ManualWrap);
-    kept->text.setTextOption(option);
-    kept->text.prepare(QTransform(), font);
+    kept->text = m_labelLayout.GetStaticText();
 
     KeptScratch& scratch = GetKeptScratch();
     QPainter& imagePainter = scratch.painter;
@@ -1115,7 +1112,38 @@ void MassHaulHaul::MakeKept(QPainter& painter)
         kept->parts.emplace_back();
         keep(kept->parts.back(), reach, draw);
     };
-    // As PaintHaulArrow paints them, in its order.
+    // As PaintHaulArrow paints them, in its order. The slanted runs are one
+    // fill together, which paints each pixel once; where they do not fit
+    // the scratch they are painted straight.
+    const std::vector<QLineF>& lines = stroke->line->lines;
+    if (!lines.empty()) {
+        QRectF reach;
+        for (const QLineF& line : lines) {
+            reach |= QRectF(line.p1(), line.p2()).normalized();
+        }
+        const double halfWidth = m_pen.widthF() / 2.0;
+        reach.adjust(-halfWidth, -halfWidth, halfWidth, halfWidth);
+        const std::size_t palette = kept->pixels.palette.size();
+        const std::size_t runs = kept->pixels.runs.size();
+        const std::size_t indices = kept->pixels.indices.size();
+        KeptPart part;
+        QPen flat(m_pen);
+        flat.setCapStyle(Qt::FlatCap);
+        if (part.Make(imagePainter, scratch.making, reach,
+                [&](QPainter& p) {
+                    p.setPen(flat);
+                    p.setBrush(Qt::NoBrush);
+                    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+                },
+                kept->pixels)) {
+            kept->parts.push_back(part);
+        } else {
+            kept->pixels.palette.resize(palette);
+            kept->pixels.runs.resize(runs);
+            kept->pixels.indices.resize(indices);
+            kept->lines = lines;
+        }
+    }
     const QColor color = m_pen.color();
     for (const QPainterPath& bend : stroke->line->bends) {
         add(bend.controlPointRect(), [&](QPainter& p) { FillOwnCopy(p, bend, color); });
