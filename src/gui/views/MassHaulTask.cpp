@@ -191,12 +191,29 @@ void PlacePolygons(
         polygon.WritePoints(placed.data());
         const QPointF* from = placed.constData();
         QPointF* to = placed.data();
-        // Mapped as the transform maps a point, without a call for each.
+        // Mapped as the transform maps a point, without a call for each; the
+        // extremes are taken on the way, as the polygon's bounds take them.
+        double left = 0.0;
+        double right = 0.0;
+        double top = 0.0;
+        double bottom = 0.0;
+        const auto place = [&](int index, const QPointF& point) {
+            to[index] = point;
+            if (index == 0) {
+                left = right = point.x();
+                top = bottom = point.y();
+                return;
+            }
+            left = std::min(left, point.x());
+            right = std::max(right, point.x());
+            top = std::min(top, point.y());
+            bottom = std::max(bottom, point.y());
+        };
         if (type == QTransform::TxTranslate) {
             const double dx = placement.dx();
             const double dy = placement.dy();
             for (int index = 0; index < polygon.size(); ++index) {
-                to[index] = QPointF(from[index].x() + dx, from[index].y() + dy);
+                place(index, QPointF(from[index].x() + dx, from[index].y() + dy));
             }
         } else if (type == QTransform::TxScale) {
             const double m11 = placement.m11();
@@ -204,15 +221,15 @@ void PlacePolygons(
             const double dx = placement.dx();
             const double dy = placement.dy();
             for (int index = 0; index < polygon.size(); ++index) {
-                to[index] = QPointF(m11 * from[index].x() + dx, m22 * from[index].y() + dy);
+                place(index, QPointF(m11 * from[index].x() + dx, m22 * from[index].y() + dy));
             }
         } else {
             for (int index = 0; index < polygon.size(); ++index) {
-                to[index] = placement.map(from[index]);
+                place(index, placement.map(from[index]));
             }
         }
         // The fill, the hairline and a label lie within the bounds.
-        if (cover && cover->CoversAround(placed.boundingRect())) {
+        if (cover && polygon.size() > 0 && cover->CoversAround(QRectF(left, top, right - left, bottom - top))) {
             continue;
         }
         path.addPolygon(placed);

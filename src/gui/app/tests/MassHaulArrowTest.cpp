@@ -4,6 +4,7 @@
 #include "gui/framework/Document.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/graphics/SplitStroke.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
 #include "gui/views/MassHaulTask.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,59 @@ TEST_F(MassHaulArrowTest, KeptArrowsPaintAsStraightOnes)
         EXPECT_GT(test::LargestChannelDifference(straight, noise), 50) << "the arrow was painted";
         EXPECT_EQ(test::LargestChannelDifference(straight, kept), 0);
     }
+}
+
+// The rounded corners leave some runs of a line slanted by a rounding, which
+// the kept paint blits with the rest of its parts: over a picture of every
+// colour the arrows with such runs paint what painting them straight gives,
+// to the bit, at several zooms.
+TEST_F(MassHaulArrowTest, KeptArrowsWithSlantedRunsPaintAsStraightOnes)
+{
+    Edit(QStringLiteral("Arrows"), [&] {
+        Task* cut = AddTask(Rock(), 700.0, 1000.0);
+        Task* fill = AddTask(FillMaterial(), 400.0, 600.0);
+        AddHaul(*cut, 1200.0, 1400.0, *fill, 1000.0, 600.0);
+    });
+    AddCrossingHauls();
+    ASSERT_EQ(Arrows().size(), 5U);
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    QImage noise(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    std::uint32_t seed = 271828;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525U + 1013904223U;
+            line[x] = 0xff000000U | (seed >> 8);
+        }
+    }
+    int slanted = 0;
+    for (int zoom = 0; zoom < 4; ++zoom) {
+        SCOPED_TRACE(zoom);
+        if (zoom > 0) {
+            sceneWidget.ZoomAtCenter(zoom % 2 == 1, 1.3);
+            QCoreApplication::processEvents();
+        }
+        for (MassHaulHaul* arrow : Arrows()) {
+            const QTransform transform = arrow->sceneTransform() * arrow->GetViewTransform();
+            const std::optional<hl::gui::SplitStroke> pieces =
+                hl::gui::MakeSplitStroke(transform.map(arrow->GetLine()), arrow->GetPen());
+            slanted += pieces && !pieces->lines.empty() ? 1 : 0;
+            const auto paint = [&] {
+                QImage image = noise.copy();
+                QPainter painter(&image);
+                painter.setTransform(transform);
+                arrow->paint(&painter, nullptr, nullptr);
+                return image;
+            };
+            const QImage straight = paint();
+            paint();
+            ASSERT_TRUE(arrow->KeepsParts());
+            const QImage kept = paint();
+            EXPECT_GT(test::LargestChannelDifference(straight, noise), 50) << "the arrow was painted";
+            EXPECT_EQ(test::LargestChannelDifference(straight, kept), 0);
+        }
+    }
+    EXPECT_GT(slanted, 0) << "some arrow had a slanted run";
 }
 
 // A part of a frame painted again leaves out the arrows and amounts whose
