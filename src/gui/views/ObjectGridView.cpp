@@ -62,23 +62,20 @@ namespace hl::gui {
 
 namespace {
 
-// The object of a row as its column-0 cell holds it: its id alone, in a
-// third of the room of a reference with its class, flags and filter.
+// The object of a row as its column-0 cell holds it: the place of its id in
+// the view's list of row ids. An id is too large for a QVariant's own room
+// and took a heap block in every row; the place fits in it.
 struct GridRowObjectId {
-    boost::uuids::uuid id {};
+    int index = -1;
 
     friend bool operator==(const GridRowObjectId&, const GridRowObjectId&) = default;
 };
-
-QVariant MakeRowObjectValue(const domain::Object* object)
-{
-    return object ? QVariant::fromValue(GridRowObjectId {object->GetObjectId()}) : QVariant();
-}
 
 } // namespace
 
 } // namespace hl::gui
 
+Q_DECLARE_TYPEINFO(hl::gui::GridRowObjectId, Q_PRIMITIVE_TYPE);
 Q_DECLARE_METATYPE(hl::gui::GridRowObjectId)
 
 namespace hl::gui {
@@ -304,16 +301,34 @@ ObjectSet ObjectGridView::GetDisplayedObjects() const
     return objects;
 }
 
+QVariant ObjectGridView::MakeRowObjectValue(const domain::Object* object)
+{
+    if (!object) {
+        return {};
+    }
+    m_rowObjectIds.push_back(object->GetObjectId());
+    return QVariant::fromValue(GridRowObjectId {static_cast<int>(m_rowObjectIds.size() - 1)});
+}
+
+const boost::uuids::uuid* ObjectGridView::FindRowObjectId(const QVariant& value) const
+{
+    if (value.userType() != qMetaTypeId<GridRowObjectId>()) {
+        return nullptr;
+    }
+    const int index = static_cast<const GridRowObjectId*>(value.constData())->index;
+    return index >= 0 && static_cast<std::size_t>(index) < m_rowObjectIds.size()
+        ? &m_rowObjectIds[static_cast<std::size_t>(index)]
+        : nullptr;
+}
+
 domain::Object* ObjectGridView::GetRowObject(int row) const
 {
     const Table* grid = GetGrid();
     if (!grid || row < 0 || row >= grid->GetRowCount()) {
         return nullptr;
     }
-    const QVariant value = grid->GetData(row, 0, ObjectRole);
-    return value.userType() == qMetaTypeId<GridRowObjectId>()
-        ? gui::FindObject(static_cast<const GridRowObjectId*>(value.constData())->id, GetProject())
-        : nullptr;
+    const boost::uuids::uuid* id = FindRowObjectId(grid->GetData(row, 0, ObjectRole));
+    return id ? gui::FindObject(*id, GetProject()) : nullptr;
 }
 
 domain::Object* ObjectGridView::GetBuiltRowObject(int row) const
@@ -378,7 +393,6 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
         return row < rows ? model.GetItem(static_cast<int>(row), 0) : nullptr;
     };
     constexpr std::size_t ahead = 16;
-    const int objectIdType = qMetaTypeId<GridRowObjectId>();
     const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
     std::vector<const boost::uuids::uuid*> ids(rows, nullptr);
     ForEachRunOfRows(rows, [&](std::size_t from, std::size_t to) {
@@ -386,8 +400,8 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
             PrefetchCellValues(cells, row, 1, ahead, ObjectRole);
             const StandardItem* item = cells(row, 0);
             const QVariant* value = item ? item->FindData(ObjectRole) : nullptr;
-            if (value && value->userType() == objectIdType) {
-                ids[row] = &static_cast<const GridRowObjectId*>(value->constData())->id;
+            if (value) {
+                ids[row] = FindRowObjectId(*value);
             }
         }
         for (std::size_t row = from; row < to; ++row) {
@@ -790,6 +804,8 @@ bool ObjectGridView::UpdateRowsInPlace()
 void ObjectGridView::UpdateGridContents()
 {
     const QScopedValueRollback<bool> updating(m_updating, true);
+    // The pool serves one build: the cells keep what they share.
+    const auto dropPool = qScopeGuard([this] { m_cellValues.Clear(); });
     m_refilledRows.reset();
     if (RefillChangedRows() || UpdateRowsInPlace()) {
         return;
@@ -809,6 +825,8 @@ void ObjectGridView::UpdateGridContents()
     m_displayedObjects.clear();
     const int n = static_cast<int>(m_columns.size());
     grid.SetColumnCount(0);
+    // No cell of the last build is left to name its row's id.
+    m_rowObjectIds.clear();
     grid.SetColumnCount(n + 1);
     for (int column = 0; column < n; ++column) {
         const QString& name = m_columns[column];
@@ -841,6 +859,9 @@ void ObjectGridView::UpdateGridContents()
     }
     const int rowCount = static_cast<int>(rows.size());
     m_rowInputs.reserve(rows.size());
+    // Room for the rows a few later steps put in besides.
+    m_rowObjectIds.shrink_to_fit();
+    m_rowObjectIds.reserve(rows.size() + rows.size() / 32 + 64);
     grid.SetRowCount(rowCount + 1);
     for (int row = 0; row < rowCount; ++row) {
         const RowInfo& info = rows[row];
@@ -951,7 +972,7 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
             // The outline marks of a cell filled before stay as the table set them.
             HierarchyItem item = refill ? grid.GetData(row, column).value<HierarchyItem>() : HierarchyItem();
             // The name the bars and panels show: the automatic one while autoname is on.
-            item.text = QString::fromStdString(object.GetName());
+            item.text = m_cellValues.ShareText(QString::fromStdString(object.GetName()));
             grid.SetData(row, column, QVariant::fromValue(item));
             grid.GetItem(row, column)->SetEditable(true);
         } else {
@@ -960,8 +981,8 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
             // The value alone, without the table's copy of what the program
             // set: the grid writes edits back by the objects, not by it.
             StandardItem& cell = *grid.GetItem(row, column);
-            cell.SetData(columnReader.info ? PropertyValueToQVariant(*columnReader.info, columnReader.infoName,
-                                                 columnReader.data, value, calendar, &object)
+            cell.SetData(columnReader.info ? m_cellValues.Share(PropertyValueToQVariant(*columnReader.info,
+                                                 columnReader.infoName, columnReader.data, value, calendar, &object))
                                            : QVariant(),
                 Qt::EditRole);
             // Editable as the property allows, and enabled: the flags as

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/graphics/GraphicalView.h"
+#include "gui/widgets/CellValuePool.h"
 #include "serialization/Color.h"
 
 #include <QBrush>
@@ -168,6 +169,10 @@ private:
     bool HasSameColumns() const;
     // refill: the cells hold what an earlier build put there.
     void FillCells(domain::Object& object, int row, bool refill = false);
+    // The value of a row's column-0 cell that names its object, and the id
+    // such a value names (none for any other value).
+    QVariant MakeRowObjectValue(const domain::Object* object);
+    const boost::uuids::uuid* FindRowObjectId(const QVariant& value) const;
     std::set<int> GetSelectedRows() const;
     std::set<int> GetSelectedColumns() const;
     void SetRowsExpanded(const ObjectSet& objects, bool expanded, const QString& description);
@@ -214,6 +219,11 @@ private:
     std::optional<std::pair<serialization::Color, QVariant>> m_lastForeground;
     // The model's set of both, as StandardItemModel::ShareValues numbers it.
     std::optional<std::pair<const StandardItemModel*, int>> m_lastFormat;
+    // The ids of the rows' objects, where the rows' cells name them; rows
+    // put in after a full build add theirs, which the next one drops.
+    std::vector<boost::uuids::uuid> m_rowObjectIds;
+    // Values alike in many rows held once, while a build fills the cells.
+    CellValuePool m_cellValues;
     // Line counts of wrapped cell texts, kept from one rebuild to the next.
     std::unique_ptr<WrappedLineCounts> m_lineCounts;
 };
