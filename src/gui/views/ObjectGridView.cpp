@@ -294,7 +294,7 @@ serialization::StateObject* ObjectGridView::GetViewSettings()
 ObjectSet ObjectGridView::GetDisplayedObjects() const
 {
     ObjectSet objects;
-    objects.reserve(m_displayedObjects.size());
+    objects.reserve(m_displayedObjects.GetSize());
     for (const auto& [object, row] : m_displayedObjects) {
         objects.insert(object);
     }
@@ -504,11 +504,11 @@ bool ObjectGridView::RefillChangedRows()
     const auto noteRowOf = [this, &rows](const domain::Object* object) {
         for (; object; object = object->parent()) {
             if (object->GetClassId() == m_rowClassId) {
-                const auto found = m_displayedObjects.find(const_cast<domain::Object*>(object));
-                if (found == m_displayedObjects.end()) {
+                const int* found = m_displayedObjects.Find(object);
+                if (!found) {
                     return false;
                 }
-                rows.insert(found->second);
+                rows.insert(*found);
                 return true;
             }
         }
@@ -522,7 +522,7 @@ bool ObjectGridView::RefillChangedRows()
         if (!object) {
             return false;
         }
-        if (object->GetClassId() == m_rowClassId && !m_displayedObjects.count(const_cast<domain::Object*>(object))) {
+        if (object->GetClassId() == m_rowClassId && !m_displayedObjects.Contains(object)) {
             // Still without a row, or one to be made.
             if (HasNoRow(*object, walk)) {
                 continue;
@@ -688,11 +688,12 @@ bool ObjectGridView::UpdateRowsInPlace()
         grid.RemoveRows(removed[begin], static_cast<int>(end - begin));
         end = begin;
     }
-    m_displayedObjects.clear();
-    m_displayedObjects.reserve(now.size());
+    m_displayedObjects.Clear();
+    m_displayedObjects.Reserve(now.size());
     for (std::size_t row = 0; row < now.size(); ++row) {
-        m_displayedObjects.emplace(const_cast<domain::Object*>(now[row].object), static_cast<int>(row));
+        m_displayedObjects.Add(const_cast<domain::Object*>(now[row].object), static_cast<int>(row));
     }
+    m_displayedObjects.Sort(false);
     std::vector<int>& refilled = m_refilledRows.emplace();
     for (const int row : inserted) {
         const RowInfo& info = rows[static_cast<std::size_t>(row)];
@@ -730,15 +731,14 @@ bool ObjectGridView::UpdateRowsInPlace()
     // name them), and the rows above those and above rows that came or went.
     std::set<int> changed;
     const auto noteRowOf = [this, &changed](const domain::Object* object) {
-        const auto found = object ? m_displayedObjects.find(const_cast<domain::Object*>(object)) : m_displayedObjects.end();
-        if (found != m_displayedObjects.end()) {
-            changed.insert(found->second);
+        if (const int* found = object ? m_displayedObjects.Find(object) : nullptr) {
+            changed.insert(*found);
         }
     };
     // The few changed tasks, not every row asked whether it is one.
     for (const domain::Object* object : taskChanges->GetChanged()) {
         const auto* task = dynamic_cast<const domain::Task*>(object);
-        if (!task || !m_displayedObjects.count(const_cast<domain::Task*>(task))) {
+        if (!task || !m_displayedObjects.Contains(task)) {
             continue;
         }
         noteRowOf(task);
@@ -785,9 +785,8 @@ bool ObjectGridView::UpdateRowsInPlace()
         outermost.insert(row);
     };
     for (const domain::Object* parent : parentsOfRemoved) {
-        const auto found = m_displayedObjects.find(const_cast<domain::Object*>(parent));
-        if (found != m_displayedObjects.end()) {
-            noteOutermostOf(found->second);
+        if (const int* found = m_displayedObjects.Find(parent)) {
+            noteOutermostOf(*found);
         }
     }
     for (const int row : inserted) {
@@ -822,7 +821,7 @@ void ObjectGridView::UpdateGridContents()
             m_columns.push_back(QString::fromStdString(column));
         }
     }
-    m_displayedObjects.clear();
+    m_displayedObjects.Clear();
     const int n = static_cast<int>(m_columns.size());
     grid.SetColumnCount(0);
     // No cell of the last build is left to name its row's id.
@@ -895,6 +894,7 @@ void ObjectGridView::UpdateGridContents()
     // A row header without an item of its own shows the row's place: only
     // rows that the sort moved keep their number in one.
     const std::string expandedKey = m_expandedKey.toStdString();
+    m_displayedObjects.Reserve(rows.size());
     for (int row = 0; row < rowCount; ++row) {
         // The number served the sort alone: the rows keep theirs in the
         // headers and the build's inputs.
@@ -910,12 +910,13 @@ void ObjectGridView::UpdateGridContents()
         if (info.object) {
             inputs = RowInputs {info.object, info.object->parent(), info.key, info.blanks, info.childIndex,
                 info.object->GetProperty<bool>(expandedKey, true), info.object->GetObjectId(), number};
-            m_displayedObjects[info.object] = row;
+            m_displayedObjects.Add(info.object, row);
             if (!inputs.expanded) {
                 grid.CollapseRow(row);
             }
         }
     }
+    m_displayedObjects.Sort(true);
     const int last = rowCount;
     grid.SetData(last, -1, QString());
     grid.SetRowEditable(last, true);
@@ -1082,7 +1083,7 @@ void ObjectGridView::UpdateGridHeaders()
             }
         }
     } else {
-        rowObjects.reserve(m_displayedObjects.size());
+        rowObjects.reserve(m_displayedObjects.GetSize());
         for (const auto& [object, row] : m_displayedObjects) {
             rowObjects.emplace_back(row, object);
         }
@@ -1366,12 +1367,12 @@ void ObjectGridView::ShowObjects(const ObjectSet& objects)
     int first = -1;
     grid.clearSelection();
     for (domain::Object* object : objects) {
-        const auto found = m_displayedObjects.find(object);
-        if (found == m_displayedObjects.end()) {
+        const int* found = m_displayedObjects.Find(object);
+        if (!found) {
             continue;
         }
-        grid.Select(found->second, 0, found->second, lastColumn);
-        first = first == -1 ? found->second : std::min(first, found->second);
+        grid.Select(*found, 0, *found, lastColumn);
+        first = first == -1 ? *found : std::min(first, *found);
     }
     if (first != -1) {
         grid.scrollTo(grid.GetModel()->index(first, 0));
@@ -1389,9 +1390,8 @@ void ObjectGridView::OnSelectionChanged(const ObjectSet& selection, const Object
     grid.clearSelection();
     const int lastColumn = grid.GetColumnCount() - 1;
     for (domain::Object* object : selection) {
-        const auto found = m_displayedObjects.find(object);
-        if (found != m_displayedObjects.end()) {
-            grid.Select(found->second, 0, found->second, lastColumn);
+        if (const int* found = m_displayedObjects.Find(object)) {
+            grid.Select(*found, 0, *found, lastColumn);
         }
     }
 }

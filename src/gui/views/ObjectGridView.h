@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/graphics/GraphicalView.h"
+#include "gui/views/ObjectGridViewRowIndex.h"
 #include "gui/widgets/CellValuePool.h"
 #include "serialization/Color.h"
 
@@ -195,7 +196,7 @@ private:
     QString m_rowHeightKey;
     QString m_emptyRowsKey;
     QString m_expandedKey;
-    std::unordered_map<domain::Object*, int> m_displayedObjects;
+    ObjectGridViewRowIndex m_displayedObjects;
     // What placed each row at the last full build, by row.
     std::vector<RowInputs> m_rowInputs;
     // The rows the last build filled again, all of them when empty.
