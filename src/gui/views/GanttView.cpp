@@ -386,7 +386,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             bar = std::exchange(kept.item, nullptr);
             m_order->Place(scene, *bar, *entry.kept);
             // The rows below one that came or went move by its height.
-            const bool moved = kept.top != entry.top || kept.height != entry.height || kept.number != entry.number;
+            const bool moved = kept.top != entry.top || kept.height != entry.height || bar->GetNumber() != entry.number;
             if (moved) {
                 bar->MoveToRow(entry.top, entry.height, entry.number);
             }
@@ -406,7 +406,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         }
         AddItem(bar, task);
         bars.emplace(task, Drawn {bar, keptMoved});
-        m_bars.push_back(Bar {task, bar, entry.top, entry.height, entry.number});
+        m_bars.push_back(Bar {task, bar, entry.top, entry.height});
     }
     if (!planned) {
         return;

@@ -61,13 +61,13 @@ protected:
     void EndItemReuse() override;
 
 private:
-    // A task's bar as built: the row it stood in and the number it showed.
+    // A task's bar as built and the row it stood in; the bar keeps the
+    // number it showed.
     struct Bar {
         const domain::Task* task = nullptr;
         GanttViewTask* item = nullptr;
         int top = 0;
         int height = 0;
-        int number = 0;
     };
     // The arrow of a dependency between two bars.
     struct Arrow {

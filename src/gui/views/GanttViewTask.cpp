@@ -99,7 +99,7 @@ struct GanttViewTask::Pixels {
 GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight,
     int number, QString rightText, QGraphicsItem* parent, int flags)
     : TaskItem(const_cast<GanttView&>(view), task, parent, true, !(flags & ShowPlanned), &view.GetCalendarAxis())
-    , m_flags(flags)
+    , m_flags(static_cast<std::uint8_t>(flags))
     , m_number(number)
     , m_color(GetObjectColor(task, 1.0, false))
     // A text shared with the grid stays shared.
@@ -108,7 +108,7 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
     , m_fontColor(GetObjectFontColor(task))
 {
     setFlag(ItemIsSelectable, true);
-    m_barShape = task.milestone() ? Milestone : task.IsSumTask() ? Summary : Bar;
+    m_barShape = static_cast<std::uint8_t>(task.milestone() ? Milestone : task.IsSumTask() ? Summary : Bar);
     double left = 0.0;
     double width = 0.0;
     switch (GetTiming()) {
@@ -134,7 +134,7 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
     default:
         break;
     }
-    m_barRect = QRectF(left, GetBarTop(rowTop, rowHeight), width, BarHeight);
+    SetBarRect(QRectF(left, GetBarTop(rowTop, rowHeight), width, BarHeight));
     m_completion = GetGanttCompletion(task);
     if ((flags & ShowActual) && (task.actualStartTime().IsValid() || task.actualFinishTime().IsValid())) {
         m_actual = std::make_unique<GanttViewTaskActual>(view, task, rowTop, rowHeight);
@@ -152,10 +152,17 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
 
 GanttViewTask::~GanttViewTask() = default;
 
+void GanttViewTask::SetBarRect(const QRectF& rect)
+{
+    m_barLeft = rect.left();
+    m_barTop = rect.top();
+    m_barWidth = rect.width();
+}
+
 void GanttViewTask::MoveToRow(int rowTop, int rowHeight, int number)
 {
     prepareGeometryChange();
-    m_barRect.moveTop(GetBarTop(rowTop, rowHeight));
+    m_barTop = GetBarTop(rowTop, rowHeight);
     m_rect = MakeRowRect(GetGanttView(), rowTop, rowHeight);
     if (m_actual) {
         m_actual->MoveToRow(rowTop, rowHeight);
@@ -168,7 +175,7 @@ void GanttViewTask::MoveToRow(int rowTop, int rowHeight, int number)
 
 QRectF GanttViewTask::GetSceneRect() const
 {
-    QRectF rect = m_barRect;
+    QRectF rect = GetBarRect();
     const double extra = rect.width() * 0.05;
     rect.adjust(-extra, 0, extra, 0);
     return rect;
@@ -220,10 +227,10 @@ void GanttViewTask::MakePixels(const QTransform& viewTransform) const
     pixels.path = QPainterPath();
     pixels.baselinePath = QPainterPath();
     if (GetTiming() != NONE) {
-        pixels.barPixelRect = MakeVisible(viewTransform.mapRect(m_barRect).toRect());
+        pixels.barPixelRect = MakeVisible(viewTransform.mapRect(GetBarRect()).toRect());
         pixels.path = inverse.map(MakeBarPath(pixels.barPixelRect, m_barShape));
         if (m_baselineStartX <= m_baselineFinishX) {
-            QRectF baseline = m_barRect;
+            QRectF baseline = GetBarRect();
             baseline.setLeft(m_baselineStartX);
             baseline.setRight(m_baselineFinishX);
             pixels.baselinePath = MakeBarPath(MakeVisible(viewTransform.mapRect(baseline).toRect()), m_barShape);
@@ -338,22 +345,24 @@ bool GanttViewTask::IsOnResizeHandle(const QPoint& p) const
 
 void GanttViewTask::MoveStart(double coordinate)
 {
-    m_barRect.moveLeft(coordinate);
+    m_barLeft = coordinate;
 }
 
 void GanttViewTask::MoveFinish(double coordinate)
 {
+    QRectF rect = GetBarRect();
     if (IsResizeAtFinish()) {
-        m_barRect.setRight(coordinate);
+        rect.setRight(coordinate);
     } else {
-        m_barRect.setLeft(coordinate);
+        rect.setLeft(coordinate);
     }
+    SetBarRect(rect);
 }
 
 std::vector<QPointF> GanttViewTask::MakeDependencyLine(const QTransform& transform, const TaskItem* other,
     domain::DependencyType type, domain::DependencyHardness hardness) const
 {
-    const QRect a = transform.mapRect(m_barRect).toRect();
+    const QRect a = transform.mapRect(GetBarRect()).toRect();
     QRect b(GetLastPos(), QSize(1, 1));
     if (const auto* bar = dynamic_cast<const GanttViewTask*>(other)) {
         b = transform.mapRect(bar->GetBarRect()).toRect();

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace hl::domain {
@@ -41,12 +42,12 @@ public:
     void MoveToRow(int rowTop, int rowHeight, int number);
 
     QRectF GetSceneRect() const override;
-    QPointF GetCenter() const override { return m_barRect.center(); }
+    QPointF GetCenter() const override { return GetBarRect().center(); }
     void UpdateGeometry(const QTransform& viewTransform) override;
     bool HasFixedGeometry() const override { return true; }
     QRectF GetRect() const override { return m_rect; }
-    double GetStartX() const override { return m_barRect.left(); }
-    double GetFinishX() const override { return m_barRect.right(); }
+    double GetStartX() const override { return m_barLeft; }
+    double GetFinishX() const override { return GetBarRect().right(); }
     std::vector<QPointF> MakeDependencyLine(const QTransform& transform, const TaskItem* other,
         domain::DependencyType type, domain::DependencyHardness hardness) const override;
     QPainterPath GetShape() const override;
@@ -61,7 +62,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     QPointF GetAnchorPoint() const override { return GetCenter(); }
 
-    const QRectF& GetBarRect() const { return m_barRect; }
+    // Always BarHeight high.
+    QRectF GetBarRect() const { return QRectF(m_barLeft, m_barTop, m_barWidth, BarHeight); }
     const QRect& GetBarPixelRect() const;
     int GetBarShape() const { return m_barShape; }
     int GetFlags() const { return m_flags; }
@@ -70,6 +72,7 @@ public:
     const QPainterPath& GetOutlinePath() const;
     const QPainterPath& GetBaselinePath() const;
     const GanttViewTaskActual* GetActual() const;
+    int GetNumber() const { return m_number; }
     // The row number as shown.
     QString GetLeftText() const { return QString::number(m_number); }
     const QString& GetRightText() const { return m_rightText; }
@@ -92,12 +95,18 @@ private:
     const Pixels& FollowView() const;
     const GanttView& GetGanttView() const;
 
-    int m_flags;
-    int m_barShape = Bar;
+    void SetBarRect(const QRectF& rect);
+
+    // Of the flags above and the shape, small numbers both.
+    std::uint8_t m_flags;
+    std::uint8_t m_barShape = Bar;
     // The row number, made a text where painted: ten thousand bars keep no
     // text of it.
     int m_number = 0;
-    QRectF m_barRect;
+    // The bar's rectangle but for its height, the same for all bars.
+    double m_barLeft = 0.0;
+    double m_barTop = 0.0;
+    double m_barWidth = 0.0;
     QColor m_color;
     QString m_rightText;
     QRectF m_rect;

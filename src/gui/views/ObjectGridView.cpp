@@ -62,23 +62,20 @@ namespace hl::gui {
 
 namespace {
 
-// The object of a row as its column-0 cell holds it: its id alone, in a
-// third of the room of a reference with its class, flags and filter.
+// The object of a row as its column-0 cell holds it: the place of its id in
+// the view's list of row ids. An id is too large for a QVariant's own room
+// and took a heap block in every row; the place fits in it.
 struct GridRowObjectId {
-    boost::uuids::uuid id {};
+    int index = -1;
 
     friend bool operator==(const GridRowObjectId&, const GridRowObjectId&) = default;
 };
-
-QVariant MakeRowObjectValue(const domain::Object* object)
-{
-    return object ? QVariant::fromValue(GridRowObjectId {object->GetObjectId()}) : QVariant();
-}
 
 } // namespace
 
 } // namespace hl::gui
 
+Q_DECLARE_TYPEINFO(hl::gui::GridRowObjectId, Q_PRIMITIVE_TYPE);
 Q_DECLARE_METATYPE(hl::gui::GridRowObjectId)
 
 namespace hl::gui {
@@ -297,11 +294,31 @@ serialization::StateObject* ObjectGridView::GetViewSettings()
 ObjectSet ObjectGridView::GetDisplayedObjects() const
 {
     ObjectSet objects;
-    objects.reserve(m_displayedObjects.size());
+    objects.reserve(m_displayedObjects.GetSize());
     for (const auto& [object, row] : m_displayedObjects) {
         objects.insert(object);
     }
     return objects;
+}
+
+QVariant ObjectGridView::MakeRowObjectValue(const domain::Object* object)
+{
+    if (!object) {
+        return {};
+    }
+    m_rowObjectIds.push_back(object->GetObjectId());
+    return QVariant::fromValue(GridRowObjectId {static_cast<int>(m_rowObjectIds.size() - 1)});
+}
+
+const boost::uuids::uuid* ObjectGridView::FindRowObjectId(const QVariant& value) const
+{
+    if (value.userType() != qMetaTypeId<GridRowObjectId>()) {
+        return nullptr;
+    }
+    const int index = static_cast<const GridRowObjectId*>(value.constData())->index;
+    return index >= 0 && static_cast<std::size_t>(index) < m_rowObjectIds.size()
+        ? &m_rowObjectIds[static_cast<std::size_t>(index)]
+        : nullptr;
 }
 
 domain::Object* ObjectGridView::GetRowObject(int row) const
@@ -310,10 +327,8 @@ domain::Object* ObjectGridView::GetRowObject(int row) const
     if (!grid || row < 0 || row >= grid->GetRowCount()) {
         return nullptr;
     }
-    const QVariant value = grid->GetData(row, 0, ObjectRole);
-    return value.userType() == qMetaTypeId<GridRowObjectId>()
-        ? gui::FindObject(static_cast<const GridRowObjectId*>(value.constData())->id, GetProject())
-        : nullptr;
+    const boost::uuids::uuid* id = FindRowObjectId(grid->GetData(row, 0, ObjectRole));
+    return id ? gui::FindObject(*id, GetProject()) : nullptr;
 }
 
 domain::Object* ObjectGridView::GetBuiltRowObject(int row) const
@@ -378,7 +393,6 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
         return row < rows ? model.GetItem(static_cast<int>(row), 0) : nullptr;
     };
     constexpr std::size_t ahead = 16;
-    const int objectIdType = qMetaTypeId<GridRowObjectId>();
     const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
     std::vector<const boost::uuids::uuid*> ids(rows, nullptr);
     ForEachRunOfRows(rows, [&](std::size_t from, std::size_t to) {
@@ -386,8 +400,8 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
             PrefetchCellValues(cells, row, 1, ahead, ObjectRole);
             const StandardItem* item = cells(row, 0);
             const QVariant* value = item ? item->FindData(ObjectRole) : nullptr;
-            if (value && value->userType() == objectIdType) {
-                ids[row] = &static_cast<const GridRowObjectId*>(value->constData())->id;
+            if (value) {
+                ids[row] = FindRowObjectId(*value);
             }
         }
         for (std::size_t row = from; row < to; ++row) {
@@ -490,11 +504,11 @@ bool ObjectGridView::RefillChangedRows()
     const auto noteRowOf = [this, &rows](const domain::Object* object) {
         for (; object; object = object->parent()) {
             if (object->GetClassId() == m_rowClassId) {
-                const auto found = m_displayedObjects.find(const_cast<domain::Object*>(object));
-                if (found == m_displayedObjects.end()) {
+                const int* found = m_displayedObjects.Find(object);
+                if (!found) {
                     return false;
                 }
-                rows.insert(found->second);
+                rows.insert(*found);
                 return true;
             }
         }
@@ -508,7 +522,7 @@ bool ObjectGridView::RefillChangedRows()
         if (!object) {
             return false;
         }
-        if (object->GetClassId() == m_rowClassId && !m_displayedObjects.count(const_cast<domain::Object*>(object))) {
+        if (object->GetClassId() == m_rowClassId && !m_displayedObjects.Contains(object)) {
             // Still without a row, or one to be made.
             if (HasNoRow(*object, walk)) {
                 continue;
@@ -674,11 +688,12 @@ bool ObjectGridView::UpdateRowsInPlace()
         grid.RemoveRows(removed[begin], static_cast<int>(end - begin));
         end = begin;
     }
-    m_displayedObjects.clear();
-    m_displayedObjects.reserve(now.size());
+    m_displayedObjects.Clear();
+    m_displayedObjects.Reserve(now.size());
     for (std::size_t row = 0; row < now.size(); ++row) {
-        m_displayedObjects.emplace(const_cast<domain::Object*>(now[row].object), static_cast<int>(row));
+        m_displayedObjects.Add(const_cast<domain::Object*>(now[row].object), static_cast<int>(row));
     }
+    m_displayedObjects.Sort(false);
     std::vector<int>& refilled = m_refilledRows.emplace();
     for (const int row : inserted) {
         const RowInfo& info = rows[static_cast<std::size_t>(row)];
@@ -716,15 +731,14 @@ bool ObjectGridView::UpdateRowsInPlace()
     // name them), and the rows above those and above rows that came or went.
     std::set<int> changed;
     const auto noteRowOf = [this, &changed](const domain::Object* object) {
-        const auto found = object ? m_displayedObjects.find(const_cast<domain::Object*>(object)) : m_displayedObjects.end();
-        if (found != m_displayedObjects.end()) {
-            changed.insert(found->second);
+        if (const int* found = object ? m_displayedObjects.Find(object) : nullptr) {
+            changed.insert(*found);
         }
     };
     // The few changed tasks, not every row asked whether it is one.
     for (const domain::Object* object : taskChanges->GetChanged()) {
         const auto* task = dynamic_cast<const domain::Task*>(object);
-        if (!task || !m_displayedObjects.count(const_cast<domain::Task*>(task))) {
+        if (!task || !m_displayedObjects.Contains(task)) {
             continue;
         }
         noteRowOf(task);
@@ -771,9 +785,8 @@ bool ObjectGridView::UpdateRowsInPlace()
         outermost.insert(row);
     };
     for (const domain::Object* parent : parentsOfRemoved) {
-        const auto found = m_displayedObjects.find(const_cast<domain::Object*>(parent));
-        if (found != m_displayedObjects.end()) {
-            noteOutermostOf(found->second);
+        if (const int* found = m_displayedObjects.Find(parent)) {
+            noteOutermostOf(*found);
         }
     }
     for (const int row : inserted) {
@@ -790,6 +803,8 @@ bool ObjectGridView::UpdateRowsInPlace()
 void ObjectGridView::UpdateGridContents()
 {
     const QScopedValueRollback<bool> updating(m_updating, true);
+    // The pool serves one build: the cells keep what they share.
+    const auto dropPool = qScopeGuard([this] { m_cellValues.Clear(); });
     m_refilledRows.reset();
     if (RefillChangedRows() || UpdateRowsInPlace()) {
         return;
@@ -806,9 +821,11 @@ void ObjectGridView::UpdateGridContents()
             m_columns.push_back(QString::fromStdString(column));
         }
     }
-    m_displayedObjects.clear();
+    m_displayedObjects.Clear();
     const int n = static_cast<int>(m_columns.size());
     grid.SetColumnCount(0);
+    // No cell of the last build is left to name its row's id.
+    m_rowObjectIds.clear();
     grid.SetColumnCount(n + 1);
     for (int column = 0; column < n; ++column) {
         const QString& name = m_columns[column];
@@ -841,6 +858,9 @@ void ObjectGridView::UpdateGridContents()
     }
     const int rowCount = static_cast<int>(rows.size());
     m_rowInputs.reserve(rows.size());
+    // Room for the rows a few later steps put in besides.
+    m_rowObjectIds.shrink_to_fit();
+    m_rowObjectIds.reserve(rows.size() + rows.size() / 32 + 64);
     grid.SetRowCount(rowCount + 1);
     for (int row = 0; row < rowCount; ++row) {
         const RowInfo& info = rows[row];
@@ -874,6 +894,7 @@ void ObjectGridView::UpdateGridContents()
     // A row header without an item of its own shows the row's place: only
     // rows that the sort moved keep their number in one.
     const std::string expandedKey = m_expandedKey.toStdString();
+    m_displayedObjects.Reserve(rows.size());
     for (int row = 0; row < rowCount; ++row) {
         // The number served the sort alone: the rows keep theirs in the
         // headers and the build's inputs.
@@ -889,12 +910,13 @@ void ObjectGridView::UpdateGridContents()
         if (info.object) {
             inputs = RowInputs {info.object, info.object->parent(), info.key, info.blanks, info.childIndex,
                 info.object->GetProperty<bool>(expandedKey, true), info.object->GetObjectId(), number};
-            m_displayedObjects[info.object] = row;
+            m_displayedObjects.Add(info.object, row);
             if (!inputs.expanded) {
                 grid.CollapseRow(row);
             }
         }
     }
+    m_displayedObjects.Sort(true);
     const int last = rowCount;
     grid.SetData(last, -1, QString());
     grid.SetRowEditable(last, true);
@@ -951,7 +973,7 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
             // The outline marks of a cell filled before stay as the table set them.
             HierarchyItem item = refill ? grid.GetData(row, column).value<HierarchyItem>() : HierarchyItem();
             // The name the bars and panels show: the automatic one while autoname is on.
-            item.text = QString::fromStdString(object.GetName());
+            item.text = m_cellValues.ShareText(QString::fromStdString(object.GetName()));
             grid.SetData(row, column, QVariant::fromValue(item));
             grid.GetItem(row, column)->SetEditable(true);
         } else {
@@ -960,8 +982,8 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
             // The value alone, without the table's copy of what the program
             // set: the grid writes edits back by the objects, not by it.
             StandardItem& cell = *grid.GetItem(row, column);
-            cell.SetData(columnReader.info ? PropertyValueToQVariant(*columnReader.info, columnReader.infoName,
-                                                 columnReader.data, value, calendar, &object)
+            cell.SetData(columnReader.info ? m_cellValues.Share(PropertyValueToQVariant(*columnReader.info,
+                                                 columnReader.infoName, columnReader.data, value, calendar, &object))
                                            : QVariant(),
                 Qt::EditRole);
             // Editable as the property allows, and enabled: the flags as
@@ -1061,7 +1083,7 @@ void ObjectGridView::UpdateGridHeaders()
             }
         }
     } else {
-        rowObjects.reserve(m_displayedObjects.size());
+        rowObjects.reserve(m_displayedObjects.GetSize());
         for (const auto& [object, row] : m_displayedObjects) {
             rowObjects.emplace_back(row, object);
         }
@@ -1345,12 +1367,12 @@ void ObjectGridView::ShowObjects(const ObjectSet& objects)
     int first = -1;
     grid.clearSelection();
     for (domain::Object* object : objects) {
-        const auto found = m_displayedObjects.find(object);
-        if (found == m_displayedObjects.end()) {
+        const int* found = m_displayedObjects.Find(object);
+        if (!found) {
             continue;
         }
-        grid.Select(found->second, 0, found->second, lastColumn);
-        first = first == -1 ? found->second : std::min(first, found->second);
+        grid.Select(*found, 0, *found, lastColumn);
+        first = first == -1 ? *found : std::min(first, *found);
     }
     if (first != -1) {
         grid.scrollTo(grid.GetModel()->index(first, 0));
@@ -1368,9 +1390,8 @@ void ObjectGridView::OnSelectionChanged(const ObjectSet& selection, const Object
     grid.clearSelection();
     const int lastColumn = grid.GetColumnCount() - 1;
     for (domain::Object* object : selection) {
-        const auto found = m_displayedObjects.find(object);
-        if (found != m_displayedObjects.end()) {
-            grid.Select(found->second, 0, found->second, lastColumn);
+        if (const int* found = m_displayedObjects.Find(object)) {
+            grid.Select(*found, 0, *found, lastColumn);
         }
     }
 }

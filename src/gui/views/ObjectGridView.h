@@ -1,6 +1,8 @@
 #pragma once
 
 #include "gui/graphics/GraphicalView.h"
+#include "gui/views/ObjectGridViewRowIndex.h"
+#include "gui/widgets/CellValuePool.h"
 #include "serialization/Color.h"
 
 #include <QBrush>
@@ -168,6 +170,10 @@ private:
     bool HasSameColumns() const;
     // refill: the cells hold what an earlier build put there.
     void FillCells(domain::Object& object, int row, bool refill = false);
+    // The value of a row's column-0 cell that names its object, and the id
+    // such a value names (none for any other value).
+    QVariant MakeRowObjectValue(const domain::Object* object);
+    const boost::uuids::uuid* FindRowObjectId(const QVariant& value) const;
     std::set<int> GetSelectedRows() const;
     std::set<int> GetSelectedColumns() const;
     void SetRowsExpanded(const ObjectSet& objects, bool expanded, const QString& description);
@@ -190,7 +196,7 @@ private:
     QString m_rowHeightKey;
     QString m_emptyRowsKey;
     QString m_expandedKey;
-    std::unordered_map<domain::Object*, int> m_displayedObjects;
+    ObjectGridViewRowIndex m_displayedObjects;
     // What placed each row at the last full build, by row.
     std::vector<RowInputs> m_rowInputs;
     // The rows the last build filled again, all of them when empty.
@@ -214,6 +220,11 @@ private:
     std::optional<std::pair<serialization::Color, QVariant>> m_lastForeground;
     // The model's set of both, as StandardItemModel::ShareValues numbers it.
     std::optional<std::pair<const StandardItemModel*, int>> m_lastFormat;
+    // The ids of the rows' objects, where the rows' cells name them; rows
+    // put in after a full build add theirs, which the next one drops.
+    std::vector<boost::uuids::uuid> m_rowObjectIds;
+    // Values alike in many rows held once, while a build fills the cells.
+    CellValuePool m_cellValues;
     // Line counts of wrapped cell texts, kept from one rebuild to the next.
     std::unique_ptr<WrappedLineCounts> m_lineCounts;
 };
