@@ -372,6 +372,23 @@ bool IsBefore(const QRectF& a, const QRectF& b)
         < std::make_tuple(b.left(), b.top(), b.width(), b.height());
 }
 
+// Whether no other visible item of the scene has the very bounds of the
+// item: the scene may tell a change of both by one rectangle.
+bool IsAloneInBounds(
+    QGraphicsScene& scene, SceneWidgetItemIndex& index, const QGraphicsItem& item, const QRectF& bounds)
+{
+    const auto other = [&](const QGraphicsItem* found) {
+        return found != &item && found->isVisible() && found->sceneBoundingRect() == bounds;
+    };
+    if (index.IsUsable()) {
+        std::vector<SceneWidgetItemIndex::Found> found;
+        index.FindItems(bounds, found);
+        return std::none_of(found.begin(), found.end(), [&](const auto& entry) { return other(entry.item); });
+    }
+    const QList<QGraphicsItem*> found = scene.items(bounds, Qt::IntersectsItemBoundingRect);
+    return std::none_of(found.begin(), found.end(), other);
+}
+
 } // namespace
 
 void SceneWidget::FindEnteringBounds()
@@ -410,6 +427,9 @@ bool SceneWidget::TakeEnteringItem(const QRectF& rect, const QList<QRectF>& rect
         return false;
     }
     GraphicsItem& item = *entered->second;
+    if (!IsAloneInBounds(m_scene, *m_itemIndex, item, rect)) {
+        return false;
+    }
     entered->second = nullptr;
     DropEnteringItem(item);
     // What the item paints of the view, with the margin of the look-up

@@ -421,10 +421,19 @@ TEST_F(SceneWidgetTest, AnItemThatComesIsPaintedAgainOnlyWhereItPaints)
         m_widget.SetKeepsSceneLayer(true);
         return straight;
     };
+    // An item of the very bounds of the one that comes, which changes as it
+    // comes: the scene may tell both by one rectangle.
+    auto* twin = new QGraphicsRectItem(QRectF(21.0, 21.0, 100.0, 58.0));
+    twin->setPen(Qt::NoPen);
+    twin->setBrush(QColor(0, 120, 0, 60));
+    twin->hide();
+    m_scene.addItem(twin);
     const struct {
         const char* what;
         QPointF moveBeforeFrame;
-    } cases[] = {{"as it came", {}}, {"moved on before the frame", QPointF(7.3, 4.1)}};
+        bool twinChanges;
+    } cases[] = {{"as it came", {}, false}, {"moved on before the frame", QPointF(7.3, 4.1), false},
+        {"as an item of the same bounds changed", {}, true}};
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
         frame();
@@ -436,9 +445,12 @@ TEST_F(SceneWidgetTest, AnItemThatComesIsPaintedAgainOnlyWhereItPaints)
         auto route = std::make_unique<RouteItem>(m_widget, QRectF(21.0, 21.0, 100.0, 58.0));
         m_scene.addItem(route.get());
         route->moveBy(entry.moveBeforeFrame.x(), entry.moveBeforeFrame.y());
+        if (entry.twinChanges) {
+            twin->setBrush(QColor(120, 0, 0, 60));
+        }
         const QImage repaired = frame();
         EXPECT_TRUE(m_widget.HasSceneLayerPicture()) << "the picture was kept";
-        if (entry.moveBeforeFrame.isNull()) {
+        if (entry.moveBeforeFrame.isNull() && !entry.twinChanges) {
             // Under the left leg, and under the middle of the bounds.
             EXPECT_GT(grid[1 * 5 + 2]->paints, 0);
             EXPECT_EQ(grid[3 * 5 + 2]->paints, 0);
@@ -447,6 +459,9 @@ TEST_F(SceneWidgetTest, AnItemThatComesIsPaintedAgainOnlyWhereItPaints)
         EXPECT_EQ(repaired, fresh());
         m_scene.removeItem(route.get());
         EXPECT_EQ(frame(), fresh()) << "and gone again";
+        // Shown for the next, and its change painted.
+        twin->show();
+        frame();
     }
 }
 
