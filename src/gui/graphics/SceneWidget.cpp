@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHelpEvent>
+#include <QGraphicsOpacityEffect>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -34,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -51,6 +53,77 @@ constexpr int SceneLookupMargin = 4;
 // Changes told at once up to which the scene widget looks for items whose
 // selection alone changed.
 constexpr int MaximumSelectionChanges = 16;
+// An item that came into the scene over at least this many pixels is
+// painted again only where it tells it paints, in tiles down to this side.
+constexpr double SmallestSplitItemPixels = 64.0 * 64.0;
+constexpr int PaintedTileSide = 16;
+// Looks at how many tiles of one item at most; the rest are taken whole.
+constexpr int MaximumPaintedTileLooks = 1024;
+// Items noted as they come, between frames, at most.
+constexpr std::size_t MaximumEnteringItems = 256;
+
+// The tiles of pixels where paints(tile) holds, split in halves down to
+// tiles of PaintedTileSide; a tile whose halves both hold whole is kept
+// whole. Returns whether all of pixels was.
+bool FindPaintedTiles(
+    const QRect& pixels, const std::function<bool(const QRect&)>& paints, int& looks, std::vector<QRect>& tiles)
+{
+    if (looks <= 0) {
+        tiles.push_back(pixels);
+        return true;
+    }
+    --looks;
+    if (!paints(pixels)) {
+        return false;
+    }
+    if (pixels.width() <= PaintedTileSide && pixels.height() <= PaintedTileSide) {
+        tiles.push_back(pixels);
+        return true;
+    }
+    QRect first = pixels;
+    QRect second = pixels;
+    if (pixels.width() >= pixels.height()) {
+        first.setWidth(pixels.width() / 2);
+        second.setLeft(first.right() + 1);
+    } else {
+        first.setHeight(pixels.height() / 2);
+        second.setTop(first.bottom() + 1);
+    }
+    const std::size_t mark = tiles.size();
+    const bool firstWhole = FindPaintedTiles(first, paints, looks, tiles);
+    const bool secondWhole = FindPaintedTiles(second, paints, looks, tiles);
+    if (firstWhole && secondWhole) {
+        tiles.resize(mark);
+        tiles.push_back(pixels);
+        return true;
+    }
+    return false;
+}
+
+// Joins the tiles that lie side by side along a whole edge, as runs along
+// a leg of a route.
+void JoinTiles(std::vector<QRect>& tiles)
+{
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t a = 0; a < tiles.size() && !joined; ++a) {
+            for (std::size_t b = a + 1; b < tiles.size(); ++b) {
+                const QRect& one = tiles[a];
+                const QRect& other = tiles[b];
+                const bool sideBySide = (one.top() == other.top() && one.bottom() == other.bottom()
+                                            && (one.right() + 1 == other.left() || other.right() + 1 == one.left()))
+                    || (one.left() == other.left() && one.right() == other.right()
+                        && (one.bottom() + 1 == other.top() || other.bottom() + 1 == one.top()));
+                if (sideBySide) {
+                    tiles[a] = one | other;
+                    tiles.erase(tiles.begin() + static_cast<std::ptrdiff_t>(b));
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
+}
 
 // Gives access to the private data of an event, which a scene reads as the
 // viewport that the mouse leaves.
@@ -176,6 +249,7 @@ void SceneWidget::RegisterItem(GraphicsItem& item)
 void SceneWidget::UnregisterItem(GraphicsItem& item)
 {
     DropSelectionChange(item);
+    DropEnteringItem(item);
     if (m_slicePhase != SlicePhase::Find) {
         // The picture painted in slices starts again without it.
         DropSlicedItems();
@@ -271,6 +345,108 @@ void SceneWidget::NoteItemVisibilityChange(GraphicsItem& item)
 void SceneWidget::NoteItemSceneChange(GraphicsItem& item)
 {
     m_itemIndex->NoteSceneChange(item);
+    DropEnteringItem(item);
+    // Only an item in a picture kept is worth following, and only a plain
+    // one: a top-level item without children, which the scene tells alone.
+    if (item.scene() == &m_scene && m_sceneLayer && m_sceneLayer->HasPicture() && !item.parentItem()
+        && item.childItems().isEmpty()) {
+        if (m_enteringItems.size() >= MaximumEnteringItems) {
+            m_enteringItems.clear();
+        }
+        m_enteringItems.push_back(&item);
+    }
+}
+
+void SceneWidget::DropEnteringItem(const GraphicsItem& item)
+{
+    if (!m_enteringItems.empty()) {
+        std::erase(m_enteringItems, &item);
+    }
+}
+
+namespace {
+
+bool IsBefore(const QRectF& a, const QRectF& b)
+{
+    return std::make_tuple(a.left(), a.top(), a.width(), a.height())
+        < std::make_tuple(b.left(), b.top(), b.width(), b.height());
+}
+
+// Whether no other visible item of the scene has the very bounds of the
+// item: the scene may tell a change of both by one rectangle.
+bool IsAloneInBounds(
+    QGraphicsScene& scene, SceneWidgetItemIndex& index, const QGraphicsItem& item, const QRectF& bounds)
+{
+    const auto other = [&](const QGraphicsItem* found) {
+        return found != &item && found->isVisible() && found->sceneBoundingRect() == bounds;
+    };
+    if (index.IsUsable()) {
+        std::vector<SceneWidgetItemIndex::Found> found;
+        index.FindItems(bounds, found);
+        return std::none_of(found.begin(), found.end(), [&](const auto& entry) { return other(entry.item); });
+    }
+    const QList<QGraphicsItem*> found = scene.items(bounds, Qt::IntersectsItemBoundingRect);
+    return std::none_of(found.begin(), found.end(), other);
+}
+
+} // namespace
+
+void SceneWidget::FindEnteringBounds()
+{
+    m_enteringBounds.clear();
+    for (GraphicsItem* item : m_enteringItems) {
+        if (item->scene() != &m_scene || !item->isVisible() || item->parentItem() || !item->childItems().isEmpty()) {
+            continue;
+        }
+        // An effect other than the opacity may paint past the item.
+        if (item->graphicsEffect() && !dynamic_cast<const QGraphicsOpacityEffect*>(item->graphicsEffect())) {
+            continue;
+        }
+        const QRectF bounds = item->sceneBoundingRect();
+        const QRectF shown = m_transform.mapRect(bounds);
+        if (shown.width() * shown.height() >= SmallestSplitItemPixels) {
+            m_enteringBounds.emplace_back(bounds, item);
+        }
+    }
+    std::sort(m_enteringBounds.begin(), m_enteringBounds.end(),
+        [](const auto& a, const auto& b) { return IsBefore(a.first, b.first); });
+}
+
+bool SceneWidget::TakeEnteringItem(const QRectF& rect, const QList<QRectF>& rects, std::vector<QRect>& areas)
+{
+    const auto [first, last] = std::equal_range(m_enteringBounds.begin(), m_enteringBounds.end(),
+        std::pair<QRectF, GraphicsItem*>(rect, nullptr),
+        [](const auto& a, const auto& b) { return IsBefore(a.first, b.first); });
+    const auto entered = std::find_if(first, last, [](const auto& entry) { return entry.second != nullptr; });
+    if (entered == last) {
+        return false;
+    }
+    // Another change told by the same rectangle, as of an item of the same
+    // bounds, is painted whole.
+    if (std::count(rects.begin(), rects.end(), rect) > last - first) {
+        return false;
+    }
+    GraphicsItem& item = *entered->second;
+    if (!IsAloneInBounds(m_scene, *m_itemIndex, item, rect)) {
+        return false;
+    }
+    entered->second = nullptr;
+    DropEnteringItem(item);
+    // What the item paints of the view, with the margin of the look-up
+    // around it for what reaches into it.
+    const QRect within = m_transform.mapRect(rect).toAlignedRect().intersected(
+        this->rect().adjusted(-SceneLookupMargin, -SceneLookupMargin, SceneLookupMargin, SceneLookupMargin));
+    if (within.isEmpty()) {
+        return true;
+    }
+    int looks = MaximumPaintedTileLooks;
+    std::vector<QRect> tiles;
+    FindPaintedTiles(
+        within, [&](const QRect& tile) { return item.MayPaintOver(m_inverseTransform.mapRect(QRectF(tile))); }, looks,
+        tiles);
+    JoinTiles(tiles);
+    areas.insert(areas.end(), tiles.begin(), tiles.end());
+    return true;
 }
 
 void SceneWidget::NoteItemChildAdded(GraphicsItem& item)
@@ -661,6 +837,7 @@ void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
         ClearSceneLayer();
         update();
         m_selectionChanges.clear();
+        m_enteringItems.clear();
         return;
     }
     // The picture painted in slices starts again: the items it looked up
@@ -686,7 +863,26 @@ void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
         m_selectionChanges.clear();
         return;
     }
+    std::vector<QRect> painted;
+    const bool entering = m_sceneLayer && !m_enteringItems.empty() && HasSceneLayerPicture();
+    if (entering) {
+        FindEnteringBounds();
+    }
     for (const QRectF& rect : rects) {
+        // An item that came into the scene is told by all its bounds, but
+        // the picture lacks it only where it paints: an arrow's bounds
+        // reach over the band of levels and the amounts below.
+        painted.clear();
+        if (entering && TakeEnteringItem(rect, rects, painted)) {
+            for (const QRect& area : painted) {
+                m_sceneLayer->Invalidate(
+                    area.adjusted(-SceneLayerMargin, -SceneLayerMargin, SceneLayerMargin, SceneLayerMargin));
+                if (const QRect shownArea = area.intersected(this->rect()); !shownArea.isEmpty()) {
+                    update(shownArea);
+                }
+            }
+            continue;
+        }
         const QRect shown = m_transform.mapRect(rect).toAlignedRect();
         // The kept picture is painted again a little wider than the change:
         // an antialiased edge may reach past an item's bounds. A change
@@ -701,6 +897,7 @@ void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
             update(area);
         }
     }
+    m_enteringBounds.clear();
     // The scene tells the selected items in its next changes.
     m_selectionChanges.clear();
 }
@@ -1245,6 +1442,8 @@ void SceneWidget::Render(QPainter& painter)
         }
     }
     m_shownItemsFound = false;
+    // The scene told the items that came before the frame.
+    m_enteringItems.clear();
     // A frame over thousands of items found a list as long: it goes with
     // the frame rather than staying with the view until the next.
     std::vector<ShownItem>().swap(m_shownItems);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QGraphicsScene;
@@ -181,6 +182,14 @@ private:
     void NoteItemChildAdded(GraphicsItem& item);
     // Whether rect is the bounds of such an item as it was noted, once.
     bool TakeSelectionChange(const QRectF& rect);
+    // The item left the scene or the widget.
+    void DropEnteringItem(const GraphicsItem& item);
+    // Where rect of the scene's changes rects tells only an item that came
+    // into the scene, of bounds large enough to be worth it: true, with the
+    // pixels it paints added to areas. The item is taken once.
+    bool TakeEnteringItem(const QRectF& rect, const QList<QRectF>& rects, std::vector<QRect>& areas);
+    // m_enteringBounds, for the changes the scene tells now.
+    void FindEnteringBounds();
     // Only the items that a scroll changes when the scale stayed;
     // wholePixels: the view moved by whole pixels. scrolledPicture: the
     // kept picture of the scene moved with a scroll.
@@ -286,6 +295,11 @@ private:
     };
     // Since the scene last told its changes.
     std::vector<SelectionChange> m_selectionChanges;
+    // The items that came into the scene while a picture was kept, until
+    // the scene tells them or the next frame.
+    std::vector<GraphicsItem*> m_enteringItems;
+    // Of those, the ones the changes being told may tell, by their bounds.
+    std::vector<std::pair<QRectF, GraphicsItem*>> m_enteringBounds;
     // The items in view and their bounds in the scene, looked up once for
     // the areas of a frame painted in parts.
     using ShownItem = SceneWidgetItemIndex::Found;

@@ -1,5 +1,6 @@
 #include "ShellTestApplication.h"
 
+#include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/SceneWidget.h"
 
 #include <QApplication>
@@ -14,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -321,6 +325,143 @@ TEST_F(SceneWidgetTest, AWholeFrameClipsItemsToWholeDevicePixels)
         ASSERT_TRUE(item->clipping);
         EXPECT_EQ(item->clip.rectCount(), 1);
         EXPECT_EQ(QRectF(item->clip.boundingRect()), item->clipBounds);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An item whose bounds reach far past what it paints, as an arrow's over
+// the band of levels: a thin leg down its left side and one along its
+// bottom.
+class RouteItem : public hl::gui::GraphicsItem {
+public:
+    RouteItem(SceneWidget& widget, const QRectF& box)
+        : GraphicsItem(widget)
+        , m_box(box)
+    {
+    }
+
+    void UpdateGeometry(const QTransform& /*viewTransform*/) override {}
+    QRectF GetRect() const override { return m_box; }
+    bool MayPaintOver(const QRectF& sceneRect) const override
+    {
+        const QRectF rect = mapRectFromScene(sceneRect);
+        return std::any_of(m_legs.begin(), m_legs.end(), [&](const QRectF& leg) {
+            return rect.intersects(Legs(leg).adjusted(-1.0, -1.0, 1.0, 1.0));
+        });
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/) override
+    {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0, 0, 200, 160));
+        for (const QRectF& leg : m_legs) {
+            painter->drawRect(Legs(leg));
+        }
+    }
+
+private:
+    // The legs in item units, from their shares of the box.
+    QRectF Legs(const QRectF& share) const
+    {
+        return {m_box.left() + share.left() * m_box.width(), m_box.top() + share.top() * m_box.height(),
+            share.width() * m_box.width(), share.height() * m_box.height()};
+    }
+
+    QRectF m_box;
+    std::vector<QRectF> m_legs {QRectF(0.0, 0.0, 0.03, 1.0), QRectF(0.0, 0.97, 1.0, 0.03)};
+};
+
+// Counts its paints.
+class CountingItem : public QGraphicsRectItem {
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        ++paints;
+        QGraphicsRectItem::paint(painter, option, widget);
+    }
+
+    int paints = 0;
+};
+
+// An item that comes into the scene paints the kept picture again only
+// where it paints, not over all its bounds: the items under the middle of
+// its bounds are not painted again, and the frame is the straight one, at
+// the place the item came to and after it moved on before the frame.
+TEST_F(SceneWidgetTest, AnItemThatComesIsPaintedAgainOnlyWhereItPaints)
+{
+    m_scene.setItemIndexMethod(QGraphicsScene::NoIndex);
+    m_scene.setSceneRect(0.0, 0.0, 200.0, 100.0);
+    m_widget.SetDefaultViewRect(QRectF(0.0, 0.0, 200.0, 100.0));
+    m_widget.SetBackgroundBrush(Qt::white);
+    m_widget.SetKeepsSceneLayer(true);
+    std::vector<CountingItem*> grid;
+    for (int column = 0; column < 10; ++column) {
+        for (int row = 0; row < 5; ++row) {
+            auto* item = new CountingItem(QRectF(column * 20.0 + 3.0, row * 20.0 + 3.0, 9.0, 9.0));
+            item->setPen(QPen(Qt::darkGreen, 0.6));
+            item->setBrush(QColor(220, 120, 0, 140));
+            m_scene.addItem(item);
+            grid.push_back(item);
+        }
+    }
+    const auto frame = [&] {
+        QImage image(m_widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        m_widget.RenderTo(&image);
+        return image;
+    };
+    const auto fresh = [&] {
+        m_widget.SetKeepsSceneLayer(false);
+        const QImage straight = frame();
+        m_widget.SetKeepsSceneLayer(true);
+        return straight;
+    };
+    // An item of the very bounds of the one that comes, which changes as it
+    // comes: the scene may tell both by one rectangle.
+    auto* twin = new QGraphicsRectItem(QRectF(21.0, 21.0, 100.0, 58.0));
+    twin->setPen(Qt::NoPen);
+    twin->setBrush(QColor(0, 120, 0, 60));
+    twin->hide();
+    m_scene.addItem(twin);
+    const struct {
+        const char* what;
+        QPointF moveBeforeFrame;
+        bool twinChanges;
+    } cases[] = {{"as it came", {}, false}, {"moved on before the frame", QPointF(7.3, 4.1), false},
+        {"as an item of the same bounds changed", {}, true}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        frame();
+        frame();
+        ASSERT_TRUE(m_widget.HasSceneLayerPicture());
+        for (CountingItem* item : grid) {
+            item->paints = 0;
+        }
+        auto route = std::make_unique<RouteItem>(m_widget, QRectF(21.0, 21.0, 100.0, 58.0));
+        m_scene.addItem(route.get());
+        route->moveBy(entry.moveBeforeFrame.x(), entry.moveBeforeFrame.y());
+        if (entry.twinChanges) {
+            twin->setBrush(QColor(120, 0, 0, 60));
+        }
+        const QImage repaired = frame();
+        EXPECT_TRUE(m_widget.HasSceneLayerPicture()) << "the picture was kept";
+        if (entry.moveBeforeFrame.isNull() && !entry.twinChanges) {
+            // Under the left leg, and under the middle of the bounds.
+            EXPECT_GT(grid[1 * 5 + 2]->paints, 0);
+            EXPECT_EQ(grid[3 * 5 + 2]->paints, 0);
+            EXPECT_EQ(grid[4 * 5 + 2]->paints, 0);
+        }
+        EXPECT_EQ(repaired, fresh());
+        m_scene.removeItem(route.get());
+        EXPECT_EQ(frame(), fresh()) << "and gone again";
+        // Shown for the next, and its change painted.
+        twin->show();
+        frame();
     }
 }
 
