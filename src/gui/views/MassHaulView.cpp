@@ -288,6 +288,7 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     m_lanes[0].clear();
     m_lanes[1].clear();
     m_builtItems.clear();
+    m_builtKinds.clear();
     m_drawnMaterials.clear();
     m_drawnMaterialSet.clear();
     m_movedItems.clear();
@@ -316,10 +317,11 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     if (m_incremental && m_keptLineSlot) {
         // Below everything by its z value: it stays where it is.
         m_builtItems.push_back(TakeKeptItem(*m_keptLineSlot));
+        m_builtKinds.push_back(BuiltKind::Line);
     } else {
         auto* line = new MassHaulCenterLine(*this);
         line->setZValue(-10.0);
-        PlaceItem(scene, *line);
+        PlaceItem(scene, *line, BuiltKind::Line);
     }
     if (m_incremental) {
         SetBuildIncremental();
@@ -332,23 +334,38 @@ void MassHaulView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
     const Document* document = GetDocument();
     if (m_builtItems.empty() || !document || !m_taskChanges->Find(GetChangesSinceBuild(), *document)) {
         m_builtItems.clear();
+        m_builtKinds.clear();
         return;
     }
     m_incremental = true;
     m_keptItems = std::move(m_builtItems);
+    m_keptKinds = std::move(m_builtKinds);
     m_builtItems.clear();
+    m_builtKinds.clear();
     items.reserve(items.size() + m_keptItems.size());
+    m_keptTaskSlots.reserve(m_keptItems.size());
+    m_keptRectSlots.reserve(m_keptItems.size() / 8);
+    m_keptArrowSlots.reserve(m_keptItems.size() / 4);
     for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
         QGraphicsItem* item = m_keptItems[slot];
         items.push_back(item);
-        if (const auto* task = dynamic_cast<const MassHaulTask*>(item)) {
+        switch (m_keptKinds[slot]) {
+        case BuiltKind::Task: {
+            const auto* task = static_cast<const MassHaulTask*>(item);
             m_keptTaskSlots.emplace(ItemKey(&task->GetTask(), task->IsUpper()), slot);
-        } else if (const auto* rect = dynamic_cast<const MassHaulRect*>(item)) {
+            break;
+        }
+        case BuiltKind::Rect: {
+            const auto* rect = static_cast<const MassHaulRect*>(item);
             m_keptRectSlots.emplace(ItemKey(rect->GetObject(), rect->IsLower()), slot);
-        } else if (const auto* arrow = dynamic_cast<const MassHaulHaul*>(item)) {
-            m_keptArrowSlots.emplace(arrow->GetHauls().front(), slot);
-        } else if (dynamic_cast<const MassHaulCenterLine*>(item)) {
+            break;
+        }
+        case BuiltKind::Arrow:
+            m_keptArrowSlots.emplace(static_cast<const MassHaulHaul*>(item)->GetHauls().front(), slot);
+            break;
+        case BuiltKind::Line:
             m_keptLineSlot = slot;
+            break;
         }
     }
 }
@@ -357,6 +374,7 @@ void MassHaulView::ForgetKeptItems()
 {
     m_incremental = false;
     m_keptItems.clear();
+    m_keptKinds.clear();
     m_keptTaskSlots.clear();
     m_keptRectSlots.clear();
     m_keptArrowSlots.clear();
@@ -368,14 +386,11 @@ void MassHaulView::DropKeptItems()
     // Arrows go before the items they join.
     std::vector<QGraphicsItem*> left;
     left.reserve(m_keptItems.size());
-    for (QGraphicsItem* item : m_keptItems) {
-        if (dynamic_cast<MassHaulHaul*>(item)) {
-            left.push_back(item);
-        }
-    }
-    for (QGraphicsItem* item : m_keptItems) {
-        if (item && !dynamic_cast<MassHaulHaul*>(item)) {
-            left.push_back(item);
+    for (const bool arrows : {true, false}) {
+        for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
+            if (m_keptItems[slot] && (m_keptKinds[slot] == BuiltKind::Arrow) == arrows) {
+                left.push_back(m_keptItems[slot]);
+            }
         }
     }
     DeleteItems(left);
@@ -400,7 +415,8 @@ QGraphicsItem* MassHaulView::TakeKeptItem(std::size_t slot)
     return std::exchange(m_keptItems[slot], nullptr);
 }
 
-void MassHaulView::PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, std::optional<std::size_t> slot)
+void MassHaulView::PlaceItem(
+    QGraphicsScene& scene, QGraphicsItem& item, BuiltKind kind, std::optional<std::size_t> slot)
 {
     if (m_incremental) {
         m_order->Place(scene, item, slot);
@@ -408,6 +424,7 @@ void MassHaulView::PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, std::op
         scene.addItem(&item);
     }
     m_builtItems.push_back(&item);
+    m_builtKinds.push_back(kind);
 }
 
 void MassHaulView::NoteDrawnMaterial(const domain::Material* material)
@@ -800,6 +817,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         ForgetKeptItems();
         scene.clear();
         m_builtItems.clear();
+        m_builtKinds.clear();
         keptSlots.assign(records.size(), std::nullopt);
     }
     for (std::size_t index = 0; index < records.size(); ++index) {
@@ -817,7 +835,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                 std::move(record.amounts), showsLabels);
             item->SetInputKey(keys[index]);
         }
-        PlaceItem(scene, *item, keptSlots[index]);
+        PlaceItem(scene, *item, BuiltKind::Task, keptSlots[index]);
         AddItem(item, const_cast<domain::Task*>(record.task));
         NoteDrawnMaterial(record.material);
         m_items[{record.task, record.upper}] = item;
@@ -1007,7 +1025,7 @@ void MassHaulView::AddRects(QGraphicsScene& scene, const RectEntries& entries)
         }
         auto* item = slot ? static_cast<MassHaulRect*>(TakeKeptItem(*slot))
                           : new MassHaulRect(*this, *object, location, rect, lower);
-        PlaceItem(scene, *item, slot);
+        PlaceItem(scene, *item, BuiltKind::Rect, slot);
         AddItem(item, const_cast<domain::Object*>(object));
         if (const auto* task = dynamic_cast<const domain::Task*>(object)) {
             NoteDrawnMaterial(task->material());
@@ -1467,7 +1485,9 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         }
     }
     m_lastLargest = std::move(maxima);
-    std::unordered_set<GraphicsItem*> taking;
+    // The items the arrows join stay lit, the others are dimmed.
+    std::vector<const QGraphicsItem*> ends;
+    ends.reserve(2 * made.size());
     for (std::size_t index = 0; index < made.size(); ++index) {
         const std::optional<std::size_t> slot = slots[index];
         if (slot) {
@@ -1476,19 +1496,39 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         }
         // The scene owns the arrow once it is in: an arrow that fails to
         // enter is still freed.
-        PlaceItem(scene, *made[index], slot);
+        PlaceItem(scene, *made[index], BuiltKind::Arrow, slot);
         MassHaulHaul* arrow = made[index].release();
         for (const domain::Haul* haul : *madeHauls[index]) {
             AddItem(arrow, const_cast<domain::Haul*>(haul));
         }
-        taking.insert(arrow);
-        taking.insert(const_cast<MassHaulItem*>(&arrow->GetSource()));
-        taking.insert(const_cast<MassHaulItem*>(&arrow->GetDestination()));
+        ends.push_back(&arrow->GetSource());
+        ends.push_back(&arrow->GetDestination());
     }
-    if (taking.empty()) {
+    if (made.empty()) {
         return false;
     }
-    UpdateHighlight(taking);
+    // Only drawings made before the diagram lie in the maps besides this
+    // build's items: without them, its items are all there is to light or
+    // dim, walked in order rather than over the maps.
+    if (GetItemObjects().size() != m_builtItems.size()) {
+        std::unordered_set<GraphicsItem*> taking;
+        for (std::size_t index = 0; index < m_builtItems.size(); ++index) {
+            if (m_builtKinds[index] == BuiltKind::Arrow) {
+                taking.insert(static_cast<GraphicsItem*>(m_builtItems[index]));
+            }
+        }
+        for (const QGraphicsItem* end : ends) {
+            taking.insert(static_cast<GraphicsItem*>(const_cast<QGraphicsItem*>(end)));
+        }
+        UpdateHighlight(taking);
+        return true;
+    }
+    std::sort(ends.begin(), ends.end());
+    for (std::size_t index = 0; index < m_builtItems.size(); ++index) {
+        auto* item = static_cast<GraphicsItem*>(m_builtItems[index]);
+        const bool lit = m_builtKinds[index] == BuiltKind::Arrow || std::binary_search(ends.begin(), ends.end(), item);
+        item->SetOpacity(lit ? 1.0 : 0.1);
+    }
     return true;
 }
 

@@ -133,10 +133,14 @@ protected:
     void EndItemReuse() override;
 
 private:
+    // What a built item is, noted as it is placed: the next build sorts
+    // thousands of kept items by it without asking each.
+    enum class BuiltKind : char { Task, Rect, Arrow, Line };
     // The kept item of the slot, taken out of those left to delete.
     QGraphicsItem* TakeKeptItem(std::size_t slot);
     // Into the scene where a new build would stand it: slot for a kept item.
-    void PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, std::optional<std::size_t> slot = std::nullopt);
+    void PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, BuiltKind kind,
+        std::optional<std::size_t> slot = std::nullopt);
     // The kept items deleted now and the build made anew.
     void DropKeptItems();
     // Whether the object's items may be kept: not changed since the build.
@@ -206,10 +210,12 @@ private:
     // The items of the last build in their stacking order; those of the
     // build in progress.
     std::vector<QGraphicsItem*> m_builtItems;
+    std::vector<BuiltKind> m_builtKinds;
     // The last build's items while this one may take them back by their
     // slots there (null once taken), and the slots of the tasks' items, the
     // rectangles, the arrows (by their first haul) and the line.
     std::vector<QGraphicsItem*> m_keptItems;
+    std::vector<BuiltKind> m_keptKinds;
     std::unordered_map<ItemKey, std::size_t, ItemKeyHash> m_keptTaskSlots;
     std::unordered_map<ItemKey, std::size_t, ItemKeyHash> m_keptRectSlots;
     std::unordered_map<const domain::Haul*, std::size_t> m_keptArrowSlots;
