@@ -765,6 +765,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         for (const Record& record : records) {
             m_stackOrder.emplace_back(record.task, record.upper);
         }
+        m_stackOrderSlots.assign(records.size(), 0);
         if (!keepsStacks) {
             m_stackRunning[0] = std::move(running[0]);
             m_stackRunning[1] = std::move(running[1]);
@@ -820,6 +821,8 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         m_builtKinds.clear();
         keptSlots.assign(records.size(), std::nullopt);
     }
+    const bool notesSlots = m_stacksKept && m_stackOrderSlots.size() == records.size();
+    const domain::Material* lastMaterial = nullptr;
     for (std::size_t index = 0; index < records.size(); ++index) {
         Record& record = records[index];
         MassHaulTask* item = nullptr;
@@ -835,9 +838,16 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                 std::move(record.amounts), showsLabels);
             item->SetInputKey(keys[index]);
         }
+        if (notesSlots) {
+            m_stackOrderSlots[index] = m_builtItems.size();
+        }
         PlaceItem(scene, *item, BuiltKind::Task, keptSlots[index]);
         AddItem(item, const_cast<domain::Task*>(record.task));
-        NoteDrawnMaterial(record.material);
+        // The records come by material.
+        if (index == 0 || record.material != lastMaterial) {
+            NoteDrawnMaterial(record.material);
+            lastMaterial = record.material;
+        }
         m_items[{record.task, record.upper}] = item;
     }
 }
@@ -861,8 +871,9 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
     if (made * 4 > records.size()) {
         return false;
     }
-    for (const auto& [key, slot] : m_keptTaskSlots) {
-        if (taken[slot] || !m_keptItems[slot]) {
+    // The kept stacks were those of a plan, where each task has one item.
+    for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
+        if (m_keptKinds[slot] != BuiltKind::Task || taken[slot] || !m_keptItems[slot]) {
             continue;
         }
         const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[slot]);
@@ -874,15 +885,12 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
     // Stacked in the same order as before: a task moved in the plan's
     // list moves in its stack.
     std::size_t next = 0;
-    const auto isTaken = [&](const ItemKey& key) {
-        const auto found = m_keptTaskSlots.find(key);
-        return found != m_keptTaskSlots.end() && taken[found->second];
-    };
+    const auto isTaken = [&](std::size_t order) { return taken[m_stackOrderSlots[order]] != 0; };
     for (const StackRecord& record : records) {
         if (!record.keptSlot) {
             continue;
         }
-        while (next < m_stackOrder.size() && !isTaken(m_stackOrder[next])) {
+        while (next < m_stackOrder.size() && !isTaken(next)) {
             ++next;
         }
         if (next == m_stackOrder.size() || m_stackOrder[next] != ItemKey(record.task, record.upper)) {

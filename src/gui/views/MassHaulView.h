@@ -236,6 +236,8 @@ private:
     AmountMap m_stackRunning[2];
     double m_stackMaximum = 0.0;
     std::vector<ItemKey> m_stackOrder;
+    // The slots their items took in that build.
+    std::vector<std::size_t> m_stackOrderSlots;
     // The materials of the tasks the build drew, in the order first drawn.
     std::vector<const domain::Material*> m_drawnMaterials;
     std::unordered_set<const domain::Material*> m_drawnMaterialSet;
