@@ -284,7 +284,6 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     }
     const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
     m_displayMode = settings ? settings->displayMode() : DisplayMode::PLAN;
-    m_items.clear();
     m_lanes[0].clear();
     m_lanes[1].clear();
     m_builtItems.clear();
@@ -297,6 +296,11 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     if (m_incremental && HasItemsBeforeViewItems()) {
         DropKeptItems();
     }
+    // A build that keeps items finds the entries of most of them in place;
+    // those of kept items not taken go once the items are placed.
+    if (!m_incremental) {
+        m_items.clear();
+    }
     m_order->Begin(false);
     RectEntries entries;
     AddIntersections(entries);
@@ -305,6 +309,7 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     const Tasks tasks = project ? project->GetTasks(true) : Tasks();
     AddTasks(scene, tasks, entries);
     AddRects(scene, entries);
+    ForgetItemsNotTaken();
     const bool dimmed = m_displayMode == DisplayMode::PLAN && AddHauls(scene, tasks);
     if (m_incremental && !dimmed) {
         // As new ones, the kept items are not dimmed.
@@ -407,6 +412,23 @@ void MassHaulView::EndItemReuse()
         m_taskChanges->NoteIncrementalBuild(*changes);
     } else {
         m_taskChanges->NoteFullBuild(GetDocument());
+    }
+}
+
+void MassHaulView::ForgetItemsNotTaken()
+{
+    for (std::size_t slot = 0; m_incremental && slot < m_keptItems.size(); ++slot) {
+        QGraphicsItem* item = m_keptItems[slot];
+        if (!item || (m_keptKinds[slot] != BuiltKind::Task && m_keptKinds[slot] != BuiltKind::Rect)) {
+            continue;
+        }
+        const auto* task = m_keptKinds[slot] == BuiltKind::Task ? static_cast<const MassHaulTask*>(item) : nullptr;
+        const auto* rect = task ? nullptr : static_cast<const MassHaulRect*>(item);
+        const MassHaulItem* own = task ? static_cast<const MassHaulItem*>(task) : rect;
+        const ItemKey key = task ? ItemKey(&task->GetTask(), task->IsUpper()) : ItemKey(rect->GetObject(), rect->IsLower());
+        if (const auto found = m_items.find(key); found != m_items.end() && found->second == own) {
+            m_items.erase(found);
+        }
     }
 }
 
@@ -817,6 +839,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     if (m_incremental && keptCount * 4 < records.size() * 3) {
         ForgetKeptItems();
         scene.clear();
+        m_items.clear();
         m_builtItems.clear();
         m_builtKinds.clear();
         keptSlots.assign(records.size(), std::nullopt);

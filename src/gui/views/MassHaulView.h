@@ -138,6 +138,9 @@ private:
     enum class BuiltKind : char { Task, Rect, Arrow, Line };
     // The kept item of the slot, taken out of those left to delete.
     QGraphicsItem* TakeKeptItem(std::size_t slot);
+    // Drops the entries of the kept tasks and rectangles this build did not
+    // take, which it leaves to delete.
+    void ForgetItemsNotTaken();
     // Into the scene where a new build would stand it: slot for a kept item.
     void PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, BuiltKind kind,
         std::optional<std::size_t> slot = std::nullopt);
