@@ -871,7 +871,11 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
             NoteDrawnMaterial(record.material);
             lastMaterial = record.material;
         }
-        m_items[{record.task, record.upper}] = item;
+        // A plan shows each task once: a kept item taken stands in its entry
+        // already.
+        if (!keptSlots[index] || m_displayMode != DisplayMode::PLAN) {
+            m_items[{record.task, record.upper}] = item;
+        }
     }
 }
 
