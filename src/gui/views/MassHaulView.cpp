@@ -284,10 +284,10 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     }
     const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
     m_displayMode = settings ? settings->displayMode() : DisplayMode::PLAN;
-    m_items.clear();
     m_lanes[0].clear();
     m_lanes[1].clear();
     m_builtItems.clear();
+    m_builtKinds.clear();
     m_drawnMaterials.clear();
     m_drawnMaterialSet.clear();
     m_movedItems.clear();
@@ -295,6 +295,11 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     // under those.
     if (m_incremental && HasItemsBeforeViewItems()) {
         DropKeptItems();
+    }
+    // A build that keeps items finds the entries of most of them in place;
+    // those of kept items not taken go once the items are placed.
+    if (!m_incremental) {
+        m_items.clear();
     }
     m_order->Begin(false);
     RectEntries entries;
@@ -304,6 +309,7 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     const Tasks tasks = project ? project->GetTasks(true) : Tasks();
     AddTasks(scene, tasks, entries);
     AddRects(scene, entries);
+    ForgetItemsNotTaken();
     const bool dimmed = m_displayMode == DisplayMode::PLAN && AddHauls(scene, tasks);
     if (m_incremental && !dimmed) {
         // As new ones, the kept items are not dimmed.
@@ -316,10 +322,11 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     if (m_incremental && m_keptLineSlot) {
         // Below everything by its z value: it stays where it is.
         m_builtItems.push_back(TakeKeptItem(*m_keptLineSlot));
+        m_builtKinds.push_back(BuiltKind::Line);
     } else {
         auto* line = new MassHaulCenterLine(*this);
         line->setZValue(-10.0);
-        PlaceItem(scene, *line);
+        PlaceItem(scene, *line, BuiltKind::Line);
     }
     if (m_incremental) {
         SetBuildIncremental();
@@ -332,23 +339,38 @@ void MassHaulView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
     const Document* document = GetDocument();
     if (m_builtItems.empty() || !document || !m_taskChanges->Find(GetChangesSinceBuild(), *document)) {
         m_builtItems.clear();
+        m_builtKinds.clear();
         return;
     }
     m_incremental = true;
     m_keptItems = std::move(m_builtItems);
+    m_keptKinds = std::move(m_builtKinds);
     m_builtItems.clear();
+    m_builtKinds.clear();
     items.reserve(items.size() + m_keptItems.size());
+    m_keptTaskSlots.reserve(m_keptItems.size());
+    m_keptRectSlots.reserve(m_keptItems.size() / 8);
+    m_keptArrowSlots.reserve(m_keptItems.size() / 4);
     for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
         QGraphicsItem* item = m_keptItems[slot];
         items.push_back(item);
-        if (const auto* task = dynamic_cast<const MassHaulTask*>(item)) {
+        switch (m_keptKinds[slot]) {
+        case BuiltKind::Task: {
+            const auto* task = static_cast<const MassHaulTask*>(item);
             m_keptTaskSlots.emplace(ItemKey(&task->GetTask(), task->IsUpper()), slot);
-        } else if (const auto* rect = dynamic_cast<const MassHaulRect*>(item)) {
+            break;
+        }
+        case BuiltKind::Rect: {
+            const auto* rect = static_cast<const MassHaulRect*>(item);
             m_keptRectSlots.emplace(ItemKey(rect->GetObject(), rect->IsLower()), slot);
-        } else if (const auto* arrow = dynamic_cast<const MassHaulHaul*>(item)) {
-            m_keptArrowSlots.emplace(arrow->GetHauls().front(), slot);
-        } else if (dynamic_cast<const MassHaulCenterLine*>(item)) {
+            break;
+        }
+        case BuiltKind::Arrow:
+            m_keptArrowSlots.emplace(static_cast<const MassHaulHaul*>(item)->GetHauls().front(), slot);
+            break;
+        case BuiltKind::Line:
             m_keptLineSlot = slot;
+            break;
         }
     }
 }
@@ -357,6 +379,7 @@ void MassHaulView::ForgetKeptItems()
 {
     m_incremental = false;
     m_keptItems.clear();
+    m_keptKinds.clear();
     m_keptTaskSlots.clear();
     m_keptRectSlots.clear();
     m_keptArrowSlots.clear();
@@ -368,14 +391,11 @@ void MassHaulView::DropKeptItems()
     // Arrows go before the items they join.
     std::vector<QGraphicsItem*> left;
     left.reserve(m_keptItems.size());
-    for (QGraphicsItem* item : m_keptItems) {
-        if (dynamic_cast<MassHaulHaul*>(item)) {
-            left.push_back(item);
-        }
-    }
-    for (QGraphicsItem* item : m_keptItems) {
-        if (item && !dynamic_cast<MassHaulHaul*>(item)) {
-            left.push_back(item);
+    for (const bool arrows : {true, false}) {
+        for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
+            if (m_keptItems[slot] && (m_keptKinds[slot] == BuiltKind::Arrow) == arrows) {
+                left.push_back(m_keptItems[slot]);
+            }
         }
     }
     DeleteItems(left);
@@ -395,12 +415,30 @@ void MassHaulView::EndItemReuse()
     }
 }
 
+void MassHaulView::ForgetItemsNotTaken()
+{
+    for (std::size_t slot = 0; m_incremental && slot < m_keptItems.size(); ++slot) {
+        QGraphicsItem* item = m_keptItems[slot];
+        if (!item || (m_keptKinds[slot] != BuiltKind::Task && m_keptKinds[slot] != BuiltKind::Rect)) {
+            continue;
+        }
+        const auto* task = m_keptKinds[slot] == BuiltKind::Task ? static_cast<const MassHaulTask*>(item) : nullptr;
+        const auto* rect = task ? nullptr : static_cast<const MassHaulRect*>(item);
+        const MassHaulItem* own = task ? static_cast<const MassHaulItem*>(task) : rect;
+        const ItemKey key = task ? ItemKey(&task->GetTask(), task->IsUpper()) : ItemKey(rect->GetObject(), rect->IsLower());
+        if (const auto found = m_items.find(key); found != m_items.end() && found->second == own) {
+            m_items.erase(found);
+        }
+    }
+}
+
 QGraphicsItem* MassHaulView::TakeKeptItem(std::size_t slot)
 {
     return std::exchange(m_keptItems[slot], nullptr);
 }
 
-void MassHaulView::PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, std::optional<std::size_t> slot)
+void MassHaulView::PlaceItem(
+    QGraphicsScene& scene, QGraphicsItem& item, BuiltKind kind, std::optional<std::size_t> slot)
 {
     if (m_incremental) {
         m_order->Place(scene, item, slot);
@@ -408,6 +446,7 @@ void MassHaulView::PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, std::op
         scene.addItem(&item);
     }
     m_builtItems.push_back(&item);
+    m_builtKinds.push_back(kind);
 }
 
 void MassHaulView::NoteDrawnMaterial(const domain::Material* material)
@@ -748,6 +787,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         for (const Record& record : records) {
             m_stackOrder.emplace_back(record.task, record.upper);
         }
+        m_stackOrderSlots.assign(records.size(), 0);
         if (!keepsStacks) {
             m_stackRunning[0] = std::move(running[0]);
             m_stackRunning[1] = std::move(running[1]);
@@ -799,9 +839,13 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     if (m_incremental && keptCount * 4 < records.size() * 3) {
         ForgetKeptItems();
         scene.clear();
+        m_items.clear();
         m_builtItems.clear();
+        m_builtKinds.clear();
         keptSlots.assign(records.size(), std::nullopt);
     }
+    const bool notesSlots = m_stacksKept && m_stackOrderSlots.size() == records.size();
+    const domain::Material* lastMaterial = nullptr;
     for (std::size_t index = 0; index < records.size(); ++index) {
         Record& record = records[index];
         MassHaulTask* item = nullptr;
@@ -817,10 +861,21 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                 std::move(record.amounts), showsLabels);
             item->SetInputKey(keys[index]);
         }
-        PlaceItem(scene, *item, keptSlots[index]);
+        if (notesSlots) {
+            m_stackOrderSlots[index] = m_builtItems.size();
+        }
+        PlaceItem(scene, *item, BuiltKind::Task, keptSlots[index]);
         AddItem(item, const_cast<domain::Task*>(record.task));
-        NoteDrawnMaterial(record.material);
-        m_items[{record.task, record.upper}] = item;
+        // The records come by material.
+        if (index == 0 || record.material != lastMaterial) {
+            NoteDrawnMaterial(record.material);
+            lastMaterial = record.material;
+        }
+        // A plan shows each task once: a kept item taken stands in its entry
+        // already.
+        if (!keptSlots[index] || m_displayMode != DisplayMode::PLAN) {
+            m_items[{record.task, record.upper}] = item;
+        }
     }
 }
 
@@ -843,8 +898,9 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
     if (made * 4 > records.size()) {
         return false;
     }
-    for (const auto& [key, slot] : m_keptTaskSlots) {
-        if (taken[slot] || !m_keptItems[slot]) {
+    // The kept stacks were those of a plan, where each task has one item.
+    for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
+        if (m_keptKinds[slot] != BuiltKind::Task || taken[slot] || !m_keptItems[slot]) {
             continue;
         }
         const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[slot]);
@@ -856,15 +912,12 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
     // Stacked in the same order as before: a task moved in the plan's
     // list moves in its stack.
     std::size_t next = 0;
-    const auto isTaken = [&](const ItemKey& key) {
-        const auto found = m_keptTaskSlots.find(key);
-        return found != m_keptTaskSlots.end() && taken[found->second];
-    };
+    const auto isTaken = [&](std::size_t order) { return taken[m_stackOrderSlots[order]] != 0; };
     for (const StackRecord& record : records) {
         if (!record.keptSlot) {
             continue;
         }
-        while (next < m_stackOrder.size() && !isTaken(m_stackOrder[next])) {
+        while (next < m_stackOrder.size() && !isTaken(next)) {
             ++next;
         }
         if (next == m_stackOrder.size() || m_stackOrder[next] != ItemKey(record.task, record.upper)) {
@@ -1007,7 +1060,7 @@ void MassHaulView::AddRects(QGraphicsScene& scene, const RectEntries& entries)
         }
         auto* item = slot ? static_cast<MassHaulRect*>(TakeKeptItem(*slot))
                           : new MassHaulRect(*this, *object, location, rect, lower);
-        PlaceItem(scene, *item, slot);
+        PlaceItem(scene, *item, BuiltKind::Rect, slot);
         AddItem(item, const_cast<domain::Object*>(object));
         if (const auto* task = dynamic_cast<const domain::Task*>(object)) {
             NoteDrawnMaterial(task->material());
@@ -1467,7 +1520,9 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         }
     }
     m_lastLargest = std::move(maxima);
-    std::unordered_set<GraphicsItem*> taking;
+    // The items the arrows join stay lit, the others are dimmed.
+    std::vector<const QGraphicsItem*> ends;
+    ends.reserve(2 * made.size());
     for (std::size_t index = 0; index < made.size(); ++index) {
         const std::optional<std::size_t> slot = slots[index];
         if (slot) {
@@ -1476,19 +1531,39 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         }
         // The scene owns the arrow once it is in: an arrow that fails to
         // enter is still freed.
-        PlaceItem(scene, *made[index], slot);
+        PlaceItem(scene, *made[index], BuiltKind::Arrow, slot);
         MassHaulHaul* arrow = made[index].release();
         for (const domain::Haul* haul : *madeHauls[index]) {
             AddItem(arrow, const_cast<domain::Haul*>(haul));
         }
-        taking.insert(arrow);
-        taking.insert(const_cast<MassHaulItem*>(&arrow->GetSource()));
-        taking.insert(const_cast<MassHaulItem*>(&arrow->GetDestination()));
+        ends.push_back(&arrow->GetSource());
+        ends.push_back(&arrow->GetDestination());
     }
-    if (taking.empty()) {
+    if (made.empty()) {
         return false;
     }
-    UpdateHighlight(taking);
+    // Only drawings made before the diagram lie in the maps besides this
+    // build's items: without them, its items are all there is to light or
+    // dim, walked in order rather than over the maps.
+    if (GetItemObjects().size() != m_builtItems.size()) {
+        std::unordered_set<GraphicsItem*> taking;
+        for (std::size_t index = 0; index < m_builtItems.size(); ++index) {
+            if (m_builtKinds[index] == BuiltKind::Arrow) {
+                taking.insert(static_cast<GraphicsItem*>(m_builtItems[index]));
+            }
+        }
+        for (const QGraphicsItem* end : ends) {
+            taking.insert(static_cast<GraphicsItem*>(const_cast<QGraphicsItem*>(end)));
+        }
+        UpdateHighlight(taking);
+        return true;
+    }
+    std::sort(ends.begin(), ends.end());
+    for (std::size_t index = 0; index < m_builtItems.size(); ++index) {
+        auto* item = static_cast<GraphicsItem*>(m_builtItems[index]);
+        const bool lit = m_builtKinds[index] == BuiltKind::Arrow || std::binary_search(ends.begin(), ends.end(), item);
+        item->SetOpacity(lit ? 1.0 : 0.1);
+    }
     return true;
 }
 

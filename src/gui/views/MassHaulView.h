@@ -133,10 +133,17 @@ protected:
     void EndItemReuse() override;
 
 private:
+    // What a built item is, noted as it is placed: the next build sorts
+    // thousands of kept items by it without asking each.
+    enum class BuiltKind : char { Task, Rect, Arrow, Line };
     // The kept item of the slot, taken out of those left to delete.
     QGraphicsItem* TakeKeptItem(std::size_t slot);
+    // Drops the entries of the kept tasks and rectangles this build did not
+    // take, which it leaves to delete.
+    void ForgetItemsNotTaken();
     // Into the scene where a new build would stand it: slot for a kept item.
-    void PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, std::optional<std::size_t> slot = std::nullopt);
+    void PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, BuiltKind kind,
+        std::optional<std::size_t> slot = std::nullopt);
     // The kept items deleted now and the build made anew.
     void DropKeptItems();
     // Whether the object's items may be kept: not changed since the build.
@@ -206,10 +213,12 @@ private:
     // The items of the last build in their stacking order; those of the
     // build in progress.
     std::vector<QGraphicsItem*> m_builtItems;
+    std::vector<BuiltKind> m_builtKinds;
     // The last build's items while this one may take them back by their
     // slots there (null once taken), and the slots of the tasks' items, the
     // rectangles, the arrows (by their first haul) and the line.
     std::vector<QGraphicsItem*> m_keptItems;
+    std::vector<BuiltKind> m_keptKinds;
     std::unordered_map<ItemKey, std::size_t, ItemKeyHash> m_keptTaskSlots;
     std::unordered_map<ItemKey, std::size_t, ItemKeyHash> m_keptRectSlots;
     std::unordered_map<const domain::Haul*, std::size_t> m_keptArrowSlots;
@@ -230,6 +239,8 @@ private:
     AmountMap m_stackRunning[2];
     double m_stackMaximum = 0.0;
     std::vector<ItemKey> m_stackOrder;
+    // The slots their items took in that build.
+    std::vector<std::size_t> m_stackOrderSlots;
     // The materials of the tasks the build drew, in the order first drawn.
     std::vector<const domain::Material*> m_drawnMaterials;
     std::unordered_set<const domain::Material*> m_drawnMaterialSet;

@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -351,6 +352,68 @@ TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
 // ending at those follow them. Their items stay and move; an arrow whose
 // label the user put in place cannot follow and is made anew. After the
 // deletion, its undo and its redo the frame is that of a fresh view.
+// The items the view finds by their objects, which arrows are made
+// between, are after an edit, its undo and its redo those of a fresh view:
+// none is left of a task gone or shown otherwise.
+TEST_F(MassHaulLayerTest, ItemsFoundByTheirObjectsAreThoseOfAFreshView)
+{
+    using Listed = std::map<hl::gui::MassHaulView::ItemKey, std::string>;
+    const auto listed = [](const hl::gui::MassHaulView& view) {
+        Listed items;
+        for (const auto& [key, item] : view.GetItems()) {
+            EXPECT_EQ(item->scene(), &view.GetScene());
+            items[key] = typeid(*item).name();
+        }
+        return items;
+    };
+    const auto expectFresh = [&](const std::string& what) {
+        test::FreshMassHaulView fresh(m_view.size());
+        EXPECT_EQ(listed(m_view), listed(fresh.view)) << what;
+    };
+    // An undo puts back objects of their own: they are found by their ids.
+    const auto taskOf = [this](const boost::uuids::uuid& id) -> Task* {
+        for (Task* task : Project().GetTasks(true)) {
+            if (task->GetObjectId() == id) {
+                return task;
+            }
+        }
+        return nullptr;
+    };
+    const boost::uuids::uuid cut = m_cut->GetObjectId();
+    const boost::uuids::uuid fill = m_fill->GetObjectId();
+    const boost::uuids::uuid haul = m_haul->GetObjectId();
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const std::vector<Step> steps {
+        {"the fill deleted", [&] { taskOf(fill)->Destroy(); }},
+        {"the cut's haul deleted",
+            [&] {
+                for (hl::domain::Haul* outgoing : taskOf(cut)->GetOutgoingHauls()) {
+                    if (outgoing->GetObjectId() == haul) {
+                        outgoing->Destroy();
+                    }
+                }
+            }},
+        {"a cut stacked over the first", [&] { AddTask(Rock(), 100.0, 200.0); }},
+        {"the cut made a fill", [&] { taskOf(cut)->SetMaterial(&FillMaterial()); }},
+    };
+    hl::gui::Document& document = m_document.GetDocument();
+    for (const Step& step : steps) {
+        Edit(QString::fromUtf8(step.name), step.edit);
+        expectFresh(step.name);
+        document.Undo();
+        Rebuild();
+        expectFresh(std::string(step.name) + ", undone");
+        document.Redo();
+        Rebuild();
+        expectFresh(std::string(step.name) + ", redone");
+        document.Undo();
+        Rebuild();
+    }
+}
+
 TEST_F(MassHaulLayerTest, ItemsMovedByADeletionShowAsAFreshView)
 {
     // Two more arrows into the other fill, which sinks, from other classes

@@ -17,6 +17,7 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "presentation/MassHaulViewSettings.h"
+#include "presentation/Rectangle.h"
 #include "presentation/Settings.h"
 #include "serialization/ObjectFactory.h"
 
@@ -333,6 +334,63 @@ TEST_F(MassHaulViewTest, GapAndLineKeepTheirPixelsAtEveryZoom)
         EXPECT_NEAR(lineY - bottom, 2.0, 0.01) << "view height " << height;
         EXPECT_NEAR(transform.mapRect(lines.front()->GetPath().boundingRect()).height(), 4.0, 0.01)
             << "view height " << height;
+    }
+}
+
+// The items arrows join stay lit and the others are dimmed, in a build
+// that keeps items as in one made anew; a drawing below the diagram is
+// dimmed with them, one above it is not.
+TEST_F(MassHaulViewTest, OnlyTheItemsArrowsJoinStayLitThroughEdits)
+{
+    Task* cut = nullptr;
+    Task* fill = nullptr;
+    Task* lone = nullptr;
+    Edit(QStringLiteral("Haul"), [&] {
+        cut = AddTask(Rock(), 0.0, 300.0);
+        fill = AddTask(FillMaterial(), 600.0, 1000.0);
+        lone = AddTask(Rock(), 350.0, 450.0);
+        AddHaul(*cut, *fill, 1000.0, 600.0);
+    });
+    const auto dimmed = [this](const hl::domain::Object* object) {
+        const QGraphicsItem* item = m_view.FindItem(object);
+        EXPECT_NE(item, nullptr);
+        return item && item->graphicsEffect() != nullptr;
+    };
+    hl::presentation::ViewSettings& settings = *hl::gui::GetSettings()->massHaulViewSettings();
+    hl::presentation::Rectangle* drawing = nullptr;
+    Task* added = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        bool loneLit;
+        bool drawingDimmed;
+    };
+    const std::vector<Step> steps {
+        {"a task without hauls added", [&] { added = AddTask(Rock(), 460.0, 500.0); }, false, false},
+        {"a haul from the lone task", [&] { AddHaul(*lone, *fill, 100.0, 400.0); }, true, false},
+        {"a drawing above the diagram",
+            [&] { drawing = hl::serialization::Create<hl::presentation::Rectangle>(0.1, 0.1, 0.2, 0.2, settings); },
+            true, false},
+        {"the drawing put below it",
+            [&] { settings.MoveGraphicsObject(settings.GetGraphicsObjectIndex(drawing), 0); }, true, true},
+        {"a task added under the drawing", [&] { AddTask(Rock(), 510.0, 540.0); }, true, true},
+    };
+    EXPECT_FALSE(dimmed(cut));
+    EXPECT_FALSE(dimmed(fill));
+    EXPECT_TRUE(dimmed(lone));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Edit(QString::fromUtf8(step.name), step.edit);
+        EXPECT_FALSE(dimmed(cut));
+        EXPECT_FALSE(dimmed(fill));
+        EXPECT_EQ(dimmed(lone), !step.loneLit);
+        EXPECT_TRUE(dimmed(added));
+        for (const hl::gui::MassHaulHaul* arrow : Arrows()) {
+            EXPECT_EQ(arrow->graphicsEffect(), nullptr);
+        }
+        if (drawing) {
+            EXPECT_EQ(dimmed(drawing), step.drawingDimmed);
+        }
     }
 }
 
