@@ -648,8 +648,13 @@ QVariant GraphicalView::FromCoordinate(Qt::Orientation orientation, double coord
 
 void GraphicalView::ClearItems()
 {
+    // A rebuild mostly makes as many items as the last one.
+    const std::size_t items = m_itemObjects.size();
+    const std::size_t objects = m_objectItems.size();
     m_itemObjects.clear();
     m_objectItems.clear();
+    m_itemObjects.reserve(items);
+    m_objectItems.reserve(objects);
     // The scene polishes new items from the event loop. Items removed before
     // that are each searched for in its list of items to polish, which made
     // a rebuild right after a rebuild take time quadratic in the items; the
@@ -848,6 +853,8 @@ void GraphicalView::UpdateContents()
         } reuse {*this};
         RebuildItems();
     }
+    m_itemObjects.ShrinkToFit();
+    m_objectItems.ShrinkToFit();
     // A first build shows the whole plan, not the place the view started from.
     if (SceneWidget* sceneWidget = GetSceneWidget(); sceneWidget && !firstView.isNull()
         && sceneWidget->GetViewRect() == firstView) {

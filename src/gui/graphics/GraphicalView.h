@@ -4,6 +4,7 @@
 #include "gui/framework/ObjectSet.h"
 #include "gui/framework/SelectFlag.h"
 #include "gui/graphics/InlinePointerList.h"
+#include "gui/graphics/PointerHashMap.h"
 #include "gui/graphics/Legend.h"
 
 #include "date/Date.h"
@@ -15,7 +16,6 @@
 
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -62,11 +62,11 @@ public:
     // they were added and without repeats. An item mostly shows one object
     // and an object has one or two items (a task and its label): they are
     // held inline, a rebuild of thousands of items allocates no set per item,
-    // and the entries fit the pool's blocks of 32 and 48 bytes.
+    // and each map keeps its entries in one array.
     using ItemObjectList = InlinePointerList<domain::Object*, 1>;
     using ObjectItemList = InlinePointerList<QGraphicsItem*, 2>;
-    using ItemObjects = std::pmr::unordered_map<QGraphicsItem*, ItemObjectList>;
-    using ObjectItems = std::pmr::unordered_map<domain::Object*, ObjectItemList>;
+    using ItemObjects = PointerHashMap<QGraphicsItem*, ItemObjectList>;
+    using ObjectItems = PointerHashMap<domain::Object*, ObjectItemList>;
     // Makes the scene item of a drawing object of one class; null for none.
     using ItemMaker = std::function<QGraphicsItem*(presentation::GraphicsObject&, SceneWidget&)>;
 
@@ -364,11 +364,8 @@ private:
     // Before the scene: the text boxes reach it while the scene deletes them.
     std::unique_ptr<TextDocumentRecycler> m_textDocuments;
     std::unique_ptr<QGraphicsScene> m_scene;
-    // The entries of the maps: a rebuild gives them back to the pool and
-    // takes them again instead of freeing and allocating one per item.
-    std::pmr::unsynchronized_pool_resource m_mapMemory;
-    ItemObjects m_itemObjects {&m_mapMemory};
-    ObjectItems m_objectItems {&m_mapMemory};
+    ItemObjects m_itemObjects;
+    ObjectItems m_objectItems;
     AxisSceneWidget* m_graphics = nullptr;
     Table* m_grid = nullptr;
     QSplitter* m_splitter = nullptr;

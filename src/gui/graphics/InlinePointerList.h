@@ -1,17 +1,21 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
 namespace hl::gui {
 
-// A list of pointers that holds up to N of them in place and more on the
-// heap, in the room of N pointers and one more word: the maps between a
-// view's items and objects hold one for each of tens of thousands of items.
+// A list of pointers (null among them) that holds up to N of them in place
+// and more on the heap, in the room of N pointers alone: the maps between
+// a view's items and objects hold one for each of tens of thousands of
+// items. A free place holds a value no pointer has; past N the last place
+// holds the heap's block, marked by its lowest bit, which no pointer to an
+// object or item has set.
 template <class T, std::size_t N>
 class InlinePointerList {
     static_assert(std::is_pointer_v<T> && N >= 1);
@@ -22,8 +26,14 @@ public:
     using iterator = T*;
     using const_iterator = const T*;
 
-    InlinePointerList() = default;
-    InlinePointerList(const InlinePointerList& other) { Assign(other.begin(), other.end()); }
+    InlinePointerList() { MakeFree(); }
+    InlinePointerList(const InlinePointerList& other)
+    {
+        MakeFree();
+        for (T value : other) {
+            push_back(value);
+        }
+    }
     InlinePointerList(InlinePointerList&& other) noexcept { Take(other); }
     InlinePointerList& operator=(const InlinePointerList& other)
     {
@@ -43,34 +53,74 @@ public:
     }
     ~InlinePointerList() { Release(); }
 
-    iterator begin() { return IsInline() ? m_inline : m_heap; }
-    iterator end() { return begin() + m_size; }
-    const_iterator begin() const { return IsInline() ? m_inline : m_heap; }
-    const_iterator end() const { return begin() + m_size; }
-    size_type size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
+    iterator begin() { return IsOnHeap() ? GetBlock()->Items() : m_places; }
+    iterator end() { return begin() + size(); }
+    const_iterator begin() const { return IsOnHeap() ? GetBlock()->Items() : m_places; }
+    const_iterator end() const { return begin() + size(); }
+    size_type size() const
+    {
+        if (IsOnHeap()) {
+            return GetBlock()->size;
+        }
+        size_type count = 0;
+        while (count < N && WordAt(count) != Free) {
+            ++count;
+        }
+        return count;
+    }
+    bool empty() const { return IsOnHeap() ? GetBlock()->size == 0 : WordAt(0) == Free; }
     T& front() { return *begin(); }
     const T& front() const { return *begin(); }
-    T& back() { return begin()[m_size - 1]; }
-    const T& back() const { return begin()[m_size - 1]; }
+    T& back() { return begin()[size() - 1]; }
+    const T& back() const { return begin()[size() - 1]; }
     T& operator[](size_type index) { return begin()[index]; }
     const T& operator[](size_type index) const { return begin()[index]; }
 
     void push_back(T value)
     {
-        if (m_size == m_capacity) {
-            Grow(static_cast<std::uint32_t>(m_capacity * 2));
+        assert((reinterpret_cast<std::uintptr_t>(value) & 1) == 0);
+        if (!IsOnHeap()) {
+            const size_type count = size();
+            if (count < N) {
+                m_places[count] = value;
+                return;
+            }
+            Block* block = Block::Make(2 * N);
+            std::copy(m_places, m_places + N, block->Items());
+            block->size = N;
+            SetBlock(block);
         }
-        begin()[m_size++] = value;
+        Block* block = GetBlock();
+        if (block->size == block->capacity) {
+            Block* grown = Block::Make(2 * block->capacity);
+            std::copy(block->Items(), block->Items() + block->size, grown->Items());
+            grown->size = block->size;
+            Block::Destroy(block);
+            SetBlock(grown);
+            block = grown;
+        }
+        block->Items()[block->size++] = value;
     }
     iterator erase(const_iterator at)
     {
         const auto index = static_cast<std::size_t>(at - begin());
+        const size_type count = size();
         std::copy(begin() + index + 1, end(), begin() + index);
-        --m_size;
+        if (IsOnHeap()) {
+            --GetBlock()->size;
+        } else {
+            m_places[count - 1] = FreeValue();
+        }
         return begin() + index;
     }
-    void clear() { m_size = 0; }
+    void clear()
+    {
+        if (IsOnHeap()) {
+            GetBlock()->size = 0;
+        } else {
+            MakeFree();
+        }
+    }
 
     friend bool operator==(const InlinePointerList& a, const InlinePointerList& b)
     {
@@ -78,52 +128,48 @@ public:
     }
 
 private:
-    bool IsInline() const { return m_capacity == N; }
+    static constexpr std::uintptr_t Free = ~std::uintptr_t(0);
 
-    void Grow(std::uint32_t capacity)
-    {
-        auto heap = std::make_unique<T[]>(capacity);
-        std::copy(begin(), end(), heap.get());
-        Release();
-        m_heap = heap.release();
-        m_capacity = capacity;
-    }
-    void Assign(const_iterator first, const_iterator last)
-    {
-        const auto count = static_cast<std::uint32_t>(last - first);
-        if (count > m_capacity) {
-            Grow(count);
+    struct Block {
+        std::uint32_t size = 0;
+        std::uint32_t capacity = 0;
+
+        T* Items() { return reinterpret_cast<T*>(this + 1); }
+        static Block* Make(std::size_t capacity)
+        {
+            void* memory = ::operator new(sizeof(Block) + capacity * sizeof(T));
+            auto* block = new (memory) Block;
+            block->capacity = static_cast<std::uint32_t>(capacity);
+            return block;
         }
-        std::copy(first, last, begin());
-        m_size = count;
+        static void Destroy(Block* block) { ::operator delete(block); }
+    };
+    static_assert(sizeof(Block) % alignof(T) == 0);
+
+    static T FreeValue() { return reinterpret_cast<T>(Free); }
+    std::uintptr_t WordAt(size_type index) const { return reinterpret_cast<std::uintptr_t>(m_places[index]); }
+    bool IsOnHeap() const
+    {
+        const std::uintptr_t last = WordAt(N - 1);
+        return last != Free && (last & 1) != 0;
     }
+    Block* GetBlock() const { return reinterpret_cast<Block*>(WordAt(N - 1) & ~std::uintptr_t(1)); }
+    void SetBlock(Block* block) { m_places[N - 1] = reinterpret_cast<T>(reinterpret_cast<std::uintptr_t>(block) | 1); }
+    void MakeFree() { std::fill(m_places, m_places + N, FreeValue()); }
     void Take(InlinePointerList& other)
     {
-        if (other.IsInline()) {
-            std::copy(other.m_inline, other.m_inline + N, m_inline);
-        } else {
-            m_heap = other.m_heap;
-        }
-        m_size = other.m_size;
-        m_capacity = other.m_capacity;
-        other.m_size = 0;
-        other.m_capacity = N;
+        std::copy(other.m_places, other.m_places + N, m_places);
+        other.MakeFree();
     }
-    // Back to the room in place; the size stays for the caller to set.
+    // Frees the heap's block; the places are left for the caller to set.
     void Release()
     {
-        if (!IsInline()) {
-            delete[] m_heap;
-            m_capacity = N;
+        if (IsOnHeap()) {
+            Block::Destroy(GetBlock());
         }
     }
 
-    union {
-        T m_inline[N] {};
-        T* m_heap;
-    };
-    std::uint32_t m_size = 0;
-    std::uint32_t m_capacity = N;
+    T m_places[N];
 };
 
 } // namespace hl::gui

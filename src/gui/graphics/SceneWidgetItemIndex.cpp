@@ -245,10 +245,14 @@ void SceneWidgetItemIndex::PlaceAll()
         m_wide.clear();
         QRectF extent;
         int count = 0;
+        double widths = 0.0;
+        double heights = 0.0;
         for (Entry& entry : m_entries) {
             entry.left = -1;
             if (entry.item && !entry.loose && IsFiniteRect(entry.bounds)) {
                 extent = count == 0 ? entry.bounds : extent.united(entry.bounds);
+                widths += entry.bounds.width();
+                heights += entry.bounds.height();
                 ++count;
             }
         }
@@ -256,9 +260,7 @@ void SceneWidgetItemIndex::PlaceAll()
             extent = QRectF(extent.topLeft(), QSizeF(1.0, 1.0));
         }
         m_extent = extent;
-        const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(count) / ItemsOfCell)), 1, MaximumCellsOfSide);
-        m_columns = side;
-        m_rows = side;
+        MakeGridShape(count, widths / extent.width(), heights / extent.height());
         m_cells.assign(static_cast<std::size_t>(m_columns) * m_rows, {});
         PlaceAllInNewCells();
         return;
@@ -301,6 +303,21 @@ void SceneWidgetItemIndex::PlaceAll()
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         Place(index);
     }
+}
+
+void SceneWidgetItemIndex::MakeGridShape(int count, double widths, double heights)
+{
+    // An item covers about (w * columns + 1) * (h * rows + 1) cells, w and
+    // h its share of the extent: for a number of cells, the places of all
+    // items in them are fewest where the columns stand to the rows as the
+    // items' heights to their widths. Gantt bars that span the plan's
+    // dates filed in a square grid took a place in every column.
+    const double cells = std::pow(std::floor(std::sqrt(static_cast<double>(count) / ItemsOfCell)), 2.0);
+    const double least = 1e-9 * count;
+    const double ratio = (std::isfinite(heights) ? heights + least : least) / (std::isfinite(widths) ? widths + least : least);
+    const double columns = std::sqrt(std::max(cells, 1.0) * ratio);
+    m_columns = std::clamp(static_cast<int>(std::lround(std::clamp(columns, 1.0, double(MaximumCellsOfSide)))), 1, MaximumCellsOfSide);
+    m_rows = std::clamp(static_cast<int>(std::lround(std::max(cells, 1.0) / m_columns)), 1, MaximumCellsOfSide);
 }
 
 void SceneWidgetItemIndex::PlaceAllInNewCells()

@@ -151,6 +151,9 @@ private:
     void Renumber();
     void Rebuild();
     void PlaceAll();
+    // The columns and rows of a new grid over count items, whose widths and
+    // heights add up to these shares of the extent.
+    void MakeGridShape(int count, double widths, double heights);
     // Places every entry in a grid of cells just made.
     void PlaceAllInNewCells();
     // The cells the bounds cover, inclusive; false where they stay out of

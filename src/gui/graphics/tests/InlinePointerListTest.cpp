@@ -67,4 +67,39 @@ TEST(InlinePointerListTest, KeepsItsOrderInPlaceAndOnTheHeapThroughCopiesMovesAn
     }
 }
 
+// A list of one place in place takes null pointers as any other, in place
+// and on the heap, and tells them from no entry at all.
+TEST(InlinePointerListTest, OnePlaceInPlaceHoldsNullsAndMoreOnTheHeap)
+{
+    using One = hl::gui::InlinePointerList<const int*, 1>;
+    static const std::array<int, 3> values {0, 1, 2};
+    const std::vector<std::vector<const int*>> cases = {
+        {}, {nullptr}, {&values[0]}, {nullptr, nullptr}, {&values[0], nullptr, &values[2]}, {nullptr, &values[1]}};
+    for (const std::vector<const int*>& expected : cases) {
+        SCOPED_TRACE(expected.size());
+        One list;
+        for (const int* value : expected) {
+            list.push_back(value);
+        }
+        EXPECT_EQ(std::vector<const int*>(list.begin(), list.end()), expected);
+        EXPECT_EQ(list.size(), expected.size());
+        EXPECT_EQ(list.empty(), expected.empty());
+        const One copy(list);
+        EXPECT_TRUE(copy == list);
+        One moved(std::move(list));
+        EXPECT_TRUE(moved == copy);
+        EXPECT_TRUE(list.empty());
+        if (!expected.empty()) {
+            moved.erase(moved.begin());
+            EXPECT_EQ(std::vector<const int*>(moved.begin(), moved.end()),
+                std::vector<const int*>(expected.begin() + 1, expected.end()));
+        }
+        moved.clear();
+        EXPECT_TRUE(moved.empty());
+        moved.push_back(nullptr);
+        EXPECT_EQ(moved.size(), 1u);
+        EXPECT_EQ(moved.front(), nullptr);
+    }
+}
+
 } // namespace

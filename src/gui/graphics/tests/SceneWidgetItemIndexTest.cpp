@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <random>
@@ -358,6 +359,52 @@ TEST_F(SceneWidgetItemIndexTest, FollowsItemsThatComeAndGoBetweenLookUps)
     }
     for (BoxItem* box : left) {
         delete box;
+    }
+}
+
+// Items far longer one way than the other, as bars across a plan's dates
+// or lines down its locations, shape the grid after them: the index still
+// finds what the scene's own pass finds, in rows, columns, corners and
+// outside, through moves across the grid and new scales.
+TEST_F(SceneWidgetItemIndexTest, FindsWhatTheScenesPassFindsOfLongThinItems)
+{
+    struct Shape {
+        const char* name;
+        // The box of item number i of count.
+        std::function<QRectF(int, int)> box;
+    };
+    const std::vector<Shape> shapes = {
+        {"rows across", [](int i, int count) { return QRectF(0.0, 100.0 * i / count, 160.0, 0.1); }},
+        {"columns down", [](int i, int count) { return QRectF(160.0 * i / count, 0.0, 0.1, 100.0); }},
+        {"rows and dots",
+            [](int i, int count) {
+                return i % 2 == 0 ? QRectF(0.0, 100.0 * i / count, 150.0, 0.2)
+                                  : QRectF(160.0 * i / count, 100.0 * (i * 7 % count) / count, 0.5, 0.5);
+            }},
+        {"points", [](int i, int count) { return QRectF(160.0 * i / count, 100.0 * (i * 13 % count) / count, 0.0, 0.0); }},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        for (BoxItem* box : m_boxes) {
+            delete box;
+        }
+        m_boxes.clear();
+        m_widget.SetDefaultViewRect(QRectF(0.0, 0.0, 160.0, 100.0));
+        m_widget.SetViewRect(QRectF(0.0, 0.0, 160.0, 100.0));
+        constexpr int count = 600;
+        for (int i = 0; i < count; ++i) {
+            AddBox(shape.box(i, count), QColor::fromHsv(i % 360, 200, 220, 160));
+        }
+        const std::initializer_list<QRectF> rects = {QRectF(0.0, 0.0, 160.0, 100.0), QRectF(70.0, 40.0, 1.0, 1.0),
+            QRectF(0.0, 50.0, 160.0, 2.0), QRectF(80.0, 0.0, 2.0, 100.0), QRectF(158.0, 98.0, 5.0, 5.0),
+            QRectF(-10.0, -10.0, 5.0, 5.0), QRectF(30.0, 20.0, 20.0, 10.0)};
+        ExpectAsTheScene(rects);
+        for (int step = 0; step < 6; ++step) {
+            m_boxes[static_cast<std::size_t>(step * 97 % count)]->setPos(step * 11.0 - 30.0, step * 7.0 - 20.0);
+            m_widget.Zoom(QPointF(80.0, 50.0), step % 2 == 0, 1.3, true, true);
+            Frame();
+            ExpectAsTheScene(rects);
+        }
     }
 }
 
