@@ -112,8 +112,6 @@ void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     m_pathTransform = viewTransform;
     m_path = QPainterPath();
     m_pathMade = false;
-    m_arrowHead = QPainterPath();
-    m_arrowHeadMade = false;
     // The box of the head's corners, as the head's path has it.
     m_arrowHeadBox = MakeArrowPolygon(m_points, HEAD_SIZE).boundingRect();
     m_shape = QPainterPath();
@@ -164,14 +162,10 @@ QPainterPath& DependencyGraphicsItem::GetRoute() const
     return m_path;
 }
 
-QPainterPath& DependencyGraphicsItem::GetHead() const
+QPainterPath DependencyGraphicsItem::MakeHead() const
 {
     EnsureGeometry();
-    if (!m_arrowHeadMade) {
-        m_arrowHead = MakeArrowPath(m_points, HEAD_SIZE);
-        m_arrowHeadMade = true;
-    }
-    return m_arrowHead;
+    return MakeArrowPath(m_points, HEAD_SIZE);
 }
 
 QPainterPath DependencyGraphicsItem::shape() const
@@ -183,7 +177,7 @@ QPainterPath DependencyGraphicsItem::shape() const
         stroker.setCapStyle(Qt::RoundCap);
         stroker.setJoinStyle(Qt::RoundJoin);
         QPainterPath hit = stroker.createStroke(GetRoute());
-        hit.addPath(GetHead());
+        hit.addPath(MakeHead());
         m_shape = m_pathTransform.inverted().map(hit);
         m_shapeMade = true;
     }
@@ -210,7 +204,7 @@ QPainterPath DependencyGraphicsItem::GetLinePath() const
 QPainterPath DependencyGraphicsItem::GetArrowHead() const
 {
     EnsureGeometry();
-    return GetHead().translated(GetScrollOffset(GetViewTransform()));
+    return MakeHead().translated(GetScrollOffset(GetViewTransform()));
 }
 
 bool DependencyGraphicsItem::IsScrollInvariant() const
@@ -244,7 +238,7 @@ void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphics
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_color);
-    DrawKeptPath(*painter, GetHead());
+    painter->drawPath(MakeHead());
     painter->restore();
 }
 
