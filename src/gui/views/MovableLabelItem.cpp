@@ -355,7 +355,6 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
     m_outline = QPainterPath();
     m_outlineMade = false;
     LayOutText(path, viewTransform, m_position, m_textSize, m_polygon);
-    m_rect = m_polygon.boundingRect();
     // Made late at the scale, the outline is what the crowding reads first.
     if (!IsMakingDeferredGeometry()) {
         NoteCrowdingChange();

@@ -59,10 +59,11 @@ public:
     QRectF GetSceneRect() const override { return {}; }
     QPainterPath GetPath() const override { return {}; }
     void UpdateGeometry(const QTransform& viewTransform) override;
+    // The text rectangle's box, made from its corners when asked.
     QRectF GetRect() const override
     {
         EnsureGeometry();
-        return m_rect;
+        return m_polygon.boundingRect();
     }
     // Along the base's path, while the mouse does not hold it.
     bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
@@ -113,7 +114,6 @@ private:
     QString m_key;
     mutable QPainterPath m_outline;
     QPolygonF m_polygon;
-    QRectF m_rect;
     QString m_text;
     QFont m_font;
     QSizeF m_textSize;
