@@ -335,36 +335,32 @@ void TimeLocationTaskLine::UpdateGeometry(
     StrokeOutlines(viewTransform);
 }
 
-const QRectF& TimeLocationTaskLine::GetScaleFreeRect() const
+QRectF TimeLocationTaskLine::GetScaleFreeRect() const
 {
     // The work periods of a segment lie within its dates, and the path
     // runs through its stations in order.
-    if (!m_scaleFreeRectMade) {
-        double left = 0.0;
-        double right = -1.0;
-        double top = 0.0;
-        double bottom = 0.0;
-        for (const Segment& segment : m_segments) {
-            const double x1 = std::min(segment.x1, segment.x2);
-            const double x2 = std::max(segment.x1, segment.x2);
-            const double y1 = std::min(Y(segment.date1), Y(segment.date2));
-            const double y2 = std::max(Y(segment.date1), Y(segment.date2));
-            if (right < left) {
-                left = x1;
-                right = x2;
-                top = y1;
-                bottom = y2;
-            } else {
-                left = std::min(left, x1);
-                right = std::max(right, x2);
-                top = std::min(top, y1);
-                bottom = std::max(bottom, y2);
-            }
+    double left = 0.0;
+    double right = -1.0;
+    double top = 0.0;
+    double bottom = 0.0;
+    for (const Segment& segment : m_segments) {
+        const double x1 = std::min(segment.x1, segment.x2);
+        const double x2 = std::max(segment.x1, segment.x2);
+        const double y1 = std::min(Y(segment.date1), Y(segment.date2));
+        const double y2 = std::max(Y(segment.date1), Y(segment.date2));
+        if (right < left) {
+            left = x1;
+            right = x2;
+            top = y1;
+            bottom = y2;
+        } else {
+            left = std::min(left, x1);
+            right = std::max(right, x2);
+            top = std::min(top, y1);
+            bottom = std::max(bottom, y2);
         }
-        m_scaleFreeRect = right < left ? QRectF() : QRectF(QPointF(left, top), QPointF(right, bottom));
-        m_scaleFreeRectMade = true;
     }
-    return m_scaleFreeRect;
+    return right < left ? QRectF() : QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 double TimeLocationTaskLine::GetReachPixels() const
@@ -379,22 +375,28 @@ double TimeLocationTaskLine::GetHitWidth() const
     return m_pen.widthF() + HIT_EXTRA;
 }
 
-void TimeLocationTaskLine::StrokeOutlines(const QTransform& viewTransform)
+QRectF TimeLocationTaskLine::ReachAround(const QTransform& viewTransform, double width) const
 {
-    m_shapeMade = false;
     // A round-capped, round-joined stroke reaches half its width beyond the
     // path's corners and no further; the rectangles allow a little more for
     // the curves the stroker draws the round parts with.
     const QRectF pixels = viewTransform.mapRect(m_path.boundingRect());
-    const QTransform back = viewTransform.inverted();
-    const auto reach = [&pixels, &back](double width) {
-        const double half = width / 2.0 * (1.0 + 1e-3);
-        return back.mapRect(pixels.adjusted(-half, -half, half, half));
-    };
-    m_shapeRect = reach(GetHitWidth());
-    m_boundsRect = m_showMarkers
-        ? reach(GetHitWidth() + std::abs(m_markers->size) + 2.0 * std::abs(m_markers->offset))
-        : m_shapeRect;
+    const double half = width / 2.0 * (1.0 + 1e-3);
+    return viewTransform.inverted().mapRect(pixels.adjusted(-half, -half, half, half));
+}
+
+void TimeLocationTaskLine::StrokeOutlines(const QTransform& viewTransform)
+{
+    m_shapeMade = false;
+    m_shapeRect = ReachAround(viewTransform, GetHitWidth());
+}
+
+QRectF TimeLocationTaskLine::GetBoundsRect() const
+{
+    // At the transform the outlines were last made at, as they were made.
+    return m_showMarkers ? ReachAround(m_strokeTransform.Get(),
+                               GetHitWidth() + std::abs(m_markers->size) + 2.0 * std::abs(m_markers->offset))
+                         : m_shapeRect;
 }
 
 QPointF TimeLocationTaskLine::GetPathPoint(int which) const

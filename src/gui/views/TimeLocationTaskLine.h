@@ -65,12 +65,14 @@ public:
     // Made at the first query after a change, since few lines are ever hit.
     const QPainterPath& GetShape() const;
     const QPainterPath& GetLabelPath() const { return m_labelPath; }
-    // Holds the shape; and the markers as well.
     const QRectF& GetShapeRect() const { return m_shapeRect; }
-    const QRectF& GetBoundsRect() const { return m_boundsRect; }
+    // Holds the shape and the markers as well; made when asked, as the
+    // shape's rectangle is for a line without markers.
+    QRectF GetBoundsRect() const;
     bool IsNonLinear() const { return m_nonLinear; }
-    // Holds the path at every axis resolution: its segments' rectangles.
-    const QRectF& GetScaleFreeRect() const;
+    // Holds the path at every axis resolution: its segments' rectangles,
+    // made when asked from a segment or two.
+    QRectF GetScaleFreeRect() const;
     // How far the outlines reach past the path, in pixels.
     double GetReachPixels() const;
     const std::vector<Segment>& GetSegments() const { return m_segments; }
@@ -85,6 +87,9 @@ public:
 private:
     void BuildPath(const QTransform& viewTransform, const std::optional<date::Date>& start, double scale);
     void StrokeOutlines(const QTransform& viewTransform);
+    // The path's pixel rectangle at the transform, grown by half the width
+    // all round, in scene units.
+    QRectF ReachAround(const QTransform& viewTransform, double width) const;
     double GetHitWidth() const;
     const std::vector<date::Period>& GetPeriods(std::size_t index, date::Interval interval) const;
     double Y(const date::Date& date) const;
@@ -110,7 +115,6 @@ private:
     mutable bool m_shapeMade = false;
     mutable bool m_pathPointsMade = false;
     bool m_showMarkers = false;
-    mutable bool m_scaleFreeRectMade = false;
     // What the path and the outlines were last made from.
     bool m_built = false;
     date::WeekDay m_firstDayOfWeek;
@@ -126,8 +130,6 @@ private:
     std::unique_ptr<const Markers> m_markers;
     std::unique_ptr<const Label> m_label;
     QRectF m_shapeRect;
-    QRectF m_boundsRect;
-    mutable QRectF m_scaleFreeRect;
     // The work periods of each segment at one axis resolution, kept while
     // the line lives so that zooming does not ask the calendar again; the
     // cache keeps them for the lines of the next build.
