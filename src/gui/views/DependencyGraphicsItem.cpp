@@ -12,6 +12,7 @@
 #include "domain/Task.h"
 #include "utils/Exception.h"
 
+#include <QColor>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -27,6 +28,8 @@ namespace {
 constexpr double CORNER_RADIUS = 40.0;
 constexpr double HEAD_SIZE = 5.0;
 constexpr double HIT_WIDTH = 5.0;
+// Every arrow's.
+const QColor COLOR(Qt::red);
 
 TaskItem* FindTaskItem(const GraphicalView& view, const domain::Task* task)
 {
@@ -231,13 +234,13 @@ void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphics
     }
     painter->setRenderHint(QPainter::Antialiasing, true);
     QPen pen = MakeDependencyPen(GetPenStyle());
-    pen.setColor(m_color);
+    pen.setColor(COLOR);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     DrawKeptPath(*painter, GetRoute());
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(m_color);
+    painter->setBrush(COLOR);
     painter->drawPath(MakeHead());
     painter->restore();
 }

@@ -6,7 +6,6 @@
 #include "domain/Dependency.h"
 #include "domain/MaterialDependency.h"
 
-#include <QColor>
 #include <QPainterPath>
 #include <QTransform>
 
@@ -82,7 +81,6 @@ private:
     domain::Dependency* m_dependency = nullptr;
     TaskItem* m_predecessor;
     TaskItem* m_successor = nullptr;
-    QColor m_color = Qt::red;
     domain::DependencyType m_type;
     domain::DependencyHardness m_hardness;
     mutable bool m_pathMade = false;
