@@ -118,7 +118,7 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     if (!m_workPeriods) {
         m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
     }
-    m_calendar = m_workPeriods->GetCalendar().get();
+    const date::Calendar& calendar = *m_workPeriods->GetCalendar();
     std::tie(m_pen, m_brush) = MakeObjectPenAndBrush(task, 1.0, 0.25);
     static const PresentationName symbolName("lineMarkerSymbol");
     static const PresentationName sizeName("lineMarkerSize");
@@ -196,13 +196,13 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
         Segment& previous = m_segments[i - 1];
         const Segment& current = m_segments[i];
         bool continues = utils::AreEqual(previous.x2, current.x1)
-            && m_calendar->GetWorkTimeBetween(previous.date2, current.date1).GetTotalSeconds() == 0;
+            && calendar.GetWorkTimeBetween(previous.date2, current.date1).GetTotalSeconds() == 0;
         std::optional<double> currentSlope;
         if (continues) {
             if (!previousSlope) {
-                previousSlope = GetSlope(previous, *m_calendar);
+                previousSlope = GetSlope(previous, calendar);
             }
-            currentSlope = GetSlope(current, *m_calendar);
+            currentSlope = GetSlope(current, calendar);
             continues = utils::AreEqual(*previousSlope, *currentSlope);
         }
         if (continues) {
@@ -307,7 +307,8 @@ void TimeLocationTaskLine::UpdateGeometry(
     // The path lies in scene units and the outlines are pixel widths mapped
     // back: a scroll, which only moves the transform, changes neither.
     const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
-    const bool samePath = m_built && m_builtStart == start && m_builtScale == scale && m_builtInterval == interval;
+    const bool sameStart = m_builtFromStart == start.has_value() && (!start || m_builtStart == *start);
+    const bool samePath = m_built && sameStart && m_builtScale == scale && m_builtInterval == interval;
     if (samePath && HasSameScale(viewTransform, m_strokeTransform.Get())) {
         return;
     }
@@ -319,7 +320,8 @@ void TimeLocationTaskLine::UpdateGeometry(
     BuildPath(viewTransform, start, scale);
     HL_ASSERT(!m_path.isEmpty());
     m_built = true;
-    m_builtStart = start;
+    m_builtFromStart = start.has_value();
+    m_builtStart = start.value_or(date::Date());
     m_builtScale = scale;
     m_builtInterval = interval;
     if (m_nonLinear) {
@@ -329,8 +331,6 @@ void TimeLocationTaskLine::UpdateGeometry(
             m_labelPath.moveTo(m_path.elementAt(i));
             m_labelPath.lineTo(m_path.elementAt(i + 1));
         }
-    } else {
-        m_labelPath = m_path;
     }
     StrokeOutlines(viewTransform);
 }
@@ -434,7 +434,7 @@ std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength)
 
 void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& transform) const
 {
-    const QPainterPath path = transform.map(m_labelPath);
+    const QPainterPath path = transform.map(GetLabelPath());
     QFont font = QApplication::font();
     font.setPointSizeF(m_markers->size);
     painter.setFont(font);

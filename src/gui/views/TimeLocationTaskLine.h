@@ -64,7 +64,8 @@ public:
     // The outline that takes the mouse: the path stroked a few pixels wide.
     // Made at the first query after a change, since few lines are ever hit.
     const QPainterPath& GetShape() const;
-    const QPainterPath& GetLabelPath() const { return m_labelPath; }
+    // The path itself for a line; the rectangles' top sides otherwise.
+    const QPainterPath& GetLabelPath() const { return m_nonLinear ? m_labelPath : m_path; }
     const QRectF& GetShapeRect() const { return m_shapeRect; }
     // Holds the shape and the markers as well; made when asked, as the
     // shape's rectangle is for a line without markers.
@@ -115,18 +116,20 @@ private:
     mutable bool m_shapeMade = false;
     mutable bool m_pathPointsMade = false;
     bool m_showMarkers = false;
-    // What the path and the outlines were last made from.
+    // What the path and the outlines were last made from (the start only
+    // where one was given: m_builtStart), kept with the flags.
     bool m_built = false;
+    bool m_builtFromStart = false;
     date::WeekDay m_firstDayOfWeek;
     QPainterPath m_path;
     mutable QPainterPath m_shape;
     mutable std::array<QPointF, 3> m_pathPoints;
+    // Of the rectangles only.
     QPainterPath m_labelPath;
     QPen m_pen;
     QBrush m_brush;
     std::vector<Segment> m_segments;
     std::shared_ptr<WorkPeriodCache> m_workPeriods;
-    const date::Calendar* m_calendar = nullptr;
     std::unique_ptr<const Markers> m_markers;
     std::unique_ptr<const Label> m_label;
     QRectF m_shapeRect;
@@ -136,7 +139,7 @@ private:
     mutable date::Interval m_periodInterval = date::Interval::Invalid;
     date::Interval m_builtInterval = date::Interval::Invalid;
     mutable std::vector<std::shared_ptr<const std::vector<date::Period>>> m_periods;
-    std::optional<date::Date> m_builtStart;
+    date::Date m_builtStart;
     double m_builtScale = 1.0;
     KeptTransform m_strokeTransform;
 };
