@@ -47,7 +47,7 @@ public:
     const QString& GetText() const { return m_text; }
     // Made at the first query: few of thousands of labels are ever hit.
     const QPainterPath& GetOutline() const;
-    // The text rectangle in scene units, corner by corner from the upper left.
+    // The text rectangle in scene units, its four corners from the upper left.
     const QPolygonF& GetPolygon() const
     {
         EnsureGeometry();
@@ -97,7 +97,7 @@ protected:
 
 private:
     // Lays a text of the size out at the position on the path: its
-    // rectangle in scene units, closed.
+    // rectangle in scene units, not closed: thousands of labels keep it.
     static void LayOutText(const QPainterPath& path, const QTransform& viewTransform, double position,
         const QSizeF& size, QPolygonF& polygon);
     // The pixel transform of the text's own frame: its origin on the path,
