@@ -101,7 +101,7 @@ Calendar::~Calendar() = default;
 
 void Calendar::GenerateSecondsVector() const
 {
-    if (!m_seconds.empty()) {
+    if (m_seconds && !m_seconds->empty()) {
         return;
     }
     const std::int64_t minAS = Date::Min().GetAbsoluteSeconds();
@@ -123,39 +123,39 @@ void Calendar::GenerateSecondsVector() const
                    std::clamp(boost::icl::last_next(span), minAS, maxAS));
     }
     AppendSpan(seconds, BIG_TIME, HIGHEST);
-    m_seconds.swap(seconds);
+    m_seconds = std::make_shared<const std::vector<SecondPair>>(std::move(seconds));
 }
 
 std::size_t Calendar::FindAbsoluteIndex(std::int64_t absoluteSecond) const
 {
     GenerateSecondsVector();
-    const std::size_t index = FindLastAtOrBefore(m_seconds, absoluteSecond, &SecondPair::absolute);
-    HL_ASSERT(index + 1 < m_seconds.size());
+    const std::size_t index = FindLastAtOrBefore(Seconds(), absoluteSecond, &SecondPair::absolute);
+    HL_ASSERT(index + 1 < Seconds().size());
     return index;
 }
 
 std::int64_t Calendar::AS2WS(std::int64_t absoluteSecond) const
 {
     const std::size_t index = FindAbsoluteIndex(absoluteSecond);
-    if (m_seconds[index].work == m_seconds[index + 1].work) {
-        return m_seconds[index].work;
+    if (Seconds()[index].work == Seconds()[index + 1].work) {
+        return Seconds()[index].work;
     }
-    return m_seconds[index].work + absoluteSecond - m_seconds[index].absolute;
+    return Seconds()[index].work + absoluteSecond - Seconds()[index].absolute;
 }
 
 std::int64_t Calendar::WS2AS(std::int64_t workSecond, WorkTimeType type) const
 {
     GenerateSecondsVector();
-    std::size_t index = FindLastAtOrBefore(m_seconds, workSecond, &SecondPair::work);
-    HL_ASSERT(index + 1 < m_seconds.size());
-    HL_ASSERT(index == 0 || m_seconds[index].work == m_seconds[index - 1].work);
-    if (type == WorkTimeType::EndOfWork && workSecond == m_seconds[index].work) {
+    std::size_t index = FindLastAtOrBefore(Seconds(), workSecond, &SecondPair::work);
+    HL_ASSERT(index + 1 < Seconds().size());
+    HL_ASSERT(index == 0 || Seconds()[index].work == Seconds()[index - 1].work);
+    if (type == WorkTimeType::EndOfWork && workSecond == Seconds()[index].work) {
         HL_ASSERT(index >= 1);
         --index;
         HL_ASSERT(index >= 1);
-        HL_ASSERT(m_seconds[index].work != m_seconds[index - 1].work);
+        HL_ASSERT(Seconds()[index].work != Seconds()[index - 1].work);
     }
-    return workSecond - m_seconds[index].work + m_seconds[index].absolute;
+    return workSecond - Seconds()[index].work + Seconds()[index].absolute;
 }
 
 Date Calendar::AddWorkTime(const Date& start, const TimeDuration& duration, WorkTimeType type) const
@@ -203,10 +203,10 @@ Date Calendar::GetNextBeginOfWorkIfHoliday(const Date& date) const
         return date;
     }
     const std::size_t index = FindAbsoluteIndex(date.GetAbsoluteSeconds());
-    if (m_seconds[index].work >= m_seconds[index + 1].work) {
-        HL_ASSERT(index + 2 < m_seconds.size());
-        HL_ASSERT(m_seconds[index + 1].work < m_seconds[index + 2].work);
-        return ToDateOrNotADateTime(m_seconds[index + 1].absolute);
+    if (Seconds()[index].work >= Seconds()[index + 1].work) {
+        HL_ASSERT(index + 2 < Seconds().size());
+        HL_ASSERT(Seconds()[index + 1].work < Seconds()[index + 2].work);
+        return ToDateOrNotADateTime(Seconds()[index + 1].absolute);
     }
     return date;
 }
@@ -218,22 +218,23 @@ Date Calendar::GetPreviousEndOfWorkIfHoliday(const Date& date) const
     }
     GenerateSecondsVector();
     const std::int64_t absoluteSecond = date.GetAbsoluteSeconds();
-    const auto it = std::lower_bound(m_seconds.begin(), m_seconds.end(), absoluteSecond,
+    const auto it = std::lower_bound(Seconds().begin(), Seconds().end(), absoluteSecond,
                                      [](const SecondPair& pair, std::int64_t value) { return pair.absolute < value; });
-    HL_ASSERT(it != m_seconds.begin() && it != m_seconds.end());
-    const std::size_t index = static_cast<std::size_t>(it - m_seconds.begin()) - 1;
-    if (m_seconds[index].work >= m_seconds[index + 1].work) {
+    HL_ASSERT(it != Seconds().begin() && it != Seconds().end());
+    const std::size_t index = static_cast<std::size_t>(it - Seconds().begin()) - 1;
+    if (Seconds()[index].work >= Seconds()[index + 1].work) {
         HL_ASSERT(index >= 1);
-        HL_ASSERT(m_seconds[index - 1].work < m_seconds[index].work);
-        return ToDateOrNotADateTime(m_seconds[index].absolute);
+        HL_ASSERT(Seconds()[index - 1].work < Seconds()[index].work);
+        return ToDateOrNotADateTime(Seconds()[index].absolute);
     }
     return date;
 }
 
 void Calendar::Changed()
 {
-    // Emptied first, so that handlers querying the calendar see the new work time.
-    m_seconds.clear();
+    // Emptied first, so that handlers querying the calendar see the new work
+    // time; copies keep the one they share.
+    m_seconds.reset();
     changed();
 }
 

@@ -41,7 +41,9 @@ public:
 
     // Work around the clock on all seven days.
     Calendar();
-    // Clones the generators and copies the cache; the copy's signal starts unconnected.
+    // Clones the generators and shares the cache, which neither changes: an
+    // edit of either makes that one a new cache. The copy's signal starts
+    // unconnected.
     Calendar(const Calendar& other);
     Calendar& operator=(const Calendar&) = delete;
     virtual ~Calendar();
@@ -86,8 +88,12 @@ private:
 
     std::size_t FindAbsoluteIndex(std::int64_t absoluteSecond) const;
     void Changed();
+    // The cache, once generated.
+    const std::vector<SecondPair>& Seconds() const { return *m_seconds; }
 
-    mutable std::vector<SecondPair> m_seconds;
+    // Shared by copies: it spans the whole horizon, close to a megabyte for
+    // a work week.
+    mutable std::shared_ptr<const std::vector<SecondPair>> m_seconds;
     Generators m_generators;
 };
 

@@ -259,6 +259,21 @@ TEST(Calendar, CopiesAreIndependent)
     copy.ClearGenerators();
     EXPECT_EQ(observer.count, 0);
     EXPECT_EQ(original.AddWorkTime(Fri12, Hours(8), WorkTimeType::BeginOfWork), Mon12);
+
+    // A copy shares the original's work times until either changes; an edit
+    // of the original leaves those of the copy.
+    const Calendar kept(original);
+    original.SetGenerator(WorkWeekGenerator::Make24HourWorkWeek());
+    EXPECT_EQ(original.AddWorkTime(Fri12, Hours(8), WorkTimeType::BeginOfWork), Fri12 + Hours(8));
+    EXPECT_EQ(kept.AddWorkTime(Fri12, Hours(8), WorkTimeType::BeginOfWork), Mon12);
+    EXPECT_EQ(kept.GetWorkTimeBetween(Fri12, Mon12), Hours(8));
+    // A copy of one whose cache is not made yet makes its own.
+    Calendar unmade;
+    MakeOffice(unmade);
+    const Calendar fromUnmade(unmade);
+    unmade.SetGenerator(WorkWeekGenerator::Make24HourWorkWeek());
+    EXPECT_EQ(fromUnmade.AddWorkTime(Fri12, Hours(8), WorkTimeType::BeginOfWork), Mon12);
+    EXPECT_EQ(unmade.AddWorkTime(Fri12, Hours(8), WorkTimeType::BeginOfWork), Fri12 + Hours(8));
 }
 
 // Fails on its first use, as a generator with broken data might.

@@ -12,6 +12,7 @@
 #include "domain/Task.h"
 #include "utils/Exception.h"
 
+#include <QColor>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -27,6 +28,8 @@ namespace {
 constexpr double CORNER_RADIUS = 40.0;
 constexpr double HEAD_SIZE = 5.0;
 constexpr double HIT_WIDTH = 5.0;
+// Every arrow's.
+const QColor COLOR(Qt::red);
 
 TaskItem* FindTaskItem(const GraphicalView& view, const domain::Task* task)
 {
@@ -112,8 +115,6 @@ void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     m_pathTransform = viewTransform;
     m_path = QPainterPath();
     m_pathMade = false;
-    m_arrowHead = QPainterPath();
-    m_arrowHeadMade = false;
     // The box of the head's corners, as the head's path has it.
     m_arrowHeadBox = MakeArrowPolygon(m_points, HEAD_SIZE).boundingRect();
     m_shape = QPainterPath();
@@ -164,14 +165,10 @@ QPainterPath& DependencyGraphicsItem::GetRoute() const
     return m_path;
 }
 
-QPainterPath& DependencyGraphicsItem::GetHead() const
+QPainterPath DependencyGraphicsItem::MakeHead() const
 {
     EnsureGeometry();
-    if (!m_arrowHeadMade) {
-        m_arrowHead = MakeArrowPath(m_points, HEAD_SIZE);
-        m_arrowHeadMade = true;
-    }
-    return m_arrowHead;
+    return MakeArrowPath(m_points, HEAD_SIZE);
 }
 
 QPainterPath DependencyGraphicsItem::shape() const
@@ -183,7 +180,7 @@ QPainterPath DependencyGraphicsItem::shape() const
         stroker.setCapStyle(Qt::RoundCap);
         stroker.setJoinStyle(Qt::RoundJoin);
         QPainterPath hit = stroker.createStroke(GetRoute());
-        hit.addPath(GetHead());
+        hit.addPath(MakeHead());
         m_shape = m_pathTransform.inverted().map(hit);
         m_shapeMade = true;
     }
@@ -210,7 +207,7 @@ QPainterPath DependencyGraphicsItem::GetLinePath() const
 QPainterPath DependencyGraphicsItem::GetArrowHead() const
 {
     EnsureGeometry();
-    return GetHead().translated(GetScrollOffset(GetViewTransform()));
+    return MakeHead().translated(GetScrollOffset(GetViewTransform()));
 }
 
 bool DependencyGraphicsItem::IsScrollInvariant() const
@@ -237,14 +234,14 @@ void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphics
     }
     painter->setRenderHint(QPainter::Antialiasing, true);
     QPen pen = MakeDependencyPen(GetPenStyle());
-    pen.setColor(m_color);
+    pen.setColor(COLOR);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     DrawKeptPath(*painter, GetRoute());
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(m_color);
-    DrawKeptPath(*painter, GetHead());
+    painter->setBrush(COLOR);
+    painter->drawPath(MakeHead());
     painter->restore();
 }
 

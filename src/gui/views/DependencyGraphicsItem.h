@@ -6,7 +6,6 @@
 #include "domain/Dependency.h"
 #include "domain/MaterialDependency.h"
 
-#include <QColor>
 #include <QPainterPath>
 #include <QTransform>
 
@@ -82,22 +81,21 @@ private:
     domain::Dependency* m_dependency = nullptr;
     TaskItem* m_predecessor;
     TaskItem* m_successor = nullptr;
-    QColor m_color = Qt::red;
     domain::DependencyType m_type;
     domain::DependencyHardness m_hardness;
     mutable bool m_pathMade = false;
-    mutable bool m_arrowHeadMade = false;
     mutable bool m_shapeMade = false;
     // The rounded route, made from the route's points at the first paint
     // or query after a change: a zoom step places every arrow anew, and
     // most of them lie outside the view.
     QPainterPath& GetRoute() const;
-    // The head likewise; its box is kept with the points.
-    QPainterPath& GetHead() const;
+    // The head, made from the route's points where asked and not kept:
+    // three corners cost less to make at each paint than the path's room
+    // in thousands of arrows. Its box is kept with the points.
+    QPainterPath MakeHead() const;
 
     std::vector<QPointF> m_points;
     mutable QPainterPath m_path;
-    mutable QPainterPath m_arrowHead;
     QRectF m_arrowHeadBox;
     mutable QPainterPath m_shape;
     // Scene units: the route and head with the outline's width around.

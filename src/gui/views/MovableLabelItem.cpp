@@ -329,11 +329,13 @@ void MovableLabelItem::LayOutText(const QPainterPath& path, const QTransform& vi
     const QTransform place = MakePlacement(path, viewTransform, position);
     const QTransform back = viewTransform.inverted();
     const QRectF rectangle(-size.width() / 2.0, -size.height() - 2.0, size.width(), size.height());
-    // The rectangle's closed polygon mapped twice, point by point as the
+    // The rectangle's corners mapped twice, point by point as the
     // transforms map a polygon, into the room the last layout left: a zoom
     // step lays out thousands of labels.
-    const QPointF corners[] = {
-        rectangle.topLeft(), rectangle.topRight(), rectangle.bottomRight(), rectangle.bottomLeft(), rectangle.topLeft()};
+    const QPointF corners[] = {rectangle.topLeft(), rectangle.topRight(), rectangle.bottomRight(), rectangle.bottomLeft()};
+    // Room for the corners alone: grown by a resize, the polygon would
+    // take half as much again.
+    polygon.reserve(static_cast<int>(std::size(corners)));
     polygon.resize(static_cast<int>(std::size(corners)));
     for (int i = 0; i < polygon.size(); ++i) {
         polygon[i] = back.map(place.map(corners[i]));
@@ -355,7 +357,6 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
     m_outline = QPainterPath();
     m_outlineMade = false;
     LayOutText(path, viewTransform, m_position, m_textSize, m_polygon);
-    m_rect = m_polygon.boundingRect();
     // Made late at the scale, the outline is what the crowding reads first.
     if (!IsMakingDeferredGeometry()) {
         NoteCrowdingChange();

@@ -47,7 +47,7 @@ public:
     const QString& GetText() const { return m_text; }
     // Made at the first query: few of thousands of labels are ever hit.
     const QPainterPath& GetOutline() const;
-    // The text rectangle in scene units, corner by corner from the upper left.
+    // The text rectangle in scene units, its four corners from the upper left.
     const QPolygonF& GetPolygon() const
     {
         EnsureGeometry();
@@ -59,10 +59,11 @@ public:
     QRectF GetSceneRect() const override { return {}; }
     QPainterPath GetPath() const override { return {}; }
     void UpdateGeometry(const QTransform& viewTransform) override;
+    // The text rectangle's box, made from its corners when asked.
     QRectF GetRect() const override
     {
         EnsureGeometry();
-        return m_rect;
+        return m_polygon.boundingRect();
     }
     // Along the base's path, while the mouse does not hold it.
     bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
@@ -96,7 +97,7 @@ protected:
 
 private:
     // Lays a text of the size out at the position on the path: its
-    // rectangle in scene units, closed.
+    // rectangle in scene units, not closed: thousands of labels keep it.
     static void LayOutText(const QPainterPath& path, const QTransform& viewTransform, double position,
         const QSizeF& size, QPolygonF& polygon);
     // The pixel transform of the text's own frame: its origin on the path,
@@ -113,7 +114,6 @@ private:
     QString m_key;
     mutable QPainterPath m_outline;
     QPolygonF m_polygon;
-    QRectF m_rect;
     QString m_text;
     QFont m_font;
     QSizeF m_textSize;

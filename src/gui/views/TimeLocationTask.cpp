@@ -63,10 +63,14 @@ double FindMiddle(const std::vector<std::pair<double, double>>& ranges)
 TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& task,
     const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods)
     : TaskItem(view, task, nullptr, false, false, &view.GetCalendarAxis())
-    , m_view(&view)
 {
     setFlag(ItemIsSelectable, true);
     SetUp(task, segments, std::move(workPeriods));
+}
+
+TimeLocationView& TimeLocationTask::GetTimeLocationView() const
+{
+    return static_cast<TimeLocationView&>(GetView());
 }
 
 bool TimeLocationTask::Reuse(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
@@ -76,11 +80,8 @@ bool TimeLocationTask::Reuse(const domain::Task& task, const std::vector<domain:
         return false;
     }
     m_line.reset();
-    m_xRanges.clear();
-    m_boxPath = QPainterPath();
-    m_hitShape = QPainterPath();
+    m_box.reset();
     m_criticalShape = QPainterPath();
-    m_labelPath = QPainterPath();
     m_rect = QRectF();
     m_span = date::TimeDuration();
     m_xStart = m_xEnd = m_yStart = m_yFinish = m_xMid = 0.0;
@@ -91,7 +92,7 @@ bool TimeLocationTask::Reuse(const domain::Task& task, const std::vector<domain:
 void TimeLocationTask::SetUp(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
     std::shared_ptr<WorkPeriodCache> workPeriods)
 {
-    TimeLocationView& view = *m_view;
+    TimeLocationView& view = GetTimeLocationView();
     if (task.duration().IsValid() && task.startTime().IsValid() && task.finishTime().IsValid()) {
         m_span = task.finishTime() - task.startTime();
     }
@@ -124,13 +125,12 @@ void TimeLocationTask::SetUp(const domain::Task& task, const std::vector<domain:
         break;
     }
     if (GetTiming() == ALL) {
-        m_line = std::make_unique<TimeLocationTaskLine>(view, task, segments, workPeriods, false);
         // The line draws with the task's own pen and brush.
-        m_pen = m_line->GetPen();
-        m_brush = m_line->GetBrush();
+        m_line = std::make_unique<TimeLocationTaskLine>(view, task, segments, workPeriods, false);
     } else {
-        m_pen = MakeObjectPen(task, 1.0);
-        m_brush = MakeObjectBrush(task, 0.25);
+        m_box = std::make_unique<Box>();
+        m_box->pen = MakeObjectPen(task, 1.0);
+        m_box->brush = MakeObjectBrush(task, 0.25);
     }
     const domain::Location* location = task.location();
     const std::optional<double> startStation = task.GetStartStation();
@@ -144,19 +144,19 @@ void TimeLocationTask::SetUp(const domain::Task& task, const std::vector<domain:
     }
     m_xMid = FindMiddle(ranges);
     // Only a box is drawn over the ranges: the thousands of lines keep none.
-    if (!m_line) {
-        m_xRanges = std::move(ranges);
+    if (m_box) {
+        m_box->xRanges = std::move(ranges);
     }
 }
 
 TimeLocationTask::TimeLocationTask(
     TimeLocationView& view, const domain::Task& task, const std::vector<const domain::Task*>& children)
     : TaskItem(view, task, nullptr, false, false, &view.GetCalendarAxis())
-    , m_view(&view)
-    , m_pen(MakeObjectPen(task, 1.0))
-    , m_brush(MakeObjectBrush(task, 0.25))
+    , m_box(std::make_unique<Box>())
     , m_summary(true)
 {
+    m_box->pen = MakeObjectPen(task, 1.0);
+    m_box->brush = MakeObjectBrush(task, 0.25);
     setFlag(ItemIsSelectable, true);
     HL_ASSERT(task.IsSumTask());
     HL_ASSERT(GetTiming() == ALL);
@@ -185,17 +185,31 @@ TimeLocationTask::TimeLocationTask(
             }
         }
     }
+    std::vector<std::pair<double, double>>& ranges = m_box->xRanges;
     for (const auto& range : joined) {
-        m_xRanges.emplace_back(range.lower(), range.upper());
+        ranges.emplace_back(range.lower(), range.upper());
     }
-    if (!m_xRanges.empty()) {
-        m_xStart = m_xRanges.front().first;
-        m_xEnd = m_xRanges.back().second;
+    if (!ranges.empty()) {
+        m_xStart = ranges.front().first;
+        m_xEnd = ranges.back().second;
     }
-    m_xMid = FindMiddle(m_xRanges);
+    m_xMid = FindMiddle(ranges);
 }
 
 TimeLocationTask::~TimeLocationTask() = default;
+
+const std::vector<std::pair<double, double>>& TimeLocationTask::GetXRanges() const
+{
+    static const std::vector<std::pair<double, double>> none;
+    return m_box ? m_box->xRanges : none;
+}
+
+const QPainterPath& TimeLocationTask::GetBoxPath() const
+{
+    static const QPainterPath none;
+    EnsureGeometry();
+    return m_box ? m_box->path : none;
+}
 
 bool TimeLocationTask::IsBoxForm() const
 {
@@ -211,13 +225,13 @@ QRectF TimeLocationTask::GetSceneRect() const
 QPainterPath TimeLocationTask::GetPath() const
 {
     EnsureGeometry();
-    return m_line ? m_line->GetLabelPath() : m_labelPath;
+    return m_line ? m_line->GetLabelPath() : m_box ? m_box->labelPath : QPainterPath();
 }
 
 QPainterPath TimeLocationTask::shape() const
 {
     EnsureGeometry();
-    return m_line ? m_line->GetShape() : m_hitShape;
+    return m_line ? m_line->GetShape() : m_box ? m_box->hitShape : QPainterPath();
 }
 
 QPointF TimeLocationTask::GetAnchorPoint() const
@@ -251,21 +265,22 @@ bool TimeLocationTask::GetScaleFreeBounds(QRectF& rect, double& reachPixels) con
     };
     double reach = 0.0;
     if (m_line) {
-        if (m_line->GetScaleFreeRect().isNull()) {
+        const QRectF lineRect = m_line->GetScaleFreeRect();
+        if (lineRect.isNull()) {
             return false;
         }
-        add(m_line->GetScaleFreeRect());
+        add(lineRect);
         reach = m_line->GetReachPixels();
-    } else {
+    } else if (m_box) {
         // A box with one end set is 50 pixels tall from that end.
         const bool fromStart = GetTiming() == START;
         const bool fromFinish = GetTiming() == FINISH;
         const double y0 = fromFinish ? m_yFinish : m_yStart;
         const double y1 = fromStart ? m_yStart : m_yFinish;
-        for (const auto& [x0, x1] : m_xRanges) {
+        for (const auto& [x0, x1] : m_box->xRanges) {
             add(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized());
         }
-        reach = (fromStart || fromFinish ? BOX_PIXELS : 0.0) + (m_pen.widthF() + 2.0) / 2.0 + 1.0;
+        reach = (fromStart || fromFinish ? BOX_PIXELS : 0.0) + (m_box->pen.widthF() + 2.0) / 2.0 + 1.0;
     }
     if (IsCritical()) {
         reach = std::max(reach, (!m_line && (GetTiming() == START || GetTiming() == FINISH) ? BOX_PIXELS : 0.0)
@@ -298,8 +313,6 @@ bool TimeLocationTask::GetDependencyScaleFreeBounds(QRectF& sceneRect, double& r
 
 void TimeLocationTask::UpdateGeometry(const QTransform& viewTransform)
 {
-    m_boxPath = QPainterPath();
-    m_hitShape = QPainterPath();
     m_criticalShape = QPainterPath();
     if (GetTiming() == START || GetTiming() == FINISH) {
         const double height = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, BOX_PIXELS, BOX_PIXELS)).height();
@@ -327,18 +340,21 @@ void TimeLocationTask::UpdateGeometry(const QTransform& viewTransform)
         if (IsCritical()) {
             critical = m_line->GetPath();
         }
-    } else {
-        m_labelPath = QPainterPath();
-        for (const auto& [x0, x1] : m_xRanges) {
-            m_boxPath.addRect(QRectF(x0, m_yStart, x1 - x0, m_yFinish - m_yStart));
-            m_labelPath.moveTo(x0, m_yStart);
-            m_labelPath.lineTo(x1, m_yStart);
+    } else if (m_box) {
+        Box& box = *m_box;
+        box.path = QPainterPath();
+        box.hitShape = QPainterPath();
+        box.labelPath = QPainterPath();
+        for (const auto& [x0, x1] : box.xRanges) {
+            box.path.addRect(QRectF(x0, m_yStart, x1 - x0, m_yFinish - m_yStart));
+            box.labelPath.moveTo(x0, m_yStart);
+            box.labelPath.lineTo(x1, m_yStart);
         }
-        m_hitShape.addPath(
-            viewTransform.inverted().map(StrokePixels(viewTransform.map(m_boxPath), m_pen.widthF() + 2.0)));
-        boundsRect = m_hitShape.boundingRect();
+        box.hitShape.addPath(
+            viewTransform.inverted().map(StrokePixels(viewTransform.map(box.path), box.pen.widthF() + 2.0)));
+        boundsRect = box.hitShape.boundingRect();
         if (IsCritical()) {
-            critical = m_boxPath;
+            critical = box.path;
         }
     }
     if (IsCritical()) {
@@ -376,6 +392,10 @@ void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
         m_line->Paint(painter);
         return;
     }
+    if (!m_box) {
+        return;
+    }
+    const Box& box = *m_box;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     const QTransform transform = painter->transform();
@@ -387,16 +407,16 @@ void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
     QLinearGradient line(0.0, yStartPixels, 0.0, yFinishPixels);
     const std::array<double, 3> stops = {0.0, 0.5, 1.0};
     for (std::size_t i = 0; i < stops.size(); ++i) {
-        QColor brushColor = m_brush.color();
+        QColor brushColor = box.brush.color();
         brushColor.setAlphaF(brushColor.alphaF() * alphas[i]);
         fill.setColorAt(stops[i], brushColor);
-        line.setColorAt(stops[i], MakeColor(m_pen.color(), alphas[i]));
+        line.setColorAt(stops[i], MakeColor(box.pen.color(), alphas[i]));
     }
-    QPen pen = m_pen;
+    QPen pen = box.pen;
     pen.setBrush(line);
     painter->setPen(pen);
     painter->setBrush(fill);
-    painter->drawPath(transform.map(m_boxPath));
+    painter->drawPath(transform.map(box.path));
     painter->restore();
 }
 

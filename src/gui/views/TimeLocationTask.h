@@ -93,12 +93,8 @@ public:
         return m_line.get();
     }
     // The station ranges the box stands over in scene units; none for a line.
-    const std::vector<std::pair<double, double>>& GetXRanges() const { return m_xRanges; }
-    const QPainterPath& GetBoxPath() const
-    {
-        EnsureGeometry();
-        return m_boxPath;
-    }
+    const std::vector<std::pair<double, double>>& GetXRanges() const;
+    const QPainterPath& GetBoxPath() const;
     // The alphas of the box at its start, middle and finish.
     std::array<double, 3> GetBoxAlphas() const;
 
@@ -106,22 +102,29 @@ private:
     void SetUp(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
         std::shared_ptr<WorkPeriodCache> workPeriods);
 
+    TimeLocationView& GetTimeLocationView() const;
+
+    // What only a box keeps: a line draws, hits and carries its label with
+    // its own, and ten thousand lines keep none of this.
+    struct Box {
+        std::vector<std::pair<double, double>> xRanges;
+        QPainterPath path;
+        QPainterPath hitShape;
+        QPainterPath labelPath;
+        QPen pen;
+        QBrush brush;
+    };
+
     std::unique_ptr<TimeLocationTaskLine> m_line;
-    std::vector<std::pair<double, double>> m_xRanges;
-    TimeLocationView* m_view;
-    QPainterPath m_boxPath;
-    QPainterPath m_hitShape;
+    std::unique_ptr<Box> m_box;
     QPainterPath m_criticalShape;
     QRectF m_rect;
-    QPen m_pen;
-    QBrush m_brush;
     date::TimeDuration m_span;
     double m_xStart = 0.0;
     double m_xEnd = 0.0;
     double m_yStart = 0.0;
     double m_yFinish = 0.0;
     double m_xMid = 0.0;
-    QPainterPath m_labelPath;
     bool m_summary = false;
 };
 

@@ -118,7 +118,7 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     if (!m_workPeriods) {
         m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
     }
-    m_calendar = m_workPeriods->GetCalendar().get();
+    const date::Calendar& calendar = *m_workPeriods->GetCalendar();
     std::tie(m_pen, m_brush) = MakeObjectPenAndBrush(task, 1.0, 0.25);
     static const PresentationName symbolName("lineMarkerSymbol");
     static const PresentationName sizeName("lineMarkerSize");
@@ -196,13 +196,13 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
         Segment& previous = m_segments[i - 1];
         const Segment& current = m_segments[i];
         bool continues = utils::AreEqual(previous.x2, current.x1)
-            && m_calendar->GetWorkTimeBetween(previous.date2, current.date1).GetTotalSeconds() == 0;
+            && calendar.GetWorkTimeBetween(previous.date2, current.date1).GetTotalSeconds() == 0;
         std::optional<double> currentSlope;
         if (continues) {
             if (!previousSlope) {
-                previousSlope = GetSlope(previous, *m_calendar);
+                previousSlope = GetSlope(previous, calendar);
             }
-            currentSlope = GetSlope(current, *m_calendar);
+            currentSlope = GetSlope(current, calendar);
             continues = utils::AreEqual(*previousSlope, *currentSlope);
         }
         if (continues) {
@@ -307,7 +307,8 @@ void TimeLocationTaskLine::UpdateGeometry(
     // The path lies in scene units and the outlines are pixel widths mapped
     // back: a scroll, which only moves the transform, changes neither.
     const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
-    const bool samePath = m_built && m_builtStart == start && m_builtScale == scale && m_builtInterval == interval;
+    const bool sameStart = m_builtFromStart == start.has_value() && (!start || m_builtStart == *start);
+    const bool samePath = m_built && sameStart && m_builtScale == scale && m_builtInterval == interval;
     if (samePath && HasSameScale(viewTransform, m_strokeTransform.Get())) {
         return;
     }
@@ -319,7 +320,8 @@ void TimeLocationTaskLine::UpdateGeometry(
     BuildPath(viewTransform, start, scale);
     HL_ASSERT(!m_path.isEmpty());
     m_built = true;
-    m_builtStart = start;
+    m_builtFromStart = start.has_value();
+    m_builtStart = start.value_or(date::Date());
     m_builtScale = scale;
     m_builtInterval = interval;
     if (m_nonLinear) {
@@ -329,42 +331,36 @@ void TimeLocationTaskLine::UpdateGeometry(
             m_labelPath.moveTo(m_path.elementAt(i));
             m_labelPath.lineTo(m_path.elementAt(i + 1));
         }
-    } else {
-        m_labelPath = m_path;
     }
     StrokeOutlines(viewTransform);
 }
 
-const QRectF& TimeLocationTaskLine::GetScaleFreeRect() const
+QRectF TimeLocationTaskLine::GetScaleFreeRect() const
 {
     // The work periods of a segment lie within its dates, and the path
     // runs through its stations in order.
-    if (!m_scaleFreeRectMade) {
-        double left = 0.0;
-        double right = -1.0;
-        double top = 0.0;
-        double bottom = 0.0;
-        for (const Segment& segment : m_segments) {
-            const double x1 = std::min(segment.x1, segment.x2);
-            const double x2 = std::max(segment.x1, segment.x2);
-            const double y1 = std::min(Y(segment.date1), Y(segment.date2));
-            const double y2 = std::max(Y(segment.date1), Y(segment.date2));
-            if (right < left) {
-                left = x1;
-                right = x2;
-                top = y1;
-                bottom = y2;
-            } else {
-                left = std::min(left, x1);
-                right = std::max(right, x2);
-                top = std::min(top, y1);
-                bottom = std::max(bottom, y2);
-            }
+    double left = 0.0;
+    double right = -1.0;
+    double top = 0.0;
+    double bottom = 0.0;
+    for (const Segment& segment : m_segments) {
+        const double x1 = std::min(segment.x1, segment.x2);
+        const double x2 = std::max(segment.x1, segment.x2);
+        const double y1 = std::min(Y(segment.date1), Y(segment.date2));
+        const double y2 = std::max(Y(segment.date1), Y(segment.date2));
+        if (right < left) {
+            left = x1;
+            right = x2;
+            top = y1;
+            bottom = y2;
+        } else {
+            left = std::min(left, x1);
+            right = std::max(right, x2);
+            top = std::min(top, y1);
+            bottom = std::max(bottom, y2);
         }
-        m_scaleFreeRect = right < left ? QRectF() : QRectF(QPointF(left, top), QPointF(right, bottom));
-        m_scaleFreeRectMade = true;
     }
-    return m_scaleFreeRect;
+    return right < left ? QRectF() : QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 double TimeLocationTaskLine::GetReachPixels() const
@@ -379,22 +375,28 @@ double TimeLocationTaskLine::GetHitWidth() const
     return m_pen.widthF() + HIT_EXTRA;
 }
 
-void TimeLocationTaskLine::StrokeOutlines(const QTransform& viewTransform)
+QRectF TimeLocationTaskLine::ReachAround(const QTransform& viewTransform, double width) const
 {
-    m_shapeMade = false;
     // A round-capped, round-joined stroke reaches half its width beyond the
     // path's corners and no further; the rectangles allow a little more for
     // the curves the stroker draws the round parts with.
     const QRectF pixels = viewTransform.mapRect(m_path.boundingRect());
-    const QTransform back = viewTransform.inverted();
-    const auto reach = [&pixels, &back](double width) {
-        const double half = width / 2.0 * (1.0 + 1e-3);
-        return back.mapRect(pixels.adjusted(-half, -half, half, half));
-    };
-    m_shapeRect = reach(GetHitWidth());
-    m_boundsRect = m_showMarkers
-        ? reach(GetHitWidth() + std::abs(m_markers->size) + 2.0 * std::abs(m_markers->offset))
-        : m_shapeRect;
+    const double half = width / 2.0 * (1.0 + 1e-3);
+    return viewTransform.inverted().mapRect(pixels.adjusted(-half, -half, half, half));
+}
+
+void TimeLocationTaskLine::StrokeOutlines(const QTransform& viewTransform)
+{
+    m_shapeMade = false;
+    m_shapeRect = ReachAround(viewTransform, GetHitWidth());
+}
+
+QRectF TimeLocationTaskLine::GetBoundsRect() const
+{
+    // At the transform the outlines were last made at, as they were made.
+    return m_showMarkers ? ReachAround(m_strokeTransform.Get(),
+                               GetHitWidth() + std::abs(m_markers->size) + 2.0 * std::abs(m_markers->offset))
+                         : m_shapeRect;
 }
 
 QPointF TimeLocationTaskLine::GetPathPoint(int which) const
@@ -432,7 +434,7 @@ std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength)
 
 void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& transform) const
 {
-    const QPainterPath path = transform.map(m_labelPath);
+    const QPainterPath path = transform.map(GetLabelPath());
     QFont font = QApplication::font();
     font.setPointSizeF(m_markers->size);
     painter.setFont(font);

@@ -64,13 +64,16 @@ public:
     // The outline that takes the mouse: the path stroked a few pixels wide.
     // Made at the first query after a change, since few lines are ever hit.
     const QPainterPath& GetShape() const;
-    const QPainterPath& GetLabelPath() const { return m_labelPath; }
-    // Holds the shape; and the markers as well.
+    // The path itself for a line; the rectangles' top sides otherwise.
+    const QPainterPath& GetLabelPath() const { return m_nonLinear ? m_labelPath : m_path; }
     const QRectF& GetShapeRect() const { return m_shapeRect; }
-    const QRectF& GetBoundsRect() const { return m_boundsRect; }
+    // Holds the shape and the markers as well; made when asked, as the
+    // shape's rectangle is for a line without markers.
+    QRectF GetBoundsRect() const;
     bool IsNonLinear() const { return m_nonLinear; }
-    // Holds the path at every axis resolution: its segments' rectangles.
-    const QRectF& GetScaleFreeRect() const;
+    // Holds the path at every axis resolution: its segments' rectangles,
+    // made when asked from a segment or two.
+    QRectF GetScaleFreeRect() const;
     // How far the outlines reach past the path, in pixels.
     double GetReachPixels() const;
     const std::vector<Segment>& GetSegments() const { return m_segments; }
@@ -85,6 +88,9 @@ public:
 private:
     void BuildPath(const QTransform& viewTransform, const std::optional<date::Date>& start, double scale);
     void StrokeOutlines(const QTransform& viewTransform);
+    // The path's pixel rectangle at the transform, grown by half the width
+    // all round, in scene units.
+    QRectF ReachAround(const QTransform& viewTransform, double width) const;
     double GetHitWidth() const;
     const std::vector<date::Period>& GetPeriods(std::size_t index, date::Interval interval) const;
     double Y(const date::Date& date) const;
@@ -110,31 +116,30 @@ private:
     mutable bool m_shapeMade = false;
     mutable bool m_pathPointsMade = false;
     bool m_showMarkers = false;
-    mutable bool m_scaleFreeRectMade = false;
-    // What the path and the outlines were last made from.
+    // What the path and the outlines were last made from (the start only
+    // where one was given: m_builtStart), kept with the flags.
     bool m_built = false;
+    bool m_builtFromStart = false;
     date::WeekDay m_firstDayOfWeek;
     QPainterPath m_path;
     mutable QPainterPath m_shape;
     mutable std::array<QPointF, 3> m_pathPoints;
+    // Of the rectangles only.
     QPainterPath m_labelPath;
     QPen m_pen;
     QBrush m_brush;
     std::vector<Segment> m_segments;
     std::shared_ptr<WorkPeriodCache> m_workPeriods;
-    const date::Calendar* m_calendar = nullptr;
     std::unique_ptr<const Markers> m_markers;
     std::unique_ptr<const Label> m_label;
     QRectF m_shapeRect;
-    QRectF m_boundsRect;
-    mutable QRectF m_scaleFreeRect;
     // The work periods of each segment at one axis resolution, kept while
     // the line lives so that zooming does not ask the calendar again; the
     // cache keeps them for the lines of the next build.
     mutable date::Interval m_periodInterval = date::Interval::Invalid;
     date::Interval m_builtInterval = date::Interval::Invalid;
     mutable std::vector<std::shared_ptr<const std::vector<date::Period>>> m_periods;
-    std::optional<date::Date> m_builtStart;
+    date::Date m_builtStart;
     double m_builtScale = 1.0;
     KeptTransform m_strokeTransform;
 };

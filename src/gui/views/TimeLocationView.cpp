@@ -341,7 +341,9 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
         {
             view.m_incremental = false;
             view.m_taskChanges->Clear();
-            view.m_drawnTasks.clear();
+            // Its buckets go too: a table of ten thousand tasks kept them
+            // between builds.
+            decltype(view.m_drawnTasks)().swap(view.m_drawnTasks);
             view.m_buildTasks.reset();
             view.m_building = false;
             view.m_buildSettings = nullptr;

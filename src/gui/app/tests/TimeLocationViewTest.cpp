@@ -931,6 +931,32 @@ TEST_F(TimeLocationViewTest, ARebuiltViewDrawsWhatANewViewDraws)
                     m_document.GetSample().fill->SetName("Gravel");
                 });
             }},
+        // The kept line of a task turns into a box and back: the item is
+        // made over in place, with what only one of the forms keeps.
+        {"a line left with its start only",
+            [&] {
+                const TimeLocationTask* line = TaskItemOf(*added[4]);
+                ASSERT_TRUE(line && !line->IsBoxForm());
+                Edit(QStringLiteral("Timing"), [&] {
+                    added[4]->SetProperty("finishTime", Date());
+                    added[4]->SetProperty("duration", TimeDuration());
+                });
+                ASSERT_EQ(TaskItemOf(*added[4]), line) << "made over in place";
+                EXPECT_EQ(line->GetTiming(), TaskItem::START);
+                EXPECT_TRUE(line->IsBoxForm());
+                EXPECT_FALSE(line->GetXRanges().empty());
+            }},
+        {"given a duration again",
+            [&] {
+                const TimeLocationTask* box = TaskItemOf(*added[4]);
+                ASSERT_TRUE(box && box->IsBoxForm());
+                Edit(QStringLiteral("Timing"), [&] { added[4]->SetProperty("duration", TimeDuration::FromHours(24.0)); });
+                ASSERT_EQ(TaskItemOf(*added[4]), box) << "made over in place";
+                EXPECT_EQ(box->GetTiming(), TaskItem::ALL);
+                EXPECT_FALSE(box->IsBoxForm());
+                EXPECT_TRUE(box->GetXRanges().empty()) << "a line keeps no ranges";
+                EXPECT_TRUE(box->GetBoxPath().isEmpty());
+            }},
         {"a label moved", [&] { Edit(QStringLiteral("Move label"), [&] {
                               added[1]->SetDynamicProperty(
                                   m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString(), 0.8);
