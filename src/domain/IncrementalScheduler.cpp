@@ -1243,6 +1243,7 @@ bool IncrementalScheduler::RescheduleChanges(Project& project)
         }
     };
     RunStats stats;
+    stats.walked = found == Found::Scan;
     const auto place = [&](Position position, SchedulerFlags flags) {
         save(position);
         Scheduler::ProcessLeafTask(project, taskAt(position), graph, flags);

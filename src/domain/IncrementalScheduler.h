@@ -42,6 +42,9 @@ public:
         // Leaf tasks placed again, and those whose late dates were worked out again.
         std::size_t forward = 0;
         std::size_t backward = 0;
+        // Whether it compared every task of the tree, not only those the
+        // changes since the last run name.
+        bool walked = false;
     };
     const RunStats& GetLastRun() const { return m_lastRun; }
 

@@ -297,9 +297,18 @@ void Project::UpdateTimings(bool force)
     if (m_scheduler == nullptr) {
         m_scheduler = std::make_unique<IncrementalScheduler>();
     }
-    m_scheduler->Reschedule(*this);
-    m_schedulingFailure.reset();
+    // Cleared ahead of the run: the run ends knowing every change reported
+    // so far, and a report of the flag after it would have the next run
+    // compare all that this commit stores.
+    const bool wasDirty = timingsDirty();
     m_timingsDirty.SetValueImpl(false);
+    try {
+        m_scheduler->Reschedule(*this);
+    } catch (...) {
+        m_timingsDirty.SetValueImpl(wasDirty);
+        throw;
+    }
+    m_schedulingFailure.reset();
 }
 
 int Project::NextClassSequence(const Object& object)

@@ -1,5 +1,6 @@
 #include "domain/RollUpBatch.h"
 
+#include "domain/ChildTaskScope.h"
 #include "domain/Location.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
@@ -294,6 +295,7 @@ unsigned RollUpBatch::Run(Task& task, unsigned kinds, unsigned waiting)
         }
         return 0;
     }
+    const ChildTaskScope children(task);
     if ((kinds & CalendarKind) != 0) {
         task.UpdateCalendarFromChildren();
     }

@@ -3,6 +3,7 @@
 // to their sum task.
 
 #include "date/Exception.h"
+#include "domain/ChildTaskScope.h"
 #include "domain/DeleteHauls.h"
 #include "domain/Exception.h"
 #include "domain/Project.h"
@@ -131,7 +132,8 @@ void Task::OnBecameSumTask()
 
 void Task::UpdateTimingFromChildren()
 {
-    const std::vector<Task*> tasks = GetTasks();
+    std::vector<Task*> own;
+    const std::vector<Task*>& tasks = ChildTaskScope::TasksOf(*this, own);
     // A sum task.
     HL_ASSERT(!tasks.empty());
     const auto [low, high] = GetTimeSpan(tasks);
@@ -153,7 +155,8 @@ void Task::UpdateTimingFromChildren()
 void Task::UpdateCalendarFromChildren()
 {
     HL_ASSERT(IsSumTask());
-    const std::vector<Task*> tasks = GetTasks();
+    std::vector<Task*> own;
+    const std::vector<Task*>& tasks = ChildTaskScope::TasksOf(*this, own);
     Calendar* common = tasks.front()->calendar();
     for (const Task* task : tasks) {
         if (task->calendar() != common) {
@@ -167,7 +170,8 @@ void Task::UpdateCalendarFromChildren()
 void Task::UpdateLocationFromChildren()
 {
     HL_ASSERT(IsSumTask());
-    const std::vector<Task*> tasks = GetTasks();
+    std::vector<Task*> own;
+    const std::vector<Task*>& tasks = ChildTaskScope::TasksOf(*this, own);
     Location* common = tasks.front()->location();
     for (const Task* task : tasks) {
         if (task->location() != common) {
@@ -181,7 +185,8 @@ void Task::UpdateLocationFromChildren()
 void Task::UpdateActualTimingFromChildren()
 {
     HL_ASSERT(IsSumTask());
-    const auto [low, high] = GetActualTimeSpan(GetTasks());
+    std::vector<Task*> own;
+    const auto [low, high] = GetActualTimeSpan(ChildTaskScope::TasksOf(*this, own));
     if (low == actualStartTime() && high == actualFinishTime()) {
         return;
     }
@@ -214,7 +219,8 @@ void Task::UpdateActualTimingFromActuals()
 
 void Task::UpdateFloatFromChildren()
 {
-    const std::vector<Task*> tasks = GetTasks();
+    std::vector<Task*> gathered;
+    const std::vector<Task*>& tasks = ChildTaskScope::TasksOf(*this, gathered);
     // A sum task.
     HL_ASSERT(!tasks.empty());
     date::Date early;
@@ -281,8 +287,8 @@ void Task::UpdateStatus()
     TaskStatus next = TaskStatus::Unknown;
     if (IsSumTask()) {
         if (!IsDestroying()) {
-            const std::vector<Task*> tasks = GetTasks();
-            next = GetStatusFromTasks(tasks);
+            std::vector<Task*> own;
+            next = GetStatusFromTasks(ChildTaskScope::TasksOf(*this, own));
         }
     } else if (Project* project = FindProject(this)) {
         const auto [from, to] = GetStatusPeriod(*project);

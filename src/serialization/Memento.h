@@ -839,12 +839,13 @@ private:
         }
     }
 
-    // The live objects the stored container of references under id names,
-    // in its order: null for a nil id and for an id that names no live
-    // object, which unresolved marks. False when the container is not
-    // stored as references only.
-    bool FindStoredReferences(
-        const std::string& id, std::vector<StateObject*>& objects, std::vector<bool>& unresolved) const;
+    // The ids the stored container of references under id holds, in its
+    // order (nil for null). False when the container is not stored as
+    // references only.
+    bool FindStoredReferenceIds(const std::string& id, std::vector<boost::uuids::uuid>& ids) const;
+    // The live object a stored reference names: null for a nil id and for
+    // an id that names no live object.
+    StateObject* FindLiveObject(const boost::uuids::uuid& id) const;
 
     // Restores a container of references that the live state stores too
     // (m_live) by changing the value where it differs: the elements that
@@ -857,21 +858,40 @@ private:
         if (m_live == nullptr || m_operation != RESTORE || m_objectManager == nullptr) {
             return std::nullopt;
         }
-        std::vector<StateObject*> objects;
-        std::vector<bool> unresolved;
-        if (!FindStoredReferences(id, objects, unresolved)) {
+        std::vector<boost::uuids::uuid> ids;
+        if (!FindStoredReferenceIds(id, ids)) {
             return std::nullopt;
         }
-        // An object of another class than the element's is restored as ever.
-        std::vector<Element> stored;
-        stored.reserve(objects.size());
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            auto* typed = dynamic_cast<Element>(objects[i]);
-            if (typed == nullptr && objects[i] != nullptr) {
-                unresolved[i] = true;
+        // The elements of a container are mostly of one class: the cast to
+        // the element's type is worked out once for each class met, not
+        // once for each element.
+        const std::type_info* castType = nullptr;
+        std::ptrdiff_t castOffset = 0;
+        bool castFits = false;
+        const auto cast = [&](StateObject* object) -> Element {
+            if (object == nullptr) {
+                return nullptr;
             }
-            stored.push_back(typed);
-        }
+            const std::type_info& type = typeid(*object);
+            if (&type != castType) {
+                const auto typed = dynamic_cast<Element>(object);
+                castType = &type;
+                castFits = typed != nullptr;
+                castOffset = castFits ? reinterpret_cast<const char*>(typed) - reinterpret_cast<const char*>(object) : 0;
+                return typed;
+            }
+            return castFits ? reinterpret_cast<Element>(reinterpret_cast<char*>(object) + castOffset) : nullptr;
+        };
+        // The live element an id names, with whether it names none: an id of
+        // no live object, or of an object of another class than the
+        // element's, which is restored as ever.
+        const auto resolve = [&](std::size_t index, bool& unresolved) -> Element {
+            const boost::uuids::uuid& objectId = ids[index];
+            StateObject* object = objectId.is_nil() ? nullptr : FindLiveObject(objectId);
+            const Element typed = cast(object);
+            unresolved = (object == nullptr && !objectId.is_nil()) || (typed == nullptr && object != nullptr);
+            return typed;
+        };
         std::string elementId;
         const auto restore = [&](std::size_t index, auto&& add) {
             Element element {};
@@ -881,19 +901,24 @@ private:
             }
         };
         if constexpr (!detail::IsUnorderedSet<Container>::value) {
-            // The elements before and after the first and last that differ stay.
-            const std::size_t count = stored.size();
+            // The elements before and after the first and last that differ
+            // stay; only those the two walks compare are looked up.
+            const auto same = [&](std::size_t index, Element live) {
+                bool unresolved = false;
+                const Element stored = resolve(index, unresolved);
+                return !unresolved && live == stored;
+            };
+            const std::size_t count = ids.size();
             std::size_t before = 0;
             auto front = value.begin();
-            while (before < count && front != value.end() && !unresolved[before] && *front == stored[before]) {
+            while (before < count && front != value.end() && same(before, *front)) {
                 ++before;
                 ++front;
             }
             const std::size_t liveLeft = value.size() - before;
             std::size_t after = 0;
             auto back = value.rbegin();
-            while (after < count - before && after < liveLeft && !unresolved[count - 1 - after]
-                && *back == stored[count - 1 - after]) {
+            while (after < count - before && after < liveLeft && same(count - 1 - after, *back)) {
                 ++after;
                 ++back;
             }
@@ -904,6 +929,14 @@ private:
             const auto at = value.erase(front, std::next(front, static_cast<std::ptrdiff_t>(liveLeft - after)));
             value.insert(at, middle.begin(), middle.end());
         } else {
+            std::vector<Element> stored;
+            std::vector<bool> unresolved(ids.size(), false);
+            stored.reserve(ids.size());
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                bool none = false;
+                stored.push_back(resolve(i, none));
+                unresolved[i] = none;
+            }
             std::vector<Element> live(value.begin(), value.end());
             std::vector<Element> wanted;
             wanted.reserve(stored.size());

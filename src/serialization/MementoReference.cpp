@@ -102,23 +102,16 @@ bool ReadReferenceIds(const SnapshotObject& object, const std::string& id, std::
 
 } // namespace
 
-bool Memento::FindStoredReferences(
-    const std::string& id, std::vector<StateObject*>& objects, std::vector<bool>& unresolved) const
+bool Memento::FindStoredReferenceIds(const std::string& id, std::vector<boost::uuids::uuid>& ids) const
 {
-    std::vector<boost::uuids::uuid> ids;
-    if (!ReadReferenceIds(m_object, id, ids)) {
-        return false;
-    }
+    return ReadReferenceIds(m_object, id, ids);
+}
+
+StateObject* Memento::FindLiveObject(const boost::uuids::uuid& id) const
+{
     // Found by id: the pointers the live value holds are only compared,
     // never followed, since an object destroyed may have left one behind.
-    objects.reserve(ids.size());
-    unresolved.reserve(ids.size());
-    for (const boost::uuids::uuid& objectId : ids) {
-        StateObject* object = objectId.is_nil() ? nullptr : m_objectManager->GetObject(objectId);
-        objects.push_back(object);
-        unresolved.push_back(object == nullptr && !objectId.is_nil());
-    }
-    return true;
+    return id.is_nil() ? nullptr : m_objectManager->GetObject(id);
 }
 
 boost::uuids::uuid Memento::IdOf(const StateObject* object) noexcept

@@ -11,8 +11,11 @@ namespace hl::serialization {
 namespace {
 
 // Cleared entries keep their room up to this many: beyond it, the room of
-// one large step is given back rather than held until the next.
-constexpr std::size_t MaximumKeptEntries = 4096;
+// one large step is given back rather than held until the next. A step
+// that renumbers every task of a large plan, and its undo and redo, then
+// fill room already in memory instead of faulting fresh pages in for each
+// entry (a few megabytes at most are held).
+constexpr std::size_t MaximumKeptEntries = 32768;
 
 } // namespace
 

@@ -547,6 +547,36 @@ TEST(IncrementalScheduling, AnEditPlacesOnlyTheTasksItReaches)
     EXPECT_EQ(chain[0]->startTime(), PlanStart + Hours(24));
 }
 
+// A commit that gives every task new late dates stores them all; the run
+// it made knows them, so the next edit compares the task it edits, not the
+// whole tree again.
+TEST(IncrementalScheduling, AnEditAfterOneThatMovedEveryTaskComparesOnlyWhatItChanged)
+{
+    Document document;
+    Project& project = document.GetProject();
+    std::vector<Task*> chain;
+    document.Edit("Plan", [&] {
+        Set(project, "startTime", std::any(PlanStart));
+        chain = AddChain(project, 6);
+        for (int i = 0; i < 30; ++i) {
+            AddTimedTask(project, 4);
+        }
+    });
+    const IncrementalScheduler& scheduler = *project.GetScheduler();
+    ASSERT_TRUE(scheduler.GetLastRun().whole);
+
+    // The chain holds the finish: lengthening it moves every late date.
+    document.Edit("Lengthen", [&] { Set(*chain[3], "duration", std::any(Hours(40))); });
+    ASSERT_FALSE(scheduler.GetLastRun().whole);
+    EXPECT_EQ(scheduler.GetLastRun().backward, 36u);
+
+    document.Edit("Lengthen the next", [&] { Set(*chain[4], "duration", std::any(Hours(10))); });
+    EXPECT_FALSE(scheduler.GetLastRun().whole);
+    EXPECT_FALSE(scheduler.GetLastRun().walked);
+    EXPECT_EQ(scheduler.GetLastRun().forward, 2u);
+    EXPECT_EQ(chain[5]->startTime(), PlanStart + Hours(74));
+}
+
 TEST(IncrementalScheduling, ALeafShortOfItsSumTasksFinishMovesNothingAfterIt)
 {
     // The link out of a sum task counts from the latest finish among its
