@@ -101,28 +101,31 @@ bool FindPaintedTiles(
 }
 
 // Joins the tiles that lie side by side along a whole edge, as runs along
-// a leg of a route.
+// a leg of a route: first the tiles of a row, then those runs down a
+// column. Sorting keeps it cheap for the hundreds of tiles of a long leg.
 void JoinTiles(std::vector<QRect>& tiles)
 {
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t a = 0; a < tiles.size() && !joined; ++a) {
-            for (std::size_t b = a + 1; b < tiles.size(); ++b) {
-                const QRect& one = tiles[a];
-                const QRect& other = tiles[b];
-                const bool sideBySide = (one.top() == other.top() && one.bottom() == other.bottom()
-                                            && (one.right() + 1 == other.left() || other.right() + 1 == one.left()))
-                    || (one.left() == other.left() && one.right() == other.right()
-                        && (one.bottom() + 1 == other.top() || other.bottom() + 1 == one.top()));
-                if (sideBySide) {
-                    tiles[a] = one | other;
-                    tiles.erase(tiles.begin() + static_cast<std::ptrdiff_t>(b));
-                    joined = true;
-                    break;
-                }
+    const auto joinRuns = [&tiles](auto key, auto follows) {
+        std::sort(tiles.begin(), tiles.end(), [&](const QRect& a, const QRect& b) { return key(a) < key(b); });
+        std::vector<QRect> runs;
+        runs.reserve(tiles.size());
+        for (const QRect& tile : tiles) {
+            if (!runs.empty() && follows(runs.back(), tile)) {
+                runs.back() |= tile;
+            } else {
+                runs.push_back(tile);
             }
         }
-    }
+        tiles.swap(runs);
+    };
+    joinRuns([](const QRect& r) { return std::make_tuple(r.top(), r.bottom(), r.left()); },
+        [](const QRect& run, const QRect& tile) {
+            return run.top() == tile.top() && run.bottom() == tile.bottom() && run.right() + 1 == tile.left();
+        });
+    joinRuns([](const QRect& r) { return std::make_tuple(r.left(), r.right(), r.top()); },
+        [](const QRect& run, const QRect& tile) {
+            return run.left() == tile.left() && run.right() == tile.right() && run.bottom() + 1 == tile.top();
+        });
 }
 
 // Gives access to the private data of an event, which a scene reads as the
