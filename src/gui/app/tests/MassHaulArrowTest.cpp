@@ -3,6 +3,7 @@
 
 #include "gui/framework/Document.h"
 #include "gui/framework/ObjectNaming.h"
+#include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
@@ -15,6 +16,7 @@
 #include "serialization/ObjectFactory.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -253,6 +255,29 @@ TEST_F(MassHaulArrowTest, KeptArrowsPaintAsStraightOnes)
     // Over a picture of every colour, at a zoom the view has not painted.
     sceneWidget.ZoomAtCenter(false, 1.3);
     ExpectKeptArrowsPaintAsStraightOnesOver(MakeNoise(12345));
+}
+
+// A straight paint frames an arrow's label in the box the build measured
+// instead of measuring it again: that box must be the one the painter's
+// font gives on an image, whatever the label's length.
+TEST_F(MassHaulArrowTest, LabelBoxesAreTheOnesPaintingMeasures)
+{
+    Edit(QStringLiteral("Arrows"), [&] {
+        Task* cut = AddTask(Rock(), 0.0, 200.0);
+        Task* fill = AddTask(FillMaterial(), 600.0, 800.0);
+        AddHaul(*cut, *fill, 1.0, 650.0);
+        AddHaul(*cut, *fill, 123456789.0, 3650.0);
+    });
+    AddCrossingHauls();
+    ASSERT_GE(Arrows().size(), 6U);
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setFont(QFont());
+    for (const MassHaulHaul* arrow : Arrows()) {
+        ASSERT_FALSE(arrow->GetLabel().contains(QLatin1Char('\n'))) << arrow->GetLabel().toStdString();
+        const QSizeF measured = hl::gui::GetTextBoundingRect(arrow->GetLabel(), painter.font(), Qt::AlignCenter).size();
+        EXPECT_EQ(arrow->GetLabelRect().size(), measured + QSizeF(4.0, 4.0)) << arrow->GetLabel().toStdString();
+    }
 }
 
 // The rounded corners leave some runs of a line slanted by a rounding, which
