@@ -11,7 +11,7 @@
 
 namespace hl::gui {
 
-void TextAtLayout::Prepare(QPainter& painter, const QString& text)
+void TextAtLayout::Prepare(QPainter& painter, const QString& text, const QSizeF* box)
 {
     const QFont& font = painter.font();
     const QSize dpi = GetLogicalDpi(painter);
@@ -22,7 +22,7 @@ void TextAtLayout::Prepare(QPainter& painter, const QString& text)
     m_text = text;
     m_font = font;
     m_dpi = dpi;
-    m_box = GetTextBoundingRect(text, font, Qt::AlignCenter).size();
+    m_box = box ? *box : QSizeF(GetTextBoundingRect(text, font, Qt::AlignCenter).size());
     // The size the painter lays the line out in when it centres it, and the
     // line kept laid out.
     m_textSize = painter.boundingRect(QRectF(0, 0, 32767, 32767), Qt::AlignCenter, text).size();
@@ -35,7 +35,8 @@ void TextAtLayout::Prepare(QPainter& painter, const QString& text)
 }
 
 void TextAtLayout::Draw(
-    QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill)
+    QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill,
+    const QSizeF* box)
 {
     // DrawTextAt keeps a text upright, unscaled and unwrapped in an area far
     // larger than any text. Lines of a text of several it centres each with
@@ -45,7 +46,7 @@ void TextAtLayout::Draw(
         DrawTextAt(painter, point, text, frame, fill);
         return;
     }
-    Prepare(painter, text);
+    Prepare(painter, text, box);
     painter.save();
     const QRectF area = MakeTextAtArea(point).adjusted(2, 2, -2, -2);
     if (DrawTextBox(painter, area, m_box, frame, fill)) {

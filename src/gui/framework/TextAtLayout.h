@@ -17,10 +17,14 @@ namespace hl::gui {
 // made again when the text, the font or the resolution change.
 class TextAtLayout {
 public:
-    void Draw(QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill);
+    // box, where the caller measured it already, is GetTextBoundingRect of
+    // the text in the painter's font and resolution with Qt::AlignCenter:
+    // the line is then shaped twice instead of three times.
+    void Draw(QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill,
+        const QSizeF* box = nullptr);
     // Lays a single line out for the painter's font and resolution as Draw
     // does; what it made is read below, until the next call.
-    void Prepare(QPainter& painter, const QString& text);
+    void Prepare(QPainter& painter, const QString& text, const QSizeF* box = nullptr);
     const QSizeF& GetBoxSize() const { return m_box; }
     const QSizeF& GetTextSize() const { return m_textSize; }
     const QStaticText& GetStaticText() const { return m_staticText; }

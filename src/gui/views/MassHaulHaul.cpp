@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QLocale>
@@ -275,6 +276,19 @@ void FillOwnCopy(QPainter& painter, const QPainterPath& path, const QBrush& brus
     copy.setFillRule(rule == Qt::OddEvenFill ? Qt::WindingFill : Qt::OddEvenFill);
     copy.setFillRule(rule);
     painter.fillPath(copy, brush);
+}
+
+// The box of the label the build measured in the arrow's font, where the
+// painter's font lays text out as that one did: the same font at the same
+// resolution.
+std::optional<QSizeF> GetMeasuredLabelBox(const QPainter& painter, const QFont& font, const QRectF& labelRect)
+{
+    const QFont& painterFont = painter.font();
+    if (painterFont != font || QFontMetricsF(painterFont).fontDpi() != QFontMetricsF(font).fontDpi()) {
+        return std::nullopt;
+    }
+    // The label's rectangle is the box grown by 2 on every side.
+    return labelRect.size() - QSizeF(4.0, 4.0);
 }
 
 } // namespace
@@ -1041,7 +1055,9 @@ void MassHaulHaul::PaintStraight(QPainter& painter, const PixelCoverAbove& cover
     painter.setFont(m_font);
     painter.setPen(Qt::black);
     painter.setOpacity(painter.opacity() * 0.9);
-    m_labelLayout.Draw(painter, labelPoint, m_label, m_pen.color(), m_calculated ? Qt::white : Qt::gray);
+    const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, m_font, m_labelRect);
+    m_labelLayout.Draw(
+        painter, labelPoint, m_label, m_pen.color(), m_calculated ? Qt::white : Qt::gray, box ? &*box : nullptr);
     painter.restore();
 }
 
@@ -1074,7 +1090,8 @@ void MassHaulHaul::MakeKept(QPainter& painter)
     if (fits) {
         // The straight paint laid the line out already, unless its label lay
         // outside the clip; the kept paint shares that layout.
-        m_labelLayout.Prepare(painter, m_label);
+        const std::optional<QSizeF> measured = GetMeasuredLabelBox(painter, m_font, m_labelRect);
+        m_labelLayout.Prepare(painter, m_label, measured ? &*measured : nullptr);
     }
     painter.restore();
     if (!fits) {

@@ -1,6 +1,7 @@
 #include "gui/views/MassHaulLabelFit.h"
 
 #include "gui/framework/PaintHelpers.h"
+#include "gui/framework/TextBoundsMemo.h"
 
 #include <QFont>
 #include <QRect>
@@ -12,7 +13,7 @@
 
 namespace hl::gui {
 
-int MeasureNarrowestWrap(const QString& text, const QFont& font)
+int MeasureNarrowestWrap(const QString& text, const QFont& font, TextBoundsMemo* words)
 {
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     int widest = 0;
@@ -23,7 +24,10 @@ int MeasureNarrowestWrap(const QString& text, const QFont& font)
             --last;
         }
         if (last > start) {
-            widest = std::max(widest, GetTextBoundingRect(text.mid(start, last - start), font, Qt::AlignCenter).width());
+            const QString run = text.mid(start, last - start);
+            const QRect bounds
+                = words ? words->Get(run, font, Qt::AlignCenter) : GetTextBoundingRect(run, font, Qt::AlignCenter);
+            widest = std::max(widest, bounds.width());
         }
         start = end;
     }

@@ -6,12 +6,16 @@ class QRectF;
 class QString;
 
 namespace hl::gui {
+class TextBoundsMemo;
+}
+
+namespace hl::gui {
 
 // The widest run of the text between two places its lines may break at,
 // without the spaces that end it, less a pixel for rounding, in the
 // pixels GetTextBoundingRect measures: however the text wraps, one of its
-// lines holds that run.
-int MeasureNarrowestWrap(const QString& text, const QFont& font);
+// lines holds that run. The runs are measured through words, where given.
+int MeasureNarrowestWrap(const QString& text, const QFont& font, TextBoundsMemo* words = nullptr);
 
 // Whether DrawFittedText may paint a text of those unwrapped bounds (as
 // GetTextBoundingRect gives them) and narrowest wrap in the box, in the

@@ -625,7 +625,8 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
                 const QSize dpi = GetLogicalDpi(*painter);
                 if (!labelPaint->bounds || labelPaint->boundsDpi != dpi) {
                     labelPaint->bounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
-                    labelPaint->narrowest = MeasureNarrowestWrap(GetLabel(), painter->font());
+                    labelPaint->narrowest
+                        = MeasureNarrowestWrap(GetLabel(), painter->font(), m_view->GetFrameWordBounds(dpi));
                     labelPaint->boundsDpi = dpi;
                     labelPaint->fits = TextBoundsMemo();
                 }

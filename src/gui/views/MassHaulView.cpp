@@ -1622,18 +1622,34 @@ void MassHaulView::DrawBackground(QPainter& painter, const QRect& rect)
 {
     ++m_frame;
     m_painting = true;
+    m_frameWordBounds.reset();
     GraphicalView::DrawBackground(painter, rect);
 }
 
 void MassHaulView::DrawForeground(QPainter& painter, const QRect& rect)
 {
     m_painting = false;
+    m_frameWordBounds.reset();
     GraphicalView::DrawForeground(painter, rect);
 }
 
 std::optional<std::uint64_t> MassHaulView::GetPaintingFrame() const
 {
     return m_painting ? std::optional<std::uint64_t>(m_frame) : std::nullopt;
+}
+
+TextBoundsMemo* MassHaulView::GetFrameWordBounds(const QSize& dpi) const
+{
+    if (!m_painting) {
+        return nullptr;
+    }
+    // Fonts alike compare equal at any resolution: the words are measured
+    // at the first one asked for in the frame.
+    if (!m_frameWordBounds) {
+        m_frameWordBounds = std::make_unique<TextBoundsMemo>();
+        m_frameWordDpi = dpi;
+    }
+    return m_frameWordDpi == dpi ? m_frameWordBounds.get() : nullptr;
 }
 
 QRectF MassHaulView::GetDefaultViewRect() const

@@ -5,6 +5,8 @@
 
 #include "presentation/ViewSettings.h"
 
+#include <QSize>
+
 #include <boost/icl/interval_map.hpp>
 
 #include <cstddef>
@@ -38,6 +40,7 @@ class LocationExtents;
 class MassHaulHaul;
 class MassHaulItem;
 class TaskChanges;
+class TextBoundsMemo;
 
 // The mass-haul diagram: along the stations of the active locations, the
 // amounts of source tasks stacked above a black centre line and those of
@@ -116,6 +119,10 @@ public:
     // The number of the frame being painted, none between frames: an arrow
     // painted in several areas of one frame has not kept its zoom.
     std::optional<std::uint64_t> GetPaintingFrame() const;
+    // The bounds of the words task labels wrap at, measured in the frame
+    // being painted at that resolution: labels share most of their words.
+    // Null between frames and at another resolution.
+    TextBoundsMemo* GetFrameWordBounds(const QSize& dpi) const;
 
     // The first selected intersection, for "Go to opposite location"; null
     // when none is selected.
@@ -246,6 +253,8 @@ private:
     std::unordered_set<const domain::Material*> m_drawnMaterialSet;
     std::uint64_t m_frame = 0;
     bool m_painting = false;
+    mutable std::unique_ptr<TextBoundsMemo> m_frameWordBounds;
+    mutable QSize m_frameWordDpi;
 };
 
 // The lower end of the class of the distance (none for no class): fixed

@@ -3,6 +3,7 @@
 
 #include "gui/framework/Document.h"
 #include "gui/framework/ObjectNaming.h"
+#include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
@@ -15,6 +16,7 @@
 #include "serialization/ObjectFactory.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -61,6 +63,45 @@ protected:
             }
         }
         return arrows;
+    }
+
+    // A picture of every colour, where a part that blends a pixel twice
+    // would round it otherwise when kept.
+    QImage MakeNoise(std::uint32_t seed)
+    {
+        QImage noise(m_view.GetSceneWidget()->size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < noise.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x) {
+                seed = seed * 1664525U + 1013904223U;
+                line[x] = 0xff000000U | (seed >> 8);
+            }
+        }
+        return noise;
+    }
+
+    // Paints every arrow over the noise straight, then keeping its parts,
+    // then from them. The view must not have painted at this zoom yet, or
+    // the first paint would be a kept one too.
+    void ExpectKeptArrowsPaintAsStraightOnesOver(const QImage& noise)
+    {
+        for (MassHaulHaul* arrow : Arrows()) {
+            const QTransform transform = arrow->sceneTransform() * arrow->GetViewTransform();
+            const auto paint = [&] {
+                QImage image = noise.copy();
+                QPainter painter(&image);
+                painter.setTransform(transform);
+                arrow->paint(&painter, nullptr, nullptr);
+                return image;
+            };
+            const QImage straight = paint();
+            EXPECT_FALSE(arrow->KeepsParts()) << "painted straight first";
+            paint();
+            ASSERT_TRUE(arrow->KeepsParts());
+            const QImage kept = paint();
+            EXPECT_GT(test::LargestChannelDifference(straight, noise), 50) << "the arrow was painted";
+            EXPECT_EQ(test::LargestChannelDifference(straight, kept), 0);
+        }
     }
 
     Material* AddSourceOfFill(const std::string& name, const std::string& unit)
@@ -211,31 +252,31 @@ TEST_F(MassHaulArrowTest, KeptArrowsPaintAsStraightOnes)
         EXPECT_GT(test::ComparePictures(straight, white).painted, 1000) << "the arrows were painted";
     }
 
-    // Over a picture of every colour, where a part that blends a pixel
-    // twice would round it otherwise when kept.
-    QImage noise(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
-    std::uint32_t seed = 12345;
-    for (int y = 0; y < noise.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
-        for (int x = 0; x < noise.width(); ++x) {
-            seed = seed * 1664525U + 1013904223U;
-            line[x] = 0xff000000U | (seed >> 8);
-        }
-    }
-    for (MassHaulHaul* arrow : Arrows()) {
-        const auto paint = [&] {
-            QImage image = noise.copy();
-            QPainter painter(&image);
-            painter.setTransform(arrow->sceneTransform() * arrow->GetViewTransform());
-            arrow->paint(&painter, nullptr, nullptr);
-            return image;
-        };
-        const QImage straight = paint();
-        paint();
-        ASSERT_TRUE(arrow->KeepsParts());
-        const QImage kept = paint();
-        EXPECT_GT(test::LargestChannelDifference(straight, noise), 50) << "the arrow was painted";
-        EXPECT_EQ(test::LargestChannelDifference(straight, kept), 0);
+    // Over a picture of every colour, at a zoom the view has not painted.
+    sceneWidget.ZoomAtCenter(false, 1.3);
+    ExpectKeptArrowsPaintAsStraightOnesOver(MakeNoise(12345));
+}
+
+// A straight paint frames an arrow's label in the box the build measured
+// instead of measuring it again: that box must be the one the painter's
+// font gives on an image, whatever the label's length.
+TEST_F(MassHaulArrowTest, LabelBoxesAreTheOnesPaintingMeasures)
+{
+    Edit(QStringLiteral("Arrows"), [&] {
+        Task* cut = AddTask(Rock(), 0.0, 200.0);
+        Task* fill = AddTask(FillMaterial(), 600.0, 800.0);
+        AddHaul(*cut, *fill, 1.0, 650.0);
+        AddHaul(*cut, *fill, 123456789.0, 3650.0);
+    });
+    AddCrossingHauls();
+    ASSERT_GE(Arrows().size(), 6U);
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setFont(QFont());
+    for (const MassHaulHaul* arrow : Arrows()) {
+        ASSERT_FALSE(arrow->GetLabel().contains(QLatin1Char('\n'))) << arrow->GetLabel().toStdString();
+        const QSizeF measured = hl::gui::GetTextBoundingRect(arrow->GetLabel(), painter.font(), Qt::AlignCenter).size();
+        EXPECT_EQ(arrow->GetLabelRect().size(), measured + QSizeF(4.0, 4.0)) << arrow->GetLabel().toStdString();
     }
 }
 
@@ -254,37 +295,13 @@ TEST_F(MassHaulArrowTest, KeptArrowsWithSlantedRunsPaintAsStraightOnes)
     AddCrossingHauls();
     ASSERT_EQ(Arrows().size(), 5U);
     hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
-    QImage noise(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
-    std::uint32_t seed = 271828;
-    for (int y = 0; y < noise.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
-        for (int x = 0; x < noise.width(); ++x) {
-            seed = seed * 1664525U + 1013904223U;
-            line[x] = 0xff000000U | (seed >> 8);
-        }
-    }
+    const QImage noise = MakeNoise(271828);
     for (int zoom = 0; zoom < 4; ++zoom) {
         SCOPED_TRACE(zoom);
         // Not painted by the view at the new zoom: the first paint here is
         // the straight one.
         sceneWidget.ZoomAtCenter(zoom % 2 == 0, 1.3);
-        for (MassHaulHaul* arrow : Arrows()) {
-            const QTransform transform = arrow->sceneTransform() * arrow->GetViewTransform();
-            const auto paint = [&] {
-                QImage image = noise.copy();
-                QPainter painter(&image);
-                painter.setTransform(transform);
-                arrow->paint(&painter, nullptr, nullptr);
-                return image;
-            };
-            const QImage straight = paint();
-            EXPECT_FALSE(arrow->KeepsParts()) << "painted straight first";
-            paint();
-            ASSERT_TRUE(arrow->KeepsParts());
-            const QImage kept = paint();
-            EXPECT_GT(test::LargestChannelDifference(straight, noise), 50) << "the arrow was painted";
-            EXPECT_EQ(test::LargestChannelDifference(straight, kept), 0);
-        }
+        ExpectKeptArrowsPaintAsStraightOnesOver(noise);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ShellTestApplication.h"
 
 #include "gui/framework/PaintHelpers.h"
+#include "gui/framework/TextBoundsMemo.h"
 #include "gui/views/MassHaulLabelFit.h"
 
 #include <QFont>
@@ -75,6 +76,39 @@ TEST(MassHaulLabelFitTest, TurnsDownOnlyBoxesTheFittedTextLeavesBlank)
         EXPECT_FALSE(hl::gui::MayDrawFittedText(QRectF(0.0, 0.0, 5.0, 5.0), bounds, narrowest, painted))
             << labelCase.text << " at " << labelCase.pointSize << " pt";
         EXPECT_GT(turnedDown, 0) << labelCase.text;
+    }
+}
+
+// The labels of a frame share one memo of their words: a word measured in
+// one font must not serve another, so the runs measure as without it, in
+// whichever order the labels come.
+TEST(MassHaulLabelFitTest, NarrowestWrapThroughSharedWordsIsAsMeasuredAlone)
+{
+    hl::gui::test::EnsureShellTestApplication();
+    const LabelCase cases[] = {
+        {"Crew 3 task 123", 8.0},
+        {"Crew 3 task 123", 20.0},
+        {"Crew 10 task 3", 8.0},
+        {"task 123 Crew", 20.0},
+        {"Cut-fill 12/4 north-east", 9.0},
+        {"north-east Cut-fill", 9.5},
+        {"x", 8.0},
+        {"Ünïcødé wörds and-more", 11.0},
+    };
+    hl::gui::TextBoundsMemo words;
+    for (int round = 0; round < 2; ++round) {
+        for (const LabelCase& labelCase : cases) {
+            const QString text = QString::fromUtf8(labelCase.text);
+            QFont font;
+            font.setPointSizeF(labelCase.pointSize);
+            QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+            QPainter probePainter(&probe);
+            probePainter.setFont(font);
+            const QFont painted = probePainter.font();
+            probePainter.end();
+            EXPECT_EQ(hl::gui::MeasureNarrowestWrap(text, painted, &words), hl::gui::MeasureNarrowestWrap(text, painted))
+                << labelCase.text << " at " << labelCase.pointSize << " pt, round " << round;
+        }
     }
 }
 
