@@ -33,6 +33,17 @@ struct LabelCase {
     double pointSize;
 };
 
+// A font of the size as a painter holds it, which is what the items measure in.
+QFont PaintedFont(double pointSize)
+{
+    QFont font;
+    font.setPointSizeF(pointSize);
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&probe);
+    painter.setFont(font);
+    return painter.font();
+}
+
 // A box the check turns down must be one the fitted text leaves blank, at
 // every size and shape the diagram's boxes take; and the check must turn
 // down the boxes far too small for the text, or it saves nothing.
@@ -51,14 +62,7 @@ TEST(MassHaulLabelFitTest, TurnsDownOnlyBoxesTheFittedTextLeavesBlank)
     QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
     for (const LabelCase& labelCase : cases) {
         const QString text = QString::fromUtf8(labelCase.text);
-        QFont font;
-        font.setPointSizeF(labelCase.pointSize);
-        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter probePainter(&probe);
-        probePainter.setFont(font);
-        // As the item measures them: in the painter's font.
-        const QFont painted = probePainter.font();
-        probePainter.end();
+        const QFont painted = PaintedFont(labelCase.pointSize);
         const QRect bounds = hl::gui::GetTextBoundingRect(text, painted, Qt::AlignCenter);
         const int narrowest = hl::gui::MeasureNarrowestWrap(text, painted);
         int turnedDown = 0;
@@ -99,13 +103,7 @@ TEST(MassHaulLabelFitTest, NarrowestWrapThroughSharedWordsIsAsMeasuredAlone)
     for (int round = 0; round < 2; ++round) {
         for (const LabelCase& labelCase : cases) {
             const QString text = QString::fromUtf8(labelCase.text);
-            QFont font;
-            font.setPointSizeF(labelCase.pointSize);
-            QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-            QPainter probePainter(&probe);
-            probePainter.setFont(font);
-            const QFont painted = probePainter.font();
-            probePainter.end();
+            const QFont painted = PaintedFont(labelCase.pointSize);
             EXPECT_EQ(hl::gui::MeasureNarrowestWrap(text, painted, &words), hl::gui::MeasureNarrowestWrap(text, painted))
                 << labelCase.text << " at " << labelCase.pointSize << " pt, round " << round;
         }
