@@ -77,8 +77,13 @@ std::size_t ConnectionIndex::GetBucket(const Observer* observer) const noexcept
 {
     // Allocations are 16-byte aligned: the low four bits say nothing.
     const auto key = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(observer) >> 4);
+#if defined(__SIZEOF_INT128__)
+    // key mod the bucket count, without a division.
     const std::uint64_t fraction = m_divisor * key;
     return static_cast<std::size_t>((static_cast<unsigned __int128>(fraction) * m_buckets.size()) >> 64);
+#else
+    return static_cast<std::size_t>(key % m_buckets.size());
+#endif
 }
 
 void ConnectionIndex::Push(std::unique_ptr<Connection> connection) noexcept

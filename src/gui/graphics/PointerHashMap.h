@@ -147,9 +147,10 @@ private:
     size_type HomeOf(K key) const
     {
         // The product's high bits mix all of the pointer's, the low ones of
-        // which alignment leaves the same; they scale to the capacity.
+        // which alignment leaves the same; they scale to the capacity, which
+        // stays far below 2^32.
         const std::uint64_t hash = std::uint64_t(reinterpret_cast<std::uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<size_type>((static_cast<unsigned __int128>(hash) * m_capacity) >> 64);
+        return static_cast<size_type>(((hash >> 32) * std::uint64_t(m_capacity)) >> 32);
     }
     value_type* FindSlot(K key) const
     {
