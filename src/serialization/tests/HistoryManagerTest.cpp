@@ -781,6 +781,49 @@ TEST_F(ReferenceContainerHistoryTest, AnInsertedMemberLeavesTheOthersStoredWhere
     EXPECT_TRUE(SameState(*second, m_history.GetFullSnapshot()));
 }
 
+// Undo and redo of one step that takes members out of the set and puts
+// others in at once: the set restored must lose the former as well as
+// regain the latter, whichever way the step goes.
+TEST_F(ReferenceContainerHistoryTest, UndoAndRedoOfMembersSwappedInOneStepRestoreTheWholeSet)
+{
+    struct Case {
+        const char* name;
+        std::size_t leaving;
+        std::size_t joining;
+    };
+    const Case cases[] = {
+        {"one for one", 1, 1},
+        {"one leaves, two join", 1, 2},
+        {"two leave, one joins", 2, 1},
+        {"all leave, one joins", 300, 1},
+    };
+    for (const Case& c : cases) {
+        Tick();
+        const std::unique_ptr<Snapshot> before = StoreAll(m_objects);
+        {
+            Transaction transaction(m_manager.GetTransactionManager());
+            auto members = m_group->m_members.GetValueRef();
+            const auto order = m_group->m_order.GetValueRef();
+            auto it = order.begin();
+            for (std::size_t i = 0; i < c.leaving && it != order.end(); ++i, ++it) {
+                members.erase(*it);
+            }
+            for (std::size_t i = 0; i < c.joining; ++i) {
+                members.insert(Create<TestLeaf>(m_manager));
+            }
+            m_group->m_members.SetValueImpl(members);
+            transaction.Commit(c.name);
+        }
+        const std::unique_ptr<Snapshot> after = StoreAll(m_objects);
+        m_history.Undo();
+        EXPECT_TRUE(SameState(*before, *StoreAll(m_objects))) << c.name;
+        m_history.Redo();
+        EXPECT_TRUE(SameState(*after, *StoreAll(m_objects))) << c.name;
+        m_history.Undo();
+        EXPECT_TRUE(SameState(*before, *StoreAll(m_objects))) << c.name;
+    }
+}
+
 TEST_F(ReferenceContainerHistoryTest, UndoAndRedoOfRandomMemberEditsReturnEveryStoredState)
 {
     std::mt19937 random(20261230);
