@@ -69,6 +69,54 @@ bool Separated(const Quad& a, const Quad& normals, unsigned char edges, const Qu
     return false;
 }
 
+// An outline with the unit normals of its edges, made where it is tested
+// against others.
+struct Outline {
+    explicit Outline(const Quad& corners)
+        : quad(corners)
+    {
+        edges = MakeNormals(quad, normals);
+    }
+
+    const Quad& quad;
+    Quad normals;
+    unsigned char edges = 0;
+};
+
+// Whether the two outlines overlap by more than the tolerance: no normal of
+// either's edges separates them. Most tested pairs lie apart, which the
+// first's normals tell: the second's are made only for the rest.
+bool Overlaps(const Outline& a, const Quad& b)
+{
+    if (Separated(a.quad, a.normals, a.edges, b)) {
+        return false;
+    }
+    const Outline other(b);
+    return !Separated(b, other.normals, other.edges, a.quad);
+}
+
+// The box of an outline's corners.
+struct QuadBox {
+    explicit QuadBox(const Quad& quad)
+        : left(quad[0].x())
+        , right(left)
+        , top(quad[0].y())
+        , bottom(top)
+    {
+        for (const QPointF& point : quad) {
+            left = std::min(left, point.x());
+            right = std::max(right, point.x());
+            top = std::min(top, point.y());
+            bottom = std::max(bottom, point.y());
+        }
+    }
+
+    double left;
+    double right;
+    double top;
+    double bottom;
+};
+
 // Tells whether rectangles mapped by a transform and widened by pixels meet
 // another rectangle, as mapRect, adjusted and intersects tell it, worked
 // out in place where the transform only scales and moves: the look-ups at
@@ -266,7 +314,9 @@ void LabelCrowding::Remove(CrowdedLabel& label)
         // Those after it that it may have crowded out are decided again.
         if (label.m_crowdingQuadValid) {
             if (!label.m_crowded) {
-                AnyFiledIn(label.m_crowdingCells, [&](int other) {
+                std::int64_t cells[4];
+                GetCells(label, cells);
+                AnyFiledIn(cells, [&](int other) {
                     if (other > order) {
                         m_afterGone.push_back(other);
                     }
@@ -291,8 +341,12 @@ void LabelCrowding::Note(CrowdedLabel& label)
     if (!m_scaleFreeStale) {
         QRectF rect;
         double reach = 0.0;
-        m_scaleFreeStale = !m_scaleFreeFiled || !label.GetCrowdingScaleFreeBounds(rect, reach)
-            || rect.normalized() != label.m_crowdingScaleFree || std::max(0.0, reach) != label.m_crowdingReach;
+        // Filed, the places in the order are those of the places kept.
+        const int order = label.m_crowdingOrder;
+        m_scaleFreeStale = !m_scaleFreeFiled || order < 0 || static_cast<std::size_t>(order) >= m_scaleFreePlaces.size()
+            || m_order[static_cast<std::size_t>(order)] != &label || !label.GetCrowdingScaleFreeBounds(rect, reach)
+            || rect.normalized() != m_scaleFreePlaces[static_cast<std::size_t>(order)].rect
+            || std::max(0.0, reach) != m_scaleFreePlaces[static_cast<std::size_t>(order)].reach;
     }
     if (m_pending) {
         // Decided or not, the labels after it may turn on it: all are
@@ -340,27 +394,22 @@ bool LabelCrowding::MakeQuad(CrowdedLabel& label, const QTransform& scale) const
     for (std::size_t k = 0; k < 4; ++k) {
         quad[k] = mapping.Map(polygon[static_cast<int>(k)]);
     }
-    double left = quad[0].x();
-    double right = left;
-    double top = quad[0].y();
-    double bottom = top;
-    for (const QPointF& point : quad) {
-        left = std::min(left, point.x());
-        right = std::max(right, point.x());
-        top = std::min(top, point.y());
-        bottom = std::max(bottom, point.y());
-    }
-    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)
-        || !(right - left < 1e6) || !(bottom - top < 1e6)) {
+    const QuadBox box(quad);
+    if (!std::isfinite(box.left) || !std::isfinite(box.right) || !std::isfinite(box.top) || !std::isfinite(box.bottom)
+        || !(box.right - box.left < 1e6) || !(box.bottom - box.top < 1e6)) {
         return false;
     }
-    label.m_crowdingCells[0] = static_cast<std::int64_t>(std::floor(left / CELL_PIXELS));
-    label.m_crowdingCells[1] = static_cast<std::int64_t>(std::floor(right / CELL_PIXELS));
-    label.m_crowdingCells[2] = static_cast<std::int64_t>(std::floor(top / CELL_PIXELS));
-    label.m_crowdingCells[3] = static_cast<std::int64_t>(std::floor(bottom / CELL_PIXELS));
-    label.m_crowdingEdges = MakeNormals(quad, label.m_crowdingNormals);
     label.m_crowdingQuadValid = true;
     return true;
+}
+
+void LabelCrowding::GetCells(const CrowdedLabel& label, std::int64_t* cells)
+{
+    const QuadBox box(label.m_crowdingQuad);
+    cells[0] = static_cast<std::int64_t>(std::floor(box.left / CELL_PIXELS));
+    cells[1] = static_cast<std::int64_t>(std::floor(box.right / CELL_PIXELS));
+    cells[2] = static_cast<std::int64_t>(std::floor(box.top / CELL_PIXELS));
+    cells[3] = static_cast<std::int64_t>(std::floor(box.bottom / CELL_PIXELS));
 }
 
 std::vector<int>* LabelCrowding::FindCell(std::int64_t column, std::int64_t row)
@@ -389,7 +438,8 @@ std::vector<int>& LabelCrowding::GetCell(std::int64_t column, std::int64_t row)
 
 void LabelCrowding::File(int order)
 {
-    const std::int64_t* cells = m_order[static_cast<std::size_t>(order)]->m_crowdingCells;
+    std::int64_t cells[4];
+    GetCells(*m_order[static_cast<std::size_t>(order)], cells);
     for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
         for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
             GetCell(column, row).push_back(order);
@@ -406,7 +456,8 @@ void LabelCrowding::FileAtOnce()
             continue;
         }
         label.m_crowdingFiledAtOnce = true;
-        const std::int64_t* cells = label.m_crowdingCells;
+        std::int64_t cells[4];
+        GetCells(label, cells);
         for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
             for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
                 m_filedAtOnce.emplace_back(CellKey(column, row), static_cast<int>(index));
@@ -430,7 +481,8 @@ void LabelCrowding::Unfile(int order)
     if (std::exchange(label.m_crowdingFiledAtOnce, false)) {
         return;
     }
-    const std::int64_t* cells = label.m_crowdingCells;
+    std::int64_t cells[4];
+    GetCells(label, cells);
     for (std::int64_t column = cells[0]; column <= cells[1]; ++column) {
         for (std::int64_t row = cells[2]; row <= cells[3]; ++row) {
             std::vector<int>* cell = FindCell(column, row);
@@ -479,18 +531,15 @@ bool LabelCrowding::AnyFiledIn(const std::int64_t* cells, Visit&& visit) const
     return false;
 }
 
-bool LabelCrowding::Overlap(const CrowdedLabel& a, const CrowdedLabel& b)
-{
-    return !Separated(a.m_crowdingQuad, a.m_crowdingNormals, a.m_crowdingEdges, b.m_crowdingQuad)
-        && !Separated(b.m_crowdingQuad, b.m_crowdingNormals, b.m_crowdingEdges, a.m_crowdingQuad);
-}
-
 bool LabelCrowding::IsCrowdedOut(int order) const
 {
     const CrowdedLabel& label = *m_order[static_cast<std::size_t>(order)];
-    return AnyFiledIn(label.m_crowdingCells, [&](int other) {
+    const Outline outline(label.m_crowdingQuad);
+    std::int64_t cells[4];
+    GetCells(label, cells);
+    return AnyFiledIn(cells, [&](int other) {
         const CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
-        return other < order && !before.m_crowded && Overlap(label, before);
+        return other < order && !before.m_crowded && Overlaps(outline, before.m_crowdingQuad);
     });
 }
 
@@ -530,7 +579,8 @@ void LabelCrowding::DecideAll(const QTransform& scale)
         if (!MakeQuad(*label, scale)) {
             continue;
         }
-        const std::int64_t* cells = label->m_crowdingCells;
+        std::int64_t cells[4];
+        GetCells(*label, cells);
         if (right < left) {
             left = cells[0];
             right = cells[1];
@@ -641,7 +691,9 @@ void LabelCrowding::DecideChanged(const QTransform& scale)
         const bool wasShown = wasValid && !label.m_crowded;
         const Quad oldQuad = label.m_crowdingQuad;
         std::int64_t oldCells[4];
-        std::copy(std::begin(label.m_crowdingCells), std::end(label.m_crowdingCells), std::begin(oldCells));
+        if (wasValid) {
+            GetCells(label, oldCells);
+        }
         bool moved = false;
         if (label.m_crowdingNoted) {
             label.m_crowdingNoted = false;
@@ -661,7 +713,9 @@ void LabelCrowding::DecideChanged(const QTransform& scale)
                 after(order, oldCells);
             }
             if (shown) {
-                after(order, label.m_crowdingCells);
+                std::int64_t cells[4];
+                GetCells(label, cells);
+                after(order, cells);
             }
         }
         SetCrowded(label, crowded);
@@ -750,17 +804,20 @@ bool LabelCrowding::FileScaleFree()
     m_scaleFreeWide.clear();
     QRectF extent;
     double reach = 0.0;
+    // By place in the list of all, until the order is made.
+    m_scaleFreePlaces.clear();
+    m_scaleFreePlaces.reserve(m_labels.size());
     for (CrowdedLabel* label : m_labels) {
         QRectF rect;
         double pixels = 0.0;
         if (!label->GetCrowdingScaleFreeBounds(rect, pixels) || !std::isfinite(rect.left()) || !std::isfinite(rect.top())
             || !std::isfinite(rect.right()) || !std::isfinite(rect.bottom()) || !std::isfinite(pixels)) {
+            m_scaleFreePlaces.clear();
             return false;
         }
-        label->m_crowdingScaleFree = rect.normalized();
-        label->m_crowdingReach = std::max(0.0, pixels);
-        extent = extent.isNull() ? label->m_crowdingScaleFree : extent.united(label->m_crowdingScaleFree);
-        reach = std::max(reach, label->m_crowdingReach);
+        const ScaleFreePlace& place = m_scaleFreePlaces.emplace_back(ScaleFreePlace{rect.normalized(), std::max(0.0, pixels), 0});
+        extent = extent.isNull() ? place.rect : extent.united(place.rect);
+        reach = std::max(reach, place.reach);
     }
     // The order of the decision, as DecideAll makes it.
     m_order = m_labels;
@@ -768,12 +825,18 @@ bool LabelCrowding::FileScaleFree()
     m_afterGone.clear();
     std::stable_partition(
         m_order.begin(), m_order.end(), [](const CrowdedLabel* label) { return label->IsPlacedByUser(); });
-    for (std::size_t index = 0; index < m_order.size(); ++index) {
-        CrowdedLabel& label = *m_order[index];
-        label.m_crowdingOrder = static_cast<int>(index);
-        label.m_crowdingPlacedByUser = label.IsPlacedByUser();
-        // Its cells in the pixel grid belong to DecideAll's filing alone.
-        label.m_crowdingFiledAtOnce = false;
+    {
+        std::vector<ScaleFreePlace> places;
+        places.reserve(m_order.size());
+        for (std::size_t index = 0; index < m_order.size(); ++index) {
+            CrowdedLabel& label = *m_order[index];
+            places.push_back(m_scaleFreePlaces[static_cast<std::size_t>(label.m_crowdingIndex)]);
+            label.m_crowdingOrder = static_cast<int>(index);
+            label.m_crowdingPlacedByUser = label.IsPlacedByUser();
+            // Its cells in the pixel grid belong to DecideAll's filing alone.
+            label.m_crowdingFiledAtOnce = false;
+        }
+        m_scaleFreePlaces.swap(places);
     }
     m_cells.clear();
     m_filedKeys.clear();
@@ -795,7 +858,7 @@ bool LabelCrowding::FileScaleFree()
     m_scaleFreeCells.assign(static_cast<std::size_t>(side) * side, {});
     // In order, so that each cell lists its labels in order.
     for (std::size_t index = 0; index < m_order.size(); ++index) {
-        const QRectF& rect = m_order[index]->m_crowdingScaleFree;
+        const QRectF& rect = m_scaleFreePlaces[index].rect;
         int left = 0;
         int right = 0;
         int top = 0;
@@ -811,11 +874,6 @@ bool LabelCrowding::FileScaleFree()
                     static_cast<int>(index));
             }
         }
-    }
-    m_scaleFreePlaces.clear();
-    m_scaleFreePlaces.reserve(m_order.size());
-    for (const CrowdedLabel* label : m_order) {
-        m_scaleFreePlaces.push_back({label->m_crowdingScaleFree, label->m_crowdingReach, 0});
     }
     m_scaleFreeStale = false;
     m_scaleFreeFiled = true;
@@ -919,9 +977,11 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
     // Any shown label before it that it overlaps crowds a label out: one
     // decided already spares deciding the chains of those that wait.
     const auto crowdedByDecided = [&](const CrowdedLabel& label, const std::vector<int>& candidates) {
+        const Outline outline(label.m_crowdingQuad);
         return std::any_of(candidates.begin(), candidates.end(), [&](int other) {
             const CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
-            return !IsPending(before) && !before.m_crowded && before.m_crowdingQuadValid && Overlap(label, before);
+            return !IsPending(before) && !before.m_crowded && before.m_crowdingQuadValid
+                && Overlaps(outline, before.m_crowdingQuad);
         });
     };
     std::vector<Frame> stack;
@@ -945,12 +1005,12 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
         Frame& frame = stack.back();
         bool crowded = false;
         bool waits = false;
-        const CrowdedLabel& owner = *m_order[static_cast<std::size_t>(frame.order)];
+        const Outline owner(m_order[static_cast<std::size_t>(frame.order)]->m_crowdingQuad);
         while (frame.next < frame.candidates.size()) {
             CrowdedLabel& before = *m_order[static_cast<std::size_t>(frame.candidates[frame.next])];
             if (!frame.nextOverlaps) {
                 MakePendingQuad(before);
-                if (!before.m_crowdingQuadValid || !Overlap(owner, before)) {
+                if (!before.m_crowdingQuadValid || !Overlaps(owner, before.m_crowdingQuad)) {
                     ++frame.next;
                     continue;
                 }

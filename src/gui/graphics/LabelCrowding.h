@@ -55,34 +55,27 @@ private:
 
     LabelCrowding* m_crowding = nullptr;
     int m_crowdingIndex = -1;
-    bool m_crowded = false;
-    bool m_crowdingDecided = false;
-    // As last decided: the outline in pixels of the scale, when it had
-    // one, with the cells it covers, and the place in the order.
-    std::array<QPointF, 4> m_crowdingQuad;
-    // The unit normals of the outline's edges, made with it: a label is
-    // tested against many neighbours, each test along all eight edges.
-    // Bit k set where edge k has a length.
-    std::array<QPointF, 4> m_crowdingNormals;
-    unsigned char m_crowdingEdges = 0;
-    bool m_crowdingQuadValid = false;
-    std::int64_t m_crowdingCells[4] = {0, 0, 0, 0};
     int m_crowdingOrder = -1;
-    bool m_crowdingPlacedByUser = false;
-    // Told of a change since the last decision.
-    bool m_crowdingNoted = false;
-    // Filed in the crowding's cells of all outlines at once, as last
-    // decided from the start, and not filed again since.
-    bool m_crowdingFiledAtOnce = false;
+    // As last decided: the outline in pixels of the scale, when it had
+    // one, and the place in the order. The cells it covers and the normals
+    // of its edges are made from it where needed: ten thousand labels kept
+    // them for the few that meet others.
+    std::array<QPointF, 4> m_crowdingQuad;
     // The scale, by the crowding's count of scales decided as read, at
     // which the text was decided and its outline made: a zoom step marks
     // ten thousand labels undecided by counting once rather than by
     // touching each.
     std::uint64_t m_crowdingDecidedEpoch = 0;
     std::uint64_t m_crowdingQuadEpoch = 0;
-    // As the text told them when the labels were last filed by them.
-    QRectF m_crowdingScaleFree;
-    double m_crowdingReach = 0.0;
+    bool m_crowded = false;
+    bool m_crowdingDecided = false;
+    bool m_crowdingQuadValid = false;
+    bool m_crowdingPlacedByUser = false;
+    // Told of a change since the last decision.
+    bool m_crowdingNoted = false;
+    // Filed in the crowding's cells of all outlines at once, as last
+    // decided from the start, and not filed again since.
+    bool m_crowdingFiledAtOnce = false;
 };
 
 // The labels of one scene widget, of which a label is left out where its
@@ -139,9 +132,9 @@ private:
     void Unfile(int order);
     // Whether a shown label before the label overlaps it.
     bool IsCrowdedOut(int order) const;
-    // Whether the outlines of the two, both made, overlap by more than the
-    // tolerance: no normal of either's edges separates them.
-    static bool Overlap(const CrowdedLabel& a, const CrowdedLabel& b);
+    // The cells of pixels that the label's outline, made, covers: columns
+    // from, to, then rows from, to.
+    static void GetCells(const CrowdedLabel& label, std::int64_t* cells);
     // Calls `visit` with the order of each label filed in the cells, until
     // it answers true; whether it did.
     template <class Visit>
@@ -221,9 +214,9 @@ private:
     std::vector<int> m_scaleFreeWide;
     double m_maximumReach = 0.0;
     // Of each label in m_order as last filed by where it lies at every
-    // scale: that rectangle and its reach, and the look-up that last met
-    // it, side by side for the look-ups, which test many labels and read
-    // few of them.
+    // scale: that rectangle and its reach as the text told them, and the
+    // look-up that last met it, side by side for the look-ups, which test
+    // many labels and read few of them.
     struct ScaleFreePlace {
         QRectF rect;
         double reach = 0.0;
