@@ -385,6 +385,12 @@ public:
         NoteCrowdingChange();
     }
 
+    void MoveTo(const QPointF& place)
+    {
+        m_place = place;
+        NoteCrowdingChange();
+    }
+
     const QPolygonF& GetCrowdingPolygon() const override
     {
         const QPointF centre = m_scale.map(m_place);
@@ -600,6 +606,44 @@ TEST(LabelCrowding, LabelsReadAtANewScaleAfterTheUserPlacedOneFollowTheNewOrder)
     EXPECT_TRUE(overlapping.IsCrowded());
     EXPECT_FALSE(first.IsCrowded());
     EXPECT_FALSE(far.IsCrowded());
+}
+
+// A label that moved since the labels were filed by where they lie at
+// every scale is looked up where it now lies: at the next scale a later
+// label it now overlaps gives way to it, also where a label the user
+// placed puts the order out of the order the labels came in.
+TEST(LabelCrowding, ALabelMovedBeforeANewScaleCrowdsOutTheLabelItNowOverlaps)
+{
+    for (const bool userFirst : {false, true}) {
+        SCOPED_TRACE(userFirst ? "a label placed by the user first" : "in the order made");
+        QTransform scale;
+        LabelCrowding crowding;
+        const QSizeF text(40.0, 10.0);
+        PlacedLabel moving(crowding, scale, QPointF(100.0, 100.0), text, false);
+        PlacedLabel user(crowding, scale, QPointF(3000.0, 100.0), text, userFirst);
+        PlacedLabel later(crowding, scale, QPointF(600.0, 100.0), text, false);
+        // Most labels out of view, so that the labels are decided as read.
+        std::vector<std::unique_ptr<PlacedLabel>> others;
+        for (int index = 0; index < 40; ++index) {
+            others.push_back(std::make_unique<PlacedLabel>(
+                crowding, scale, QPointF(10000.0 + 100.0 * index, 3000.0), text, false));
+        }
+        const QRectF widget(0.0, 0.0, 800.0, 500.0);
+        crowding.BeginScale(scale, widget);
+        ASSERT_FALSE(crowding.DecidesAllAtOnce());
+        ASSERT_FALSE(moving.IsCrowded());
+        ASSERT_FALSE(later.IsCrowded());
+        crowding.Refresh(scale);
+        moving.MoveTo(QPointF(610.0, 100.0));
+        crowding.Refresh(scale);
+        ASSERT_TRUE(later.IsCrowded());
+        scale = QTransform::fromScale(1.25, 1.25);
+        crowding.BeginScale(scale, widget);
+        ASSERT_FALSE(crowding.DecidesAllAtOnce());
+        EXPECT_TRUE(later.IsCrowded());
+        EXPECT_FALSE(moving.IsCrowded());
+        EXPECT_FALSE(user.IsCrowded());
+    }
 }
 
 } // namespace
