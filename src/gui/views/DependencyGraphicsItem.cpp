@@ -113,8 +113,6 @@ void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     // once, not in a later paint.
     ValidateRoundedPath(m_points);
     m_pathTransform = viewTransform;
-    m_path = QPainterPath();
-    m_pathMade = false;
     // The box of the head's corners, as the head's path has it.
     m_arrowHeadBox = MakeArrowPolygon(m_points, HEAD_SIZE).boundingRect();
     m_shape = QPainterPath();
@@ -155,14 +153,10 @@ bool DependencyGraphicsItem::GetScaleFreeBounds(QRectF& rect, double& reachPixel
     return true;
 }
 
-QPainterPath& DependencyGraphicsItem::GetRoute() const
+QPainterPath DependencyGraphicsItem::MakeRoute() const
 {
     EnsureGeometry();
-    if (!m_pathMade) {
-        m_path = MakeRoundedPath(m_points, CORNER_RADIUS);
-        m_pathMade = true;
-    }
-    return m_path;
+    return MakeRoundedPath(m_points, CORNER_RADIUS);
 }
 
 QPainterPath DependencyGraphicsItem::MakeHead() const
@@ -179,7 +173,7 @@ QPainterPath DependencyGraphicsItem::shape() const
         stroker.setWidth(HIT_WIDTH);
         stroker.setCapStyle(Qt::RoundCap);
         stroker.setJoinStyle(Qt::RoundJoin);
-        QPainterPath hit = stroker.createStroke(GetRoute());
+        QPainterPath hit = stroker.createStroke(MakeRoute());
         hit.addPath(MakeHead());
         m_shape = m_pathTransform.inverted().map(hit);
         m_shapeMade = true;
@@ -201,7 +195,7 @@ QPointF DependencyGraphicsItem::GetScrollOffset(const QTransform& transform) con
 QPainterPath DependencyGraphicsItem::GetLinePath() const
 {
     EnsureGeometry();
-    return GetRoute().translated(GetScrollOffset(GetViewTransform()));
+    return MakeRoute().translated(GetScrollOffset(GetViewTransform()));
 }
 
 QPainterPath DependencyGraphicsItem::GetArrowHead() const
@@ -237,7 +231,7 @@ void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphics
     pen.setColor(COLOR);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    DrawKeptPath(*painter, GetRoute());
+    painter->drawPath(MakeRoute());
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);
     painter->setBrush(COLOR);
@@ -274,7 +268,7 @@ bool DependencyGraphicsItem::MayPaintOver(const QRectF& sceneRect) const
     }
     // A segment lies within the box of its points, a curve within that of
     // its control points.
-    const QPainterPath& path = GetRoute();
+    const QPainterPath path = MakeRoute();
     QPointF previous;
     QRectF box;
     for (int index = 0; index < path.elementCount(); ++index) {

@@ -83,19 +83,17 @@ private:
     TaskItem* m_successor = nullptr;
     domain::DependencyType m_type;
     domain::DependencyHardness m_hardness;
-    mutable bool m_pathMade = false;
     mutable bool m_shapeMade = false;
-    // The rounded route, made from the route's points at the first paint
-    // or query after a change: a zoom step places every arrow anew, and
-    // most of them lie outside the view.
-    QPainterPath& GetRoute() const;
+    // The rounded route, made from the route's points where asked and not
+    // kept: a few corners cost less to make at each paint than the path's
+    // room in thousands of arrows, which a zoom step places anew anyway.
+    QPainterPath MakeRoute() const;
     // The head, made from the route's points where asked and not kept:
     // three corners cost less to make at each paint than the path's room
     // in thousands of arrows. Its box is kept with the points.
     QPainterPath MakeHead() const;
 
     std::vector<QPointF> m_points;
-    mutable QPainterPath m_path;
     QRectF m_arrowHeadBox;
     mutable QPainterPath m_shape;
     // Scene units: the route and head with the outline's width around.
