@@ -25,6 +25,8 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <iterator>
 #include <cmath>
 #include <optional>
@@ -147,6 +149,29 @@ std::optional<std::pair<QPointF, double>> FindStraightPlace(
         previous = point;
     }
     return std::nullopt;
+}
+
+std::uint64_t Mix(std::uint64_t key, std::uint64_t value)
+{
+    std::uint64_t z = key ^ (value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2));
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+// The path's fill rule and elements, bit for bit, folded into one number:
+// two paths made from the same points give the same.
+std::uint64_t MakePathKey(const QPainterPath& path)
+{
+    const int count = path.elementCount();
+    std::uint64_t key = Mix(static_cast<std::uint64_t>(count), static_cast<std::uint64_t>(path.fillRule()));
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        key = Mix(key, static_cast<std::uint64_t>(element.type));
+        key = Mix(key, std::bit_cast<std::uint64_t>(element.x));
+        key = Mix(key, std::bit_cast<std::uint64_t>(element.y));
+    }
+    return key;
 }
 
 // Whether a convex polygon, closed or not, and a rectangle overlap:
@@ -347,13 +372,13 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
     // The text keeps its place in the scene when the view only scrolls.
     const QPainterPath path = m_baseItem->GetPath();
     if (m_laidOut && m_layoutPosition == m_position && HasSameScale(viewTransform, m_layoutTransform.Get())
-        && path == m_layoutPath) {
+        && MakePathKey(path) == m_layoutPathKey) {
         return;
     }
     m_laidOut = true;
     m_layoutPosition = m_position;
     m_layoutTransform = viewTransform;
-    m_layoutPath = path;
+    m_layoutPathKey = MakePathKey(path);
     m_outline = QPainterPath();
     m_outlineMade = false;
     LayOutText(path, viewTransform, m_position, m_textSize, m_polygon);

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QTransform>
 
+#include <cstdint>
+
 
 namespace hl::domain {
 class Object;
@@ -132,7 +134,9 @@ private:
     QString m_toolTip;
     double m_layoutPosition = 0.0;
     KeptTransform m_layoutTransform;
-    QPainterPath m_layoutPath;
+    // The base's path as a number: the path is made when asked, and a
+    // copy kept by each of thousands of labels held its elements twice.
+    std::uint64_t m_layoutPathKey = 0;
     // The text shaped once, not at every frame.
     TextLineLayout m_textLine;
 };

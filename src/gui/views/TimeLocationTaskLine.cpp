@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -215,26 +216,11 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
             previousSlope = currentSlope;
         }
     }
-    m_periods.resize(m_segments.size());
 }
 
 double TimeLocationTaskLine::Y(const date::Date& date) const
 {
     return m_view->GetCalendarAxis().MapToScene(date);
-}
-
-const std::vector<date::Period>& TimeLocationTaskLine::GetPeriods(std::size_t index, date::Interval interval) const
-{
-    if (interval != m_periodInterval) {
-        m_periods.assign(m_segments.size(), nullptr);
-        m_periodInterval = interval;
-    }
-    auto& periods = m_periods[index];
-    if (!periods) {
-        const Segment& segment = m_segments[index];
-        periods = m_workPeriods->GetWorkPeriods(segment.date1, segment.date2, interval, m_firstDayOfWeek);
-    }
-    return *periods;
 }
 
 void TimeLocationTaskLine::BuildPath(
@@ -258,11 +244,14 @@ void TimeLocationTaskLine::BuildPath(
         return;
     }
     const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
-    // A path begun by a move keeps room for sixteen elements, several times
-    // what most lines have: ten thousand lines take only what they hold.
+    // Room for every element at once; the points kept take only what they
+    // hold.
+    std::vector<std::shared_ptr<const std::vector<date::Period>>> periodsOf;
+    periodsOf.reserve(m_segments.size());
     int elements = 0;
-    for (std::size_t i = 0; i < m_segments.size(); ++i) {
-        elements += 2 + 2 * static_cast<int>(GetPeriods(i, interval).size());
+    for (const Segment& segment : m_segments) {
+        periodsOf.push_back(m_workPeriods->GetWorkPeriods(segment.date1, segment.date2, interval, m_firstDayOfWeek));
+        elements += 2 + 2 * static_cast<int>(periodsOf.back()->size());
     }
     for (std::size_t i = 0; i < m_segments.size(); ++i) {
         const Segment& segment = m_segments[i];
@@ -275,7 +264,7 @@ void TimeLocationTaskLine::BuildPath(
         } else {
             m_path.moveTo(first);
         }
-        const std::vector<date::Period>& periods = GetPeriods(i, interval);
+        const std::vector<date::Period>& periods = *periodsOf[i];
         double total = 0.0;
         for (const date::Period& period : periods) {
             total += static_cast<double>(WholeSeconds(period.first, period.second));
@@ -299,6 +288,85 @@ void TimeLocationTaskLine::BuildPath(
         const double target = Y(*start);
         m_path = QTransform(1.0, 0.0, 0.0, scale, 0.0, target - origin * scale).map(m_path);
     }
+    KeepPoints();
+}
+
+void TimeLocationTaskLine::KeepPoints()
+{
+    const int count = m_path.elementCount();
+    int moves = 0;
+    for (int i = 1; i < count; ++i) {
+        moves += m_path.elementAt(i).isMoveTo() ? 1 : 0;
+    }
+    std::vector<QPointF> points;
+    points.reserve(static_cast<std::size_t>(count + moves));
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element& element = m_path.elementAt(i);
+        HL_ASSERT(element.isMoveTo() || element.isLineTo());
+        if (i > 0 && element.isMoveTo()) {
+            points.emplace_back(std::numeric_limits<double>::quiet_NaN(), 0.0);
+        }
+        points.emplace_back(element.x, element.y);
+    }
+    m_points = std::move(points);
+    m_path = QPainterPath();
+}
+
+QPainterPath TimeLocationTaskLine::GetPath() const
+{
+    if (m_nonLinear || m_points.empty()) {
+        return m_path;
+    }
+    // The elements as the build made them: a move where one stood, a line
+    // to every other point.
+    QPainterPath path(m_points.front());
+    path.reserve(static_cast<int>(m_points.size()));
+    bool move = false;
+    for (auto point = m_points.begin() + 1; point != m_points.end(); ++point) {
+        if (std::isnan(point->x())) {
+            move = true;
+            continue;
+        }
+        if (move) {
+            path.moveTo(*point);
+            move = false;
+            continue;
+        }
+        const int last = path.elementCount() - 1;
+        const QPointF previous = path.elementAt(last);
+        if (*point == previous) {
+            // A path drops a line to where it stands, as the path of a drag
+            // mapped onto the one before may hold: drawn to another point
+            // and then moved where it was.
+            path.lineTo(previous.x() + std::max(1.0, 2.0 * std::abs(previous.x())), previous.y());
+            path.setElementPositionAt(last + 1, point->x(), point->y());
+        } else {
+            path.lineTo(*point);
+        }
+    }
+    return path;
+}
+
+QRectF TimeLocationTaskLine::GetPathBounds() const
+{
+    if (m_nonLinear || m_points.empty()) {
+        return m_path.boundingRect();
+    }
+    // As the path bounds its elements.
+    double left = m_points.front().x();
+    double right = left;
+    double top = m_points.front().y();
+    double bottom = top;
+    for (const QPointF& point : m_points) {
+        if (std::isnan(point.x())) {
+            continue;
+        }
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        top = std::min(top, point.y());
+        bottom = std::max(bottom, point.y());
+    }
+    return {left, top, right - left, bottom - top};
 }
 
 void TimeLocationTaskLine::UpdateGeometry(
@@ -318,7 +386,8 @@ void TimeLocationTaskLine::UpdateGeometry(
         return;
     }
     BuildPath(viewTransform, start, scale);
-    HL_ASSERT(!m_path.isEmpty());
+    // A line holds a line to at least one point after the first.
+    HL_ASSERT(m_nonLinear ? !m_path.isEmpty() : m_points.size() >= 2);
     m_built = true;
     m_builtFromStart = start.has_value();
     m_builtStart = start.value_or(date::Date());
@@ -380,7 +449,7 @@ QRectF TimeLocationTaskLine::ReachAround(const QTransform& viewTransform, double
     // A round-capped, round-joined stroke reaches half its width beyond the
     // path's corners and no further; the rectangles allow a little more for
     // the curves the stroker draws the round parts with.
-    const QRectF pixels = viewTransform.mapRect(m_path.boundingRect());
+    const QRectF pixels = viewTransform.mapRect(GetPathBounds());
     const double half = width / 2.0 * (1.0 + 1e-3);
     return viewTransform.inverted().mapRect(pixels.adjusted(-half, -half, half, half));
 }
@@ -402,7 +471,8 @@ QRectF TimeLocationTaskLine::GetBoundsRect() const
 QPointF TimeLocationTaskLine::GetPathPoint(int which) const
 {
     if (!m_pathPointsMade) {
-        m_pathPoints = {m_path.pointAtPercent(0.0), m_path.pointAtPercent(0.5), m_path.pointAtPercent(1.0)};
+        const QPainterPath path = GetPath();
+        m_pathPoints = {path.pointAtPercent(0.0), path.pointAtPercent(0.5), path.pointAtPercent(1.0)};
         m_pathPointsMade = true;
     }
     return m_pathPoints[static_cast<std::size_t>(std::clamp(which, 0, 2))];
@@ -411,7 +481,7 @@ QPointF TimeLocationTaskLine::GetPathPoint(int which) const
 const QPainterPath& TimeLocationTaskLine::GetShape() const
 {
     if (!m_shapeMade) {
-        m_shape = StrokeLinePath(m_path, m_strokeTransform.Get(), GetHitWidth());
+        m_shape = StrokeLinePath(GetPath(), m_strokeTransform.Get(), GetHitWidth());
         m_shapeMade = true;
     }
     return m_shape;
@@ -463,7 +533,7 @@ void TimeLocationTaskLine::Paint(QPainter* painter) const
     // Made for each paint and let go after it, not kept with the line: a
     // kept picture of the scene leaves few repaints at one transform, and
     // the paint engine's form of a drawn path would stay with it too.
-    const QPainterPath pixels = transform.map(m_path);
+    const QPainterPath pixels = transform.map(GetPath());
     // The painter's state is left as the line leaves it: the items paint
     // it last, and the scene saves and restores the state around each
     // item. A state saved here too cost ten thousand lines a tenth of

@@ -56,7 +56,8 @@ public:
     void Paint(QPainter* painter) const;
     void SetDottedPen() { m_pen.setStyle(Qt::DotLine); }
 
-    const QPainterPath& GetPath() const { return m_path; }
+    // Made from the kept points where asked (see m_points).
+    QPainterPath GetPath() const;
     // The path's points at the start, half its length and the end, as
     // pointAtPercent gives them; kept with the path, since the arrows of
     // every zoom step ask for them and the path changes far less often.
@@ -65,7 +66,7 @@ public:
     // Made at the first query after a change, since few lines are ever hit.
     const QPainterPath& GetShape() const;
     // The path itself for a line; the rectangles' top sides otherwise.
-    const QPainterPath& GetLabelPath() const { return m_nonLinear ? m_labelPath : m_path; }
+    QPainterPath GetLabelPath() const { return m_nonLinear ? m_labelPath : GetPath(); }
     const QRectF& GetShapeRect() const { return m_shapeRect; }
     // Holds the shape and the markers as well; made when asked, as the
     // shape's rectangle is for a line without markers.
@@ -87,12 +88,14 @@ public:
 
 private:
     void BuildPath(const QTransform& viewTransform, const std::optional<date::Date>& start, double scale);
+    // Keeps a line's path as its points and lets the path go.
+    void KeepPoints();
+    QRectF GetPathBounds() const;
     void StrokeOutlines(const QTransform& viewTransform);
     // The path's pixel rectangle at the transform, grown by half the width
     // all round, in scene units.
     QRectF ReachAround(const QTransform& viewTransform, double width) const;
     double GetHitWidth() const;
-    const std::vector<date::Period>& GetPeriods(std::size_t index, date::Interval interval) const;
     double Y(const date::Date& date) const;
     void PaintMarkers(QPainter& painter, const QTransform& transform) const;
 
@@ -121,7 +124,14 @@ private:
     bool m_built = false;
     bool m_builtFromStart = false;
     date::WeekDay m_firstDayOfWeek;
+    // The path of the rectangles; a line's only while it is built.
     QPainterPath m_path;
+    // A line's path as the points of its elements, a move before each
+    // point that follows a NaN: a path keeps each element in half as much
+    // room again and a private part besides, and ten thousand lines kept
+    // one each, while most of them are drawn only as the scene's kept
+    // picture is made again.
+    std::vector<QPointF> m_points;
     mutable QPainterPath m_shape;
     mutable std::array<QPointF, 3> m_pathPoints;
     // Of the rectangles only.
@@ -133,12 +143,10 @@ private:
     std::unique_ptr<const Markers> m_markers;
     std::unique_ptr<const Label> m_label;
     QRectF m_shapeRect;
-    // The work periods of each segment at one axis resolution, kept while
-    // the line lives so that zooming does not ask the calendar again; the
-    // cache keeps them for the lines of the next build.
-    mutable date::Interval m_periodInterval = date::Interval::Invalid;
+    // The axis resolution the path's work periods were taken at. They are
+    // looked up in the cache the lines share whenever the path is made,
+    // which is only at a new resolution or while the mouse drags the line.
     date::Interval m_builtInterval = date::Interval::Invalid;
-    mutable std::vector<std::shared_ptr<const std::vector<date::Period>>> m_periods;
     date::Date m_builtStart;
     double m_builtScale = 1.0;
     KeptTransform m_strokeTransform;

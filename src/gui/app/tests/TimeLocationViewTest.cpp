@@ -268,6 +268,37 @@ TEST_F(TimeLocationViewTest, RebuiltLinesTakeTheWorkTimesOfTheirCalendarAsItIsNo
     ExpectSamePath(sixDays, straight(Cut()), "after the edit");
 }
 
+TEST_F(TimeLocationViewTest, AStretchedLineKeepsEveryElementOfItsPath)
+{
+    const Task& task = Cut();
+    hl::gui::TimeLocationTaskLine line(m_view, task, hl::domain::GetTaskSegments(task, hl::domain::TaskSegmentMode::Span),
+        std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task.calendar())), false);
+    const QTransform transform = m_view.GetSceneWidget()->GetTransform();
+    line.UpdateGeometry(transform, std::nullopt, 1.0);
+    const QPainterPath straight = line.GetPath();
+    ASSERT_GE(straight.elementCount(), 4) << "the work days and the weekend";
+    ASSERT_FALSE(line.GetSegments().empty());
+    const double origin = Y(line.GetSegments().front().date1);
+    const Date start = task.startTime() + TimeDuration::FromHours(24.0);
+    // A drag stretches the line along the time axis from its new start; at
+    // no length at all the points of a flat part fall onto each other.
+    for (const double scale : {0.5, 2.0, 0.0}) {
+        line.UpdateGeometry(transform, start, scale);
+        const QPainterPath expected = QTransform(1.0, 0.0, 0.0, scale, 0.0, Y(start) - origin * scale).map(straight);
+        const std::string what = "stretched by " + std::to_string(scale);
+        ExpectSamePath(line.GetPath(), expected, what.c_str());
+        if (scale == 0.0) {
+            bool fallen = false;
+            for (int i = 1; i < expected.elementCount(); ++i) {
+                fallen = fallen || QPointF(expected.elementAt(i)) == QPointF(expected.elementAt(i - 1));
+            }
+            EXPECT_TRUE(fallen) << "points on each other stay";
+        }
+    }
+    line.UpdateGeometry(transform, std::nullopt, 1.0);
+    ExpectSamePath(line.GetPath(), straight, "back where it was");
+}
+
 TEST_F(TimeLocationViewTest, AHighTaskRunsFromItsEndStation)
 {
     Edit(QStringLiteral("High"), [&] { Cut().SetProperty("order", Task::Order::HIGH); });
