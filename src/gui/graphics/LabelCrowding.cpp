@@ -233,12 +233,6 @@ void CrowdedLabel::NoteCrowdingChange()
     }
 }
 
-const QPolygonF& LabelCrowding::Gap::GetCrowdingPolygon() const
-{
-    static const QPolygonF none;
-    return none;
-}
-
 LabelCrowding::LabelCrowding()
 {
     m_gap.m_crowded = true;
@@ -385,14 +379,14 @@ void LabelCrowding::Refresh(const QTransform& transform)
 bool LabelCrowding::MakeQuad(CrowdedLabel& label, const QTransform& scale) const
 {
     label.m_crowdingQuadValid = false;
-    const QPolygonF& polygon = label.GetCrowdingPolygon();
-    if (polygon.size() < 4) {
+    CrowdedLabel::Corners corners;
+    if (!label.GetCrowdingCorners(corners)) {
         return false;
     }
     Quad& quad = label.m_crowdingQuad;
     const PointMapping mapping(scale);
     for (std::size_t k = 0; k < 4; ++k) {
-        quad[k] = mapping.Map(polygon[static_cast<int>(k)]);
+        quad[k] = mapping.Map(corners[k]);
     }
     const QuadBox box(quad);
     if (!std::isfinite(box.left) || !std::isfinite(box.right) || !std::isfinite(box.top) || !std::isfinite(box.bottom)

@@ -2,7 +2,6 @@
 
 #include <QPointF>
 #include <QRectF>
-#include <QPolygonF>
 #include <QTransform>
 
 #include <array>
@@ -35,8 +34,9 @@ protected:
     // next frame.
     void NoteCrowdingChange();
 
-    // The text's outline in scene units, corner by corner; empty for none.
-    virtual const QPolygonF& GetCrowdingPolygon() const = 0;
+    using Corners = std::array<QPointF, 4>;
+    // The text's outline in scene units, corner by corner; false for none.
+    virtual bool GetCrowdingCorners(Corners& corners) const = 0;
     // After IsCrowded changed: the text is to be painted again.
     virtual void OnCrowdingChanged() = 0;
     // Whether the text was decided before the change told: a frame decides
@@ -114,7 +114,7 @@ private:
     // places after it keep their numbers, and it never crowds one out.
     class Gap : public CrowdedLabel {
     private:
-        const QPolygonF& GetCrowdingPolygon() const override;
+        bool GetCrowdingCorners(Corners& /*corners*/) const override { return false; }
         void OnCrowdingChanged() override {}
     };
 

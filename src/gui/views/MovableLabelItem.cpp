@@ -240,19 +240,51 @@ const QPainterPath& MovableLabelItem::GetOutline() const
 {
     EnsureGeometry();
     if (!m_outlineMade) {
-        m_outline.addPolygon(m_polygon);
+        m_outline.addPolygon(GetPolygon());
         m_outline.closeSubpath();
         m_outlineMade = true;
     }
     return m_outline;
 }
 
-const QPolygonF& MovableLabelItem::GetCrowdingPolygon() const
+QPolygonF MovableLabelItem::GetPolygon() const
 {
-    // Held by the mouse, the label neither gives way nor crowds others out.
-    static const QPolygonF none;
     EnsureGeometry();
-    return m_pressed ? none : m_polygon;
+    if (!m_hasCorners) {
+        return {};
+    }
+    return QPolygonF({m_corners[0], m_corners[1], m_corners[2], m_corners[3]});
+}
+
+QRectF MovableLabelItem::GetRect() const
+{
+    EnsureGeometry();
+    if (!m_hasCorners) {
+        return {};
+    }
+    // As the polygon of the corners bounds them.
+    double left = m_corners[0].x();
+    double right = left;
+    double top = m_corners[0].y();
+    double bottom = top;
+    for (const QPointF& corner : m_corners) {
+        left = std::min(left, corner.x());
+        right = std::max(right, corner.x());
+        top = std::min(top, corner.y());
+        bottom = std::max(bottom, corner.y());
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+bool MovableLabelItem::GetCrowdingCorners(Corners& corners) const
+{
+    EnsureGeometry();
+    // Held by the mouse, the label neither gives way nor crowds others out.
+    if (m_pressed || !m_hasCorners) {
+        return false;
+    }
+    corners = m_corners;
+    return true;
 }
 
 bool MovableLabelItem::GetTextBounds(QRectF& rect, double& reachPixels) const
@@ -349,21 +381,16 @@ QRectF MovableLabelItem::GetTextRectangle() const
 }
 
 void MovableLabelItem::LayOutText(const QPainterPath& path, const QTransform& viewTransform, double position,
-    const QSizeF& size, QPolygonF& polygon)
+    const QSizeF& size, Corners& corners)
 {
     const QTransform place = MakePlacement(path, viewTransform, position);
     const QTransform back = viewTransform.inverted();
     const QRectF rectangle(-size.width() / 2.0, -size.height() - 2.0, size.width(), size.height());
     // The rectangle's corners mapped twice, point by point as the
-    // transforms map a polygon, into the room the last layout left: a zoom
-    // step lays out thousands of labels.
-    const QPointF corners[] = {rectangle.topLeft(), rectangle.topRight(), rectangle.bottomRight(), rectangle.bottomLeft()};
-    // Room for the corners alone: grown by a resize, the polygon would
-    // take half as much again.
-    polygon.reserve(static_cast<int>(std::size(corners)));
-    polygon.resize(static_cast<int>(std::size(corners)));
-    for (int i = 0; i < polygon.size(); ++i) {
-        polygon[i] = back.map(place.map(corners[i]));
+    // transforms map a polygon.
+    const QPointF local[] = {rectangle.topLeft(), rectangle.topRight(), rectangle.bottomRight(), rectangle.bottomLeft()};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        corners[i] = back.map(place.map(local[i]));
     }
 }
 
@@ -381,7 +408,8 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
     m_layoutPathKey = MakePathKey(path);
     m_outline = QPainterPath();
     m_outlineMade = false;
-    LayOutText(path, viewTransform, m_position, m_textSize, m_polygon);
+    LayOutText(path, viewTransform, m_position, m_textSize, m_corners);
+    m_hasCorners = true;
     // Made late at the scale, the outline is what the crowding reads first.
     if (!IsMakingDeferredGeometry()) {
         NoteCrowdingChange();
@@ -393,7 +421,7 @@ bool MovableLabelItem::MayPaintOver(const QRectF& sceneRect) const
     if (IsCrowded()) {
         return false;
     }
-    if (m_polygon.size() < 3) {
+    if (!m_hasCorners) {
         return true;
     }
     // The glyphs reach past the text rectangle no further than the bounds
@@ -401,7 +429,8 @@ bool MovableLabelItem::MayPaintOver(const QRectF& sceneRect) const
     const double reach = GetPixelMargin();
     const QTransform transform = GetViewTransform();
     return MeetsRectangle(
-        transform.map(m_polygon), transform.mapRect(sceneRect).adjusted(-reach, -reach, reach, reach));
+        transform.map(QPolygonF({m_corners[0], m_corners[1], m_corners[2], m_corners[3]})),
+        transform.mapRect(sceneRect).adjusted(-reach, -reach, reach, reach));
 }
 
 void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)

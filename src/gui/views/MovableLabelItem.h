@@ -49,12 +49,9 @@ public:
     const QString& GetText() const { return m_text; }
     // Made at the first query: few of thousands of labels are ever hit.
     const QPainterPath& GetOutline() const;
-    // The text rectangle in scene units, its four corners from the upper left.
-    const QPolygonF& GetPolygon() const
-    {
-        EnsureGeometry();
-        return m_polygon;
-    }
+    // The text rectangle in scene units, its four corners from the upper
+    // left; empty before the first layout.
+    QPolygonF GetPolygon() const;
     GraphicsItem* GetBaseItem() const { return m_baseItem; }
     domain::Object& GetObject() const { return *m_object; }
 
@@ -62,11 +59,7 @@ public:
     QPainterPath GetPath() const override { return {}; }
     void UpdateGeometry(const QTransform& viewTransform) override;
     // The text rectangle's box, made from its corners when asked.
-    QRectF GetRect() const override
-    {
-        EnsureGeometry();
-        return m_polygon.boundingRect();
-    }
+    QRectF GetRect() const override;
     // Along the base's path, while the mouse does not hold it.
     bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
     // A label that gave way is not shown and does not take the mouse.
@@ -79,7 +72,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
-    const QPolygonF& GetCrowdingPolygon() const override;
+    bool GetCrowdingCorners(Corners& corners) const override;
     // A new label's first decision needs no frame of its own: the frame
     // that decides it paints where it came.
     void OnCrowdingChanged() override
@@ -99,9 +92,9 @@ protected:
 
 private:
     // Lays a text of the size out at the position on the path: its
-    // rectangle in scene units, not closed: thousands of labels keep it.
+    // rectangle's corners in scene units.
     static void LayOutText(const QPainterPath& path, const QTransform& viewTransform, double position,
-        const QSizeF& size, QPolygonF& polygon);
+        const QSizeF& size, Corners& corners);
     // The pixel transform of the text's own frame: its origin on the path,
     // turned with it.
     static QTransform MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position);
@@ -115,7 +108,9 @@ private:
     domain::Object* m_object;
     QString m_key;
     mutable QPainterPath m_outline;
-    QPolygonF m_polygon;
+    // The text rectangle as last laid out, where it was: in place, as a
+    // polygon of its own took each of thousands of labels a block more.
+    Corners m_corners;
     QString m_text;
     QFont m_font;
     QSizeF m_textSize;
@@ -126,6 +121,7 @@ private:
     // The object holds a position the user gave the label.
     bool m_placedByUser = false;
     mutable bool m_outlineMade = false;
+    bool m_hasCorners = false;
     // What the text was last laid out from.
     bool m_laidOut = false;
     double m_position = 0.5;

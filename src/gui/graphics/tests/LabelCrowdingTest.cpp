@@ -49,7 +49,14 @@ public:
     bool placedByUser = false;
 
 protected:
-    const QPolygonF& GetCrowdingPolygon() const override { return m_polygon; }
+    bool GetCrowdingCorners(Corners& corners) const override
+    {
+        if (m_polygon.size() < 4) {
+            return false;
+        }
+        std::copy(m_polygon.begin(), m_polygon.begin() + 4, corners.begin());
+        return true;
+    }
     void OnCrowdingChanged() override { ++changes; }
     bool IsPlacedByUser() const override { return placedByUser; }
 
@@ -391,14 +398,20 @@ public:
         NoteCrowdingChange();
     }
 
-    const QPolygonF& GetCrowdingPolygon() const override
+    QPolygonF GetPolygon() const
     {
         const QPointF centre = m_scale.map(m_place);
-        m_polygon = m_scale.inverted().map(
+        return m_scale.inverted().map(
             QPolygonF(QRectF(centre.x() - m_pixels.width() / 2.0, centre.y() - m_pixels.height(), m_pixels.width(),
                           m_pixels.height()))
                 .mid(0, 4));
-        return m_polygon;
+    }
+
+    bool GetCrowdingCorners(Corners& corners) const override
+    {
+        const QPolygonF polygon = GetPolygon();
+        std::copy(polygon.begin(), polygon.end(), corners.begin());
+        return true;
     }
 
 protected:
@@ -416,7 +429,6 @@ private:
     QPointF m_place;
     QSizeF m_pixels;
     bool m_user;
-    mutable QPolygonF m_polygon;
 };
 
 // Zoomed in and out, labels read one by one, those in view or any others,
@@ -461,7 +473,7 @@ TEST(LabelCrowding, LabelsDecidedWhenReadAtANewScaleAreDecidedAsAll)
         std::vector<bool> crowded(labels.size());
         std::vector<bool> read(labels.size(), false);
         for (std::size_t index : order) {
-            const QRectF shown = transform.map(labels[index]->GetCrowdingPolygon()).boundingRect();
+            const QRectF shown = transform.map(labels[index]->GetPolygon()).boundingRect();
             if (step.readAll || shown.intersects(widget)) {
                 crowded[index] = labels[index]->IsCrowded();
                 read[index] = true;
@@ -472,7 +484,7 @@ TEST(LabelCrowding, LabelsDecidedWhenReadAtANewScaleAreDecidedAsAll)
         LabelCrowding fresh;
         std::vector<std::unique_ptr<TestLabel>> fixed;
         for (std::size_t index = 0; index < labels.size(); ++index) {
-            fixed.push_back(std::make_unique<TestLabel>(fresh, labels[index]->GetCrowdingPolygon()));
+            fixed.push_back(std::make_unique<TestLabel>(fresh, labels[index]->GetPolygon()));
             fixed.back()->placedByUser = index % 50 == 7;
         }
         fresh.Refresh(transform);
