@@ -126,7 +126,7 @@ void TimeLocationTask::SetUp(const domain::Task& task, const std::vector<domain:
     }
     if (GetTiming() == ALL) {
         // The line draws with the task's own pen and brush.
-        m_line = std::make_unique<TimeLocationTaskLine>(view, task, segments, workPeriods, false);
+        m_line.emplace(view, task, segments, workPeriods, false);
     } else {
         m_box = std::make_unique<Box>();
         m_box->pen = MakeObjectPen(task, 1.0);

@@ -2,6 +2,7 @@
 
 #include "gui/graphics/HaulTarget.h"
 #include "gui/views/TaskItem.h"
+#include "gui/views/TimeLocationTaskLine.h"
 
 #include "date/TimeDuration.h"
 #include "domain/TaskSegment.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,7 +22,6 @@ class Calendar;
 
 namespace hl::gui {
 
-class TimeLocationTaskLine;
 class TimeLocationView;
 class WorkPeriodCache;
 
@@ -90,7 +91,7 @@ public:
     const TimeLocationTaskLine* GetLine() const
     {
         EnsureGeometry();
-        return m_line.get();
+        return m_line ? &*m_line : nullptr;
     }
     // The station ranges the box stands over in scene units; none for a line.
     const std::vector<std::pair<double, double>>& GetXRanges() const;
@@ -115,7 +116,8 @@ private:
         QBrush brush;
     };
 
-    std::unique_ptr<TimeLocationTaskLine> m_line;
+    // In place: ten thousand lines each took a block of its own.
+    std::optional<TimeLocationTaskLine> m_line;
     std::unique_ptr<Box> m_box;
     QPainterPath m_criticalShape;
     QRectF m_rect;
