@@ -216,6 +216,11 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
             previousSlope = currentSlope;
         }
     }
+    // Grown segment by segment and then joined: ten thousand lines kept
+    // the room.
+    if (m_segments.capacity() != m_segments.size()) {
+        m_segments.shrink_to_fit();
+    }
 }
 
 double TimeLocationTaskLine::Y(const date::Date& date) const
