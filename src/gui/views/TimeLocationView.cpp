@@ -55,14 +55,14 @@ public:
     TaskLabelItem(GraphicalView& view, TimeLocationTask& taskItem, const QString& text, bool defaultHinting,
         domain::Object& object, const QString& key, const QStringList& toolTipProperties)
         : MovableLabelItem(view, &taskItem, text, defaultHinting, object, key, toolTipProperties, 0.5)
-        , m_taskItem(&taskItem)
     {
     }
 
-    QPointF GetAnchorPoint() const override { return m_taskItem->GetAnchorPoint(); }
-
-private:
-    TimeLocationTask* m_taskItem;
+    // The base item is the task line the label was made for.
+    QPointF GetAnchorPoint() const override
+    {
+        return static_cast<const TimeLocationTask*>(GetBaseItem())->GetAnchorPoint();
+    }
 };
 
 const QStringList PLANNED_TOOL_TIP = {"startTime", "finishTime", "duration", "material", "quantity_u"};
