@@ -29,6 +29,7 @@
 #include "presentation/Settings.h"
 #include "serialization/DiffStats.h"
 #include "utils/Numeric.h"
+#include "utils/WorkerPool.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -808,6 +809,21 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     std::vector<std::size_t> keys(records.size());
     std::vector<char> reset(records.size(), 0);
     std::size_t keptCount = 0;
+    // Each record's amounts scaled and their key, from the record alone.
+    constexpr std::size_t PER_RUN = 256;
+    const std::size_t threads = records.size() <= 2 * PER_RUN ? 1 : utils::GetUsefulThreads(8);
+    utils::RunInRuns(records.size(), PER_RUN, threads, [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t index = from; index < to; ++index) {
+            Record& record = records[index];
+            if (record.keptSlot) {
+                continue;
+            }
+            Scale(record.base, factor);
+            Scale(record.hauled, factor);
+            Scale(record.amounts, factor);
+            keys[index] = MakeMassHaulTaskInputKey(record.base, record.hauled, record.amounts);
+        }
+    });
     for (std::size_t index = 0; index < records.size(); ++index) {
         Record& record = records[index];
         if (record.keptSlot) {
@@ -815,10 +831,6 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
             ++keptCount;
             continue;
         }
-        Scale(record.base, factor);
-        Scale(record.hauled, factor);
-        Scale(record.amounts, factor);
-        keys[index] = MakeMassHaulTaskInputKey(record.base, record.hauled, record.amounts);
         if (!m_incremental) {
             continue;
         }
@@ -844,6 +856,21 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         m_builtKinds.clear();
         keptSlots.assign(records.size(), std::nullopt);
     }
+    // The shapes of the items made or given new amounts, from their records
+    // alone.
+    std::vector<MassHaulTask::Shape> shapes(records.size());
+    utils::RunInRuns(records.size(), PER_RUN, threads, [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t index = from; index < to; ++index) {
+            if (!keptSlots[index] || reset[index]) {
+                Record& record = records[index];
+                shapes[index] = MassHaulTask::MakeShape(
+                    std::move(record.base), record.hauled, std::move(record.amounts), record.upper);
+            }
+        }
+    });
+    if (!m_incremental) {
+        m_items.reserve(records.size() + entries.size());
+    }
     const bool notesSlots = m_stacksKept && m_stackOrderSlots.size() == records.size();
     const domain::Material* lastMaterial = nullptr;
     for (std::size_t index = 0; index < records.size(); ++index) {
@@ -852,13 +879,12 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         if (keptSlots[index]) {
             item = static_cast<MassHaulTask*>(TakeKeptItem(*keptSlots[index]));
             if (reset[index]) {
-                item->SetAmounts(std::move(record.base), record.hauled, std::move(record.amounts));
+                item->SetAmounts(std::move(shapes[index]));
                 item->SetInputKey(keys[index]);
                 m_movedItems.insert(item);
             }
         } else {
-            item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
-                std::move(record.amounts), showsLabels);
+            item = new MassHaulTask(*this, *record.task, std::move(shapes[index]), showsLabels);
             item->SetInputKey(keys[index]);
         }
         if (notesSlots) {
