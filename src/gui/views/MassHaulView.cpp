@@ -349,25 +349,25 @@ void MassHaulView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
     m_builtItems.clear();
     m_builtKinds.clear();
     items.reserve(items.size() + m_keptItems.size());
-    m_keptTaskSlots.reserve(m_keptItems.size());
-    m_keptRectSlots.reserve(m_keptItems.size() / 8);
-    m_keptArrowSlots.reserve(m_keptItems.size() / 4);
+    m_keptTaskSlots.Reserve(m_keptItems.size());
+    m_keptRectSlots.Reserve(m_keptItems.size() / 8);
+    m_keptArrowSlots.Reserve(m_keptItems.size() / 4);
     for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
         QGraphicsItem* item = m_keptItems[slot];
         items.push_back(item);
         switch (m_keptKinds[slot]) {
         case BuiltKind::Task: {
             const auto* task = static_cast<const MassHaulTask*>(item);
-            m_keptTaskSlots.emplace(ItemKey(&task->GetTask(), task->IsUpper()), slot);
+            m_keptTaskSlots.Note(&task->GetTask(), task->IsUpper(), slot);
             break;
         }
         case BuiltKind::Rect: {
             const auto* rect = static_cast<const MassHaulRect*>(item);
-            m_keptRectSlots.emplace(ItemKey(rect->GetObject(), rect->IsLower()), slot);
+            m_keptRectSlots.Note(rect->GetObject(), rect->IsLower(), slot);
             break;
         }
         case BuiltKind::Arrow:
-            m_keptArrowSlots.emplace(static_cast<const MassHaulHaul*>(item)->GetHauls().front(), slot);
+            m_keptArrowSlots.Note(static_cast<const MassHaulHaul*>(item)->GetHauls().front(), false, slot);
             break;
         case BuiltKind::Line:
             m_keptLineSlot = slot;
@@ -381,9 +381,9 @@ void MassHaulView::ForgetKeptItems()
     m_incremental = false;
     m_keptItems.clear();
     m_keptKinds.clear();
-    m_keptTaskSlots.clear();
-    m_keptRectSlots.clear();
-    m_keptArrowSlots.clear();
+    m_keptTaskSlots.Clear();
+    m_keptRectSlots.Clear();
+    m_keptArrowSlots.Clear();
     m_keptLineSlot.reset();
 }
 
@@ -685,9 +685,9 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                         continue;
                     }
                     if (keepsStacks && !affected.count(task)) {
-                        const auto found = m_keptTaskSlots.find({task, upper});
-                        if (found != m_keptTaskSlots.end() && m_keptItems[found->second]) {
-                            const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[found->second]);
+                        const std::optional<std::size_t> found = m_keptTaskSlots.Find(task, upper);
+                        if (found && m_keptItems[*found]) {
+                            const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[*found]);
                             const AmountMap& shown = kept->GetAmounts();
                             if (!shown.empty() && kept->ShowsLabel() == showsLabels) {
                                 Record record;
@@ -697,7 +697,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                                 record.start = shown.begin()->first.lower();
                                 record.end = std::prev(shown.end())->first.upper();
                                 record.scale = scale;
-                                record.keptSlot = found->second;
+                                record.keptSlot = *found;
                                 records.push_back(std::move(record));
                                 continue;
                             }
@@ -834,16 +834,16 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         if (!m_incremental) {
             continue;
         }
-        const auto found = m_keptTaskSlots.find({record.task, record.upper});
-        if (found == m_keptTaskSlots.end()) {
+        const std::optional<std::size_t> found = m_keptTaskSlots.Find(record.task, record.upper);
+        if (!found) {
             continue;
         }
         // A changed task, say one of new dates, may show just as before.
         // One whose amounts moved, as those stacked over a task deleted,
         // takes its new amounts in place.
-        auto* kept = static_cast<MassHaulTask*>(m_keptItems[found->second]);
+        auto* kept = static_cast<MassHaulTask*>(m_keptItems[*found]);
         if (kept && kept->ShowsLabel() == showsLabels && (IsKeptObject(*record.task) || kept->KeepsLook())) {
-            keptSlots[index] = found->second;
+            keptSlots[index] = *found;
             reset[index] = kept->GetInputKey() != keys[index];
             ++keptCount;
         }
@@ -1077,10 +1077,10 @@ void MassHaulView::AddRects(QGraphicsScene& scene, const RectEntries& entries)
         const QRectF rect(start, top, end - start, g);
         std::optional<std::size_t> slot;
         if (IsKeptObject(*object)) {
-            if (const auto found = m_keptRectSlots.find({object, lower}); found != m_keptRectSlots.end()) {
-                const auto* kept = static_cast<const MassHaulRect*>(m_keptItems[found->second]);
+            if (const std::optional<std::size_t> found = m_keptRectSlots.Find(object, lower)) {
+                const auto* kept = static_cast<const MassHaulRect*>(m_keptItems[*found]);
                 if (kept && kept->GetBandLocation() == location && kept->GetRectangle() == rect) {
-                    slot = found->second;
+                    slot = *found;
                 }
             }
         }
@@ -1347,11 +1347,11 @@ std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
     if (!m_incremental || !m_spansKept) {
         return std::nullopt;
     }
-    const auto found = m_keptArrowSlots.find(hauls.front());
-    if (found == m_keptArrowSlots.end() || !m_keptItems[found->second]) {
+    const std::optional<std::size_t> found = m_keptArrowSlots.Find(hauls.front(), false);
+    if (!found || !m_keptItems[*found]) {
         return std::nullopt;
     }
-    const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[found->second]);
+    const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[*found]);
     if (&kept->GetSource() != key.source || &kept->GetDestination() != key.destination || kept->GetHauls() != hauls
         || m_movedItems.count(key.source) || m_movedItems.count(key.destination)) {
         return std::nullopt;
@@ -1368,7 +1368,7 @@ std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
             }
         }
     }
-    return found->second;
+    return found;
 }
 
 bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
@@ -1466,16 +1466,16 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
             continue;
         }
         const MassHaulHaul& fresh = *made[index];
-        const auto found = m_keptArrowSlots.find(fresh.GetHauls().front());
-        if (found == m_keptArrowSlots.end() || !m_keptItems[found->second]) {
+        const std::optional<std::size_t> found = m_keptArrowSlots.Find(fresh.GetHauls().front(), false);
+        if (!found || !m_keptItems[*found]) {
             continue;
         }
-        const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[found->second]);
+        const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[*found]);
         const bool endMoved = m_movedItems.count(&fresh.GetSource()) || m_movedItems.count(&fresh.GetDestination());
         if (endMoved && kept->HasStoredPosition()) {
             continue;
         }
-        candidates[index] = found->second;
+        candidates[index] = *found;
         moving[index] = endMoved ? MovedEnd : kept->GetLevel() != fresh.GetLevel() ? MovedLevel : 0;
     }
     // Thousands of arrows moving would tell the scene thousands of small
