@@ -754,7 +754,9 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                     Record record;
                     record.start = shown.begin()->first.lower();
                     record.end = std::prev(shown.end())->first.upper();
-                    if (!keepsStacks) {
+                    // Without actual amounts clipped to the planned stacks,
+                    // each side's stack is made below, the two at once.
+                    if (!keepsStacks && both) {
                         // The item reads the base only under its own amounts.
                         record.base = CopyPieces(base, record.start, record.end);
                         base += shown;
@@ -770,6 +772,18 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
             }
         }
         if (!keepsStacks) {
+            if (!both) {
+                // Above and below the line the stacks are apart: each on a
+                // thread of its own, its records in their order.
+                utils::RunInParallel(2, 2, [&](std::size_t side) {
+                    for (Record& record : records) {
+                        if ((record.upper ? 0U : 1U) == side) {
+                            record.base = CopyPieces(running[side], record.start, record.end);
+                            running[side] += record.amounts;
+                        }
+                    }
+                });
+            }
             maximum = std::max(GetMaximumValue(running[0]), GetMaximumValue(running[1]));
             break;
         }
