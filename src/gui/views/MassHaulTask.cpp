@@ -98,6 +98,11 @@ std::size_t MakeMassHaulTaskInputKey(const AmountPieces& base, const AmountMap& 
     return key;
 }
 
+QColor GetMassHaulTaskColor(const domain::Material* material)
+{
+    return material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
+}
+
 const QStringList& GetMassHaulTaskToolTipProperties()
 {
     static const QStringList properties = {"material", "quantity_u", "hauledQuantity_u", "unhauledQuantity_u",
@@ -273,24 +278,24 @@ QRectF MapBounds(const PolygonPoints& polygon, const QTransform& transform)
 MassHaulTask::MassHaulTask(
     MassHaulView& view, const domain::Task& task, AmountPieces base, AmountMap hauled, AmountMap amounts,
     bool showsLabel)
-    : MassHaulTask(view, task, MakeShape(std::move(base), hauled, std::move(amounts), IsSourceTask(task)), showsLabel)
+    : MassHaulTask(view, task, MakeShape(std::move(base), hauled, std::move(amounts), IsSourceTask(task)), showsLabel,
+        IsSourceTask(task), GetMassHaulTaskColor(task.material()))
 {
 }
 
-MassHaulTask::MassHaulTask(MassHaulView& view, const domain::Task& task, Shape shape, bool showsLabel)
+MassHaulTask::MassHaulTask(
+    MassHaulView& view, const domain::Task& task, Shape shape, bool showsLabel, bool upper, const QColor& color)
     : MassHaulItem(*view.GetSceneWidget())
     , m_view(&view)
     , m_task(&task)
 {
     setFlag(ItemIsSelectable);
     setAcceptHoverEvents(true);
-    m_upper = IsSourceTask(task);
+    m_upper = upper;
     TakeShape(std::move(shape));
     // One outline pen for all: a copy shares it.
     static const QPen outline(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     m_pen = outline;
-    const domain::Material* material = task.material();
-    const QColor color = material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
     m_solidBrush = QBrush(color, Qt::SolidPattern);
     m_showsLabel = showsLabel;
 }
@@ -408,9 +413,7 @@ MassHaulTask::~MassHaulTask() = default;
 
 bool MassHaulTask::KeepsLook()
 {
-    const domain::Material* material = m_task->material();
-    if (m_upper != IsSourceTask(*m_task)
-        || m_solidBrush.color() != (material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray))) {
+    if (m_upper != IsSourceTask(*m_task) || m_solidBrush.color() != GetMassHaulTaskColor(m_task->material())) {
         return false;
     }
     if (m_showsLabel && m_labelMade && m_label != MakeObjectLabel(*m_task, *m_view)) {

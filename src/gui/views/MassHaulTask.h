@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace hl::domain {
+class Material;
 class Task;
 }
 
@@ -50,8 +51,11 @@ public:
     // the view's settings show the labels of tasks.
     MassHaulTask(MassHaulView& view, const domain::Task& task, AmountPieces base, AmountMap hauled, AmountMap amounts,
         bool showsLabel);
-    // The shape made for the task's side.
-    MassHaulTask(MassHaulView& view, const domain::Task& task, Shape shape, bool showsLabel);
+    // The shape made for the task's side; upper and color as the task's
+    // material gives them (see GetMassHaulTaskColor), which a build looks
+    // up once for all its tasks.
+    MassHaulTask(MassHaulView& view, const domain::Task& task, Shape shape, bool showsLabel, bool upper,
+        const QColor& color);
     ~MassHaulTask() override;
 
     const domain::Task& GetTask() const { return *m_task; }
@@ -156,6 +160,8 @@ private:
 // The base, hauled amounts and amounts of a task's item, to the bit, as one
 // number.
 std::size_t MakeMassHaulTaskInputKey(const AmountPieces& base, const AmountMap& hauled, const AmountMap& amounts);
+// The colour of the amounts of a task of the material (none: gray).
+QColor GetMassHaulTaskColor(const domain::Material* material);
 // The properties of a task's tool tip in the mass-haul diagram.
 const QStringList& GetMassHaulTaskToolTipProperties();
 // The value of the piece holding x, or of the piece ending exactly at x.

@@ -885,6 +885,8 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     if (!m_incremental) {
         m_items.reserve(records.size() + entries.size());
     }
+    // The colour of each material's amounts, looked up once.
+    std::unordered_map<const domain::Material*, QColor> colors;
     const bool notesSlots = m_stacksKept && m_stackOrderSlots.size() == records.size();
     const domain::Material* lastMaterial = nullptr;
     for (std::size_t index = 0; index < records.size(); ++index) {
@@ -898,7 +900,12 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                 m_movedItems.insert(item);
             }
         } else {
-            item = new MassHaulTask(*this, *record.task, std::move(shapes[index]), showsLabels);
+            const auto [color, inserted] = colors.try_emplace(record.material);
+            if (inserted) {
+                color->second = GetMassHaulTaskColor(record.material);
+            }
+            item = new MassHaulTask(
+                *this, *record.task, std::move(shapes[index]), showsLabels, record.upper, color->second);
             item->SetInputKey(keys[index]);
         }
         if (notesSlots) {
