@@ -276,14 +276,6 @@ QRectF MapBounds(const PolygonPoints& polygon, const QTransform& transform)
 } // namespace
 
 MassHaulTask::MassHaulTask(
-    MassHaulView& view, const domain::Task& task, AmountPieces base, AmountMap hauled, AmountMap amounts,
-    bool showsLabel)
-    : MassHaulTask(view, task, MakeShape(std::move(base), hauled, std::move(amounts), IsSourceTask(task)), showsLabel,
-        IsSourceTask(task), GetMassHaulTaskColor(task.material()))
-{
-}
-
-MassHaulTask::MassHaulTask(
     MassHaulView& view, const domain::Task& task, Shape shape, bool showsLabel, bool upper, const QColor& color)
     : MassHaulItem(*view.GetSceneWidget())
     , m_view(&view)
@@ -338,11 +330,6 @@ void MassHaulTask::TakeShape(Shape shape)
     m_hauledPolygons = std::move(shape.hauledPolygons);
     m_hauledWhole = shape.hauledWhole;
     m_rect = shape.rect;
-}
-
-void MassHaulTask::SetAmounts(AmountPieces base, const AmountMap& hauled, AmountMap amounts)
-{
-    SetAmounts(MakeShape(std::move(base), hauled, std::move(amounts), m_upper));
 }
 
 void MassHaulTask::SetAmounts(Shape shape)

@@ -47,13 +47,10 @@ public:
     // upper: drawn above the centre line, as the item of a source task.
     static Shape MakeShape(AmountPieces base, const AmountMap& hauled, AmountMap amounts, bool upper);
 
-    // The maps are in normalised scene heights along the axis; showsLabel:
-    // the view's settings show the labels of tasks.
-    MassHaulTask(MassHaulView& view, const domain::Task& task, AmountPieces base, AmountMap hauled, AmountMap amounts,
-        bool showsLabel);
-    // The shape made for the task's side; upper and color as the task's
-    // material gives them (see GetMassHaulTaskColor), which a build looks
-    // up once for all its tasks.
+    // The shape made for the task's side, its maps in normalised scene
+    // heights along the axis; showsLabel: the view's settings show the
+    // labels of tasks; upper and color as the task's material gives them
+    // (see GetMassHaulTaskColor), which a build looks up once for all.
     MassHaulTask(MassHaulView& view, const domain::Task& task, Shape shape, bool showsLabel, bool upper,
         const QColor& color);
     ~MassHaulTask() override;
@@ -71,7 +68,6 @@ public:
     bool IsUpper() const { return m_upper; }
     // The item shows other amounts of the same task, in its place in the
     // scene: the arrows that end at it stay theirs.
-    void SetAmounts(AmountPieces base, const AmountMap& hauled, AmountMap amounts);
     void SetAmounts(Shape shape);
     // Along the axis, as the item shows them.
     const AmountMap& GetAmounts() const { return m_amounts; }
