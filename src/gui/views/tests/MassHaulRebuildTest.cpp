@@ -83,13 +83,15 @@ std::string IdOf(const hl::domain::Object* object)
     return object ? boost::uuids::to_string(object->GetObjectId()) : std::string("none");
 }
 
-// Each item of the scene: what it shows, where and how, as far as a build
-// decides it; sorted, as items of one z value may stand in another order
-// where they do not overlap (the frames compared tell where they do).
+// Each item of the scene in its stacking order: what it shows, where and
+// how, as far as a build decides it.
 std::vector<std::string> DescribeItems(const hl::gui::MassHaulView& view)
 {
     std::vector<std::string> items;
-    for (QGraphicsItem* item : view.GetScene().items(Qt::AscendingOrder)) {
+    // Asked over an area, the scene sorts the items by how they stack; its
+    // list of all keeps the order they came in.
+    const QRectF everywhere(-1e9, -1e9, 2e9, 2e9);
+    for (QGraphicsItem* item : view.GetScene().items(everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
         std::ostringstream text;
         text.precision(17);
         // An arrow moved may keep bounds larger than a fresh one's, which
@@ -119,7 +121,6 @@ std::vector<std::string> DescribeItems(const hl::gui::MassHaulView& view)
         }
         items.push_back(text.str());
     }
-    std::sort(items.begin(), items.end());
     return items;
 }
 
