@@ -98,6 +98,11 @@ std::size_t MakeMassHaulTaskInputKey(const AmountPieces& base, const AmountMap& 
     return key;
 }
 
+QColor GetMassHaulTaskColor(const domain::Material* material)
+{
+    return material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
+}
+
 const QStringList& GetMassHaulTaskToolTipProperties()
 {
     static const QStringList properties = {"material", "quantity_u", "hauledQuantity_u", "unhauledQuantity_u",
@@ -271,61 +276,70 @@ QRectF MapBounds(const PolygonPoints& polygon, const QTransform& transform)
 } // namespace
 
 MassHaulTask::MassHaulTask(
-    MassHaulView& view, const domain::Task& task, AmountPieces base, AmountMap hauled, AmountMap amounts,
-    bool showsLabel)
+    MassHaulView& view, const domain::Task& task, Shape shape, bool showsLabel, bool upper, const QColor& color)
     : MassHaulItem(*view.GetSceneWidget())
     , m_view(&view)
     , m_task(&task)
 {
     setFlag(ItemIsSelectable);
     setAcceptHoverEvents(true);
-    m_upper = IsSourceTask(task);
-    TakeAmounts(std::move(base), hauled, std::move(amounts));
+    m_upper = upper;
+    TakeShape(std::move(shape));
     // One outline pen for all: a copy shares it.
     static const QPen outline(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     m_pen = outline;
-    const domain::Material* material = task.material();
-    const QColor color = material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray);
     m_solidBrush = QBrush(color, Qt::SolidPattern);
     m_showsLabel = showsLabel;
 }
 
-void MassHaulTask::TakeAmounts(AmountPieces base, const AmountMap& hauled, AmountMap amounts)
+MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& hauled, AmountMap amounts, bool upper)
 {
-    m_base = std::move(base);
-    m_baseInPolygons = false;
-    m_amounts = std::move(amounts);
-    m_polygons = MakePackedPolygons(m_amounts, m_base);
+    Shape shape;
+    shape.base = std::move(base);
+    shape.amounts = std::move(amounts);
+    shape.polygons = MakePackedPolygons(shape.amounts, shape.base);
     // A task hauled whole shows all its amounts solid: the same polygons,
     // shared.
-    m_hauledWhole = hauled == m_amounts;
-    m_hauledPolygons = m_hauledWhole ? PackedPolygons() : MakePackedPolygons(hauled, m_base);
+    shape.hauledWhole = hauled == shape.amounts;
+    shape.hauledPolygons = shape.hauledWhole ? PackedPolygons() : MakePackedPolygons(hauled, shape.base);
     // Under amounts in one piece the polygons' rectangles tile the base
     // pieces, each starting where its piece or the amounts start; across a
     // gap the base there would be lost, so it is kept.
-    if (!m_polygons.empty() && IsContiguous(m_amounts)) {
-        m_base = AmountPieces();
-        m_baseInPolygons = true;
+    if (!shape.polygons.empty() && IsContiguous(shape.amounts)) {
+        shape.base = AmountPieces();
+        shape.baseInPolygons = true;
     }
     QRectF bounds;
-    for (const PolygonPoints polygon : m_polygons) {
+    for (const PolygonPoints polygon : shape.polygons) {
         bounds = bounds.united(polygon.boundingRect());
     }
-    if (m_upper) {
-        m_rect = QRectF(QPointF(bounds.left(), -bounds.bottom()), QPointF(bounds.right(), 0.0));
+    if (upper) {
+        shape.rect = QRectF(QPointF(bounds.left(), -bounds.bottom()), QPointF(bounds.right(), 0.0));
     } else {
-        m_rect = QRectF(QPointF(bounds.left(), 0.0), QPointF(bounds.right(), bounds.bottom()));
+        shape.rect = QRectF(QPointF(bounds.left(), 0.0), QPointF(bounds.right(), bounds.bottom()));
     }
+    return shape;
 }
 
-void MassHaulTask::SetAmounts(AmountPieces base, const AmountMap& hauled, AmountMap amounts)
+void MassHaulTask::TakeShape(Shape shape)
+{
+    m_base = std::move(shape.base);
+    m_baseInPolygons = shape.baseInPolygons;
+    m_amounts = std::move(shape.amounts);
+    m_polygons = std::move(shape.polygons);
+    m_hauledPolygons = std::move(shape.hauledPolygons);
+    m_hauledWhole = shape.hauledWhole;
+    m_rect = shape.rect;
+}
+
+void MassHaulTask::SetAmounts(Shape shape)
 {
     // The bounds reach from the centre line, the polygons paint 2 pixels
     // off it and their outline a pixel past them: what was and what is
     // painted is told besides the bounds.
     InvalidatePainted();
     prepareGeometryChange();
-    TakeAmounts(std::move(base), hauled, std::move(amounts));
+    TakeShape(std::move(shape));
     Update();
     InvalidatePainted();
 }
@@ -386,9 +400,7 @@ MassHaulTask::~MassHaulTask() = default;
 
 bool MassHaulTask::KeepsLook()
 {
-    const domain::Material* material = m_task->material();
-    if (m_upper != IsSourceTask(*m_task)
-        || m_solidBrush.color() != (material ? GetObjectColor(*material, 1.0, false) : QColor(Qt::gray))) {
+    if (m_upper != IsSourceTask(*m_task) || m_solidBrush.color() != GetMassHaulTaskColor(m_task->material())) {
         return false;
     }
     if (m_showsLabel && m_labelMade && m_label != MakeObjectLabel(*m_task, *m_view)) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace hl::domain {
+class Material;
 class Task;
 }
 
@@ -32,10 +33,26 @@ class MassHaulView;
 // drawn above the centre line, the others below, 2 pixels off the line.
 class MassHaulTask : public MassHaulItem {
 public:
-    // The maps are in normalised scene heights along the axis; showsLabel:
-    // the view's settings show the labels of tasks.
-    MassHaulTask(MassHaulView& view, const domain::Task& task, AmountPieces base, AmountMap hauled, AmountMap amounts,
-        bool showsLabel);
+    // What the item paints of its amounts, made from them alone: a build
+    // makes those of thousands of items on several threads.
+    struct Shape {
+        AmountPieces base;
+        bool baseInPolygons = false;
+        AmountMap amounts;
+        PackedPolygons polygons;
+        PackedPolygons hauledPolygons;
+        bool hauledWhole = false;
+        QRectF rect;
+    };
+    // upper: drawn above the centre line, as the item of a source task.
+    static Shape MakeShape(AmountPieces base, const AmountMap& hauled, AmountMap amounts, bool upper);
+
+    // The shape made for the task's side, its maps in normalised scene
+    // heights along the axis; showsLabel: the view's settings show the
+    // labels of tasks; upper and color as the task's material gives them
+    // (see GetMassHaulTaskColor), which a build looks up once for all.
+    MassHaulTask(MassHaulView& view, const domain::Task& task, Shape shape, bool showsLabel, bool upper,
+        const QColor& color);
     ~MassHaulTask() override;
 
     const domain::Task& GetTask() const { return *m_task; }
@@ -51,7 +68,7 @@ public:
     bool IsUpper() const { return m_upper; }
     // The item shows other amounts of the same task, in its place in the
     // scene: the arrows that end at it stay theirs.
-    void SetAmounts(AmountPieces base, const AmountMap& hauled, AmountMap amounts);
+    void SetAmounts(Shape shape);
     // Along the axis, as the item shows them.
     const AmountMap& GetAmounts() const { return m_amounts; }
     const PackedPolygons& GetPolygons() const { return m_polygons; }
@@ -88,7 +105,7 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    void TakeAmounts(AmountPieces base, const AmountMap& hauled, AmountMap amounts);
+    void TakeShape(Shape shape);
     // Tells the scene of the area the polygons paint.
     void InvalidatePainted();
     QTransform MakePlacement() const;
@@ -139,6 +156,8 @@ private:
 // The base, hauled amounts and amounts of a task's item, to the bit, as one
 // number.
 std::size_t MakeMassHaulTaskInputKey(const AmountPieces& base, const AmountMap& hauled, const AmountMap& amounts);
+// The colour of the amounts of a task of the material (none: gray).
+QColor GetMassHaulTaskColor(const domain::Material* material);
 // The properties of a task's tool tip in the mass-haul diagram.
 const QStringList& GetMassHaulTaskToolTipProperties();
 // The value of the piece holding x, or of the piece ending exactly at x.

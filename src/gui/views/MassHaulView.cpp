@@ -29,6 +29,7 @@
 #include "presentation/Settings.h"
 #include "serialization/DiffStats.h"
 #include "utils/Numeric.h"
+#include "utils/WorkerPool.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -348,25 +349,25 @@ void MassHaulView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
     m_builtItems.clear();
     m_builtKinds.clear();
     items.reserve(items.size() + m_keptItems.size());
-    m_keptTaskSlots.reserve(m_keptItems.size());
-    m_keptRectSlots.reserve(m_keptItems.size() / 8);
-    m_keptArrowSlots.reserve(m_keptItems.size() / 4);
+    m_keptTaskSlots.Reserve(m_keptItems.size());
+    m_keptRectSlots.Reserve(m_keptItems.size() / 8);
+    m_keptArrowSlots.Reserve(m_keptItems.size() / 4);
     for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
         QGraphicsItem* item = m_keptItems[slot];
         items.push_back(item);
         switch (m_keptKinds[slot]) {
         case BuiltKind::Task: {
             const auto* task = static_cast<const MassHaulTask*>(item);
-            m_keptTaskSlots.emplace(ItemKey(&task->GetTask(), task->IsUpper()), slot);
+            m_keptTaskSlots.Note(&task->GetTask(), task->IsUpper(), slot);
             break;
         }
         case BuiltKind::Rect: {
             const auto* rect = static_cast<const MassHaulRect*>(item);
-            m_keptRectSlots.emplace(ItemKey(rect->GetObject(), rect->IsLower()), slot);
+            m_keptRectSlots.Note(rect->GetObject(), rect->IsLower(), slot);
             break;
         }
         case BuiltKind::Arrow:
-            m_keptArrowSlots.emplace(static_cast<const MassHaulHaul*>(item)->GetHauls().front(), slot);
+            m_keptArrowSlots.Note(static_cast<const MassHaulHaul*>(item)->GetHauls().front(), false, slot);
             break;
         case BuiltKind::Line:
             m_keptLineSlot = slot;
@@ -380,9 +381,9 @@ void MassHaulView::ForgetKeptItems()
     m_incremental = false;
     m_keptItems.clear();
     m_keptKinds.clear();
-    m_keptTaskSlots.clear();
-    m_keptRectSlots.clear();
-    m_keptArrowSlots.clear();
+    m_keptTaskSlots.Clear();
+    m_keptRectSlots.Clear();
+    m_keptArrowSlots.Clear();
     m_keptLineSlot.reset();
 }
 
@@ -684,9 +685,9 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                         continue;
                     }
                     if (keepsStacks && !affected.count(task)) {
-                        const auto found = m_keptTaskSlots.find({task, upper});
-                        if (found != m_keptTaskSlots.end() && m_keptItems[found->second]) {
-                            const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[found->second]);
+                        const std::optional<std::size_t> found = m_keptTaskSlots.Find(task, upper);
+                        if (found && m_keptItems[*found]) {
+                            const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[*found]);
                             const AmountMap& shown = kept->GetAmounts();
                             if (!shown.empty() && kept->ShowsLabel() == showsLabels) {
                                 Record record;
@@ -696,7 +697,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                                 record.start = shown.begin()->first.lower();
                                 record.end = std::prev(shown.end())->first.upper();
                                 record.scale = scale;
-                                record.keptSlot = found->second;
+                                record.keptSlot = *found;
                                 records.push_back(std::move(record));
                                 continue;
                             }
@@ -753,7 +754,9 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                     Record record;
                     record.start = shown.begin()->first.lower();
                     record.end = std::prev(shown.end())->first.upper();
-                    if (!keepsStacks) {
+                    // Without actual amounts clipped to the planned stacks,
+                    // each side's stack is made below, the two at once.
+                    if (!keepsStacks && both) {
                         // The item reads the base only under its own amounts.
                         record.base = CopyPieces(base, record.start, record.end);
                         base += shown;
@@ -769,6 +772,18 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
             }
         }
         if (!keepsStacks) {
+            if (!both) {
+                // Above and below the line the stacks are apart: each on a
+                // thread of its own, its records in their order.
+                utils::RunInParallel(2, 2, [&](std::size_t side) {
+                    for (Record& record : records) {
+                        if ((record.upper ? 0U : 1U) == side) {
+                            record.base = CopyPieces(running[side], record.start, record.end);
+                            running[side] += record.amounts;
+                        }
+                    }
+                });
+            }
             maximum = std::max(GetMaximumValue(running[0]), GetMaximumValue(running[1]));
             break;
         }
@@ -808,6 +823,21 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     std::vector<std::size_t> keys(records.size());
     std::vector<char> reset(records.size(), 0);
     std::size_t keptCount = 0;
+    // Each record's amounts scaled and their key, from the record alone.
+    constexpr std::size_t PER_RUN = 256;
+    const std::size_t threads = records.size() <= 2 * PER_RUN ? 1 : utils::GetUsefulThreads(8);
+    utils::RunInRuns(records.size(), PER_RUN, threads, [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t index = from; index < to; ++index) {
+            Record& record = records[index];
+            if (record.keptSlot) {
+                continue;
+            }
+            Scale(record.base, factor);
+            Scale(record.hauled, factor);
+            Scale(record.amounts, factor);
+            keys[index] = MakeMassHaulTaskInputKey(record.base, record.hauled, record.amounts);
+        }
+    });
     for (std::size_t index = 0; index < records.size(); ++index) {
         Record& record = records[index];
         if (record.keptSlot) {
@@ -815,23 +845,19 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
             ++keptCount;
             continue;
         }
-        Scale(record.base, factor);
-        Scale(record.hauled, factor);
-        Scale(record.amounts, factor);
-        keys[index] = MakeMassHaulTaskInputKey(record.base, record.hauled, record.amounts);
         if (!m_incremental) {
             continue;
         }
-        const auto found = m_keptTaskSlots.find({record.task, record.upper});
-        if (found == m_keptTaskSlots.end()) {
+        const std::optional<std::size_t> found = m_keptTaskSlots.Find(record.task, record.upper);
+        if (!found) {
             continue;
         }
         // A changed task, say one of new dates, may show just as before.
         // One whose amounts moved, as those stacked over a task deleted,
         // takes its new amounts in place.
-        auto* kept = static_cast<MassHaulTask*>(m_keptItems[found->second]);
+        auto* kept = static_cast<MassHaulTask*>(m_keptItems[*found]);
         if (kept && kept->ShowsLabel() == showsLabels && (IsKeptObject(*record.task) || kept->KeepsLook())) {
-            keptSlots[index] = found->second;
+            keptSlots[index] = *found;
             reset[index] = kept->GetInputKey() != keys[index];
             ++keptCount;
         }
@@ -844,6 +870,23 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         m_builtKinds.clear();
         keptSlots.assign(records.size(), std::nullopt);
     }
+    // The shapes of the items made or given new amounts, from their records
+    // alone.
+    std::vector<MassHaulTask::Shape> shapes(records.size());
+    utils::RunInRuns(records.size(), PER_RUN, threads, [&](std::size_t, std::size_t from, std::size_t to) {
+        for (std::size_t index = from; index < to; ++index) {
+            if (!keptSlots[index] || reset[index]) {
+                Record& record = records[index];
+                shapes[index] = MassHaulTask::MakeShape(
+                    std::move(record.base), record.hauled, std::move(record.amounts), record.upper);
+            }
+        }
+    });
+    if (!m_incremental) {
+        m_items.reserve(records.size() + entries.size());
+    }
+    // The colour of each material's amounts, looked up once.
+    std::unordered_map<const domain::Material*, QColor> colors;
     const bool notesSlots = m_stacksKept && m_stackOrderSlots.size() == records.size();
     const domain::Material* lastMaterial = nullptr;
     for (std::size_t index = 0; index < records.size(); ++index) {
@@ -852,13 +895,17 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         if (keptSlots[index]) {
             item = static_cast<MassHaulTask*>(TakeKeptItem(*keptSlots[index]));
             if (reset[index]) {
-                item->SetAmounts(std::move(record.base), record.hauled, std::move(record.amounts));
+                item->SetAmounts(std::move(shapes[index]));
                 item->SetInputKey(keys[index]);
                 m_movedItems.insert(item);
             }
         } else {
-            item = new MassHaulTask(*this, *record.task, std::move(record.base), std::move(record.hauled),
-                std::move(record.amounts), showsLabels);
+            const auto [color, inserted] = colors.try_emplace(record.material);
+            if (inserted) {
+                color->second = GetMassHaulTaskColor(record.material);
+            }
+            item = new MassHaulTask(
+                *this, *record.task, std::move(shapes[index]), showsLabels, record.upper, color->second);
             item->SetInputKey(keys[index]);
         }
         if (notesSlots) {
@@ -1051,10 +1098,10 @@ void MassHaulView::AddRects(QGraphicsScene& scene, const RectEntries& entries)
         const QRectF rect(start, top, end - start, g);
         std::optional<std::size_t> slot;
         if (IsKeptObject(*object)) {
-            if (const auto found = m_keptRectSlots.find({object, lower}); found != m_keptRectSlots.end()) {
-                const auto* kept = static_cast<const MassHaulRect*>(m_keptItems[found->second]);
+            if (const std::optional<std::size_t> found = m_keptRectSlots.Find(object, lower)) {
+                const auto* kept = static_cast<const MassHaulRect*>(m_keptItems[*found]);
                 if (kept && kept->GetBandLocation() == location && kept->GetRectangle() == rect) {
-                    slot = found->second;
+                    slot = *found;
                 }
             }
         }
@@ -1321,11 +1368,11 @@ std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
     if (!m_incremental || !m_spansKept) {
         return std::nullopt;
     }
-    const auto found = m_keptArrowSlots.find(hauls.front());
-    if (found == m_keptArrowSlots.end() || !m_keptItems[found->second]) {
+    const std::optional<std::size_t> found = m_keptArrowSlots.Find(hauls.front(), false);
+    if (!found || !m_keptItems[*found]) {
         return std::nullopt;
     }
-    const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[found->second]);
+    const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[*found]);
     if (&kept->GetSource() != key.source || &kept->GetDestination() != key.destination || kept->GetHauls() != hauls
         || m_movedItems.count(key.source) || m_movedItems.count(key.destination)) {
         return std::nullopt;
@@ -1342,7 +1389,7 @@ std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
             }
         }
     }
-    return found->second;
+    return found;
 }
 
 bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
@@ -1440,16 +1487,16 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
             continue;
         }
         const MassHaulHaul& fresh = *made[index];
-        const auto found = m_keptArrowSlots.find(fresh.GetHauls().front());
-        if (found == m_keptArrowSlots.end() || !m_keptItems[found->second]) {
+        const std::optional<std::size_t> found = m_keptArrowSlots.Find(fresh.GetHauls().front(), false);
+        if (!found || !m_keptItems[*found]) {
             continue;
         }
-        const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[found->second]);
+        const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[*found]);
         const bool endMoved = m_movedItems.count(&fresh.GetSource()) || m_movedItems.count(&fresh.GetDestination());
         if (endMoved && kept->HasStoredPosition()) {
             continue;
         }
-        candidates[index] = found->second;
+        candidates[index] = *found;
         moving[index] = endMoved ? MovedEnd : kept->GetLevel() != fresh.GetLevel() ? MovedLevel : 0;
     }
     // Thousands of arrows moving would tell the scene thousands of small

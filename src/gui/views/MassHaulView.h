@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/PointerHashMap.h"
 #include "gui/views/IntervalPolygons.h"
 
 #include "presentation/ViewSettings.h"
@@ -226,9 +227,34 @@ private:
     // rectangles, the arrows (by their first haul) and the line.
     std::vector<QGraphicsItem*> m_keptItems;
     std::vector<BuiltKind> m_keptKinds;
-    std::unordered_map<ItemKey, std::size_t, ItemKeyHash> m_keptTaskSlots;
-    std::unordered_map<ItemKey, std::size_t, ItemKeyHash> m_keptRectSlots;
-    std::unordered_map<const domain::Haul*, std::size_t> m_keptArrowSlots;
+    // Made anew for every build that keeps items, from thousands of them:
+    // one array, probed, rather than a node for each.
+    class KeptSlots {
+    public:
+        // The first slot noted for the object and side counts.
+        void Note(const void* object, bool side, std::size_t slot)
+        {
+            std::size_t& entry = m_slots[Key(object, side)];
+            if (entry == 0) {
+                entry = slot + 1;
+            }
+        }
+        std::optional<std::size_t> Find(const void* object, bool side) const
+        {
+            const auto found = m_slots.find(Key(object, side));
+            return found != m_slots.end() ? std::optional<std::size_t>(found->second - 1) : std::nullopt;
+        }
+        void Reserve(std::size_t count) { m_slots.reserve(count); }
+        void Clear() { m_slots.clear(); }
+
+    private:
+        // Objects lie at even addresses: the side takes the lowest bit.
+        static const void* Key(const void* object, bool side) { return static_cast<const char*>(object) + (side ? 1 : 0); }
+        PointerHashMap<const void*, std::size_t> m_slots;
+    };
+    KeptSlots m_keptTaskSlots;
+    KeptSlots m_keptRectSlots;
+    KeptSlots m_keptArrowSlots;
     std::optional<std::size_t> m_keptLineSlot;
     // The kept items of tasks that took new amounts in this build.
     std::unordered_set<const MassHaulItem*> m_movedItems;

@@ -1,0 +1,296 @@
+// A mass-haul view rebuilt after an edit keeps the items the edit left as
+// they were and moves or makes the others: through an edit, its undo and its
+// redo, what it then shows must be what a view opened afresh on the same
+// plan shows, item by item and pixel by pixel.
+
+#include "GraphicalViewTestSupport.h"
+#include "PictureDifference.h"
+#include "ViewTestSupport.h"
+
+#include "gui/framework/Document.h"
+#include "gui/framework/DocumentViewManager.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/views/MassHaulHaul.h"
+#include "gui/views/MassHaulRect.h"
+#include "gui/views/MassHaulTask.h"
+#include "gui/views/MassHaulView.h"
+
+#include "date/Date.h"
+#include "date/TimeDuration.h"
+#include "domain/Haul.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "domain/tests/SampleProject.h"
+#include "serialization/ObjectFactory.h"
+
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <boost/uuid/uuid_io.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace test = hl::gui::test;
+using hl::domain::Task;
+
+constexpr int ViewWidth = 900;
+constexpr int ViewHeight = 700;
+
+// A mass-haul view of its own manager, shown and built.
+struct ShownView {
+    ShownView()
+    {
+        view.resize(ViewWidth, ViewHeight);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.Update();
+        QCoreApplication::processEvents();
+    }
+    // A manager holds one view of a kind.
+    hl::gui::DocumentViewManager manager;
+    hl::gui::MassHaulView view {manager};
+};
+
+std::string Describe(const QRectF& rect)
+{
+    std::ostringstream text;
+    text.precision(17);
+    text << "[" << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height() << "]";
+    return text.str();
+}
+
+std::string Describe(const QPointF& point)
+{
+    std::ostringstream text;
+    text.precision(17);
+    text << "(" << point.x() << "," << point.y() << ")";
+    return text.str();
+}
+
+std::string IdOf(const hl::domain::Object* object)
+{
+    return object ? boost::uuids::to_string(object->GetObjectId()) : std::string("none");
+}
+
+// Each item of the scene in its stacking order: what it shows, where and
+// how, as far as a build decides it.
+std::vector<std::string> DescribeItems(const hl::gui::MassHaulView& view)
+{
+    std::vector<std::string> items;
+    // Asked over an area, the scene sorts the items by how they stack; its
+    // list of all keeps the order they came in.
+    const QRectF everywhere(-1e9, -1e9, 2e9, 2e9);
+    for (QGraphicsItem* item : view.GetScene().items(everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+        std::ostringstream text;
+        text.precision(17);
+        // An arrow moved may keep bounds larger than a fresh one's, which
+        // hold all it may reach: what it paints is told below.
+        text << "z " << item->zValue() << " opacity " << item->opacity() << " visible " << item->isVisible()
+             << " at " << Describe(item->pos()) << ": ";
+        if (const auto* task = dynamic_cast<const hl::gui::MassHaulTask*>(item)) {
+            text << "task " << IdOf(&task->GetTask()) << " upper " << task->IsUpper() << " amounts "
+                 << task->GetInputKey() << " rect " << Describe(task->GetRect()) << " scene "
+                 << Describe(task->GetSceneRect()) << " label " << task->GetLabel().toStdString() << " offset "
+                 << task->GetBaseOffset();
+        } else if (const auto* arrow = dynamic_cast<const hl::gui::MassHaulHaul*>(item)) {
+            text << "arrow";
+            for (const hl::domain::Haul* haul : arrow->GetHauls()) {
+                text << " " << IdOf(haul);
+            }
+            text << " from " << IdOf(arrow->GetSource().GetObject()) << " to "
+                 << IdOf(arrow->GetDestination().GetObject()) << " level " << arrow->GetLevel() << " points "
+                 << Describe(arrow->GetSourcePoint()) << Describe(arrow->GetDestinationPoint()) << " label "
+                 << arrow->GetLabel().toStdString() << " in " << Describe(arrow->GetLabelRect()) << " pen "
+                 << arrow->GetPen().widthF() << " route " << Describe(arrow->GetSceneRect());
+        } else if (const auto* rect = dynamic_cast<const hl::gui::MassHaulRect*>(item)) {
+            text << "rect " << IdOf(rect->GetObject()) << " lower " << rect->IsLower() << " "
+                 << Describe(rect->GetRectangle());
+        } else {
+            text << "other";
+        }
+        items.push_back(text.str());
+    }
+    return items;
+}
+
+class MassHaulRebuildTest : public ::testing::Test {
+protected:
+    MassHaulRebuildTest()
+    {
+        // Tasks of both materials stacked over one another along the road,
+        // the early ones under the later ones, and hauls between them that
+        // share the bands of levels: a task gone sinks those above it and
+        // moves the other arrows of its band.
+        m_document.Edit(QStringLiteral("Plan"), [this] {
+            hl::domain::Project& project = m_document.GetProject();
+            const hl::domain::test::SampleProject& sample = m_document.GetSample();
+            std::vector<Task*> cuts;
+            std::vector<Task*> fills;
+            for (int index = 0; index < 6; ++index) {
+                const double from = 40.0 * index;
+                Task* cut = hl::domain::test::AddSampleTask(project, *sample.rock, *sample.road, from, from + 260.0,
+                    8.0 + index);
+                cut->SetName("Cut " + std::to_string(index + 1));
+                cuts.push_back(cut);
+                Task* fill = hl::domain::test::AddSampleTask(project, *sample.fill, *sample.road, 500.0 + from,
+                    760.0 + from, 9.0 + index);
+                fill->SetName("Fill " + std::to_string(index + 1));
+                fills.push_back(fill);
+            }
+            for (int index = 0; index < 6; ++index) {
+                AddHaul(*cuts[index], *fills[(index * 5 + 1) % 6], 200.0 + 50.0 * index, 400.0 + 100.0 * index);
+                AddHaul(*cuts[(index + 2) % 6], *fills[index], 150.0 + 30.0 * index, 700.0 + 50.0 * index);
+            }
+            // Alone above the line, and the tallest stack of all below it,
+            // which the edits leave as it is: the scale of the amounts stays.
+            Task* lone = hl::domain::test::AddSampleTask(project, *sample.rock, *sample.road, 900.0, 1000.0, 5.0);
+            lone->SetName("Lone cut");
+            Task* tallest = hl::domain::test::AddSampleTask(project, *sample.fill, *sample.road, 965.0, 1000.0, 80.0);
+            tallest->SetName("Tallest fill");
+            m_early = cuts[1]->GetObjectId();
+            m_earlyFill = fills[0]->GetObjectId();
+            m_lone = lone->GetObjectId();
+        });
+        m_view = std::make_unique<ShownView>();
+    }
+
+    static void AddHaul(Task& source, Task& destination, double quantity, double distance)
+    {
+        const double sourceStart = *source.GetStartStation();
+        const double sourceEnd = *source.GetEndStation();
+        const double destinationStart = *destination.GetStartStation();
+        const double destinationEnd = *destination.GetEndStation();
+        hl::serialization::Create<hl::domain::Haul>(source, sourceStart, (sourceStart + sourceEnd) / 2.0, sourceEnd,
+            destination, destinationStart, (destinationStart + destinationEnd) / 2.0, destinationEnd, quantity,
+            *source.material(), nullptr, distance, hl::domain::Haul::Route(), hl::date::Date(), hl::date::Date(),
+            false);
+    }
+
+    Task* TaskOf(const boost::uuids::uuid& id)
+    {
+        for (Task* task : m_document.GetProject().GetTasks(true)) {
+            if (task->GetObjectId() == id) {
+                return task;
+            }
+        }
+        return nullptr;
+    }
+
+    const hl::gui::MassHaulTask* ItemOf(const boost::uuids::uuid& id) const
+    {
+        for (QGraphicsItem* item : m_view->view.GetScene().items()) {
+            if (const auto* task = dynamic_cast<const hl::gui::MassHaulTask*>(item);
+                task && task->GetTask().GetObjectId() == id) {
+                return task;
+            }
+        }
+        return nullptr;
+    }
+
+    std::size_t ArrowCount() const
+    {
+        std::size_t count = 0;
+        for (QGraphicsItem* item : m_view->view.GetScene().items()) {
+            count += dynamic_cast<const hl::gui::MassHaulHaul*>(item) ? 1 : 0;
+        }
+        return count;
+    }
+
+    // The frame painted twice, as the second keeps the picture of the
+    // scene that the next rebuild mends.
+    QImage Frame()
+    {
+        test::RenderOnWhite(*m_view->view.GetSceneWidget());
+        return test::RenderOnWhite(*m_view->view.GetSceneWidget());
+    }
+
+    void Rebuild()
+    {
+        m_view->view.Update();
+        QCoreApplication::processEvents();
+    }
+
+    // The rebuilt view as a fresh one: the same scale, items and picture.
+    void ExpectFresh(const std::string& what)
+    {
+        const QImage frame = test::RenderOnWhite(*m_view->view.GetSceneWidget());
+        const ShownView fresh;
+        EXPECT_EQ(m_view->view.GetAmountScale(), fresh.view.GetAmountScale()) << what;
+        const std::vector<std::string> items = DescribeItems(m_view->view);
+        const std::vector<std::string> freshItems = DescribeItems(fresh.view);
+        EXPECT_EQ(items.size(), freshItems.size()) << what;
+        for (std::size_t index = 0; index < std::min(items.size(), freshItems.size()); ++index) {
+            EXPECT_EQ(items[index], freshItems[index]) << what << ", item " << index;
+        }
+        const QImage freshFrame = test::RenderOnWhite(*fresh.view.GetSceneWidget());
+        ASSERT_EQ(frame.size(), freshFrame.size()) << what;
+        EXPECT_EQ(test::ComparePictures(frame, freshFrame).worst, 0) << what;
+    }
+
+    test::SampleViewDocument m_document;
+    boost::uuids::uuid m_early;
+    boost::uuids::uuid m_earlyFill;
+    boost::uuids::uuid m_lone;
+    std::unique_ptr<ShownView> m_view;
+};
+
+// Each edit, its undo, its redo and its undo again, each rebuilt over the
+// kept items and their kept picture: the view then shows what a fresh one
+// shows. The items of tasks the edit leaves alone, away from it, stay.
+TEST_F(MassHaulRebuildTest, EditsUndoneAndRedoneShowAsAFreshView)
+{
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        // Arrows after the edit, of the twelve.
+        std::size_t arrows;
+    } cases[] = {
+        {"a task's duration", [&] {
+             TaskOf(m_early)->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0));
+         }, 12},
+        {"an early cut deleted under the later ones", [&] { TaskOf(m_early)->Destroy(); }, 10},
+        {"an early fill deleted under the later ones", [&] { TaskOf(m_earlyFill)->Destroy(); }, 10},
+        {"a cut's name", [&] { TaskOf(m_early)->SetName("Renamed cut"); }, 12},
+        {"a cut moved over the fills", [&] {
+             TaskOf(m_early)->SetProperty("intervals", TaskOf(m_earlyFill)->intervals());
+         }, 12},
+    };
+    hl::gui::Document& document = m_document.GetDocument();
+    for (const auto& entry : cases) {
+        const std::string what = entry.what;
+        Frame();
+        const hl::gui::MassHaulTask* lone = ItemOf(m_lone);
+        ASSERT_NE(lone, nullptr);
+        m_document.Edit(QString::fromLatin1(entry.what), entry.edit);
+        Rebuild();
+        EXPECT_EQ(ArrowCount(), entry.arrows) << what;
+        EXPECT_EQ(ItemOf(m_lone), lone) << what << ": the lone fill's item is kept";
+        ExpectFresh(what + ": the edit");
+        Frame();
+        document.Undo();
+        Rebuild();
+        EXPECT_EQ(ArrowCount(), 12U) << what;
+        ExpectFresh(what + ": its undo");
+        Frame();
+        document.Redo();
+        Rebuild();
+        ExpectFresh(what + ": its redo");
+        Frame();
+        document.Undo();
+        Rebuild();
+        ExpectFresh(what + ": undone again");
+    }
+}
+
+} // namespace
