@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <iterator>
 #include <optional>
 
 namespace hl::domain {
@@ -431,6 +432,15 @@ void Object::ManageState(serialization::Memento& memento)
         // numbered are stored again, so that the file gets their places;
         // other numbers than the places refuse the file.
         const serialization::Snapshot& stored = memento.GetSnapshot();
+        // A file's number that is the place reads as null (XmlInputArchive):
+        // a child of another parent takes it from the place.
+        if (stored.GetParent() == nullptr && parent() && !IsNumberedByPlace()) {
+            std::optional<int> number;
+            if (memento.Get(ChildIndexFieldId(), number) && !number) {
+                m_childIndex = static_cast<int>(std::distance(parent()->children().begin(),
+                    Children::const_iterator(m_iterator)));
+            }
+        }
         if (ManageChildIndexes() && !children().empty() && stored.GetParent() == nullptr) {
             if (FindStoredNumber(*children().front(), stored) == -1) {
                 for (Object* child : children()) {

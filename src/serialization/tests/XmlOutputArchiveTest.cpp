@@ -239,11 +239,21 @@ TEST_F(XmlOutputArchiveTest, NullChildNumbersAreWrittenAsThePlacesInTheListingOb
     for (const auto& c : cases) {
         EXPECT_EQ(fieldOf(c.id, c.field), c.written) << "object " << c.id;
     }
-    // Read back, every number is an int32 or null as written, and the file
-    // writes the same bytes again.
+    // Read back, the file writes the same bytes again.
     std::istringstream in(text);
     XmlInputArchive reader(in);
     std::unique_ptr<Snapshot> read = reader.ReadSnapshot(text.size());
+    // A number at its place reads as null again; any other stays a number.
+    const struct {
+        int id;
+        SnapshotField::Type type;
+    } readBack[] = {{2, SnapshotField::FT_NULL}, {3, SnapshotField::FT_INT32}, {4, SnapshotField::FT_NULL},
+        {5, SnapshotField::FT_NULL}, {6, SnapshotField::FT_NULL}};
+    for (const auto& r : readBack) {
+        const SnapshotField* number = read->GetObject(Id(r.id)).GetField("childIndex");
+        ASSERT_NE(number, nullptr) << "object " << r.id;
+        EXPECT_EQ(number->GetType(), r.type) << "object " << r.id;
+    }
     std::ostringstream again;
     XmlOutputArchive archive(again, "Quorvane Project", "1.2.3", &ClassName);
     WriteArchive(archive, std::unique_ptr<const Snapshot>(std::move(read)));
