@@ -437,8 +437,13 @@ void Object::ManageState(serialization::Memento& memento)
         if (stored.GetParent() == nullptr && parent() && !IsNumberedByPlace()) {
             std::optional<int> number;
             if (memento.Get(ChildIndexFieldId(), number) && !number) {
-                m_childIndex = static_cast<int>(std::distance(parent()->children().begin(),
-                    Children::const_iterator(m_iterator)));
+                // Looked for: a damaged file may name a parent that does not
+                // list the object (checking it refuses the file).
+                const Children& siblings = parent()->children();
+                const auto found = std::find(siblings.begin(), siblings.end(), this);
+                if (found != siblings.end()) {
+                    m_childIndex = static_cast<int>(std::distance(siblings.begin(), found));
+                }
             }
         }
         if (ManageChildIndexes() && !children().empty() && stored.GetParent() == nullptr) {
