@@ -4,13 +4,19 @@
 #include "domain/Project.h"
 #include "domain/NextObjectId.h"
 #include "serialization/Memento.h"
+#include "serialization/Snapshot.h"
+#include "serialization/SnapshotField.h"
+#include "serialization/SnapshotObject.h"
 #include "serialization/StringConversion.h"
 #include "utils/Exception.h"
 #include "utils/Logging.h"
 #include "utils/StringConversion.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
+#include <iterator>
+#include <optional>
 
 namespace hl::domain {
 
@@ -33,6 +39,43 @@ int CompareUuids(const boost::uuids::uuid& a, const boost::uuids::uuid& b)
 {
     const auto result = std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+const std::string& ChildIndexFieldId()
+{
+    static const std::string id = "childIndex";
+    return id;
+}
+
+// The number a stored state gives the object: -1 for none (a file written
+// before children were numbered), null for one numbered by its place (or
+// not stored there).
+std::optional<int> FindStoredNumber(const Object& object, const serialization::Snapshot& stored)
+{
+    const auto found = stored.GetObjects().find(object.GetObjectId());
+    if (found == stored.GetObjects().end()) {
+        return std::nullopt;
+    }
+    const serialization::SnapshotField* field = found->second.GetField(ChildIndexFieldId());
+    if (!field) {
+        return -1;
+    }
+    if (field->GetType() == serialization::SnapshotField::FT_NULL) {
+        return std::nullopt;
+    }
+    // The restore read it as a number already.
+    const std::string text = serialization::FieldValueToString(*field);
+    int number = -1;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+// The rule that a file's numbers break when they are not the places, as
+// checking the object words it.
+const std::string& PlaceRule()
+{
+    static const std::string rule = "!ManageChildIndexes() || (*it)->childIndex() == index";
+    return rule;
 }
 
 serialization::StateManager& ManagerOf(Object* parent)
@@ -149,11 +192,6 @@ bool Object::ManageChildIndexes() const
     return false;
 }
 
-bool Object::IsRestoredInPlace(std::string_view fieldId) const
-{
-    return fieldId == "childIndex";
-}
-
 void Object::NotifyCreated()
 {
     StateObject::NotifyCreated();
@@ -171,11 +209,10 @@ void Object::RenumberFrom(Children::iterator position)
         return;
     }
     int number = position == list.begin() ? 0 : (*std::prev(position))->childIndex() + 1;
+    // Every later sibling of an early task that goes or comes back: the
+    // numbers follow the list, which alone is reported changed.
     for (auto it = position; it != list.end(); ++it) {
-        // Every later sibling of an early task that goes or comes back: the
-        // history stores the number alone.
-        (*it)->NotifyStaticValueChange((*it)->m_childIndex);
-        (*it)->m_childIndex.SetValueDirect(number++);
+        (*it)->m_childIndex = number++;
     }
 }
 
@@ -187,8 +224,7 @@ void Object::AddChild(Object& child)
     const int last = list.empty() ? -1 : list.back()->childIndex();
     child.m_iterator = list.insert(list.end(), &child);
     if (ManageChildIndexes()) {
-        child.NotifyChange();
-        child.m_childIndex.SetValueDirect(last + 1);
+        child.m_childIndex = last + 1;
     }
 }
 
@@ -355,9 +391,23 @@ void Object::ManageState(serialization::Memento& memento)
     m_childNumbers.Clear();
     switch (memento.GetOperation()) {
     case serialization::Memento::RESTORE: {
+        // A number stored for a child of a numbering parent (a file's) is
+        // read as any number is, but the place counts, which that parent's
+        // restore gives: the order in which the objects are restored must
+        // not matter. The parent's validation checks the file's numbers.
+        std::optional<int> number;
+        if (!memento.IsUnchanged(ChildIndexFieldId()) && memento.Get(ChildIndexFieldId(), number) && number
+            && !IsNumberedByPlace()) {
+            m_childIndex = *number;
+        }
         Children& list = const_cast<Children&>(children());
+        const bool numbering = ManageChildIndexes();
+        int place = 0;
         for (auto it = list.begin(); it != list.end(); ++it) {
             (*it)->m_iterator = it;
+            if (numbering) {
+                (*it)->m_childIndex = place++;
+            }
         }
         break;
     }
@@ -377,16 +427,53 @@ void Object::ManageState(serialization::Memento& memento)
             NotifyChange();
             m_id.SetValueDirect(0);
         }
-        if (ManageChildIndexes() && !children().empty() && children().front()->childIndex() == -1) {
-            int number = 0;
-            for (Object* child : children()) {
-                child->NotifyChange();
-                child->m_childIndex.SetValueDirect(number++);
+        // Only a whole stored state (a file) numbers the children of a
+        // numbering parent: those of a file written before children were
+        // numbered are stored again, so that the file gets their places;
+        // other numbers than the places refuse the file.
+        const serialization::Snapshot& stored = memento.GetSnapshot();
+        // A file's number that is the place reads as null (XmlInputArchive):
+        // a child of another parent takes it from the place.
+        if (stored.GetParent() == nullptr && parent() && !IsNumberedByPlace()) {
+            std::optional<int> number;
+            if (memento.Get(ChildIndexFieldId(), number) && !number) {
+                // Looked for: a damaged file may name a parent that does not
+                // list the object (checking it refuses the file).
+                const Children& siblings = parent()->children();
+                const auto found = std::find(siblings.begin(), siblings.end(), this);
+                if (found != siblings.end()) {
+                    m_childIndex = static_cast<int>(std::distance(siblings.begin(), found));
+                }
+            }
+        }
+        if (ManageChildIndexes() && !children().empty() && stored.GetParent() == nullptr) {
+            if (FindStoredNumber(*children().front(), stored) == -1) {
+                for (Object* child : children()) {
+                    child->NotifyChange();
+                }
+            } else {
+                int place = 0;
+                for (const Object* child : children()) {
+                    const std::optional<int> number = FindStoredNumber(*child, stored);
+                    if (number && *number != place) {
+                        serialization::ThrowBrokenRule(*this, PlaceRule());
+                    }
+                    ++place;
+                }
             }
         }
         break;
     }
     case serialization::Memento::STORE:
+        // Null for a child numbered by its place: what the history stores
+        // of it stays the same while earlier siblings come and go. A file
+        // gets the place (XmlOutputArchive).
+        if (IsNumberedByPlace()) {
+            memento.Set(ChildIndexFieldId(), std::optional<int>());
+        } else {
+            memento.Set(ChildIndexFieldId(), m_childIndex);
+        }
+        break;
     case serialization::Memento::CLEAR: break;
     }
 }

@@ -80,15 +80,13 @@ public:
     virtual void SetAutoname(bool autoname);
     // Whether the children are numbered by childIndex.
     virtual bool ManageChildIndexes() const;
-    // childIndex: nothing follows a child's number but the number itself.
-    bool IsRestoredInPlace(std::string_view fieldId) const override;
 
     Object* parent() const { return m_parent.GetValueRef(); }
     const Children& children() const { return m_children.GetValueRef(); }
     const std::string& name() const { return m_name.GetValueRef(); }
     int id() const { return m_id.GetValueRef(); }
     bool autoname() const { return m_autoname.GetValueRef(); }
-    int childIndex() const { return m_childIndex.GetValueRef(); }
+    int childIndex() const { return m_childIndex; }
     const std::string& comment() const { return m_comment.GetValueRef(); }
     date::Date creationTime() const { return GetCreationTimeImpl(); }
     date::Date modificationTime() const { return GetModificationTimeImpl(); }
@@ -132,10 +130,18 @@ private:
     date::Date GetCreationTimeImpl() const;
     date::Date GetModificationTimeImpl() const;
     boost::uuids::uuid GetUuid() const { return GetObjectId(); }
+    int GetChildIndex() const { return m_childIndex; }
+    // Whether the parent numbers this object by its place in its list.
+    bool IsNumberedByPlace() const { return parent() != nullptr && parent()->ManageChildIndexes(); }
     // Numbers the children from that position to the end.
     void RenumberFrom(Children::iterator position);
 
     Children::iterator m_iterator;
+    // The place in a numbering parent's list, kept up by every change of the
+    // list: neither stored nor reported by the history, which has the list
+    // (a change of an early child's place would report all later ones).
+    // Another parent keeps the number as it came (-1 unless a file says else).
+    int m_childIndex = -1;
     // Dropped by every change of the children's list.
     mutable ChildNumbers m_childNumbers;
 
@@ -156,7 +162,9 @@ private:
     serialization::StaticReadProxyProperty<date::Date, "creationTime",
         serialization::CustomGet<&Object::GetCreationTimeImpl>>
         m_creationTime {this};
-    serialization::StaticReadValueProperty<int, "childIndex"> m_childIndex {this, -1};
+    // Read by name and written to files; ManageState stores it.
+    serialization::StaticReadProxyProperty<int, "childIndex", serialization::CustomGet<&Object::GetChildIndex>>
+        m_childIndexProperty {this};
     serialization::StaticReadProxyProperty<bool, "isDefault", serialization::CustomGet<&Object::IsDefault>>
         m_isDefault {this};
     serialization::StaticReadProxyProperty<date::Date, "modificationTime",

@@ -103,6 +103,36 @@ struct ParserDeleter {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
 };
 
+// A "childIndex" that is the object's place among the "children" of the
+// object listing it is read as null, which is what such a number is stored
+// as (see XmlOutputArchive): the stored state of an object just read then
+// equals the one its first store makes. Any other number is kept as read.
+void NullChildNumbersAtTheirPlaces(Snapshot& snapshot)
+{
+    static const std::string listId = "children";
+    static const std::string numberId = "childIndex";
+    std::string elementId;
+    for (auto& [id, object] : snapshot.GetObjects()) {
+        const SnapshotField* list = object.GetField(listId);
+        if (!list || list->GetType() != SnapshotField::FT_CONTAINER) {
+            continue;
+        }
+        for (std::uint64_t i = 0; i < list->GetSize(); ++i) {
+            AssignIndexedFieldId(elementId, listId, i);
+            const SnapshotField* element = object.GetField(elementId);
+            if (!element || element->GetType() != SnapshotField::FT_UUID || !element->IsValid()) {
+                continue;
+            }
+            SnapshotObject* child = snapshot.FindObject(ReadValue<boost::uuids::uuid>(*element));
+            SnapshotField* number = child ? child->GetField(numberId) : nullptr;
+            if (number && number->GetType() == SnapshotField::FT_INT32 && number->IsValid()
+                && static_cast<std::uint64_t>(ReadValue<std::int32_t>(*number)) == i) {
+                snapshot.SetField(*number, SnapshotField::FT_NULL, nullptr, 0);
+            }
+        }
+    }
+}
+
 } // namespace
 
 struct XmlInputArchive::ParseData {
@@ -418,6 +448,7 @@ std::unique_ptr<Snapshot> XmlInputArchive::ReadSnapshot(std::uint64_t size)
     }
     HL_ASSERT(data.stateStack.size() == 1 && data.stateStack.back() == ParseData::START);
     HL_ASSERT(data.snapshot != nullptr);
+    NullChildNumbersAtTheirPlaces(*data.snapshot);
     return std::move(data.snapshot);
 }
 

@@ -52,6 +52,9 @@ std::string_view ReadBackId(std::string_view elementName)
     return elementName;
 }
 
+constexpr std::string_view kPlaceNumberId = "childIndex";
+const std::string kPlaceListId = "children";
+
 bool IsContainerElementId(std::string_view id)
 {
     return !id.empty() && id.back() == ']';
@@ -102,10 +105,40 @@ void XmlOutputArchive::WriteSnapshot(const Snapshot& snapshot)
     }
     std::sort(sorted.begin(), sorted.end(),
         [](const SnapshotObject* a, const SnapshotObject* b) { return a->GetObjectId() < b->GetObjectId(); });
+    m_snapshot = &snapshot;
+    m_places.clear();
+    m_placesFound = false;
     for (const SnapshotObject* object : sorted) {
         WriteObject(*object);
         progress.Advance(1);
     }
+    m_snapshot = nullptr;
+}
+
+std::int64_t XmlOutputArchive::FindPlace(const boost::uuids::uuid& objectId)
+{
+    if (!m_snapshot) {
+        return -1;
+    }
+    if (!m_placesFound) {
+        m_placesFound = true;
+        std::string elementId;
+        for (const auto& [id, object] : m_snapshot->GetObjects()) {
+            const SnapshotField* list = object.GetField(kPlaceListId);
+            if (!list || list->GetType() != SnapshotField::FT_CONTAINER) {
+                continue;
+            }
+            for (std::uint64_t i = 0; i < list->GetSize(); ++i) {
+                AssignIndexedFieldId(elementId, kPlaceListId, i);
+                const SnapshotField* element = object.GetField(elementId);
+                if (element && element->GetType() == SnapshotField::FT_UUID) {
+                    m_places.emplace(ReadValue<boost::uuids::uuid>(*element), static_cast<std::int64_t>(i));
+                }
+            }
+        }
+    }
+    const auto found = m_places.find(objectId);
+    return found != m_places.end() ? found->second : -1;
 }
 
 void XmlOutputArchive::WriteFooter()
@@ -209,6 +242,24 @@ void XmlOutputArchive::WriteField(const SnapshotObject& object, const SnapshotFi
     }
     if (m_fieldDepth >= XmlInputArchive::MaxFieldDepth) {
         HL_THROW_MESSAGE((boost::format("fields nested too deeply (%1%)") % field.GetId()).str());
+    }
+    if (m_fieldDepth == 0 && field.GetType() == SnapshotField::FT_NULL && field.GetId() == kPlaceNumberId) {
+        if (const std::int64_t place = FindPlace(object.GetObjectId()); place >= 0) {
+            ++m_level;
+            m_line.clear();
+            m_line += '<';
+            m_line += elementName;
+            m_line += " type=\"";
+            m_line += SnapshotField::ToString(SnapshotField::FT_INT32);
+            m_line += "\">";
+            m_line += utils::ToString(place);
+            m_line += "</";
+            m_line += elementName;
+            m_line += ">\n";
+            Write(m_line, true);
+            --m_level;
+            return;
+        }
     }
     ++m_fieldDepth;
     ++m_level;

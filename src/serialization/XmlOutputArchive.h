@@ -28,6 +28,11 @@ class SnapshotObject;
 // encoding="base64" on its field element; every other string is written as
 // text, with the five predefined entities and "&#13;" for a carriage return
 // (which the parser would otherwise turn into a line feed).
+//
+// A null "childIndex" stands for an object numbered by its place among the
+// "children" of the object listing it: the file gets that place as an int32,
+// so that the number need not be stored again whenever an earlier sibling
+// comes or goes.
 class XmlOutputArchive : public OutputArchive {
 public:
     // The class name under which a class id is registered; the element name
@@ -68,6 +73,9 @@ private:
     const std::string& GetElementName(const boost::uuids::uuid& classId);
     void WriteEscapedAttribute(std::string_view name, std::string_view value);
     void CheckStream();
+    // The place of the object among the children of the object listing it
+    // in the snapshot written, or -1.
+    std::int64_t FindPlace(const boost::uuids::uuid& objectId);
 
     std::ostream& m_stream;
     std::int32_t m_level = 0;
@@ -79,6 +87,11 @@ private:
     // Element names by class id, so that each class is looked up once.
     std::unordered_map<boost::uuids::uuid, std::string, boost::hash<boost::uuids::uuid>> m_elementNames;
     std::string m_line;
+    // The snapshot WriteSnapshot writes, and the places of the listed
+    // objects, found with the first one asked for.
+    const Snapshot* m_snapshot = nullptr;
+    std::unordered_map<boost::uuids::uuid, std::int64_t, boost::hash<boost::uuids::uuid>> m_places;
+    bool m_placesFound = false;
 };
 
 } // namespace hl::serialization

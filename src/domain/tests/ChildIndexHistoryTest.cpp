@@ -1,6 +1,7 @@
 // Child numbers through commits, undo and redo: a change of a list reports
-// the parent and every child whose number it changed, and every state saved,
-// undone to, redone to or read back numbers the children by their places.
+// the parent and what the change itself touched, not the later siblings it
+// renumbered (their numbers follow the list), and every state saved, undone
+// to, redone to or read back numbers the children by their places.
 
 #include "SampleProject.h"
 #include "SchedulingPlan.h"
@@ -8,6 +9,7 @@
 #include "domain/Task.h"
 #include "serialization/DiffStats.h"
 #include "serialization/HistoryManager.h"
+#include "serialization/StringConversion.h"
 #include "serialization/StateManager.h"
 #include "signals/Observer.h"
 
@@ -17,6 +19,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -65,9 +68,9 @@ using Ids = std::vector<boost::uuids::uuid>;
 struct ListEdit {
     const char* name;
     // Edits the list of six children of the parent (and a second parent);
-    // returns the ids of the children the edit itself touches: made, moved
-    // or gone (by id: a task gone and made again by the undo is another
-    // object).
+    // returns the ids of the children the edit itself touches: made, moved,
+    // gone or changed otherwise (by id: a task gone and made again by the
+    // undo is another object).
     std::function<Ids(Task& parent, Task& other, std::vector<Task*>& tasks)> edit;
 };
 
@@ -106,13 +109,17 @@ TEST(DomainChildIndexHistory, AListEditStoresOnlyWhatItTouchesAndRestoresExactly
         // their number: all of them is stored and put back.
         {"rename one and remove the first", [](Task&, Task&, std::vector<Task*>& t) {
              t[3]->SetName("renamed");
-             return DestroyTask(*t[0]);
+             Ids touched = DestroyTask(*t[0]);
+             touched.push_back(t[3]->GetObjectId());
+             return touched;
          }},
         {"remove the first and rename one", [](Task&, Task&, std::vector<Task*>& t) {
-             const Ids gone = DestroyTask(*t[0]);
+             Ids touched = DestroyTask(*t[0]);
              t[4]->SetName("renamed");
              t[5]->SetProperty("note", std::string("kept with its number"));
-             return gone;
+             touched.push_back(t[4]->GetObjectId());
+             touched.push_back(t[5]->GetObjectId());
+             return touched;
          }},
     };
     for (const ListEdit& edit : edits) {
@@ -137,19 +144,24 @@ TEST(DomainChildIndexHistory, AListEditStoresOnlyWhatItTouchesAndRestoresExactly
             }
             return byId;
         };
-        // Every child of the parent whose number differs from the last
-        // state is reported.
-        const auto expectRenumberedReported = [&](const std::map<boost::uuids::uuid, int>& last, const char* step) {
+        // A child the edit did not touch is not reported, whether or not
+        // its number changed; the parent is, its list having changed.
+        Ids touched;
+        const auto expectUntouchedUnreported = [&](const std::map<boost::uuids::uuid, int>& last, const char* step) {
+            EXPECT_TRUE(log.Reports(*parent)) << edit.name << ", " << step;
             for (const Object* child : parent->children()) {
-                const auto it = last.find(child->GetObjectId());
-                if (it != last.end() && it->second != child->childIndex()) {
-                    EXPECT_TRUE(log.Reports(*child)) << edit.name << ", " << step << ": child " << child->childIndex();
+                if (std::find(touched.begin(), touched.end(), child->GetObjectId()) != touched.end()) {
+                    continue;
                 }
+                const auto it = last.find(child->GetObjectId());
+                const bool renumbered = it != last.end() && it->second != child->childIndex();
+                EXPECT_FALSE(log.Reports(*child)) << edit.name << ", " << step << ": child " << child->childIndex()
+                                                  << (renumbered ? ", renumbered" : "");
             }
         };
         const auto numbersBefore = numbers();
-        document.Edit(edit.name, [&] { edit.edit(*parent, *other, tasks); });
-        expectRenumberedReported(numbersBefore, "committed");
+        document.Edit(edit.name, [&] { touched = edit.edit(*parent, *other, tasks); });
+        expectUntouchedUnreported(numbersBefore, "committed");
         const auto numbersAfter = numbers();
         EXPECT_TRUE(log.Reports(*parent)) << edit.name;
         ExpectNumberedByPlace(document.GetProject(), edit.name);
@@ -162,13 +174,14 @@ TEST(DomainChildIndexHistory, AListEditStoresOnlyWhatItTouchesAndRestoresExactly
         EXPECT_EQ(opened->Save(), after) << edit.name << ": read back";
 
         document.Undo();
-        expectRenumberedReported(numbersAfter, "undone");
+        expectUntouchedUnreported(numbersAfter, "undone");
         ExpectNumberedByPlace(document.GetProject(), std::string(edit.name) + ", undone");
         EXPECT_EQ(document.Save(), before) << edit.name << ": undone";
         EXPECT_EQ(document.SaveLive(), before) << edit.name << ": undone";
         ASSERT_NO_THROW(document.CheckObjects()) << edit.name;
 
         document.Redo();
+        expectUntouchedUnreported(numbersBefore, "redone");
         ExpectNumberedByPlace(document.GetProject(), std::string(edit.name) + ", redone");
         EXPECT_EQ(document.Save(), after) << edit.name << ": redone";
         EXPECT_EQ(document.SaveLive(), after) << edit.name << ": redone";
@@ -430,5 +443,75 @@ TEST(DomainChildIndexHistory, NestedStepsUndoToTheStateBeforeThem)
         ExpectState(document, start, std::string(c.name) + ", undone");
         document.Redo();
         ExpectState(document, done, std::string(c.name) + ", redone");
+    }
+}
+
+// A file's numbers of the children of a task: read as they always were. The
+// places a file gives open and save again as they were written; a file
+// written before children were numbered (the first child without a number)
+// opens numbered by the places and saves them; any other number than the
+// place refuses the file as damaged, on the parent.
+TEST(DomainChildIndexHistory, AFilesNumbersOpenAsWrittenOrRefuseTheFile)
+{
+    SampleProject sample;
+    const std::unique_ptr<Document> document = MakeSampleDocument(&sample);
+    Task* parent = nullptr;
+    std::vector<Task*> tasks;
+    document->Edit("Tasks", [&] {
+        parent = AddSampleTask(document->GetProject(), *sample.rock, *sample.road, 0.0, 100.0);
+        for (int i = 0; i < 4; ++i) {
+            tasks.push_back(AddSampleTask(document->GetProject(), *sample.rock, *sample.road, 10.0 * i, 10.0 * i + 5.0));
+            tasks.back()->SetParent(parent);
+        }
+    });
+    const std::string xml = document->Save();
+    // What the file saves as once opened: the places.
+    const std::string placed = Document::Open(xml)->Save();
+    EXPECT_EQ(placed, xml);
+    const std::string refused = "The file is damaged: Task " + serialization::FormatUuid(parent->GetObjectId())
+        + " breaks the rule: !ManageChildIndexes() || (*it)->childIndex() == index.";
+    const auto number = [](int value) { return "<childIndex type=\"int32\">" + std::to_string(value) + "</childIndex>"; };
+    const struct {
+        const char* name;
+        // The field elements of the children by their places; empty drops
+        // the field.
+        std::vector<std::pair<int, std::string>> fields;
+        bool opens;
+    } cases[] = {
+        {"the places", {}, true},
+        {"the places, one as a 64-bit number", {{2, "<childIndex type=\"int64\">2</childIndex>"}}, true},
+        {"the places, one as text", {{1, "<childIndex type=\"string\">1</childIndex>"}}, true},
+        {"none for the first two, as older files", {{0, number(-1)}, {1, number(-1)}}, true},
+        {"no field for the first", {{0, ""}}, true},
+        {"none for all, without fields", {{0, ""}, {1, ""}, {2, ""}, {3, ""}}, true},
+        {"none for a later one", {{2, number(-1)}}, false},
+        {"no field for a later one", {{3, ""}}, false},
+        {"two swapped", {{0, number(1)}, {1, number(0)}}, false},
+        {"one past the end", {{3, number(7)}}, false},
+        {"the same twice", {{1, number(2)}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string edited = xml;
+        for (const auto& [place, field] : c.fields) {
+            edited = EditObject(edited, tasks[static_cast<std::size_t>(place)]->GetObjectId(),
+                [&](const std::string& e) { return ReplaceField(e, "childIndex", field); });
+        }
+        if (!c.opens) {
+            try {
+                Document::Open(edited);
+                ADD_FAILURE() << "the file opened";
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(std::string(error.what()), refused);
+            }
+            continue;
+        }
+        const std::unique_ptr<Document> opened = Document::Open(edited);
+        ExpectNumberedByPlace(opened->GetProject(), c.name);
+        ASSERT_NO_THROW(opened->CheckObjects());
+        const std::string saved = opened->Save();
+        EXPECT_EQ(saved, placed) << "saved with the places";
+        EXPECT_EQ(opened->SaveLive(), placed);
+        EXPECT_EQ(Document::Open(saved)->Save(), saved) << "read back";
     }
 }

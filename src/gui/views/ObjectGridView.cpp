@@ -519,7 +519,7 @@ bool ObjectGridView::RefillChangedRows()
     const std::string expandedKey = m_expandedKey.toStdString();
     for (const boost::uuids::uuid& id : changes->changed) {
         const auto* object = dynamic_cast<const domain::Object*>(manager.GetObject(id));
-        if (!object) {
+        if (!object || !HasChildRowsPlacedAsBuilt(*object, walk)) {
             return false;
         }
         if (object->GetClassId() == m_rowClassId && !m_displayedObjects.Contains(object)) {
@@ -580,6 +580,27 @@ bool ObjectGridView::RefillChangedRows()
         if (domain::Object* object = GetRowObject(row)) {
             FillCells(*object, row, true);
             refilled.push_back(row);
+        }
+    }
+    return true;
+}
+
+bool ObjectGridView::HasChildRowsPlacedAsBuilt(const domain::Object& object, const RowWalk& walk) const
+{
+    for (const domain::Object* child : object.children()) {
+        if (!child || child->GetClassId() != m_rowClassId) {
+            continue;
+        }
+        const int* row = m_displayedObjects.Find(child);
+        if (!row) {
+            if (HasNoRow(*child, walk)) {
+                continue;
+            }
+            return false;
+        }
+        const RowInputs& built = m_rowInputs[static_cast<std::size_t>(*row)];
+        if (built.object != child || built.parent != &object || built.childIndex != child->childIndex()) {
+            return false;
         }
     }
     return true;

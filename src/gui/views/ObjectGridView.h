@@ -160,6 +160,10 @@ private:
     // of the rows whose objects changed. False, with nothing filled, when
     // the rows themselves may have changed.
     bool RefillChangedRows();
+    // Whether the rows of the object's children stand under it at the
+    // children's places as built: a change of the order of a list reports
+    // the parent alone.
+    bool HasChildRowsPlacedAsBuilt(const domain::Object& object, const RowWalk& walk) const;
     // After changes that made or destroyed row objects but moved no other
     // row: takes the rows of the destroyed objects out, puts those of the
     // new ones in their places and fills again the rows whose tasks

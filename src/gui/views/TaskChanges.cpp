@@ -78,10 +78,11 @@ private:
     std::array<Id, 256> m_slots;
 };
 
-// The stored state of the object but for its place among its siblings and,
-// for a location, the list of what stands at it (which follows the tasks'
-// own locations), as one number; zero when it is not stored. The fields
-// come in no order: their hashes add.
+// The stored state of the object but for its number among its siblings
+// (which follows its parent's list: the history stores none, a file's state
+// has it until the object is stored again) and, for a location, the list of
+// what stands at it (which follows the tasks' own locations), as one number;
+// zero when it is not stored. The fields come in no order: their hashes add.
 std::size_t MakeFingerprint(const serialization::StateObject& object, const serialization::Snapshot& stored, FieldIds& ids)
 {
     const auto found = stored.GetObjects().find(object.GetObjectId());
@@ -130,8 +131,8 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         }
     }
     // What each reported object is and its stored state, looked up for
-    // thousands of objects when one early task goes or comes back (all
-    // later ones move up or down): read only, shared out over threads.
+    // thousands of objects when many tasks change at once: read only,
+    // shared out over threads.
     struct Reported {
         const boost::uuids::uuid* id = nullptr;
         bool created = false;
@@ -191,13 +192,12 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
             Clear();
             return false;
         }
-        // Those changed are known already: an early task that goes or comes
-        // back renumbers thousands.
+        // Those changed are known already.
         if (created) {
             m_newKnownIds.push_back(id);
         }
         // A task, a part of one or a link stored as before but for its
-        // place among its siblings.
+        // number among its siblings.
         // One without a fingerprint yet counts as changed.
         if (!entry.last) {
             added.push_back(Fingerprint {id, entry.fingerprint});

@@ -29,9 +29,10 @@ public:
     // not known or touched anything else (a location, a calendar, a
     // material, the settings, the project), which may change what every
     // item shows. An object reported changed whose stored state differs from
-    // that of the last build only in its place among its siblings, or a
-    // location only in the list of what stands at it, counts as unchanged:
-    // all later tasks move when an early one goes or comes back.
+    // that of the last build only in its number among its siblings, or a
+    // location only in the list of what stands at it, counts as unchanged.
+    // A change of the order of a list reports its parent alone: the later
+    // siblings of a task that goes or comes back are not reported.
     bool Find(const serialization::DiffStats* changes, const Document& document);
     bool IsChanged(const domain::Object& object) const { return m_changed.count(&object) != 0; }
     // The tasks and links found changed.

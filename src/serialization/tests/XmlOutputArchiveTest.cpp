@@ -185,6 +185,81 @@ TEST_F(XmlOutputArchiveTest, ObjectOfAClassWithoutElementNameIsLeftOut)
     EXPECT_EQ(Write(), kWrittenHeader + kFooter);
 }
 
+// A null child number stands for the place in the children of the object
+// listing it, written as an int32; a stored number is written as it is, and
+// a null one no list names stays null. Another field of that name inside a
+// container, and a null number under another name, are written as they are.
+TEST_F(XmlOutputArchiveTest, NullChildNumbersAreWrittenAsThePlacesInTheListingObject)
+{
+    SnapshotObject& owner = AddObject(1);
+    m_snapshot.AddField(owner, "children", SnapshotField::FT_CONTAINER, 3, nullptr);
+    AddValue(owner, "children[0]", SnapshotField::FT_UUID, Id(4));
+    AddValue(owner, "children[1]", SnapshotField::FT_UUID, Id(2));
+    AddValue(owner, "children[2]", SnapshotField::FT_UUID, Id(3));
+    SnapshotObject& other = AddObject(9);
+    m_snapshot.AddField(other, "children", SnapshotField::FT_CONTAINER, 1, nullptr);
+    AddValue(other, "children[0]", SnapshotField::FT_UUID, Id(5));
+    // Listed, numbered by the place.
+    m_snapshot.AddField(AddObject(2), "childIndex", SnapshotField::FT_NULL, 0, nullptr);
+    // Listed, with a number of its own (written as stored, not the place 2).
+    AddValue(AddObject(3), "childIndex", SnapshotField::FT_INT32, std::int32_t {-1});
+    m_snapshot.AddField(AddObject(4), "childIndex", SnapshotField::FT_NULL, 0, nullptr);
+    m_snapshot.AddField(AddObject(5), "childIndex", SnapshotField::FT_NULL, 0, nullptr);
+    // In no list.
+    m_snapshot.AddField(AddObject(6), "childIndex", SnapshotField::FT_NULL, 0, nullptr);
+    SnapshotObject& nested = AddObject(7);
+    m_snapshot.AddField(nested, "childIndex", SnapshotField::FT_CONTAINER, 1, nullptr);
+    m_snapshot.AddField(nested, "childIndex[0]", SnapshotField::FT_NULL, 0, nullptr);
+    m_snapshot.AddField(AddObject(8), "place", SnapshotField::FT_NULL, 0, nullptr);
+    const std::string text = Write();
+    const auto fieldOf = [&text](int id, const std::string& field) {
+        const std::string objectId = "objectId=\"00000000-0000-0000-0000-00000000000" + std::to_string(id) + "\"";
+        const std::size_t start = text.find(objectId);
+        if (start == std::string::npos) {
+            return std::string("no object");
+        }
+        const std::size_t at = text.find("<" + field, start);
+        const std::size_t end = text.find("</hl__domain__Task>", start);
+        return at == std::string::npos || at > end ? std::string("no field") : text.substr(at, end - at);
+    };
+    const struct {
+        int id;
+        const char* field;
+        std::string written;
+    } cases[] = {
+        {2, "childIndex", "<childIndex type=\"int32\">1</childIndex>\n  "},
+        {3, "childIndex", "<childIndex type=\"int32\">-1</childIndex>\n  "},
+        {4, "childIndex", "<childIndex type=\"int32\">0</childIndex>\n  "},
+        {5, "childIndex", "<childIndex type=\"int32\">0</childIndex>\n  "},
+        {6, "childIndex", "<childIndex type=\"null\"></childIndex>\n  "},
+        {7, "childIndex",
+            "<childIndex type=\"container\">\n      <childIndex type=\"null\"></childIndex>\n    </childIndex>\n  "},
+        {8, "place", "<place type=\"null\"></place>\n  "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fieldOf(c.id, c.field), c.written) << "object " << c.id;
+    }
+    // Read back, the file writes the same bytes again.
+    std::istringstream in(text);
+    XmlInputArchive reader(in);
+    std::unique_ptr<Snapshot> read = reader.ReadSnapshot(text.size());
+    // A number at its place reads as null again; any other stays a number.
+    const struct {
+        int id;
+        SnapshotField::Type type;
+    } readBack[] = {{2, SnapshotField::FT_NULL}, {3, SnapshotField::FT_INT32}, {4, SnapshotField::FT_NULL},
+        {5, SnapshotField::FT_NULL}, {6, SnapshotField::FT_NULL}};
+    for (const auto& r : readBack) {
+        const SnapshotField* number = read->GetObject(Id(r.id)).GetField("childIndex");
+        ASSERT_NE(number, nullptr) << "object " << r.id;
+        EXPECT_EQ(number->GetType(), r.type) << "object " << r.id;
+    }
+    std::ostringstream again;
+    XmlOutputArchive archive(again, "Quorvane Project", "1.2.3", &ClassName);
+    WriteArchive(archive, std::unique_ptr<const Snapshot>(std::move(read)));
+    EXPECT_EQ(again.str(), text);
+}
+
 TEST(XmlOutputArchiveText, MakeElementName)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -446,6 +447,85 @@ TEST_F(IncrementalViewBuildTest, DeletionsInsideASummaryLeaveTheViewsAsAFreshBui
     answer("summary back");
     document.Redo();
     answer("summary deleted again");
+}
+
+// Moves inside a summary change its list alone (its children are not
+// reported), deletions of its first task and their undo renumber the later
+// ones: the rows stand in the order of a fresh build each time, also under
+// a folded summary and after a step that moves and deletes at once.
+TEST_F(IncrementalViewBuildTest, MovesAndDeletionsInsideASummaryLeaveTheRowsInTheOrderOfAFreshBuild)
+{
+    m_timeLocation.Update();
+    m_gantt.Update();
+    QCoreApplication::processEvents();
+    Task* summary = nullptr;
+    std::vector<Task*> children;
+    m_document.Edit(QStringLiteral("Summary"), [&] {
+        summary = AddTask(0, 0);
+        summary->SetName("Summary");
+        for (int index = 0; index < 5; ++index) {
+            children.push_back(AddTask(1, index));
+            children.back()->SetParent(summary);
+        }
+    });
+    hl::gui::Document& document = m_document.GetDocument();
+    const auto move = [&](Task* task, Task* before) {
+        return [this, summary, task, before] {
+            m_document.Edit(QStringLiteral("Move"), [&] { summary->MoveChild(*task, before); });
+        };
+    };
+    const auto undo = [&] { document.Undo(); };
+    const auto redo = [&] { document.Redo(); };
+    const struct {
+        const char* name;
+        std::function<void()> step;
+    } steps[] = {
+        {"last to the front", move(children[4], children[0])},
+        {"undone", undo},
+        {"redone", redo},
+        {"undone again", undo},
+        {"first to the end", move(children[0], nullptr)},
+        {"undone", undo},
+        {"second before the fifth", move(children[1], children[4])},
+        {"undone", undo},
+        {"first deleted", [&] { m_document.Edit(QStringLiteral("Delete"), [&] { children[0]->Destroy(); }); }},
+        {"deletion undone", undo},
+        {"deletion redone", redo},
+        {"deletion undone again", undo},
+        {"moved and deleted in one step", [&] {
+             m_document.Edit(QStringLiteral("Move and delete"), [&] {
+                 summary->MoveChild(*children[3], children[1]);
+                 children[2]->Destroy();
+             });
+         }},
+        {"that undone", undo},
+        {"folded", [&] {
+             m_document.Edit(QStringLiteral("Fold"),
+                 [&] { summary->SetProperty(m_gantt.GetExpandedKey().toStdString(), false); });
+         }},
+        {"moved under the fold", move(children[4], children[1])},
+        {"undone under the fold", undo},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        m_timeLocation.Update();
+        m_gantt.Update();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(s.name);
+        // The rows of the summary's children in their order among them.
+        std::vector<hl::domain::Object*> shown;
+        for (hl::domain::Object* row : m_gantt.GetRowObjects()) {
+            if (row && row->parent() == summary) {
+                shown.push_back(row);
+            }
+        }
+        EXPECT_EQ(shown, std::vector<hl::domain::Object*>(summary->children().begin(), summary->children().end()));
+        ExpectAsFullBuild(m_timeLocation, "time-location");
+        ExpectAsFullBuild(m_gantt, "Gantt");
+        if (HasFailure()) {
+            break;
+        }
+    }
 }
 
 // A deleted task's line, label and arrow go, and come back, with the scene
