@@ -261,5 +261,48 @@ TEST_F(SplitStrokeTest, KeptTextLayoutDrawsAsTextAt)
     }
 }
 
+// Layouts of the same text share what they laid out: each still draws as
+// DrawTextAt in its own font, whichever layout laid the text out first and
+// in whatever font.
+TEST_F(SplitStrokeTest, LayoutsOfOneTextDrawAsTextAtInTheirFonts)
+{
+    const struct {
+        const char* text;
+        double pointSize;
+        bool bold;
+        QPointF point;
+    } cases[] = {
+        {"10 m3, 150 m", 9.0, false, {120.3, 80.6}},
+        {"10 m3, 150 m", 9.0, false, {240.75, 150.2}},
+        {"10 m3, 150 m", 12.0, false, {120.3, 80.6}},
+        {"10 m3, 150 m", 9.0, true, {60.5, 200.5}},
+        {"10 m3, 160 m", 9.0, false, {120.3, 80.6}},
+        {"10 m3, 150 m", 12.0, false, {300.1, 40.9}},
+    };
+    std::vector<TextAtLayout> layouts(2);
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const auto& entry = cases[index];
+        const QString text = QString::fromLatin1(entry.text);
+        QFont font;
+        font.setPointSizeF(entry.pointSize);
+        font.setBold(entry.bold);
+        const auto draw = [&](bool kept) {
+            return Paint([&](QPainter& painter) {
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                painter.setOpacity(0.9);
+                if (kept) {
+                    layouts[index % layouts.size()].Draw(painter, entry.point, text, QColor(Qt::blue), Qt::white);
+                } else {
+                    DrawTextAt(painter, entry.point, text, QColor(Qt::blue), Qt::white);
+                }
+            });
+        };
+        const QImage expected = draw(false);
+        EXPECT_NE(expected, Paint([](QPainter&) {})) << "something is drawn";
+        EXPECT_EQ(draw(true), expected) << entry.text << " in " << entry.pointSize << (entry.bold ? " bold" : "");
+    }
+}
+
 } // namespace
 } // namespace hl::gui
