@@ -2,6 +2,8 @@
 
 #include "gui/framework/PaintHelpers.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPointF>
@@ -9,7 +11,89 @@
 #include <QTextOption>
 #include <QTransform>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace hl::gui {
+
+namespace {
+
+// Lines laid out for one font and resolution, for all the layouts of the
+// same text: the labels of a diagram read alike by the hundred, and laying
+// a line out is most of what a first paint of one costs.
+struct SharedLine {
+    QFont font;
+    QSize dpi;
+    QSizeF textSize;
+    QStaticText staticText;
+    // GetTextBoundingRect of the text in the font, once asked.
+    std::optional<QSizeF> box;
+};
+
+// Beyond this many lines the texts seldom repeat: all are let go and the
+// lines laid out again as asked.
+constexpr int SHARED_LINE_LIMIT = 2048;
+
+struct SharedLines {
+    QHash<QString, std::vector<SharedLine>> lines;
+    int count = 0;
+};
+
+std::unique_ptr<SharedLines>& SharedLinesHolder()
+{
+    static std::unique_ptr<SharedLines> holder;
+    return holder;
+}
+
+void DropSharedLines()
+{
+    SharedLinesHolder().reset();
+}
+
+SharedLines& GetSharedLines()
+{
+    std::unique_ptr<SharedLines>& holder = SharedLinesHolder();
+    if (!holder) {
+        holder = std::make_unique<SharedLines>();
+        // Freed with the application, before the font engines the lines use.
+        qAddPostRoutine(&DropSharedLines);
+    }
+    return *holder;
+}
+
+SharedLine& GetSharedLine(QPainter& painter, const QString& text, const QFont& font, const QSize& dpi)
+{
+    SharedLines& shared = GetSharedLines();
+    std::vector<SharedLine>& lines = shared.lines[text];
+    for (SharedLine& line : lines) {
+        if (line.font == font && line.dpi == dpi) {
+            return line;
+        }
+    }
+    if (shared.count >= SHARED_LINE_LIMIT) {
+        shared.lines.clear();
+        shared.count = 0;
+        return GetSharedLine(painter, text, font, dpi);
+    }
+    SharedLine line;
+    line.font = font;
+    line.dpi = dpi;
+    // The size the painter lays the line out in when it centres it, and the
+    // line kept laid out.
+    line.textSize = painter.boundingRect(QRectF(0, 0, 32767, 32767), Qt::AlignCenter, text).size();
+    line.staticText = QStaticText(text);
+    line.staticText.setTextFormat(Qt::PlainText);
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    line.staticText.setTextOption(option);
+    line.staticText.prepare(QTransform(), font);
+    lines.push_back(std::move(line));
+    ++shared.count;
+    return lines.back();
+}
+
+} // namespace
 
 void TextAtLayout::Prepare(QPainter& painter, const QString& text, const QSizeF* box)
 {
@@ -18,20 +102,21 @@ void TextAtLayout::Prepare(QPainter& painter, const QString& text, const QSizeF*
     if (m_prepared && m_text == text && m_font == font && m_dpi == dpi) {
         return;
     }
+    SharedLine& line = GetSharedLine(painter, text, font, dpi);
     m_prepared = true;
     m_text = text;
     m_font = font;
     m_dpi = dpi;
-    m_box = box ? *box : QSizeF(GetTextBoundingRect(text, font, Qt::AlignCenter).size());
-    // The size the painter lays the line out in when it centres it, and the
-    // line kept laid out.
-    m_textSize = painter.boundingRect(QRectF(0, 0, 32767, 32767), Qt::AlignCenter, text).size();
-    m_staticText = QStaticText(text);
-    m_staticText.setTextFormat(Qt::PlainText);
-    QTextOption option;
-    option.setWrapMode(QTextOption::ManualWrap);
-    m_staticText.setTextOption(option);
-    m_staticText.prepare(QTransform(), font);
+    if (box) {
+        m_box = *box;
+    } else {
+        if (!line.box) {
+            line.box = QSizeF(GetTextBoundingRect(text, font, Qt::AlignCenter).size());
+        }
+        m_box = *line.box;
+    }
+    m_textSize = line.textSize;
+    m_staticText = line.staticText;
 }
 
 void TextAtLayout::Draw(

@@ -14,7 +14,8 @@ namespace hl::gui {
 
 // A text as DrawTextAt paints it. A single line is measured and laid out
 // once for the painter's font and resolution instead of on every frame, and
-// made again when the text, the font or the resolution change.
+// made again when the text, the font or the resolution change; layouts of
+// the same text in the same font and resolution share what they laid out.
 class TextAtLayout {
 public:
     // box, where the caller measured it already, is GetTextBoundingRect of

@@ -7,7 +7,10 @@
 #include <QPainterPathStroker>
 #include <QPaintDevice>
 #include <QPen>
+#include <QImage>
 #include <QRect>
+#include <QRegion>
+#include <QRgba64>
 #include <QTransform>
 
 #include <algorithm>
@@ -202,9 +205,15 @@ void PaintSplitStroke(
 {
     const QColor color = pen.color();
     const auto hidden = [cover](const QRectF& bounds) { return cover && cover->CoversAround(bounds); };
+    std::optional<DirectPixels> pixels;
+    bool pixelsSought = false;
     for (const QRectF& box : pieces.boxes) {
         if (box.intersects(visible) && !hidden(box)) {
-            FillCoveredRect(painter, box, color);
+            if (!pixelsSought) {
+                pixels = FindDirectPixels(painter);
+                pixelsSought = true;
+            }
+            FillCoveredRect(painter, box, color, pixels ? &*pixels : nullptr);
         }
     }
     if (!pieces.lines.empty()) {
@@ -279,7 +288,93 @@ QRect GetCoveredRectInterior(const QRectF& rectangle, const QPaintDevice& device
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-void FillCoveredRect(QPainter& painter, const QRectF& rectangle, const QColor& color)
+namespace {
+
+// Each channel of the premultiplied pixel times alpha / 255, rounded as the
+// raster engine's blending rounds it.
+quint32 MultiplyChannels(quint32 pixel, quint32 alpha)
+{
+    quint64 t = ((quint64(pixel) | (quint64(pixel) << 24)) & 0x00ff00ff00ff00ffULL) * alpha;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return quint32(t) | quint32(t >> 24);
+}
+
+// What QPainter::fillRect does with a solid colour on such pixels: the
+// colour premultiplied at 16 bits and brought to 8, written where opaque,
+// else laid over each pixel.
+void FillDirect(const DirectPixels& pixels, const QRect& rect, const QColor& color)
+{
+    const QRect area = rect.translated(pixels.offset) & pixels.clip;
+    if (area.isEmpty()) {
+        return;
+    }
+    const QRgba64 premultiplied = qPremultiply(color.rgba64());
+    if (premultiplied.isTransparent()) {
+        return;
+    }
+    const quint32 value = premultiplied.toArgb32();
+    const quint32 rest = 255 - qAlpha(value);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(pixels.bits + qsizetype(y) * pixels.bytesPerLine) + area.left();
+        if (rest == 0) {
+            std::fill_n(line, area.width(), value);
+            continue;
+        }
+        for (int x = 0; x < area.width(); ++x) {
+            line[x] = value + MultiplyChannels(line[x], rest);
+        }
+    }
+}
+
+} // namespace
+
+std::optional<DirectPixels> FindDirectPixels(const QPainter& painter)
+{
+    // A widget's painter paints on the image behind it, its place in that
+    // image part of the device transform.
+    const QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image
+        || painter.opacity() < 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || !IsWholePixelOffset(painter.deviceTransform())) {
+        return std::nullopt;
+    }
+    auto* image = static_cast<QImage*>(device);
+    if ((image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
+        || image->devicePixelRatioF() != 1.0) {
+        return std::nullopt;
+    }
+    DirectPixels pixels;
+    // The bits the painter writes: asking for them writable would part an
+    // image shared with a copy from the one painted.
+    pixels.bits = const_cast<uchar*>(image->constBits());
+    pixels.bytesPerLine = image->bytesPerLine();
+    const QTransform transform = painter.deviceTransform();
+    pixels.offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    pixels.clip = image->rect();
+    // The part of the image the widget paints now, in its pixels.
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() != 1) {
+            return std::nullopt;
+        }
+        pixels.clip &= system.boundingRect();
+    }
+    if (painter.hasClipping()) {
+        // Only a clip of one rectangle on whole pixels, which every way of
+        // rounding it keeps as it is.
+        const QRegion region = painter.clipRegion();
+        const QRectF bounds = painter.clipBoundingRect();
+        if (region.rectCount() != 1 || QRectF(region.boundingRect()) != bounds) {
+            return std::nullopt;
+        }
+        pixels.clip &= region.boundingRect().translated(pixels.offset);
+    }
+    return pixels;
+}
+
+void FillCoveredRect(QPainter& painter, const QRectF& rectangle, const QColor& color, const DirectPixels* pixels)
 {
     const QRectF area =
         CutToDevice(rectangle, painter.device(), painter.deviceTransform().type() == QTransform::TxNone);
@@ -300,9 +395,13 @@ void FillCoveredRect(QPainter& painter, const QRectF& rectangle, const QColor& c
             }
             QColor share(color);
             share.setAlphaF(alpha);
-            painter.fillRect(QRect(columns[column].first, rows[row].first, columns[column].last - columns[column].first,
-                                 rows[row].last - rows[row].first),
-                share);
+            const QRect cell(columns[column].first, rows[row].first, columns[column].last - columns[column].first,
+                rows[row].last - rows[row].first);
+            if (pixels) {
+                FillDirect(*pixels, cell, share);
+            } else {
+                painter.fillRect(cell, share);
+            }
         }
     }
     painter.setRenderHint(QPainter::Antialiasing, antialiased);

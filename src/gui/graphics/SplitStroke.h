@@ -58,10 +58,29 @@ bool CanSplitStrokePen(const QPen& pen);
 void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& pen,
     const QRectF& visible = QRectF(QPointF(-1e9, -1e9), QPointF(1e9, 1e9)), const PixelCoverAbove* cover = nullptr);
 
+// The pixels of the image a painter paints on, where it fills a rectangle
+// of whole pixels in a solid colour as plainly as writing them: a raster
+// engine on a 32-bit premultiplied or opaque image, moved by whole pixels,
+// at full opacity with plain blending, clipped to one rectangle at most.
+struct DirectPixels {
+    uchar* bits = nullptr;
+    qsizetype bytesPerLine = 0;
+    // Of the painter's coordinates on the image.
+    QPoint offset;
+    // What the painter may paint, in the image's pixels.
+    QRect clip;
+};
+// Found once for many fills, while the painter's transform, clip, opacity
+// and blending stay; none where the painter does not paint so.
+std::optional<DirectPixels> FindDirectPixels(const QPainter& painter);
+
 // Fills an axis-parallel rectangle as antialiasing would, with pixel-aligned
 // fills: each pixel in the colour at the share of it the rectangle covers.
-// The painter's antialiasing is off while it fills.
-void FillCoveredRect(QPainter& painter, const QRectF& rectangle, const QColor& color);
+// The painter's antialiasing is off while it fills. Through pixels, where
+// given for the painter as it is, the pixels are written as the painter's
+// fills write them, without its costs for every row of a tall, narrow run.
+void FillCoveredRect(
+    QPainter& painter, const QRectF& rectangle, const QColor& color, const DirectPixels* pixels = nullptr);
 // The pixels FillCoveredRect paints wholly, in the colour itself, where
 // they lie on the device (moved by whole pixels at most) or two pixels
 // around it; empty where it paints none so.

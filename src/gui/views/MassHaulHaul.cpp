@@ -1218,9 +1218,15 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF visible = GetPaintableBounds(painter);
+    std::optional<DirectPixels> pixels;
+    bool pixelsSought = false;
     for (const QRectF& box : kept.boxes) {
         if (box.intersects(visible) && !cover.CoversAround(box)) {
-            FillCoveredRect(painter, box, kept.color);
+            if (!pixelsSought) {
+                pixels = FindDirectPixels(painter);
+                pixelsSought = true;
+            }
+            FillCoveredRect(painter, box, kept.color, pixels ? &*pixels : nullptr);
         }
     }
     if (!kept.lines.empty()) {

@@ -48,4 +48,17 @@ bool MayDrawFittedText(const QRectF& box, const QRect& bounds, int narrowest, co
     return font.pointSizeF() * std::max(upright, turned) >= 1.0;
 }
 
+bool MayFitNarrowestWrap(const QRectF& box, int narrowest, const QFont& font)
+{
+    if (narrowest <= 0) {
+        return true;
+    }
+    // MayDrawFittedText's scales without the terms of the bounds' height,
+    // each a minimum of fewer values, so never smaller.
+    const QRectF area = box.adjusted(2, 2, -2, -2);
+    const double upright = std::min(1.0, area.width() / narrowest);
+    const double turned = std::min(1.0, area.height() / narrowest);
+    return font.pointSizeF() * std::max(upright, turned) >= 1.0;
+}
+
 } // namespace hl::gui

@@ -23,5 +23,8 @@ int MeasureNarrowestWrap(const QString& text, const QFont& font, TextBoundsMemo*
 // than the scale of a line of the bounds' height and of the narrowest wrap,
 // and below a point it paints nothing. Tells without laying the text out.
 bool MayDrawFittedText(const QRectF& box, const QRect& bounds, int narrowest, const QFont& font);
+// The same asked of the narrowest wrap alone, before the text's bounds are
+// measured: where this says no, MayDrawFittedText says no for any bounds.
+bool MayFitNarrowestWrap(const QRectF& box, int narrowest, const QFont& font);
 
 } // namespace hl::gui

@@ -385,11 +385,12 @@ struct MassHaulTask::LabelPaint {
     QColor fontColor;
     QFont font;
     // The label's bounds in the font as painted, for the resolution of the
-    // device they were measured for.
+    // device they were measured for, once a box may hold the label.
     std::optional<QRect> bounds;
     // The narrowest the label's bounds can be when wrapped, in the same
     // font: no box scales it up to a readable size below this.
     int narrowest = 0;
+    bool measured = false;
     QSize boundsDpi;
     // The other bounds of the label's fits, kept while the scale stays.
     TextBoundsMemo fits;
@@ -635,15 +636,23 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
                     painter->setPen(labelPaint->fontColor);
                 }
                 const QSize dpi = GetLogicalDpi(*painter);
-                if (!labelPaint->bounds || labelPaint->boundsDpi != dpi) {
-                    labelPaint->bounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
+                if (!labelPaint->measured || labelPaint->boundsDpi != dpi) {
+                    labelPaint->bounds.reset();
                     labelPaint->narrowest
                         = MeasureNarrowestWrap(GetLabel(), painter->font(), m_view->GetFrameWordBounds(dpi));
+                    labelPaint->measured = true;
                     labelPaint->boundsDpi = dpi;
                     labelPaint->fits = TextBoundsMemo();
                 }
                 // Most boxes are far too small for the label at any wrap:
-                // its wrapped layout is not measured for them.
+                // its wrapped layout is not measured for them, nor, where
+                // its narrowest wrap tells so, its whole line.
+                if (!MayFitNarrowestWrap(box, labelPaint->narrowest, painter->font())) {
+                    continue;
+                }
+                if (!labelPaint->bounds) {
+                    labelPaint->bounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
+                }
                 if (MayDrawFittedText(box, *labelPaint->bounds, labelPaint->narrowest, painter->font())) {
                     DrawFittedText(
                         *painter, box, GetLabel(), Qt::transparent, Qt::white, &*labelPaint->bounds, &labelPaint->fits);

@@ -10,10 +10,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRegion>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace hl::gui {
@@ -258,6 +261,190 @@ TEST_F(SplitStrokeTest, KeptTextLayoutDrawsAsTextAt)
             EXPECT_NE(expected, Paint([](QPainter&) {})) << "something is drawn";
             EXPECT_EQ(draw(true), expected) << text.toStdString() << " at " << point.x() << ", " << point.y();
         }
+    }
+}
+
+// Pixels written straight are those the painter's fills write, to the bit,
+// over any picture, in either kind of image, moved and clipped.
+TEST_F(SplitStrokeTest, DirectPixelsFillAsThePainterFills)
+{
+    const struct {
+        QImage::Format format;
+        QPoint translation;
+        QRect clip;
+        QColor color;
+    } cases[] = {
+        {QImage::Format_ARGB32_Premultiplied, {0, 0}, {}, QColor(200, 30, 90)},
+        {QImage::Format_ARGB32_Premultiplied, {7, -3}, {}, QColor(120, 90, 60)},
+        {QImage::Format_ARGB32_Premultiplied, {0, 0}, {15, 25, 200, 180}, QColor(10, 250, 128)},
+        {QImage::Format_ARGB32_Premultiplied, {-4, 9}, {0, 0, 90, 300}, QColor(255, 255, 255)},
+        {QImage::Format_ARGB32_Premultiplied, {0, 0}, {}, QColor(60, 40, 150, 180)},
+        {QImage::Format_RGB32, {0, 0}, {}, QColor(200, 30, 90)},
+        {QImage::Format_RGB32, {3, 5}, {40, 10, 100, 100}, QColor(0, 0, 0)},
+    };
+    const QRectF rectangles[] = {QRectF(10.3, 20.7, 2.6, 230.1), QRectF(40.0, 10.0, 300.0, 3.0),
+        QRectF(60.45, 100.55, 2.6, 4.3), QRectF(100.9, 150.2, 250.6, 1.3), QRectF(-50.5, 280.5, 600.0, 40.0),
+        QRectF(70.02, 40.98, 1.96, 60.01), QRectF(390.5, 120.0, 30.0, 2.5)};
+    for (const auto& entry : cases) {
+        // Every channel of the picture below takes many values.
+        QImage below(400, 300, entry.format);
+        for (int y = 0; y < below.height(); ++y) {
+            for (int x = 0; x < below.width(); ++x) {
+                const int alpha = entry.format == QImage::Format_RGB32 ? 255 : (x * 7 + y * 13) % 256;
+                const auto channel = [alpha](int value) { return value % 256 * alpha / 255; };
+                below.setPixel(x, y, qRgba(channel(x * 3 + y), channel(x + y * 5), channel(x * y), alpha));
+            }
+        }
+        for (const QRectF& rectangle : rectangles) {
+            const auto fill = [&](bool direct) {
+                QImage image = below.copy();
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.translate(entry.translation);
+                if (!entry.clip.isNull()) {
+                    painter.setClipRect(entry.clip);
+                }
+                const std::optional<DirectPixels> pixels = direct ? FindDirectPixels(painter) : std::nullopt;
+                EXPECT_EQ(direct, pixels.has_value());
+                FillCoveredRect(painter, rectangle, entry.color, pixels ? &*pixels : nullptr);
+                painter.end();
+                return image;
+            };
+            EXPECT_EQ(fill(true), fill(false)) << "format " << entry.format << ", " << rectangle.x() << ", "
+                                               << rectangle.y() << " " << rectangle.width() << " x "
+                                               << rectangle.height();
+        }
+    }
+}
+
+// A widget's painter paints on the image behind it, at the widget's place
+// and within the region painted: the pixels written straight land where
+// the painter's fills put them, and nowhere else.
+TEST_F(SplitStrokeTest, DirectPixelsFillAWidgetAsItsPainterFills)
+{
+    class Filler : public QWidget {
+    public:
+        bool direct = false;
+        bool found = false;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            const std::optional<DirectPixels> pixels = direct ? FindDirectPixels(painter) : std::nullopt;
+            found = pixels.has_value();
+            const QRectF rectangles[] = {QRectF(10.3, 20.7, 2.6, 230.1), QRectF(40.0, 10.0, 300.0, 3.0),
+                QRectF(100.9, 150.2, 250.6, 1.3), QRectF(-50.5, 180.5, 600.0, 40.0)};
+            QColor color(120, 90, 60);
+            for (const QRectF& rectangle : rectangles) {
+                FillCoveredRect(painter, rectangle, color, pixels ? &*pixels : nullptr);
+                color = color.lighter(130);
+            }
+        }
+    };
+    const struct {
+        QPoint offset;
+        QRegion region;
+        bool direct;
+    } cases[] = {
+        {{0, 0}, QRegion(), true},
+        {{17, 9}, QRegion(), true},
+        {{5, 3}, QRegion(30, 15, 150, 200), true},
+        {{0, 0}, QRegion(0, 0, 60, 60) + QRegion(100, 100, 80, 80), false},
+    };
+    Filler widget;
+    widget.resize(300, 250);
+    for (const auto& entry : cases) {
+        const auto render = [&](bool direct) {
+            QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(30, 200, 90));
+            widget.direct = direct;
+            widget.render(&image, entry.offset, entry.region, QWidget::RenderFlags());
+            return image;
+        };
+        const QImage expected = render(false);
+        QImage blank(expected.size(), expected.format());
+        blank.fill(QColor(30, 200, 90));
+        EXPECT_NE(expected, blank) << "something is drawn";
+        const QImage drawn = render(true);
+        EXPECT_EQ(widget.found, entry.direct) << entry.offset.x() << ", " << entry.offset.y();
+        EXPECT_EQ(drawn, expected) << entry.offset.x() << ", " << entry.offset.y();
+    }
+}
+
+// Where the painter blends, maps or clips otherwise, or the image holds its
+// pixels otherwise, the pixels are left to it.
+TEST_F(SplitStrokeTest, DirectPixelsAreRefusedWhereThePainterPaintsOtherwise)
+{
+    const struct {
+        const char* what;
+        QImage::Format format;
+        std::function<void(QPainter&)> setUp;
+    } cases[] = {
+        {"half opacity", QImage::Format_ARGB32_Premultiplied, [](QPainter& p) { p.setOpacity(0.5); }},
+        {"another blend", QImage::Format_ARGB32_Premultiplied,
+            [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }},
+        {"part of a pixel", QImage::Format_ARGB32_Premultiplied, [](QPainter& p) { p.translate(0.5, 0.0); }},
+        {"a scale", QImage::Format_ARGB32_Premultiplied, [](QPainter& p) { p.scale(2.0, 2.0); }},
+        {"a clip of two rectangles", QImage::Format_ARGB32_Premultiplied,
+            [](QPainter& p) { p.setClipRegion(QRegion(0, 0, 10, 10) + QRegion(20, 20, 10, 10)); }},
+        {"a clip off the pixels", QImage::Format_ARGB32_Premultiplied,
+            [](QPainter& p) { p.setClipRect(QRectF(0.5, 0.0, 100.0, 100.0)); }},
+        {"plain alpha", QImage::Format_ARGB32, [](QPainter&) {}},
+        {"16 bits", QImage::Format_RGB16, [](QPainter&) {}},
+    };
+    for (const auto& entry : cases) {
+        QImage image(100, 100, entry.format);
+        QPainter painter(&image);
+        entry.setUp(painter);
+        EXPECT_FALSE(FindDirectPixels(painter)) << entry.what;
+    }
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    EXPECT_TRUE(FindDirectPixels(painter)) << "a plain painter";
+}
+
+// Layouts of the same text share what they laid out: each still draws as
+// DrawTextAt in its own font, whichever layout laid the text out first and
+// in whatever font.
+TEST_F(SplitStrokeTest, LayoutsOfOneTextDrawAsTextAtInTheirFonts)
+{
+    const struct {
+        const char* text;
+        double pointSize;
+        bool bold;
+        QPointF point;
+    } cases[] = {
+        {"10 m3, 150 m", 9.0, false, {120.3, 80.6}},
+        {"10 m3, 150 m", 9.0, false, {240.75, 150.2}},
+        {"10 m3, 150 m", 12.0, false, {120.3, 80.6}},
+        {"10 m3, 150 m", 9.0, true, {60.5, 200.5}},
+        {"10 m3, 160 m", 9.0, false, {120.3, 80.6}},
+        {"10 m3, 150 m", 12.0, false, {300.1, 40.9}},
+    };
+    std::vector<TextAtLayout> layouts(2);
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const auto& entry = cases[index];
+        const QString text = QString::fromLatin1(entry.text);
+        QFont font;
+        font.setPointSizeF(entry.pointSize);
+        font.setBold(entry.bold);
+        const auto draw = [&](bool kept) {
+            return Paint([&](QPainter& painter) {
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                painter.setOpacity(0.9);
+                if (kept) {
+                    layouts[index % layouts.size()].Draw(painter, entry.point, text, QColor(Qt::blue), Qt::white);
+                } else {
+                    DrawTextAt(painter, entry.point, text, QColor(Qt::blue), Qt::white);
+                }
+            });
+        };
+        const QImage expected = draw(false);
+        EXPECT_NE(expected, Paint([](QPainter&) {})) << "something is drawn";
+        EXPECT_EQ(draw(true), expected) << entry.text << " in " << entry.pointSize << (entry.bold ? " bold" : "");
     }
 }
 

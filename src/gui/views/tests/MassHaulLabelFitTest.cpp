@@ -70,6 +70,9 @@ TEST(MassHaulLabelFitTest, TurnsDownOnlyBoxesTheFittedTextLeavesBlank)
             for (double height = 4.0; height <= 90.0; height += 1.5) {
                 const QRectF box(2.3, 1.6, width, height);
                 if (hl::gui::MayDrawFittedText(box, bounds, narrowest, painted)) {
+                    EXPECT_TRUE(hl::gui::MayFitNarrowestWrap(box, narrowest, painted))
+                        << "the check before the bounds turns down only what the full check does: " << labelCase.text
+                        << " at " << labelCase.pointSize << " pt in " << width << " x " << height;
                     continue;
                 }
                 ++turnedDown;
@@ -78,6 +81,10 @@ TEST(MassHaulLabelFitTest, TurnsDownOnlyBoxesTheFittedTextLeavesBlank)
             }
         }
         EXPECT_FALSE(hl::gui::MayDrawFittedText(QRectF(0.0, 0.0, 5.0, 5.0), bounds, narrowest, painted))
+            << labelCase.text << " at " << labelCase.pointSize << " pt";
+        // A box far too small for the narrowest wrap either way needs no
+        // bounds to be turned down.
+        EXPECT_FALSE(hl::gui::MayFitNarrowestWrap(QRectF(0.0, 0.0, 5.0, 5.0), narrowest, painted))
             << labelCase.text << " at " << labelCase.pointSize << " pt";
         EXPECT_GT(turnedDown, 0) << labelCase.text;
     }
