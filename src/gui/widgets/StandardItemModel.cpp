@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -101,6 +103,18 @@ bool ReadsBackAs(const QString& text, const QVariant& cell, const QVariant& resu
 
 } // namespace
 
+// What a plain cell holds, as its item would: one value under the display
+// role, the flags and the number of a shared set.
+struct StandardItemModel::PlainCell {
+    static constexpr std::int16_t None = -2;
+
+    QVariant value;
+    std::int16_t flags = None;
+    std::uint8_t sharedSet = 0;
+
+    bool IsSet() const { return flags != None; }
+};
+
 StandardItemModel::StandardItemModel(QObject* parent)
     : QAbstractTableModel(parent)
     , m_rootItem(new StandardItem)
@@ -131,12 +145,143 @@ StandardItemModel::~StandardItemModel()
     delete m_rootItem;
 }
 
-StandardItem* StandardItemModel::GetItem(int row, int column) const
+StandardItem* StandardItemModel::FindItem(int row, int column) const
 {
     if (row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
         return nullptr;
     }
     return m_cells[static_cast<std::size_t>(row) * m_columns + column];
+}
+
+StandardItem* StandardItemModel::GetItem(int row, int column) const
+{
+    StandardItem* item = FindItem(row, column);
+    if (item || row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
+        return item;
+    }
+    PlainCell* plain = FindPlainCell(row, column);
+    return plain ? const_cast<StandardItemModel*>(this)->MakePlainCellItem(row, column, *plain) : nullptr;
+}
+
+StandardItemModel::PlainCell* StandardItemModel::FindPlainCell(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= m_rows || static_cast<std::size_t>(column) >= m_plainCells.size()) {
+        return nullptr;
+    }
+    auto& cells = const_cast<std::vector<PlainCell>&>(m_plainCells[static_cast<std::size_t>(column)]);
+    const auto slot = static_cast<std::size_t>(m_rowSlots[static_cast<std::size_t>(row)]);
+    return slot < cells.size() && cells[slot].IsSet() ? &cells[slot] : nullptr;
+}
+
+StandardItem* StandardItemModel::MakePlainCellItem(int row, int column, PlainCell& cell)
+{
+    const PlainCell taken = std::exchange(cell, PlainCell());
+    auto* item = new StandardItem;
+    // The cell shows what it showed: nobody is told.
+    const bool quiet = std::exchange(m_quiet, true);
+    item->SetData(taken.value, Qt::EditRole);
+    item->SetData(static_cast<int>(taken.flags), StandardItem::FlagsRole);
+    m_cells[static_cast<std::size_t>(row) * m_columns + column] = item;
+    PlaceItem(*item, row, column);
+    item->ShareValues(taken.sharedSet);
+    m_quiet = quiet;
+    return item;
+}
+
+void StandardItemModel::MakeColumnItems(int column) const
+{
+    if (column < 0 || static_cast<std::size_t>(column) >= m_plainCells.size()) {
+        return;
+    }
+    for (int row = 0; row < m_rows; ++row) {
+        GetItem(row, column);
+    }
+    const_cast<std::vector<PlainCell>&>(m_plainCells[static_cast<std::size_t>(column)]).clear();
+}
+
+void StandardItemModel::ClearPlainCells(int slot)
+{
+    for (std::vector<PlainCell>& cells : m_plainCells) {
+        if (static_cast<std::size_t>(slot) < cells.size()) {
+            cells[static_cast<std::size_t>(slot)] = PlainCell();
+        }
+    }
+}
+
+void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value, int flags, int sharedSet)
+{
+    if (row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
+        return;
+    }
+    if (flags < 0 || flags > std::numeric_limits<std::int16_t>::max() || sharedSet < 0 || sharedSet > 255) {
+        HL_THROW(std::out_of_range("plain cell flags or shared set out of range"));
+    }
+    if (StandardItem* item = FindItem(row, column)) {
+        item->SetData(value, Qt::EditRole);
+        item->SetData(flags, StandardItem::FlagsRole);
+        item->ShareValues(sharedSet);
+        return;
+    }
+    if (static_cast<std::size_t>(column) >= m_plainCells.size()) {
+        m_plainCells.resize(static_cast<std::size_t>(column) + 1);
+    }
+    std::vector<PlainCell>& cells = m_plainCells[static_cast<std::size_t>(column)];
+    const auto slot = static_cast<std::size_t>(m_rowSlots[static_cast<std::size_t>(row)]);
+    if (slot >= cells.size()) {
+        // Room for all rows at once: a grid fills one row after the other.
+        cells.reserve(std::max(m_slotRows.size(), slot + 1));
+        cells.resize(slot + 1);
+    }
+    PlainCell& cell = cells[slot];
+    const bool same = cell.IsSet() && cell.flags == flags && cell.sharedSet == sharedSet
+        && cell.value.userType() == value.userType() && cell.value == value;
+    cell.value = value;
+    cell.flags = static_cast<std::int16_t>(flags);
+    cell.sharedSet = static_cast<std::uint8_t>(sharedSet);
+    if (!same && !m_quiet) {
+        const QModelIndex at = index(row, column);
+        Q_EMIT dataChanged(at, at, {});
+    }
+}
+
+const QVariant* StandardItemModel::FindCellData(int row, int column, int role) const
+{
+    if (const StandardItem* item = FindItem(row, column)) {
+        return item->FindData(role);
+    }
+    if (role == StandardItem::FlagsRole || row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
+        return nullptr;
+    }
+    const PlainCell* cell = FindPlainCell(row, column);
+    if (!cell) {
+        return nullptr;
+    }
+    const int stored = role == Qt::EditRole ? Qt::DisplayRole : role;
+    if (stored == Qt::DisplayRole && cell->value.isValid()) {
+        return &cell->value;
+    }
+    if (const ValueSet* shared = GetSharedValues(cell->sharedSet)) {
+        for (const auto& [sharedRole, value] : *shared) {
+            if (sharedRole == stored) {
+                return &value;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QVariant StandardItemModel::GetCellData(int row, int column, int role) const
+{
+    if (const StandardItem* item = FindItem(row, column)) {
+        return item->GetData(role);
+    }
+    if (role == StandardItem::FlagsRole) {
+        const PlainCell* cell =
+            row >= 0 && column >= 0 && row < m_rows && column < m_columns ? FindPlainCell(row, column) : nullptr;
+        return cell ? QVariant(static_cast<int>(cell->flags)) : QVariant();
+    }
+    const QVariant* value = FindCellData(row, column, role);
+    return value ? *value : QVariant();
 }
 
 StandardItem* StandardItemModel::GetItem(const QModelIndex& index) const
@@ -158,6 +303,9 @@ void StandardItemModel::SetItem(int row, int column, StandardItem* item)
         SetColumnCount(column + 1);
     }
     const std::size_t position = static_cast<std::size_t>(row) * m_columns + column;
+    if (PlainCell* plain = FindPlainCell(row, column)) {
+        *plain = PlainCell();
+    }
     StandardItem* old = m_cells[position];
     if (old != item) {
         m_cells[position] = item;
@@ -371,6 +519,7 @@ void StandardItemModel::RemoveRowSlots(int row, int count)
     const auto first = m_rowSlots.begin() + row;
     for (auto slot = first; slot != first + count; ++slot) {
         m_slotRows[static_cast<std::size_t>(*slot)] = -1;
+        ClearPlainCells(*slot);
         m_freeSlots.push_back(*slot);
     }
     m_rowSlots.erase(first, first + count);
@@ -475,18 +624,19 @@ QModelIndexList StandardItemModel::Match(
                 position += cells;
             }
         }
-        const StandardItem* item = m_cells[static_cast<std::size_t>(position)];
-        if (!item) {
+        const int row = static_cast<int>(position / m_columns);
+        const int column = static_cast<int>(position % m_columns);
+        if (!m_cells[static_cast<std::size_t>(position)] && !FindPlainCell(row, column)) {
             if (kind == Qt::MatchExactly && !value.isValid()) {
-                found.append(index(static_cast<int>(position / m_columns), static_cast<int>(position % m_columns)));
+                found.append(index(row, column));
             }
         } else {
-            const QVariant cell = item->GetData(role);
+            const QVariant cell = GetCellData(row, column, role);
             const bool match = kind == Qt::MatchExactly
                 ? cell == value
                 : TextMatches(SearchText(cell, locale), text, kind, sensitivity);
             if (match) {
-                found.append(index(static_cast<int>(position / m_columns), static_cast<int>(position % m_columns)));
+                found.append(index(row, column));
             }
         }
         if (hits != -1 && found.size() >= hits) {
@@ -568,7 +718,7 @@ bool StandardItemModel::IsRowEmpty(const QModelIndex& index) const
     HL_ASSERT(index.isValid());
     const QLocale locale;
     for (int column = 0; column < m_columns; ++column) {
-        if (!ShowsNoText(GetItem(index.row(), column), locale)) {
+        if (!ShowsNoText(FindCellData(index.row(), column, Qt::DisplayRole), locale)) {
             return false;
         }
     }
@@ -590,6 +740,8 @@ std::function<bool(int, int)> StandardItemModel::DefaultRowComparator(int column
 std::function<bool(int, int)> StandardItemModel::SnapshotRowComparator(
     int column, Qt::SortOrder order, int role) const
 {
+    // The keys read the items: a sort by a column is rare enough.
+    MakeColumnItems(column);
     const auto keys = std::make_shared<const ColumnSortKeys>(
         m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), column, role);
     return MakeRowOrder([keys](int a, int b) { return keys->IsLess(a, b); }, order);
@@ -597,6 +749,7 @@ std::function<bool(int, int)> StandardItemModel::SnapshotRowComparator(
 
 void StandardItemModel::Sort(int column, Qt::SortOrder order, const std::vector<int>& rows)
 {
+    MakeColumnItems(column);
     const ColumnSortKeys keys(
         m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), column, m_sortRole);
     keys.Visit([this, order, &rows, &keys](const auto& less) {
@@ -630,8 +783,23 @@ void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, c
     };
 
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const std::vector<char> empty = FindEmptyRows(
+    std::vector<char> empty = FindEmptyRows(
         m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), shownTexts);
+    // The items alone left out the plain cells: a row that seemed empty
+    // may show a text in one.
+    if (!m_plainCells.empty()) {
+        const QLocale locale;
+        for (int row = 0; row < m_rows; ++row) {
+            if (empty[static_cast<std::size_t>(row)]) {
+                for (int column = 0; column < m_columns; ++column) {
+                    if (!ShowsNoText(FindCellData(row, column, Qt::DisplayRole), locale)) {
+                        empty[static_cast<std::size_t>(row)] = 0;
+                        break;
+                    }
+                }
+            }
+        }
+    }
     std::vector<int> newRowOf(static_cast<std::size_t>(m_rows), -1);
     int destination = 0;
 
@@ -774,8 +942,10 @@ int StandardItemModel::columnCount(const QModelIndex& /*parent*/) const
 
 QVariant StandardItemModel::data(const QModelIndex& index, int role) const
 {
-    const StandardItem* item = GetItem(index);
-    return item ? item->GetData(role) : QVariant();
+    if (!index.isValid() || index.model() != this) {
+        return {};
+    }
+    return GetCellData(index.row(), index.column(), role);
 }
 
 bool StandardItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -859,6 +1029,9 @@ bool StandardItemModel::insertColumns(int column, int count, const QModelIndex& 
     if (static_cast<std::size_t>(column) < m_columnFlags.size()) {
         m_columnFlags.insert(m_columnFlags.begin() + column, static_cast<std::size_t>(count), -1);
     }
+    if (static_cast<std::size_t>(column) < m_plainCells.size()) {
+        m_plainCells.insert(m_plainCells.begin() + column, static_cast<std::size_t>(count), {});
+    }
     RenumberColumns(column);
     endInsertColumns();
     return true;
@@ -919,6 +1092,10 @@ bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& 
     if (static_cast<std::size_t>(column) < m_columnFlags.size()) {
         m_columnFlags.erase(m_columnFlags.begin() + column,
             m_columnFlags.begin() + std::min<std::ptrdiff_t>(column + count, static_cast<std::ptrdiff_t>(m_columnFlags.size())));
+    }
+    if (static_cast<std::size_t>(column) < m_plainCells.size()) {
+        m_plainCells.erase(m_plainCells.begin() + column,
+            m_plainCells.begin() + std::min<std::ptrdiff_t>(column + count, static_cast<std::ptrdiff_t>(m_plainCells.size())));
     }
     RenumberColumns(column);
     endRemoveColumns();
@@ -995,8 +1172,15 @@ const StandardItemModel::ValueSet* StandardItemModel::GetSharedValues(int set) c
 
 Qt::ItemFlags StandardItemModel::flags(const QModelIndex& index) const
 {
-    const StandardItem* item = GetItem(index);
-    return Qt::ItemFlags(item ? item->GetFlags() : GetDefaultFlags(index.isValid() ? index.column() : -1));
+    if (index.isValid() && index.model() == this) {
+        if (const StandardItem* item = FindItem(index.row(), index.column())) {
+            return Qt::ItemFlags(item->GetFlags());
+        }
+        if (const PlainCell* cell = FindPlainCell(index.row(), index.column())) {
+            return Qt::ItemFlags(cell->flags);
+        }
+    }
+    return Qt::ItemFlags(GetDefaultFlags(index.isValid() ? index.column() : -1));
 }
 
 void StandardItemModel::sort(int column, Qt::SortOrder order)

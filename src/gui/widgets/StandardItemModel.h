@@ -28,9 +28,26 @@ public:
     explicit StandardItemModel(QObject* parent = nullptr);
     ~StandardItemModel() override;
 
-    // Null outside the grid or for a cell without item.
+    // Null outside the grid or for a cell without item; a plain cell (see
+    // SetPlainCell) gets its item here, holding what the cell held.
     StandardItem* GetItem(int row, int column) const;
     StandardItem* GetItem(const QModelIndex& index) const;
+    // The item as it is, null for a plain cell too: for hints that must not
+    // make items.
+    StandardItem* FindItem(int row, int column) const;
+    // A cell without an item that shows the value under the edit role with
+    // the flags and the values of the shared set (ShareValues, 0 for none),
+    // as an item given just these would, quietly. Grids of thousands of rows
+    // hold most of their cells so, without an item each. For a cell that has
+    // an item, the item takes them; a cell outside the grid is left.
+    void SetPlainCell(int row, int column, const QVariant& value, int flags, int sharedSet);
+    // Whether the cell holds an item or a plain cell.
+    bool HasCell(int row, int column) const { return FindItem(row, column) || FindPlainCell(row, column); }
+    // The cell's value under the role, as data() reads it; makes no item.
+    QVariant GetCellData(int row, int column, int role) const;
+    // The value stored for the role, as StandardItem::FindData finds it,
+    // null for none; makes no item. Valid until the cell changes.
+    const QVariant* FindCellData(int row, int column, int role) const;
     // Grows the grid to hold the cell and takes ownership of the item; the
     // item that was there is deleted.
     void SetItem(int row, int column, StandardItem* item);
@@ -138,9 +155,21 @@ private:
     void RenumberRows(int from);
     // Tells the items of the columns from the given one on their columns.
     void RenumberColumns(int from);
+    // The plain cell in the row's slot, null for none.
+    struct PlainCell;
+    PlainCell* FindPlainCell(int row, int column) const;
+    // The item made for a plain cell, which it replaces.
+    StandardItem* MakePlainCellItem(int row, int column, PlainCell& cell);
+    // Every plain cell of the column gets its item.
+    void MakeColumnItems(int column) const;
+    void ClearPlainCells(int slot);
 
     std::vector<StandardItem*> m_horizontalHeaderItems;
     std::vector<StandardItem*> m_cells;
+    // The plain cells by column and by row slot (the slot stays with the row
+    // as rows move); none past the end of a list. A cell with an item has
+    // none.
+    std::vector<std::vector<PlainCell>> m_plainCells;
     int m_columns = 0;
     int m_defaultFlags = DefaultFlags;
     int m_rows = 0;
