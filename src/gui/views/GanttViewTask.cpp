@@ -101,11 +101,11 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
     : TaskItem(const_cast<GanttView&>(view), task, parent, true, !(flags & ShowPlanned), &view.GetCalendarAxis())
     , m_flags(static_cast<std::uint8_t>(flags))
     , m_number(number)
-    , m_color(GetObjectColor(task, 1.0, false))
+    , m_color(GetObjectColor(task, 1.0, false).rgba())
+    , m_fontColor(GetObjectFontColor(task).rgba())
     // A text shared with the grid stays shared.
     , m_rightText(rightText.isDetached() ? MakeTight(std::move(rightText)) : std::move(rightText))
     , m_font(MakeObjectFont(task))
-    , m_fontColor(GetObjectFontColor(task))
 {
     setFlag(ItemIsSelectable, true);
     m_barShape = static_cast<std::uint8_t>(task.milestone() ? Milestone : task.IsSumTask() ? Summary : Bar);
@@ -436,25 +436,26 @@ int GanttViewTask::GetRightTextX() const
 void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     const Pixels& pixels = FollowView();
+    const QColor color = GetColor();
     TaskItem::paint(painter, option, widget);
     painter->save();
     painter->resetTransform();
     if (!pixels.baselinePath.isEmpty()) {
-        QColor baseline = m_color;
+        QColor baseline = color;
         baseline.setAlpha(std::min(baseline.alpha(), 100));
         painter->setPen(Qt::NoPen);
         painter->setBrush(baseline);
         DrawKeptPath(*painter, m_pixels->baselinePath);
     }
-    const QColor outlineColor(static_cast<int>(std::lround(0.5 * m_color.red())),
-        static_cast<int>(std::lround(0.5 * m_color.green())), static_cast<int>(std::lround(0.5 * m_color.blue())));
+    const QColor outlineColor(static_cast<int>(std::lround(0.5 * color.red())),
+        static_cast<int>(std::lround(0.5 * color.green())), static_cast<int>(std::lround(0.5 * color.blue())));
     const QPen outline(QBrush(outlineColor), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     const QRect& r = pixels.barPixelRect;
     QLinearGradient fading(r.left(), 0, r.left() + r.width(), 0);
-    QColor clear = m_color;
+    QColor clear = color;
     clear.setAlpha(0);
     fading.setColorAt(0, clear);
-    fading.setColorAt(0.5, m_color);
+    fading.setColorAt(0.5, color);
     fading.setColorAt(1, clear);
     const int timing = GetTiming();
     if (timing != NONE && m_barShape != Bar) {
@@ -463,16 +464,16 @@ void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
             painter->setBrush(fading);
         } else {
             painter->setPen(outline);
-            painter->setBrush(m_color);
+            painter->setBrush(color);
         }
         painter->drawPath(pixels.transform.map(pixels.path));
     } else if (timing == ALL) {
         painter->setPen(outline);
-        painter->setBrush(m_color);
+        painter->setBrush(color);
         const QRect shrunk = r.adjusted(0, 0, -1, -1);
         if ((m_flags & ShowPlanned) && (m_flags & ShowActual)) {
             painter->drawRect(QRect(shrunk.left(), shrunk.top(), pixels.completionWidth, shrunk.height()));
-            painter->setBrush(QBrush(m_color, Qt::DiagCrossPattern));
+            painter->setBrush(QBrush(color, Qt::DiagCrossPattern));
             painter->drawRect(QRect(shrunk.left() + pixels.completionWidth, shrunk.top(),
                 shrunk.width() - pixels.completionWidth, shrunk.height()));
         } else {
@@ -480,17 +481,17 @@ void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
         }
     } else if (timing == START) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(m_color);
+        painter->setBrush(color);
         painter->drawRect(QRect(r.left(), r.top(), 2, r.height()));
-        painter->setPen(m_color);
+        painter->setPen(color);
         painter->drawLine(r.left(), r.top(), r.left() + 3, r.top());
         painter->drawLine(r.left(), r.top() + r.height(), r.left() + 3, r.top() + r.height());
     } else if (timing == FINISH) {
         const int right = r.left() + r.width();
         painter->setPen(Qt::NoPen);
-        painter->setBrush(m_color);
+        painter->setBrush(color);
         painter->drawRect(QRect(right - 1, r.top(), 2, r.height()));
-        painter->setPen(m_color);
+        painter->setPen(color);
         painter->drawLine(right - 3, r.top(), right, r.top());
         painter->drawLine(right - 3, r.top() + r.height(), right, r.top() + r.height());
     } else if (timing == DURATION) {
@@ -501,7 +502,7 @@ void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
     if (m_actual) {
         m_actual->Paint(painter);
     }
-    painter->setPen(m_fontColor);
+    painter->setPen(QColor::fromRgba(m_fontColor));
     painter->setFont(m_font);
     const int baseline = r.top() + r.height();
     painter->drawText(GetLeftTextX(), baseline, GetLeftText());

@@ -103,17 +103,11 @@ bool ReadsBackAs(const QString& text, const QVariant& cell, const QVariant& resu
 
 } // namespace
 
-// What a plain cell holds, as its item would: one value under the display
-// role, the flags and the number of a shared set.
-struct StandardItemModel::PlainCell {
-    static constexpr std::int16_t None = -2;
-
-    QVariant value;
-    std::int16_t flags = None;
-    std::uint8_t sharedSet = 0;
-
-    bool IsSet() const { return flags != None; }
-};
+void StandardItemModel::PlainCell::Clear() const
+{
+    column->values[slot] = QVariant();
+    column->kinds[slot] = 0;
+}
 
 StandardItemModel::StandardItemModel(QObject* parent)
     : QAbstractTableModel(parent)
@@ -159,33 +153,70 @@ StandardItem* StandardItemModel::GetItem(int row, int column) const
     if (item || row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
         return item;
     }
-    PlainCell* plain = FindPlainCell(row, column);
-    return plain ? const_cast<StandardItemModel*>(this)->MakePlainCellItem(row, column, *plain) : nullptr;
+    const PlainCell plain = FindPlainCell(row, column);
+    return plain ? const_cast<StandardItemModel*>(this)->MakePlainCellItem(row, column, plain) : nullptr;
 }
 
-StandardItemModel::PlainCell* StandardItemModel::FindPlainCell(int row, int column) const
+bool StandardItemModel::HasCell(int row, int column) const
+{
+    return FindItem(row, column) || FindPlainCell(row, column);
+}
+
+StandardItemModel::PlainCell StandardItemModel::FindPlainCell(int row, int column) const
 {
     if (row < 0 || column < 0 || row >= m_rows || static_cast<std::size_t>(column) >= m_plainCells.size()) {
-        return nullptr;
+        return {};
     }
-    auto& cells = const_cast<std::vector<PlainCell>&>(m_plainCells[static_cast<std::size_t>(column)]);
+    auto& cells = const_cast<PlainColumn&>(m_plainCells[static_cast<std::size_t>(column)]);
     const auto slot = static_cast<std::size_t>(m_rowSlots[static_cast<std::size_t>(row)]);
-    return slot < cells.size() && cells[slot].IsSet() ? &cells[slot] : nullptr;
+    return slot < cells.kinds.size() && cells.kinds[slot] != 0 ? PlainCell {&cells, slot} : PlainCell {};
 }
 
-StandardItem* StandardItemModel::MakePlainCellItem(int row, int column, PlainCell& cell)
+int StandardItemModel::GetPlainFlags(const PlainCell& cell) const
 {
-    const PlainCell taken = std::exchange(cell, PlainCell());
+    return m_plainKinds[static_cast<std::size_t>(cell.GetKind() - 1)].first;
+}
+
+int StandardItemModel::GetPlainSharedSet(const PlainCell& cell) const
+{
+    return m_plainKinds[static_cast<std::size_t>(cell.GetKind() - 1)].second;
+}
+
+int StandardItemModel::MakePlainKind(int flags, int sharedSet)
+{
+    const std::pair<int, int> kind(flags, sharedSet);
+    const auto found = std::find(m_plainKinds.begin(), m_plainKinds.end(), kind);
+    if (found != m_plainKinds.end()) {
+        return static_cast<int>(found - m_plainKinds.begin()) + 1;
+    }
+    if (m_plainKinds.size() >= std::numeric_limits<std::uint8_t>::max()) {
+        return 0;
+    }
+    m_plainKinds.push_back(kind);
+    return static_cast<int>(m_plainKinds.size());
+}
+
+StandardItem* StandardItemModel::MakeCellItem(int row, int column, const QVariant& value, int flags, int sharedSet)
+{
+    if (const PlainCell plain = FindPlainCell(row, column)) {
+        plain.Clear();
+    }
     auto* item = new StandardItem;
-    // The cell shows what it showed: nobody is told.
     const bool quiet = std::exchange(m_quiet, true);
-    item->SetData(taken.value, Qt::EditRole);
-    item->SetData(static_cast<int>(taken.flags), StandardItem::FlagsRole);
+    item->SetData(value, Qt::EditRole);
+    item->SetData(flags, StandardItem::FlagsRole);
     m_cells[static_cast<std::size_t>(row) * m_columns + column] = item;
     PlaceItem(*item, row, column);
-    item->ShareValues(taken.sharedSet);
+    item->ShareValues(sharedSet);
     m_quiet = quiet;
     return item;
+}
+
+StandardItem* StandardItemModel::MakePlainCellItem(int row, int column, const PlainCell& cell)
+{
+    // The cell shows what it showed: nobody is told.
+    const QVariant value = cell.GetValue();
+    return MakeCellItem(row, column, value, GetPlainFlags(cell), GetPlainSharedSet(cell));
 }
 
 void StandardItemModel::MakeColumnItems(int column) const
@@ -196,14 +227,14 @@ void StandardItemModel::MakeColumnItems(int column) const
     for (int row = 0; row < m_rows; ++row) {
         GetItem(row, column);
     }
-    const_cast<std::vector<PlainCell>&>(m_plainCells[static_cast<std::size_t>(column)]).clear();
+    const_cast<PlainColumn&>(m_plainCells[static_cast<std::size_t>(column)]) = PlainColumn();
 }
 
 void StandardItemModel::ClearPlainCells(int slot)
 {
-    for (std::vector<PlainCell>& cells : m_plainCells) {
-        if (static_cast<std::size_t>(slot) < cells.size()) {
-            cells[static_cast<std::size_t>(slot)] = PlainCell();
+    for (PlainColumn& cells : m_plainCells) {
+        if (static_cast<std::size_t>(slot) < cells.kinds.size()) {
+            PlainCell {&cells, static_cast<std::size_t>(slot)}.Clear();
         }
     }
 }
@@ -222,22 +253,34 @@ void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value,
         item->ShareValues(sharedSet);
         return;
     }
+    const int kind = MakePlainKind(flags, sharedSet);
+    if (kind == 0) {
+        // Of a kind past those numbered: the cell holds an item instead.
+        MakeCellItem(row, column, value, flags, sharedSet);
+        if (!m_quiet) {
+            const QModelIndex at = index(row, column);
+            Q_EMIT dataChanged(at, at, {});
+        }
+        return;
+    }
     if (static_cast<std::size_t>(column) >= m_plainCells.size()) {
         m_plainCells.resize(static_cast<std::size_t>(column) + 1);
     }
-    std::vector<PlainCell>& cells = m_plainCells[static_cast<std::size_t>(column)];
+    PlainColumn& cells = m_plainCells[static_cast<std::size_t>(column)];
     const auto slot = static_cast<std::size_t>(m_rowSlots[static_cast<std::size_t>(row)]);
-    if (slot >= cells.size()) {
+    if (slot >= cells.kinds.size()) {
         // Room for all rows at once: a grid fills one row after the other.
-        cells.reserve(std::max(m_slotRows.size(), slot + 1));
-        cells.resize(slot + 1);
+        const std::size_t room = std::max(m_slotRows.size(), slot + 1);
+        cells.values.reserve(room);
+        cells.kinds.reserve(room);
+        cells.values.resize(slot + 1);
+        cells.kinds.resize(slot + 1, 0);
     }
-    PlainCell& cell = cells[slot];
-    const bool same = cell.IsSet() && cell.flags == flags && cell.sharedSet == sharedSet
-        && cell.value.userType() == value.userType() && cell.value == value;
-    cell.value = value;
-    cell.flags = static_cast<std::int16_t>(flags);
-    cell.sharedSet = static_cast<std::uint8_t>(sharedSet);
+    QVariant& stored = cells.values[slot];
+    std::uint8_t& storedKind = cells.kinds[slot];
+    const bool same = storedKind == kind && stored.userType() == value.userType() && stored == value;
+    stored = value;
+    storedKind = static_cast<std::uint8_t>(kind);
     if (!same && !m_quiet) {
         const QModelIndex at = index(row, column);
         Q_EMIT dataChanged(at, at, {});
@@ -252,15 +295,15 @@ const QVariant* StandardItemModel::FindCellData(int row, int column, int role) c
     if (role == StandardItem::FlagsRole || row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
         return nullptr;
     }
-    const PlainCell* cell = FindPlainCell(row, column);
+    const PlainCell cell = FindPlainCell(row, column);
     if (!cell) {
         return nullptr;
     }
     const int stored = role == Qt::EditRole ? Qt::DisplayRole : role;
-    if (stored == Qt::DisplayRole && cell->value.isValid()) {
-        return &cell->value;
+    if (stored == Qt::DisplayRole && cell.GetValue().isValid()) {
+        return &cell.GetValue();
     }
-    if (const ValueSet* shared = GetSharedValues(cell->sharedSet)) {
+    if (const ValueSet* shared = GetSharedValues(GetPlainSharedSet(cell))) {
         for (const auto& [sharedRole, value] : *shared) {
             if (sharedRole == stored) {
                 return &value;
@@ -276,9 +319,9 @@ QVariant StandardItemModel::GetCellData(int row, int column, int role) const
         return item->GetData(role);
     }
     if (role == StandardItem::FlagsRole) {
-        const PlainCell* cell =
-            row >= 0 && column >= 0 && row < m_rows && column < m_columns ? FindPlainCell(row, column) : nullptr;
-        return cell ? QVariant(static_cast<int>(cell->flags)) : QVariant();
+        const PlainCell cell =
+            row >= 0 && column >= 0 && row < m_rows && column < m_columns ? FindPlainCell(row, column) : PlainCell();
+        return cell ? QVariant(GetPlainFlags(cell)) : QVariant();
     }
     const QVariant* value = FindCellData(row, column, role);
     return value ? *value : QVariant();
@@ -303,8 +346,8 @@ void StandardItemModel::SetItem(int row, int column, StandardItem* item)
         SetColumnCount(column + 1);
     }
     const std::size_t position = static_cast<std::size_t>(row) * m_columns + column;
-    if (PlainCell* plain = FindPlainCell(row, column)) {
-        *plain = PlainCell();
+    if (const PlainCell plain = FindPlainCell(row, column)) {
+        plain.Clear();
     }
     StandardItem* old = m_cells[position];
     if (old != item) {
@@ -1176,8 +1219,8 @@ Qt::ItemFlags StandardItemModel::flags(const QModelIndex& index) const
         if (const StandardItem* item = FindItem(index.row(), index.column())) {
             return Qt::ItemFlags(item->GetFlags());
         }
-        if (const PlainCell* cell = FindPlainCell(index.row(), index.column())) {
-            return Qt::ItemFlags(cell->flags);
+        if (const PlainCell cell = FindPlainCell(index.row(), index.column())) {
+            return Qt::ItemFlags(GetPlainFlags(cell));
         }
     }
     return Qt::ItemFlags(GetDefaultFlags(index.isValid() ? index.column() : -1));

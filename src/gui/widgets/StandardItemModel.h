@@ -9,6 +9,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <utility>
@@ -42,7 +44,7 @@ public:
     // an item, the item takes them; a cell outside the grid is left.
     void SetPlainCell(int row, int column, const QVariant& value, int flags, int sharedSet);
     // Whether the cell holds an item or a plain cell.
-    bool HasCell(int row, int column) const { return FindItem(row, column) || FindPlainCell(row, column); }
+    bool HasCell(int row, int column) const;
     // The cell's value under the role, as data() reads it; makes no item.
     QVariant GetCellData(int row, int column, int role) const;
     // The value stored for the role, as StandardItem::FindData finds it,
@@ -155,11 +157,35 @@ private:
     void RenumberRows(int from);
     // Tells the items of the columns from the given one on their columns.
     void RenumberColumns(int from);
-    // The plain cell in the row's slot, null for none.
-    struct PlainCell;
-    PlainCell* FindPlainCell(int row, int column) const;
+    // The plain cells of one column by row slot: the values, and for each
+    // the number of its kind (its flags and shared set, m_plainKinds), 0
+    // for none.
+    struct PlainColumn {
+        std::vector<QVariant> values;
+        std::vector<std::uint8_t> kinds;
+    };
+    // A plain cell found: its column's lists and its slot in them.
+    struct PlainCell {
+        PlainColumn* column = nullptr;
+        std::size_t slot = 0;
+
+        explicit operator bool() const { return column != nullptr; }
+        const QVariant& GetValue() const { return column->values[slot]; }
+        int GetKind() const { return column->kinds[slot]; }
+        void Clear() const;
+    };
+    // The plain cell in the row's slot, none for none.
+    PlainCell FindPlainCell(int row, int column) const;
+    int GetPlainFlags(const PlainCell& cell) const;
+    int GetPlainSharedSet(const PlainCell& cell) const;
+    // The number of the kind of the flags and set, 0 when too many kinds
+    // were made.
+    int MakePlainKind(int flags, int sharedSet);
+    // An item holding the value, flags and shared set put in the cell,
+    // quietly; the plain cell there goes.
+    StandardItem* MakeCellItem(int row, int column, const QVariant& value, int flags, int sharedSet);
     // The item made for a plain cell, which it replaces.
-    StandardItem* MakePlainCellItem(int row, int column, PlainCell& cell);
+    StandardItem* MakePlainCellItem(int row, int column, const PlainCell& cell);
     // Every plain cell of the column gets its item.
     void MakeColumnItems(int column) const;
     void ClearPlainCells(int slot);
@@ -169,7 +195,10 @@ private:
     // The plain cells by column and by row slot (the slot stays with the row
     // as rows move); none past the end of a list. A cell with an item has
     // none.
-    std::vector<std::vector<PlainCell>> m_plainCells;
+    std::vector<PlainColumn> m_plainCells;
+    // The flags and shared set of each kind of plain cell, the kind's
+    // number less one: a grid's cells are of a few kinds.
+    std::vector<std::pair<int, int>> m_plainKinds;
     int m_columns = 0;
     int m_defaultFlags = DefaultFlags;
     int m_rows = 0;

@@ -9,7 +9,9 @@
 #include "gui/framework/DocumentViewManager.h"
 #include "gui/framework/ValueTypes.h"
 #include "gui/graphics/GraphicalViewTable.h"
+#include "gui/framework/ObjectNaming.h"
 #include "gui/views/GanttView.h"
+#include "gui/views/GanttViewTask.h"
 #include "gui/widgets/StandardItem.h"
 #include "gui/widgets/StandardItemModel.h"
 
@@ -18,10 +20,12 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "domain/tests/SampleProject.h"
+#include "serialization/Color.h"
 #include "serialization/ObjectFactory.h"
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QGraphicsScene>
 #include <QItemSelectionModel>
 #include <QTest>
 
@@ -247,6 +251,33 @@ TEST_F(GanttGridCellsTest, PlainCellsShowAndEditAsItemsDo)
     ExpectSameCells("a task added");
     document.Undo();
     ExpectSameCells("addition undone");
+}
+
+// The bars paint with their tasks' colours, kept in eight bits a channel,
+// also for a colour of a task's own and after an undo.
+TEST_F(GanttGridCellsTest, BarsKeepTheColoursOfTheirTasks)
+{
+    const auto expectTaskColours = [this](const char* step) {
+        SCOPED_TRACE(step);
+        m_plain.Update();
+        QCoreApplication::processEvents();
+        int bars = 0;
+        for (const QGraphicsItem* item : m_plain.GetScene().items()) {
+            if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
+                EXPECT_EQ(bar->GetColor(), hl::gui::GetObjectColor(bar->GetTask(), 1.0, false));
+                EXPECT_EQ(bar->GetColor().spec(), QColor::Rgb);
+                ++bars;
+            }
+        }
+        EXPECT_GE(bars, static_cast<int>(m_tasks.size()));
+    };
+    expectTaskColours("opened");
+    m_document.Edit(QStringLiteral("Colour"), [&] {
+        m_tasks[3]->SetProperty<hl::serialization::Color>("color", hl::serialization::Color(0x80123456u));
+    });
+    expectTaskColours("a colour of its own");
+    m_document.GetDocument().Undo();
+    expectTaskColours("undone");
 }
 
 } // namespace

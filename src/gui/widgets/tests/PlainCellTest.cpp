@@ -158,6 +158,34 @@ TEST_F(PlainCellTest, TellsOnlyChangesAndNothingWhileQuiet)
     EXPECT_EQ(static_cast<int>(model.flags(model.index(0, 0))), 49);
 }
 
+// The model numbers the kinds of plain cells (flags and shared set); past
+// the last number the cells of new kinds hold items, and read the same.
+TEST_F(PlainCellTest, CellsOfTooManyKindsHoldItems)
+{
+    constexpr int rows = 300;
+    StandardItemModel model;
+    model.SetRowCount(rows);
+    model.SetColumnCount(1);
+    QSignalSpy spy(&model, &QAbstractItemModel::dataChanged);
+    for (int row = 0; row < rows; ++row) {
+        model.SetPlainCell(row, 0, row, 1 + row, 0);
+    }
+    EXPECT_EQ(spy.count(), rows);
+    int items = 0;
+    for (int row = 0; row < rows; ++row) {
+        items += model.FindItem(row, 0) ? 1 : 0;
+        EXPECT_EQ(model.data(model.index(row, 0)).toInt(), row);
+        EXPECT_EQ(static_cast<int>(model.flags(model.index(row, 0))), 1 + row);
+    }
+    EXPECT_GT(items, 0);
+    EXPECT_LT(items, rows - 200) << "most kinds are numbered";
+    // A kind numbered before stays plain in another cell.
+    model.SetRowCount(rows + 1);
+    model.SetPlainCell(rows, 0, QStringLiteral("again"), 1, 0);
+    EXPECT_EQ(model.FindItem(rows, 0), nullptr);
+    EXPECT_EQ(static_cast<int>(model.flags(model.index(rows, 0))), 1);
+}
+
 TEST_F(PlainCellTest, EditingOrFormattingTurnsItIntoAnItem)
 {
     TableWidget table;
