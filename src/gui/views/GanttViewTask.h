@@ -67,7 +67,7 @@ public:
     const QRect& GetBarPixelRect() const;
     int GetBarShape() const { return m_barShape; }
     int GetFlags() const { return m_flags; }
-    double GetCompletion() const { return m_completion; }
+    double GetCompletion() const { return m_extras ? m_extras->completion : 0.0; }
     int GetCompletionWidth() const;
     const QPainterPath& GetOutlinePath() const;
     const QPainterPath& GetBaselinePath() const;
@@ -94,6 +94,7 @@ private:
     // Made again when the view moved since.
     const Pixels& FollowView() const;
     const GanttView& GetGanttView() const;
+    GanttViewTaskActual* FindActual() const { return m_extras ? m_extras->actual.get() : nullptr; }
 
     void SetBarRect(const QRectF& rect);
 
@@ -114,10 +115,15 @@ private:
     QString m_rightText;
     QRectF m_rect;
     QFont m_font;
-    std::unique_ptr<GanttViewTaskActual> m_actual;
-    double m_baselineStartX = 0.0;
-    double m_baselineFinishX = -1.0;
-    double m_completion = 0.0;
+    // What few bars of a plan show: the recorded progress, the baseline
+    // and the completed part; none for a bar without any.
+    struct Extras {
+        std::unique_ptr<GanttViewTaskActual> actual;
+        double baselineStartX = 0.0;
+        double baselineFinishX = -1.0;
+        double completion = 0.0;
+    };
+    std::unique_ptr<Extras> m_extras;
     mutable std::unique_ptr<Pixels> m_pixels;
 };
 
