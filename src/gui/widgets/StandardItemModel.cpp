@@ -144,7 +144,31 @@ StandardItem* StandardItemModel::FindItem(int row, int column) const
     if (row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
         return nullptr;
     }
-    return m_cells[static_cast<std::size_t>(row) * m_columns + column];
+    return GetCellItem(row, column);
+}
+
+StandardItem* StandardItemModel::GetCellItem(int row, int column) const
+{
+    const int place = m_itemColumns[static_cast<std::size_t>(column)];
+    return place < 0 ? nullptr : m_cells[static_cast<std::size_t>(row) * GetItemStride() + static_cast<std::size_t>(place)];
+}
+
+StandardItem*& StandardItemModel::MakeCellItemPlace(int row, int column)
+{
+    int& place = m_itemColumns[static_cast<std::size_t>(column)];
+    if (place < 0) {
+        // One more column of items: each row gets room for it at its end.
+        const std::size_t stride = GetItemStride();
+        std::vector<StandardItem*> cells(static_cast<std::size_t>(m_rows) * (stride + 1), nullptr);
+        for (std::size_t r = 0; r < static_cast<std::size_t>(m_rows); ++r) {
+            std::copy_n(m_cells.begin() + static_cast<std::ptrdiff_t>(r * stride), stride,
+                cells.begin() + static_cast<std::ptrdiff_t>(r * (stride + 1)));
+        }
+        m_cells.swap(cells);
+        place = static_cast<int>(stride);
+        m_itemColumnOf.push_back(column);
+    }
+    return m_cells[static_cast<std::size_t>(row) * GetItemStride() + static_cast<std::size_t>(place)];
 }
 
 StandardItem* StandardItemModel::GetItem(int row, int column) const
@@ -205,7 +229,7 @@ StandardItem* StandardItemModel::MakeCellItem(int row, int column, const QVarian
     const bool quiet = std::exchange(m_quiet, true);
     item->SetData(value, Qt::EditRole);
     item->SetData(flags, StandardItem::FlagsRole);
-    m_cells[static_cast<std::size_t>(row) * m_columns + column] = item;
+    MakeCellItemPlace(row, column) = item;
     PlaceItem(*item, row, column);
     item->ShareValues(sharedSet);
     m_quiet = quiet;
@@ -253,9 +277,11 @@ void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value,
         item->ShareValues(sharedSet);
         return;
     }
-    const int kind = MakePlainKind(flags, sharedSet);
+    // The items of column 0 hold the rows' hierarchy.
+    const int kind = column == 0 ? 0 : MakePlainKind(flags, sharedSet);
     if (kind == 0) {
-        // Of a kind past those numbered: the cell holds an item instead.
+        // Of a kind past those numbered, or in column 0: the cell holds an
+        // item instead.
         MakeCellItem(row, column, value, flags, sharedSet);
         if (!m_quiet) {
             const QModelIndex at = index(row, column);
@@ -345,13 +371,12 @@ void StandardItemModel::SetItem(int row, int column, StandardItem* item)
     if (column >= m_columns) {
         SetColumnCount(column + 1);
     }
-    const std::size_t position = static_cast<std::size_t>(row) * m_columns + column;
     if (const PlainCell plain = FindPlainCell(row, column)) {
         plain.Clear();
     }
-    StandardItem* old = m_cells[position];
+    StandardItem* old = GetCellItem(row, column);
     if (old != item) {
-        m_cells[position] = item;
+        MakeCellItemPlace(row, column) = item;
         if (old) {
             old->m_rowSlot = -1;
             delete old;
@@ -580,7 +605,7 @@ void StandardItemModel::MoveRowsTo(const std::vector<int>& newRowOf)
     // rows it reads asked for a few steps ahead: no second table of cells
     // is made.
     constexpr int ahead = 8;
-    const std::size_t columns = static_cast<std::size_t>(m_columns);
+    const std::size_t columns = GetItemStride();
     const auto cellsOf = [this, columns](int row) { return m_cells.data() + static_cast<std::size_t>(row) * columns; };
     std::vector<StandardItem*> held(columns);
     std::vector<char> moved(newRowOf.size(), 0);
@@ -623,14 +648,18 @@ void StandardItemModel::RenumberRows(int from)
 
 void StandardItemModel::RenumberColumns(int from)
 {
-    if (m_columns == 0) {
+    const std::size_t stride = GetItemStride();
+    if (stride == 0) {
         return;
     }
-    const std::size_t columns = static_cast<std::size_t>(m_columns);
-    for (std::size_t first = 0; first < m_cells.size(); first += columns) {
-        for (std::size_t column = static_cast<std::size_t>(from); column < columns; ++column) {
-            if (StandardItem* item = m_cells[first + column]) {
-                item->m_column = static_cast<int>(column);
+    for (std::size_t first = 0; first < m_cells.size(); first += stride) {
+        for (std::size_t place = 0; place < stride; ++place) {
+            const int column = m_itemColumnOf[place];
+            if (column < from) {
+                continue;
+            }
+            if (StandardItem* item = m_cells[first + place]) {
+                item->m_column = column;
             }
         }
     }
@@ -669,7 +698,7 @@ QModelIndexList StandardItemModel::Match(
         }
         const int row = static_cast<int>(position / m_columns);
         const int column = static_cast<int>(position % m_columns);
-        if (!m_cells[static_cast<std::size_t>(position)] && !FindPlainCell(row, column)) {
+        if (!GetCellItem(row, column) && !FindPlainCell(row, column)) {
             if (kind == Qt::MatchExactly && !value.isValid()) {
                 found.append(index(row, column));
             }
@@ -786,7 +815,7 @@ std::function<bool(int, int)> StandardItemModel::SnapshotRowComparator(
     // The keys read the items: a sort by a column is rare enough.
     MakeColumnItems(column);
     const auto keys = std::make_shared<const ColumnSortKeys>(
-        m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), column, role);
+        m_cells, static_cast<std::size_t>(m_rows), GetItemStride(), ItemPlaceOf(column), role);
     return MakeRowOrder([keys](int a, int b) { return keys->IsLess(a, b); }, order);
 }
 
@@ -794,7 +823,7 @@ void StandardItemModel::Sort(int column, Qt::SortOrder order, const std::vector<
 {
     MakeColumnItems(column);
     const ColumnSortKeys keys(
-        m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), column, m_sortRole);
+        m_cells, static_cast<std::size_t>(m_rows), GetItemStride(), ItemPlaceOf(column), m_sortRole);
     keys.Visit([this, order, &rows, &keys](const auto& less) {
         SortBy(MakeRowOrder(less, order), rows, keys.GetShownTexts());
     });
@@ -827,7 +856,7 @@ void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, c
 
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<char> empty = FindEmptyRows(
-        m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), shownTexts);
+        m_cells, static_cast<std::size_t>(m_rows), GetItemStride(), shownTexts);
     // The items alone left out the plain cells: a row that seemed empty
     // may show a text in one.
     if (!m_plainCells.empty()) {
@@ -1042,10 +1071,10 @@ bool StandardItemModel::insertRows(int row, int count, const QModelIndex& parent
     m_verticalHeaderItems.insert(m_verticalHeaderItems.begin() + row, static_cast<std::size_t>(count), nullptr);
     m_rows += count;
     InsertRowSlots(row, count);
-    if (m_columns > 0) {
-        const std::size_t at = static_cast<std::size_t>(row) * m_columns;
-        m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count) * m_columns,
-            nullptr);
+    if (GetItemStride() > 0) {
+        const std::size_t at = static_cast<std::size_t>(row) * GetItemStride();
+        m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at),
+            static_cast<std::size_t>(count) * GetItemStride(), nullptr);
     }
     endInsertRows();
     return true;
@@ -1058,17 +1087,14 @@ bool StandardItemModel::insertColumns(int column, int count, const QModelIndex& 
     }
     beginInsertColumns(parent, column, column + count - 1);
     m_horizontalHeaderItems.insert(m_horizontalHeaderItems.begin() + column, static_cast<std::size_t>(count), nullptr);
-    const std::size_t oldColumns = static_cast<std::size_t>(m_columns);
     m_columns += count;
-    // One new cell list, so a wide table is copied once, not row by row.
-    std::vector<StandardItem*> cells(static_cast<std::size_t>(m_rows) * m_columns, nullptr);
-    for (std::size_t row = 0; row < static_cast<std::size_t>(m_rows); ++row) {
-        const auto source = m_cells.begin() + static_cast<std::ptrdiff_t>(row * oldColumns);
-        const auto target = cells.begin() + static_cast<std::ptrdiff_t>(row * m_columns);
-        std::copy(source, source + column, target);
-        std::copy(source + column, source + static_cast<std::ptrdiff_t>(oldColumns), target + column + count);
+    // The new columns hold no items: the cells stay where they are.
+    m_itemColumns.insert(m_itemColumns.begin() + column, static_cast<std::size_t>(count), -1);
+    for (int& of : m_itemColumnOf) {
+        if (of >= column) {
+            of += count;
+        }
     }
-    m_cells.swap(cells);
     if (static_cast<std::size_t>(column) < m_columnFlags.size()) {
         m_columnFlags.insert(m_columnFlags.begin() + column, static_cast<std::size_t>(count), -1);
     }
@@ -1093,8 +1119,9 @@ bool StandardItemModel::removeRows(int row, int count, const QModelIndex& parent
     m_verticalHeaderItems.erase(headers, headers + count);
     if (m_columns > 0) {
         m_rootItem->RemoveChildrenByRow(row, count);
-        const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * m_columns);
-        const auto last = first + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(count) * m_columns);
+        const std::size_t stride = GetItemStride();
+        const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * stride);
+        const auto last = first + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(count) * stride);
         for (auto it = first; it != last; ++it) {
             delete *it;
         }
@@ -1118,13 +1145,18 @@ bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& 
     }
     m_horizontalHeaderItems.erase(headers, headers + count);
     m_rootItem->RemoveChildrenByCol(column, count);
-    const std::size_t oldColumns = static_cast<std::size_t>(m_columns);
-    const std::size_t newColumns = oldColumns - static_cast<std::size_t>(count);
+    const std::size_t oldStride = GetItemStride();
+    const auto removed = [column, count](int of) { return of >= column && of < column + count; };
+    std::vector<int> keptColumnOf;
+    for (const int of : m_itemColumnOf) {
+        if (!removed(of)) {
+            keptColumnOf.push_back(of < column ? of : of - count);
+        }
+    }
     std::vector<StandardItem*> cells;
-    cells.reserve(static_cast<std::size_t>(m_rows) * newColumns);
+    cells.reserve(static_cast<std::size_t>(m_rows) * keptColumnOf.size());
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
-        const std::size_t c = i % oldColumns;
-        if (c >= static_cast<std::size_t>(column) && c < static_cast<std::size_t>(column + count)) {
+        if (removed(m_itemColumnOf[i % oldStride])) {
             delete m_cells[i];
         } else {
             cells.push_back(m_cells[i]);
@@ -1132,6 +1164,11 @@ bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& 
     }
     m_cells.swap(cells);
     m_columns -= count;
+    m_itemColumnOf.swap(keptColumnOf);
+    m_itemColumns.assign(static_cast<std::size_t>(m_columns), -1);
+    for (std::size_t place = 0; place < m_itemColumnOf.size(); ++place) {
+        m_itemColumns[static_cast<std::size_t>(m_itemColumnOf[place])] = static_cast<int>(place);
+    }
     if (static_cast<std::size_t>(column) < m_columnFlags.size()) {
         m_columnFlags.erase(m_columnFlags.begin() + column,
             m_columnFlags.begin() + std::min<std::ptrdiff_t>(column + count, static_cast<std::ptrdiff_t>(m_columnFlags.size())));
@@ -1157,7 +1194,7 @@ bool StandardItemModel::moveRows(const QModelIndex& sourceParent, int sourceRow,
     if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent, destinationChild)) {
         return false;
     }
-    const std::size_t columns = static_cast<std::size_t>(m_columns);
+    const std::size_t columns = GetItemStride();
     const auto at = [this, columns](int row) {
         return m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * columns);
     };

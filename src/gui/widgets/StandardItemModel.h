@@ -41,7 +41,8 @@ public:
     // the flags and the values of the shared set (ShareValues, 0 for none),
     // as an item given just these would, quietly. Grids of thousands of rows
     // hold most of their cells so, without an item each. For a cell that has
-    // an item, the item takes them; a cell outside the grid is left.
+    // an item, the item takes them, and a cell of column 0, whose items hold
+    // the rows' hierarchy, gets one; a cell outside the grid is left.
     void SetPlainCell(int row, int column, const QVariant& value, int flags, int sharedSet);
     // Whether the cell holds an item or a plain cell.
     bool HasCell(int row, int column) const;
@@ -186,12 +187,34 @@ private:
     StandardItem* MakeCellItem(int row, int column, const QVariant& value, int flags, int sharedSet);
     // The item made for a plain cell, which it replaces.
     StandardItem* MakePlainCellItem(int row, int column, const PlainCell& cell);
+    // The cells' items in a row of m_cells.
+    std::size_t GetItemStride() const { return m_itemColumnOf.size(); }
+    // The column's place in a row of m_cells, -1 for none.
+    int ItemPlaceOf(int column) const
+    {
+        return column >= 0 && static_cast<std::size_t>(column) < m_itemColumns.size()
+            ? m_itemColumns[static_cast<std::size_t>(column)]
+            : -1;
+    }
+    // The item of the cell, null for none; the row and column must lie in
+    // the grid.
+    StandardItem* GetCellItem(int row, int column) const;
+    // The place of the cell's item, its column made one of those holding
+    // items first.
+    StandardItem*& MakeCellItemPlace(int row, int column);
     // Every plain cell of the column gets its item.
     void MakeColumnItems(int column) const;
     void ClearPlainCells(int slot);
 
     std::vector<StandardItem*> m_horizontalHeaderItems;
+    // The items row by row, of the columns that hold any (m_itemColumns),
+    // null for a cell without one: a column of plain cells alone takes no
+    // room here.
     std::vector<StandardItem*> m_cells;
+    // By column, its place among those in m_cells, -1 for none; and each
+    // place's column.
+    std::vector<int> m_itemColumns;
+    std::vector<int> m_itemColumnOf;
     // The plain cells by column and by row slot (the slot stays with the row
     // as rows move); none past the end of a list. A cell with an item has
     // none.

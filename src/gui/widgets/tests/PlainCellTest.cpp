@@ -165,25 +165,30 @@ TEST_F(PlainCellTest, CellsOfTooManyKindsHoldItems)
     constexpr int rows = 300;
     StandardItemModel model;
     model.SetRowCount(rows);
-    model.SetColumnCount(1);
+    model.SetColumnCount(2);
     QSignalSpy spy(&model, &QAbstractItemModel::dataChanged);
     for (int row = 0; row < rows; ++row) {
-        model.SetPlainCell(row, 0, row, 1 + row, 0);
+        model.SetPlainCell(row, 1, row, 1 + row, 0);
     }
     EXPECT_EQ(spy.count(), rows);
     int items = 0;
     for (int row = 0; row < rows; ++row) {
-        items += model.FindItem(row, 0) ? 1 : 0;
-        EXPECT_EQ(model.data(model.index(row, 0)).toInt(), row);
-        EXPECT_EQ(static_cast<int>(model.flags(model.index(row, 0))), 1 + row);
+        items += model.FindItem(row, 1) ? 1 : 0;
+        EXPECT_EQ(model.data(model.index(row, 1)).toInt(), row);
+        EXPECT_EQ(static_cast<int>(model.flags(model.index(row, 1))), 1 + row);
     }
     EXPECT_GT(items, 0);
     EXPECT_LT(items, rows - 200) << "most kinds are numbered";
     // A kind numbered before stays plain in another cell.
     model.SetRowCount(rows + 1);
-    model.SetPlainCell(rows, 0, QStringLiteral("again"), 1, 0);
-    EXPECT_EQ(model.FindItem(rows, 0), nullptr);
-    EXPECT_EQ(static_cast<int>(model.flags(model.index(rows, 0))), 1);
+    model.SetPlainCell(rows, 1, QStringLiteral("again"), 1, 0);
+    EXPECT_EQ(model.FindItem(rows, 1), nullptr);
+    EXPECT_EQ(static_cast<int>(model.flags(model.index(rows, 1))), 1);
+    // Column 0's items hold the rows' hierarchy: its cells get items.
+    model.SetPlainCell(rows, 0, QStringLiteral("first"), 1, 0);
+    ASSERT_NE(model.FindItem(rows, 0), nullptr);
+    EXPECT_EQ(model.FindItem(rows, 0)->GetParent(), model.GetRootItem());
+    EXPECT_EQ(model.data(model.index(rows, 0)).toString(), "first");
 }
 
 TEST_F(PlainCellTest, EditingOrFormattingTurnsItIntoAnItem)
@@ -265,6 +270,79 @@ TEST_F(PlainCellTest, StaysWithItsRowWhileRowsAndColumnsChange)
         model->insertColumns(1, 1);
     }
     expectSame("the plain column out and a fresh one in");
+}
+
+// The model keeps room for items only in the columns that hold any: items
+// in some columns, plain cells in others and empty ones between read, sort
+// and move as a model of items alone, and each item knows its cell.
+TEST_F(PlainCellTest, ColumnsOfItemsAmongPlainAndEmptyColumns)
+{
+    const std::vector<std::vector<QString>> texts {
+        {"b", "3", "x", "m", ""}, {"a", "1", "", "k", "p"}, {"c", "2", "y", "", "q"}};
+    StandardItemModel mixed;
+    StandardItemModel items;
+    const int set = ShareBoldRed(mixed);
+    ASSERT_EQ(ShareBoldRed(items), set);
+    for (StandardItemModel* model : {&mixed, &items}) {
+        model->SetRowCount(3);
+        model->SetColumnCount(5);
+    }
+    for (const int column : {3, 1, 0, 2, 4}) {
+        for (int row = 0; row < 3; ++row) {
+            const QString& text = texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            if (column == 0 || column == 4) {
+                mixed.SetPlainCell(row, column, text, 51, set);
+            } else if (column != 2) {
+                mixed.setData(mixed.index(row, column), text);
+            }
+            if (column != 2) {
+                auto* item = new StandardItem;
+                items.SetItem(row, column, item);
+                item->SetData(text, Qt::EditRole);
+                if (column == 0 || column == 4) {
+                    item->SetData(51, StandardItem::FlagsRole);
+                    item->ShareValues(set);
+                }
+            }
+        }
+    }
+    const auto expectSame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(mixed.columnCount(), items.columnCount());
+        for (int row = 0; row < mixed.rowCount(); ++row) {
+            for (int column = 0; column < mixed.columnCount(); ++column) {
+                EXPECT_EQ(Describe(mixed, row, column), Describe(items, row, column)) << row << "," << column;
+                if (const StandardItem* item = mixed.FindItem(row, column)) {
+                    EXPECT_EQ(item->GetRow(), row);
+                    EXPECT_EQ(item->GetColumn(), column);
+                }
+            }
+        }
+    };
+    expectSame("filled");
+    for (StandardItemModel* model : {&mixed, &items}) {
+        model->Sort(1, Qt::AscendingOrder, {});
+    }
+    expectSame("sorted by a column of items");
+    for (StandardItemModel* model : {&mixed, &items}) {
+        model->insertColumns(2, 2);
+    }
+    expectSame("columns in between");
+    for (StandardItemModel* model : {&mixed, &items}) {
+        model->removeColumns(1, 1);
+    }
+    expectSame("a column of items out");
+    for (StandardItemModel* model : {&mixed, &items}) {
+        model->moveRows({}, 2, 1, {}, 0);
+        model->Sort(0, Qt::DescendingOrder, {});
+    }
+    expectSame("moved and sorted by a plain column");
+    for (StandardItemModel* model : {&mixed, &items}) {
+        model->setData(model->index(1, 2), QStringLiteral("new"));
+        model->insertRows(1, 1);
+        model->removeRows(0, 1);
+    }
+    expectSame("an item in a fresh column, rows in and out");
 }
 
 } // namespace
