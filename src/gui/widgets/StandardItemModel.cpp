@@ -125,15 +125,24 @@ StandardItemModel::~StandardItemModel()
         delete item;
     }
     // Unlinking the hierarchy first lets every item go on its own.
-    for (StandardItem* item : m_cells) {
+    const auto unlink = [](StandardItem* item) {
         if (item) {
             item->m_parent = nullptr;
             item->m_hasChildList = false;
         }
+    };
+    for (StandardItem* item : m_cells) {
+        unlink(item);
+    }
+    for (const auto& [key, item] : m_fewItems) {
+        unlink(item);
     }
     m_rootItem->m_hasChildList = false;
     m_childLists.Clear();
     for (StandardItem* item : m_cells) {
+        delete item;
+    }
+    for (const auto& [key, item] : m_fewItems) {
         delete item;
     }
     delete m_rootItem;
@@ -150,24 +159,60 @@ StandardItem* StandardItemModel::FindItem(int row, int column) const
 StandardItem* StandardItemModel::GetCellItem(int row, int column) const
 {
     const int place = m_itemColumns[static_cast<std::size_t>(column)];
-    return place < 0 ? nullptr : m_cells[static_cast<std::size_t>(row) * GetItemStride() + static_cast<std::size_t>(place)];
+    if (place >= 0) {
+        return m_cells[static_cast<std::size_t>(row) * GetItemStride() + static_cast<std::size_t>(place)];
+    }
+    if (m_fewItemCounts[static_cast<std::size_t>(column)] == 0) {
+        return nullptr;
+    }
+    const auto found = m_fewItems.find(FewItemKey(m_rowSlots[static_cast<std::size_t>(row)], column));
+    return found == m_fewItems.end() ? nullptr : found->second;
+}
+
+void StandardItemModel::PlaceItemColumn(int column)
+{
+    if (m_itemColumns[static_cast<std::size_t>(column)] >= 0) {
+        return;
+    }
+    std::vector<std::pair<int, StandardItem*>> few;
+    for (auto it = m_fewItems.begin(); it != m_fewItems.end();) {
+        if (FewItemColumn(it->first) == column) {
+            few.emplace_back(FewItemSlot(it->first), it->second);
+            it = m_fewItems.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_fewItemCounts[static_cast<std::size_t>(column)] = 0;
+    // One more column of items: each row gets room for it at its end.
+    const std::size_t stride = GetItemStride();
+    std::vector<StandardItem*> cells(static_cast<std::size_t>(m_rows) * (stride + 1), nullptr);
+    for (std::size_t r = 0; r < static_cast<std::size_t>(m_rows); ++r) {
+        std::copy_n(m_cells.begin() + static_cast<std::ptrdiff_t>(r * stride), stride,
+            cells.begin() + static_cast<std::ptrdiff_t>(r * (stride + 1)));
+    }
+    for (const auto& [slot, item] : few) {
+        const auto row = static_cast<std::size_t>(m_slotRows[static_cast<std::size_t>(slot)]);
+        cells[row * (stride + 1) + stride] = item;
+    }
+    m_cells.swap(cells);
+    m_itemColumns[static_cast<std::size_t>(column)] = static_cast<int>(stride);
+    m_itemColumnOf.push_back(column);
 }
 
 StandardItem*& StandardItemModel::MakeCellItemPlace(int row, int column)
 {
     int& place = m_itemColumns[static_cast<std::size_t>(column)];
-    if (place < 0) {
-        // One more column of items: each row gets room for it at its end.
-        const std::size_t stride = GetItemStride();
-        std::vector<StandardItem*> cells(static_cast<std::size_t>(m_rows) * (stride + 1), nullptr);
-        for (std::size_t r = 0; r < static_cast<std::size_t>(m_rows); ++r) {
-            std::copy_n(m_cells.begin() + static_cast<std::ptrdiff_t>(r * stride), stride,
-                cells.begin() + static_cast<std::ptrdiff_t>(r * (stride + 1)));
-        }
-        m_cells.swap(cells);
-        place = static_cast<int>(stride);
-        m_itemColumnOf.push_back(column);
+    // A column's first few items are kept apart: those of one row (the
+    // new-object row's) take no room in every row.
+    constexpr int fewItems = 16;
+    int& few = m_fewItemCounts[static_cast<std::size_t>(column)];
+    if (place < 0 && few < fewItems) {
+        auto [at, added] = m_fewItems.try_emplace(FewItemKey(m_rowSlots[static_cast<std::size_t>(row)], column), nullptr);
+        few += added ? 1 : 0;
+        return at->second;
     }
+    PlaceItemColumn(column);
     return m_cells[static_cast<std::size_t>(row) * GetItemStride() + static_cast<std::size_t>(place)];
 }
 
@@ -245,13 +290,19 @@ StandardItem* StandardItemModel::MakePlainCellItem(int row, int column, const Pl
 
 void StandardItemModel::MakeColumnItems(int column) const
 {
-    if (column < 0 || static_cast<std::size_t>(column) >= m_plainCells.size()) {
+    if (column < 0 || column >= m_columns) {
         return;
     }
-    for (int row = 0; row < m_rows; ++row) {
-        GetItem(row, column);
+    if (static_cast<std::size_t>(column) < m_plainCells.size()) {
+        for (int row = 0; row < m_rows; ++row) {
+            GetItem(row, column);
+        }
+        const_cast<PlainColumn&>(m_plainCells[static_cast<std::size_t>(column)]) = PlainColumn();
     }
-    const_cast<PlainColumn&>(m_plainCells[static_cast<std::size_t>(column)]) = PlainColumn();
+    // The sort keys read the items in m_cells.
+    if (m_fewItemCounts[static_cast<std::size_t>(column)] > 0) {
+        const_cast<StandardItemModel*>(this)->PlaceItemColumn(column);
+    }
 }
 
 void StandardItemModel::ClearPlainCells(int slot)
@@ -648,6 +699,11 @@ void StandardItemModel::RenumberRows(int from)
 
 void StandardItemModel::RenumberColumns(int from)
 {
+    for (const auto& [key, item] : m_fewItems) {
+        if (item && FewItemColumn(key) >= from) {
+            item->m_column = FewItemColumn(key);
+        }
+    }
     const std::size_t stride = GetItemStride();
     if (stride == 0) {
         return;
@@ -859,7 +915,7 @@ void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, c
         m_cells, static_cast<std::size_t>(m_rows), GetItemStride(), shownTexts);
     // The items alone left out the plain cells: a row that seemed empty
     // may show a text in one.
-    if (!m_plainCells.empty()) {
+    if (!m_plainCells.empty() || !m_fewItems.empty()) {
         const QLocale locale;
         for (int row = 0; row < m_rows; ++row) {
             if (empty[static_cast<std::size_t>(row)]) {
@@ -1090,6 +1146,15 @@ bool StandardItemModel::insertColumns(int column, int count, const QModelIndex& 
     m_columns += count;
     // The new columns hold no items: the cells stay where they are.
     m_itemColumns.insert(m_itemColumns.begin() + column, static_cast<std::size_t>(count), -1);
+    m_fewItemCounts.insert(m_fewItemCounts.begin() + column, static_cast<std::size_t>(count), 0);
+    if (!m_fewItems.empty()) {
+        std::unordered_map<std::uint64_t, StandardItem*> moved;
+        for (const auto& [key, item] : m_fewItems) {
+            const int of = FewItemColumn(key);
+            moved.emplace(FewItemKey(FewItemSlot(key), of >= column ? of + count : of), item);
+        }
+        m_fewItems.swap(moved);
+    }
     for (int& of : m_itemColumnOf) {
         if (of >= column) {
             of += count;
@@ -1126,6 +1191,22 @@ bool StandardItemModel::removeRows(int row, int count, const QModelIndex& parent
             delete *it;
         }
         m_cells.erase(first, last);
+        if (!m_fewItems.empty()) {
+            for (int removed = row; removed < row + count; ++removed) {
+                const int slot = m_rowSlots[static_cast<std::size_t>(removed)];
+                for (int column = 0; column < m_columns; ++column) {
+                    if (m_fewItemCounts[static_cast<std::size_t>(column)] == 0) {
+                        continue;
+                    }
+                    const auto found = m_fewItems.find(FewItemKey(slot, column));
+                    if (found != m_fewItems.end()) {
+                        delete found->second;
+                        m_fewItems.erase(found);
+                        --m_fewItemCounts[static_cast<std::size_t>(column)];
+                    }
+                }
+            }
+        }
     }
     RemoveRowSlots(row, count);
     m_rows -= count;
@@ -1165,6 +1246,19 @@ bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& 
     m_cells.swap(cells);
     m_columns -= count;
     m_itemColumnOf.swap(keptColumnOf);
+    if (!m_fewItems.empty()) {
+        std::unordered_map<std::uint64_t, StandardItem*> kept;
+        for (const auto& [key, item] : m_fewItems) {
+            const int of = FewItemColumn(key);
+            if (removed(of)) {
+                delete item;
+            } else {
+                kept.emplace(FewItemKey(FewItemSlot(key), of < column ? of : of - count), item);
+            }
+        }
+        m_fewItems.swap(kept);
+    }
+    m_fewItemCounts.erase(m_fewItemCounts.begin() + column, m_fewItemCounts.begin() + column + count);
     m_itemColumns.assign(static_cast<std::size_t>(m_columns), -1);
     for (std::size_t place = 0; place < m_itemColumnOf.size(); ++place) {
         m_itemColumns[static_cast<std::size_t>(m_itemColumnOf[place])] = static_cast<int>(place);

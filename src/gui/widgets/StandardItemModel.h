@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -202,6 +203,14 @@ private:
     // The place of the cell's item, its column made one of those holding
     // items first.
     StandardItem*& MakeCellItemPlace(int row, int column);
+    static std::uint64_t FewItemKey(int slot, int column)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(slot)) << 32) | static_cast<std::uint32_t>(column);
+    }
+    static int FewItemColumn(std::uint64_t key) { return static_cast<int>(key & 0xffffffffu); }
+    static int FewItemSlot(std::uint64_t key) { return static_cast<int>(key >> 32); }
+    // The column takes its place in m_cells, with its few items.
+    void PlaceItemColumn(int column);
     // Every plain cell of the column gets its item.
     void MakeColumnItems(int column) const;
     void ClearPlainCells(int slot);
@@ -215,6 +224,11 @@ private:
     // place's column.
     std::vector<int> m_itemColumns;
     std::vector<int> m_itemColumnOf;
+    // The items of the columns that hold only a few (the new-object row's),
+    // by row slot and column; a column that gets more takes its place in
+    // m_cells. The number of them by column.
+    std::unordered_map<std::uint64_t, StandardItem*> m_fewItems;
+    std::vector<int> m_fewItemCounts;
     // The plain cells by column and by row slot (the slot stays with the row
     // as rows move); none past the end of a list. A cell with an item has
     // none.
