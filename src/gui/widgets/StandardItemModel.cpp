@@ -913,6 +913,12 @@ void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, c
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<char> empty = FindEmptyRows(
         m_cells, static_cast<std::size_t>(m_rows), GetItemStride(), shownTexts);
+    if (GetItemStride() == 0 && m_columns > 0) {
+        // No column keeps its items in m_cells: no row showed a text there.
+        for (std::size_t row = 0; row < empty.size(); ++row) {
+            empty[row] = row >= shownTexts.size() || !shownTexts[row];
+        }
+    }
     // The items alone left out the plain cells: a row that seemed empty
     // may show a text in one.
     if (!m_plainCells.empty() || !m_fewItems.empty()) {

@@ -345,5 +345,42 @@ TEST_F(PlainCellTest, ColumnsOfItemsAmongPlainAndEmptyColumns)
     expectSame("an item in a fresh column, rows in and out");
 }
 
+// A sort carries blank rows along with the row below, also in a grid so
+// small that no column keeps its items in the table of items, and in one
+// of plain cells but for column 0.
+TEST_F(PlainCellTest, BlankRowsTravelWithTheRowBelowInSmallGrids)
+{
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain second column" : "items");
+        StandardItemModel model;
+        model.SetRowCount(5);
+        model.SetColumnCount(2);
+        const std::vector<QString> texts {"c", "", "a", "", "b"};
+        for (int row = 0; row < 5; ++row) {
+            const QString& text = texts[static_cast<std::size_t>(row)];
+            if (text.isEmpty()) {
+                continue;
+            }
+            model.setData(model.index(row, 0), text);
+            if (plain) {
+                model.SetPlainCell(row, 1, text + text, 51, 0);
+            } else {
+                model.setData(model.index(row, 1), text + text);
+            }
+        }
+        // By an order of the rows, as a grid's build sorts them.
+        model.Sort([&texts](int a, int b) { return texts[static_cast<std::size_t>(a)] < texts[static_cast<std::size_t>(b)]; },
+            {});
+        QStringList first;
+        QStringList second;
+        for (int row = 0; row < 5; ++row) {
+            first << model.data(model.index(row, 0)).toString();
+            second << model.data(model.index(row, 1)).toString();
+        }
+        EXPECT_EQ(first, QStringList({"", "a", "", "b", "c"}));
+        EXPECT_EQ(second, QStringList({"", "aa", "", "bb", "cc"}));
+    }
+}
+
 } // namespace
 } // namespace hl::gui
