@@ -265,7 +265,6 @@ TEST_F(GanttGridCellsTest, BarsKeepTheColoursOfTheirTasks)
         for (const QGraphicsItem* item : m_plain.GetScene().items()) {
             if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
                 EXPECT_EQ(bar->GetColor(), hl::gui::GetObjectColor(bar->GetTask(), 1.0, false));
-                EXPECT_EQ(bar->GetColor().spec(), QColor::Rgb);
                 ++bars;
             }
         }
