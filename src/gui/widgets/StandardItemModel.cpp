@@ -226,6 +226,29 @@ StandardItem* StandardItemModel::GetItem(int row, int column) const
     return plain ? const_cast<StandardItemModel*>(this)->MakePlainCellItem(row, column, plain) : nullptr;
 }
 
+StandardItem* StandardItemModel::CloneCell(int row, int column) const
+{
+    if (const StandardItem* item = FindItem(row, column)) {
+        return item->Clone();
+    }
+    const PlainCell plain = FindPlainCell(row, column);
+    if (!plain) {
+        return nullptr;
+    }
+    // What the item made for the cell would hold, the shared values its own.
+    auto* clone = new StandardItem;
+    clone->SetData(plain.GetValue(), Qt::EditRole);
+    clone->SetData(GetPlainFlags(plain), StandardItem::FlagsRole);
+    if (const ValueSet* shared = GetSharedValues(GetPlainSharedSet(plain))) {
+        for (const auto& [role, value] : *shared) {
+            if (!clone->FindData(role)) {
+                clone->SetData(value, role);
+            }
+        }
+    }
+    return clone;
+}
+
 bool StandardItemModel::HasCell(int row, int column) const
 {
     return FindItem(row, column) || FindPlainCell(row, column);

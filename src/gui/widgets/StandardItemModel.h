@@ -52,6 +52,10 @@ public:
     // The value stored for the role, as StandardItem::FindData finds it,
     // null for none; makes no item. Valid until the cell changes.
     const QVariant* FindCellData(int row, int column, int role) const;
+    // A copy of the cell's item outside the model, as StandardItem::Clone
+    // makes it, also of a plain cell, which stays plain; null for a cell
+    // that holds neither.
+    StandardItem* CloneCell(int row, int column) const;
     // Grows the grid to hold the cell and takes ownership of the item; the
     // item that was there is deleted.
     void SetItem(int row, int column, StandardItem* item);

@@ -1116,7 +1116,12 @@ ExcelTableSource TableWidget::MakeExcelSnapshot() const
             if (row == -1 && column == -1) {
                 continue;
             }
-            if (const StandardItem* item = FindTableItem(*m_model, row, column)) {
+            if (row >= 0 && column >= 0) {
+                // A plain cell's copy is made without an item for it.
+                if (StandardItem* clone = m_model->CloneCell(row, column)) {
+                    cells->emplace(std::pair(row, column), std::shared_ptr<const StandardItem>(clone));
+                }
+            } else if (const StandardItem* item = FindTableItem(*m_model, row, column)) {
                 cells->emplace(std::pair(row, column), std::shared_ptr<const StandardItem>(item->Clone()));
             }
         }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +118,16 @@ TEST_F(PlainCellTest, ReadsAsAnItemHoldingTheSame)
             EXPECT_EQ(found(plain, flags), found(items, flags));
         }
         EXPECT_EQ(plain.FindItem(0, 1), nullptr) << "reading makes no item";
+        // A copy outside the model, as an export takes it, holds the same.
+        const std::unique_ptr<StandardItem> plainCopy(plain.CloneCell(0, 1));
+        const std::unique_ptr<StandardItem> itemCopy(items.CloneCell(0, 1));
+        ASSERT_TRUE(plainCopy && itemCopy);
+        EXPECT_EQ(plain.FindItem(0, 1), nullptr) << "the copy makes no item";
+        for (const int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::FontRole), int(Qt::ForegroundRole),
+                 int(Qt::BackgroundRole), int(StandardItem::FlagsRole)}) {
+            EXPECT_EQ(plainCopy->GetData(role), itemCopy->GetData(role)) << role;
+        }
+        EXPECT_EQ(plainCopy->GetFlags(), itemCopy->GetFlags());
         // The item a caller asks for holds what the cell held, and nobody
         // hears of it: nothing shown changed.
         QSignalSpy spy(&plain, &QAbstractItemModel::dataChanged);
