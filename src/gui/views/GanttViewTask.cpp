@@ -101,11 +101,11 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
     : TaskItem(const_cast<GanttView&>(view), task, parent, true, !(flags & ShowPlanned), &view.GetCalendarAxis())
     , m_flags(static_cast<std::uint8_t>(flags))
     , m_number(number)
-    , m_color(GetObjectColor(task, 1.0, false))
+    , m_color(GetObjectColor(task, 1.0, false).rgba())
+    , m_fontColor(GetObjectFontColor(task).rgba())
     // A text shared with the grid stays shared.
     , m_rightText(rightText.isDetached() ? MakeTight(std::move(rightText)) : std::move(rightText))
     , m_font(MakeObjectFont(task))
-    , m_fontColor(GetObjectFontColor(task))
 {
     setFlag(ItemIsSelectable, true);
     m_barShape = static_cast<std::uint8_t>(task.milestone() ? Milestone : task.IsSumTask() ? Summary : Bar);
@@ -135,16 +135,24 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
         break;
     }
     SetBarRect(QRectF(left, GetBarTop(rowTop, rowHeight), width, BarHeight));
-    m_completion = GetGanttCompletion(task);
+    const auto extras = [this]() -> Extras& {
+        if (!m_extras) {
+            m_extras = std::make_unique<Extras>();
+        }
+        return *m_extras;
+    };
+    if (const double completion = GetGanttCompletion(task); completion != 0.0) {
+        extras().completion = completion;
+    }
     if ((flags & ShowActual) && (task.actualStartTime().IsValid() || task.actualFinishTime().IsValid())) {
-        m_actual = std::make_unique<GanttViewTaskActual>(view, task, rowTop, rowHeight);
+        extras().actual = std::make_unique<GanttViewTaskActual>(view, task, rowTop, rowHeight);
     }
     if ((flags & ShowBaseline)) {
         const date::Date baselineStart = task.GetBaselineStart();
         const date::Date baselineFinish = task.GetBaselineFinish();
         if (baselineStart.IsValid() && baselineFinish.IsValid()) {
-            m_baselineStartX = view.GetCoordinateAtDate(baselineStart);
-            m_baselineFinishX = view.GetCoordinateAtDate(baselineFinish);
+            extras().baselineStartX = view.GetCoordinateAtDate(baselineStart);
+            extras().baselineFinishX = view.GetCoordinateAtDate(baselineFinish);
         }
     }
     m_rect = MakeRowRect(view, rowTop, rowHeight);
@@ -164,8 +172,8 @@ void GanttViewTask::MoveToRow(int rowTop, int rowHeight, int number)
     prepareGeometryChange();
     m_barTop = GetBarTop(rowTop, rowHeight);
     m_rect = MakeRowRect(GetGanttView(), rowTop, rowHeight);
-    if (m_actual) {
-        m_actual->MoveToRow(rowTop, rowHeight);
+    if (FindActual()) {
+        FindActual()->MoveToRow(rowTop, rowHeight);
     }
     m_number = number;
     // Thousands of bars move when an early row comes or goes: as at a zoom
@@ -229,27 +237,27 @@ void GanttViewTask::MakePixels(const QTransform& viewTransform) const
     if (GetTiming() != NONE) {
         pixels.barPixelRect = MakeVisible(viewTransform.mapRect(GetBarRect()).toRect());
         pixels.path = inverse.map(MakeBarPath(pixels.barPixelRect, m_barShape));
-        if (m_baselineStartX <= m_baselineFinishX) {
+        if (m_extras && m_extras->baselineStartX <= m_extras->baselineFinishX) {
             QRectF baseline = GetBarRect();
-            baseline.setLeft(m_baselineStartX);
-            baseline.setRight(m_baselineFinishX);
+            baseline.setLeft(m_extras->baselineStartX);
+            baseline.setRight(m_extras->baselineFinishX);
             pixels.baselinePath = MakeBarPath(MakeVisible(viewTransform.mapRect(baseline).toRect()), m_barShape);
         }
     }
-    pixels.completionWidth = static_cast<int>(m_completion * (pixels.barPixelRect.width() - 1));
-    if (m_actual) {
-        m_actual->UpdateGeometry(viewTransform);
+    pixels.completionWidth = static_cast<int>(GetCompletion() * (pixels.barPixelRect.width() - 1));
+    if (FindActual()) {
+        FindActual()->UpdateGeometry(viewTransform);
     }
     if (GetTiming() == NONE) {
-        if (!m_actual) {
-            throw std::runtime_error("m_actual");
+        if (!FindActual()) {
+            throw std::runtime_error("no recorded progress");
         }
-        pixels.barPixelRect = m_actual->GetPixelRect().toRect();
+        pixels.barPixelRect = FindActual()->GetPixelRect().toRect();
     }
     pixels.shape = pixels.path;
-    if (GetTiming() == NONE && m_actual) {
+    if (GetTiming() == NONE && FindActual()) {
         pixels.shape = QPainterPath();
-        pixels.shape.addRect(m_actual->GetRect());
+        pixels.shape.addRect(FindActual()->GetRect());
     }
     pixels.criticalPath = QPainterPath();
     if (IsCritical() && GetTiming() != NONE) {
@@ -326,7 +334,7 @@ const QPainterPath& GanttViewTask::GetBaselinePath() const
 const GanttViewTaskActual* GanttViewTask::GetActual() const
 {
     FollowView();
-    return m_actual.get();
+    return FindActual();
 }
 
 bool GanttViewTask::IsOnResizeHandle(const QPoint& p) const
@@ -418,8 +426,8 @@ std::vector<QPointF> GanttViewTask::MakeDependencyLine(const QTransform& transfo
 int GanttViewTask::GetLeftTextX() const
 {
     int left = FollowView().barPixelRect.left();
-    if (m_actual) {
-        left = std::min(left, static_cast<int>(std::floor(m_actual->GetPixelRect().left())));
+    if (FindActual()) {
+        left = std::min(left, static_cast<int>(std::floor(FindActual()->GetPixelRect().left())));
     }
     return left - QFontMetrics(m_font).boundingRect(GetLeftText()).width() - kTextGap;
 }
@@ -427,8 +435,8 @@ int GanttViewTask::GetLeftTextX() const
 int GanttViewTask::GetRightTextX() const
 {
     int right = FollowView().barPixelRect.right();
-    if (m_actual) {
-        right = std::max(right, static_cast<int>(std::ceil(m_actual->GetPixelRect().right())));
+    if (FindActual()) {
+        right = std::max(right, static_cast<int>(std::ceil(FindActual()->GetPixelRect().right())));
     }
     return right + kTextGap;
 }
@@ -436,25 +444,26 @@ int GanttViewTask::GetRightTextX() const
 void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     const Pixels& pixels = FollowView();
+    const QColor color = GetColor();
     TaskItem::paint(painter, option, widget);
     painter->save();
     painter->resetTransform();
     if (!pixels.baselinePath.isEmpty()) {
-        QColor baseline = m_color;
+        QColor baseline = color;
         baseline.setAlpha(std::min(baseline.alpha(), 100));
         painter->setPen(Qt::NoPen);
         painter->setBrush(baseline);
         DrawKeptPath(*painter, m_pixels->baselinePath);
     }
-    const QColor outlineColor(static_cast<int>(std::lround(0.5 * m_color.red())),
-        static_cast<int>(std::lround(0.5 * m_color.green())), static_cast<int>(std::lround(0.5 * m_color.blue())));
+    const QColor outlineColor(static_cast<int>(std::lround(0.5 * color.red())),
+        static_cast<int>(std::lround(0.5 * color.green())), static_cast<int>(std::lround(0.5 * color.blue())));
     const QPen outline(QBrush(outlineColor), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     const QRect& r = pixels.barPixelRect;
     QLinearGradient fading(r.left(), 0, r.left() + r.width(), 0);
-    QColor clear = m_color;
+    QColor clear = color;
     clear.setAlpha(0);
     fading.setColorAt(0, clear);
-    fading.setColorAt(0.5, m_color);
+    fading.setColorAt(0.5, color);
     fading.setColorAt(1, clear);
     const int timing = GetTiming();
     if (timing != NONE && m_barShape != Bar) {
@@ -463,16 +472,16 @@ void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
             painter->setBrush(fading);
         } else {
             painter->setPen(outline);
-            painter->setBrush(m_color);
+            painter->setBrush(color);
         }
         painter->drawPath(pixels.transform.map(pixels.path));
     } else if (timing == ALL) {
         painter->setPen(outline);
-        painter->setBrush(m_color);
+        painter->setBrush(color);
         const QRect shrunk = r.adjusted(0, 0, -1, -1);
         if ((m_flags & ShowPlanned) && (m_flags & ShowActual)) {
             painter->drawRect(QRect(shrunk.left(), shrunk.top(), pixels.completionWidth, shrunk.height()));
-            painter->setBrush(QBrush(m_color, Qt::DiagCrossPattern));
+            painter->setBrush(QBrush(color, Qt::DiagCrossPattern));
             painter->drawRect(QRect(shrunk.left() + pixels.completionWidth, shrunk.top(),
                 shrunk.width() - pixels.completionWidth, shrunk.height()));
         } else {
@@ -480,17 +489,17 @@ void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
         }
     } else if (timing == START) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(m_color);
+        painter->setBrush(color);
         painter->drawRect(QRect(r.left(), r.top(), 2, r.height()));
-        painter->setPen(m_color);
+        painter->setPen(color);
         painter->drawLine(r.left(), r.top(), r.left() + 3, r.top());
         painter->drawLine(r.left(), r.top() + r.height(), r.left() + 3, r.top() + r.height());
     } else if (timing == FINISH) {
         const int right = r.left() + r.width();
         painter->setPen(Qt::NoPen);
-        painter->setBrush(m_color);
+        painter->setBrush(color);
         painter->drawRect(QRect(right - 1, r.top(), 2, r.height()));
-        painter->setPen(m_color);
+        painter->setPen(color);
         painter->drawLine(right - 3, r.top(), right, r.top());
         painter->drawLine(right - 3, r.top() + r.height(), right, r.top() + r.height());
     } else if (timing == DURATION) {
@@ -498,10 +507,10 @@ void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
         painter->setBrush(fading);
         painter->drawRect(r);
     }
-    if (m_actual) {
-        m_actual->Paint(painter);
+    if (FindActual()) {
+        FindActual()->Paint(painter);
     }
-    painter->setPen(m_fontColor);
+    painter->setPen(QColor::fromRgba(m_fontColor));
     painter->setFont(m_font);
     const int baseline = r.top() + r.height();
     painter->drawText(GetLeftTextX(), baseline, GetLeftText());

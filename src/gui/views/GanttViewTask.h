@@ -67,7 +67,7 @@ public:
     const QRect& GetBarPixelRect() const;
     int GetBarShape() const { return m_barShape; }
     int GetFlags() const { return m_flags; }
-    double GetCompletion() const { return m_completion; }
+    double GetCompletion() const { return m_extras ? m_extras->completion : 0.0; }
     int GetCompletionWidth() const;
     const QPainterPath& GetOutlinePath() const;
     const QPainterPath& GetBaselinePath() const;
@@ -76,7 +76,7 @@ public:
     // The row number as shown.
     QString GetLeftText() const { return QString::number(m_number); }
     const QString& GetRightText() const { return m_rightText; }
-    const QColor& GetColor() const { return m_color; }
+    QColor GetColor() const { return QColor::fromRgba(m_color); }
     // Where the texts start in device pixels, as painted.
     int GetLeftTextX() const;
     int GetRightTextX() const;
@@ -94,6 +94,7 @@ private:
     // Made again when the view moved since.
     const Pixels& FollowView() const;
     const GanttView& GetGanttView() const;
+    GanttViewTaskActual* FindActual() const { return m_extras ? m_extras->actual.get() : nullptr; }
 
     void SetBarRect(const QRectF& rect);
 
@@ -103,19 +104,26 @@ private:
     // The row number, made a text where painted: ten thousand bars keep no
     // text of it.
     int m_number = 0;
+    // The bar's and the texts' colours, of eight bits a channel as the
+    // objects store them: ten thousand bars keep no QColor each.
+    QRgb m_color = 0;
+    QRgb m_fontColor = 0;
     // The bar's rectangle but for its height, the same for all bars.
     double m_barLeft = 0.0;
     double m_barTop = 0.0;
     double m_barWidth = 0.0;
-    QColor m_color;
     QString m_rightText;
     QRectF m_rect;
     QFont m_font;
-    std::unique_ptr<GanttViewTaskActual> m_actual;
-    QColor m_fontColor;
-    double m_baselineStartX = 0.0;
-    double m_baselineFinishX = -1.0;
-    double m_completion = 0.0;
+    // What few bars of a plan show: the recorded progress, the baseline
+    // and the completed part; none for a bar without any.
+    struct Extras {
+        std::unique_ptr<GanttViewTaskActual> actual;
+        double baselineStartX = 0.0;
+        double baselineFinishX = -1.0;
+        double completion = 0.0;
+    };
+    std::unique_ptr<Extras> m_extras;
     mutable std::unique_ptr<Pixels> m_pixels;
 };
 

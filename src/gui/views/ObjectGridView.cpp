@@ -353,7 +353,7 @@ const QString* ObjectGridView::FindRowNameText(int row) const
     }
     for (std::size_t column = 0; column < m_columnReaders.size(); ++column) {
         if (m_columnReaders[column].isName) {
-            const StandardItem* item = grid->GetModel()->GetItem(row, static_cast<int>(column));
+            const StandardItem* item = grid->GetModel()->FindItem(row, static_cast<int>(column));
             const QVariant* value = item ? item->FindData(Qt::DisplayRole) : nullptr;
             return value && value->userType() == qMetaTypeId<HierarchyItem>()
                 ? &static_cast<const HierarchyItem*>(value->constData())->text
@@ -390,7 +390,7 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
     // shares its rows out over several threads.
     const StandardItemModel& model = *grid->GetModel();
     const auto cells = [&model, rows](std::size_t row, std::size_t) -> const StandardItem* {
-        return row < rows ? model.GetItem(static_cast<int>(row), 0) : nullptr;
+        return row < rows ? model.FindItem(static_cast<int>(row), 0) : nullptr;
     };
     constexpr std::size_t ahead = 16;
     const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
@@ -981,9 +981,60 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
     if (const auto* found = std::any_cast<domain::Calendar*>(&calendarValue)) {
         calendar = *found;
     }
+    StandardItemModel& model = *grid.GetModel();
     for (int column = 0; column < m_columns.size(); ++column) {
         const ColumnReader& columnReader = m_columnReaders[static_cast<std::size_t>(column)];
         const bool hasBackground = hasPerView(columnReader.GetKey(CellFormat::BackgroundColor));
+        const auto read = [&object, &hasPerView, &columnReader]<class T>(CellFormat format, const T& defaultValue) {
+            const std::string& key = columnReader.GetKey(format);
+            return hasPerView(key) ? object.GetProperty<T>(key, defaultValue) : defaultValue;
+        };
+        // The font as the bold, italic, underline, family and size setters
+        // leave it, and the text brush; a cell without a font of its own
+        // shares both with the cells alike, through the model's set of them.
+        const auto shareFormat = [&](bool ownFont) {
+            CellFont cellFont;
+            cellFont.bold = read(CellFormat::Bold, false);
+            cellFont.italic = read(CellFormat::Italic, false);
+            cellFont.underline = read(CellFormat::Underline, false);
+            const std::string family = read(CellFormat::FontFamily, std::string());
+            cellFont.family = family.empty() ? m_defaultFontFamily : QString::fromStdString(family);
+            cellFont.size = read(CellFormat::FontSize, m_defaultFontSize);
+            if (!ownFont && (!m_lastCellFont || !(m_lastCellFont->first == cellFont))) {
+                m_lastCellFont.emplace(cellFont, QVariant(cellFont.Apply(QFont())));
+                m_lastFormat.reset();
+            }
+            const serialization::Color foreground =
+                read(CellFormat::ForegroundColor, serialization::Color(0xff000000u));
+            if (!m_lastForeground || m_lastForeground->first != foreground) {
+                m_lastForeground.emplace(foreground, QVariant(QBrush(ToQColor(foreground, false))));
+                m_lastFormat.reset();
+            }
+            if (!ownFont && (!m_lastFormat || m_lastFormat->first != &model)) {
+                m_lastFormat.emplace(&model,
+                    model.ShareValues(
+                        {{Qt::FontRole, m_lastCellFont->second}, {Qt::ForegroundRole, m_lastForeground->second}}));
+            }
+            return cellFont;
+        };
+        if (m_plainCells && !columnReader.isName && !hasBackground && !model.FindItem(row, column)) {
+            // A value, the flags and the shared font and brush: a plain
+            // cell of the model, without an item, holds just these.
+            shareFormat(false);
+            if (m_lastFormat->second != 0) {
+                bool editable = false;
+                const std::any value = columnReader.reader.Read(object, &editable);
+                const QVariant shown = model.GetCellData(row, column, StandardItem::FlagsRole);
+                const int flags = shown.isValid() ? shown.toInt() : model.GetDefaultFlags(column);
+                model.SetPlainCell(row, column,
+                    columnReader.info ? m_cellValues.Share(PropertyValueToQVariant(*columnReader.info,
+                                            columnReader.infoName, columnReader.data, value, calendar, &object))
+                                      : QVariant(),
+                    (editable ? flags | Qt::ItemIsEditable : flags & ~Qt::ItemIsEditable) | Qt::ItemIsEnabled,
+                    m_lastFormat->second);
+                continue;
+            }
+        }
         if (!refill) {
             // A fresh cell gets its value (and its fill), a name also its
             // outline copy for the table; the flags are kept apart, the font
@@ -1013,36 +1064,12 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
             cell.SetData((editable ? flags | Qt::ItemIsEditable : flags & ~Qt::ItemIsEditable) | Qt::ItemIsEnabled,
                 StandardItem::FlagsRole);
         }
-        const auto read = [&object, &hasPerView, &columnReader]<class T>(CellFormat format, const T& defaultValue) {
-            const std::string& key = columnReader.GetKey(format);
-            return hasPerView(key) ? object.GetProperty<T>(key, defaultValue) : defaultValue;
-        };
-        // The font as the bold, italic, underline, family and size setters
-        // leave it, set once; a fresh cell's is shared by the cells alike.
+        // The font set once; a fresh cell's is shared by the cells alike.
         StandardItem& item = *grid.GetItem(row, column);
-        CellFont cellFont;
-        cellFont.bold = read(CellFormat::Bold, false);
-        cellFont.italic = read(CellFormat::Italic, false);
-        cellFont.underline = read(CellFormat::Underline, false);
-        const std::string family = read(CellFormat::FontFamily, std::string());
-        cellFont.family = family.empty() ? m_defaultFontFamily : QString::fromStdString(family);
-        cellFont.size = read(CellFormat::FontSize, m_defaultFontSize);
         const bool ownFont = !refill && item.GetData(Qt::FontRole).isValid();
+        const CellFont cellFont = shareFormat(ownFont);
         if (ownFont) {
             item.SetFont(cellFont.Apply(item.GetFont()));
-        } else if (!m_lastCellFont || !(m_lastCellFont->first == cellFont)) {
-            m_lastCellFont.emplace(cellFont, QVariant(cellFont.Apply(QFont())));
-            m_lastFormat.reset();
-        }
-        const serialization::Color foreground = read(CellFormat::ForegroundColor, serialization::Color(0xff000000u));
-        if (!m_lastForeground || m_lastForeground->first != foreground) {
-            m_lastForeground.emplace(foreground, QVariant(QBrush(ToQColor(foreground, false))));
-            m_lastFormat.reset();
-        }
-        StandardItemModel& model = *grid.GetModel();
-        if (!ownFont && (!m_lastFormat || m_lastFormat->first != &model)) {
-            m_lastFormat.emplace(&model,
-                model.ShareValues({{Qt::FontRole, m_lastCellFont->second}, {Qt::ForegroundRole, m_lastForeground->second}}));
         }
         if (!ownFont && m_lastFormat->second != 0) {
             // The font and brush as SetFont and SetForeground would leave
@@ -1115,7 +1142,7 @@ void ObjectGridView::UpdateGridHeaders()
     const StandardItemModel& model = *grid.GetModel();
     const std::size_t columns = static_cast<std::size_t>(std::max(model.GetColumnCount(), 0));
     const auto cells = [&](std::size_t step, std::size_t column) -> const StandardItem* {
-        return step < rowObjects.size() ? model.GetItem(rowObjects[step].first, static_cast<int>(column)) : nullptr;
+        return step < rowObjects.size() ? model.FindItem(rowObjects[step].first, static_cast<int>(column)) : nullptr;
     };
     constexpr std::size_t ahead = 16;
     std::vector<int> fittedRows;

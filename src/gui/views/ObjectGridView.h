@@ -124,6 +124,11 @@ public:
     const QString& GetRowHeightKey() const { return m_rowHeightKey; }
     const QString& GetEmptyRowsKey() const { return m_emptyRowsKey; }
     const QString& GetExpandedKey() const { return m_expandedKey; }
+    // Whether the grid holds its plain cells (a value, flags and the shared
+    // font and brush) without an item each, as it does by default; off,
+    // every cell gets its item, as a comparison of both needs. Takes effect
+    // at the next build.
+    void SetPlainCells(bool on) { m_plainCells = on; }
 
 protected:
     // The tasks and links that changed since the last build, as the view's
@@ -194,6 +199,7 @@ private:
     int m_defaultFontSize = 11;
     bool m_updating = false;
     bool m_writingBack = false;
+    bool m_plainCells = true;
     QString m_rowKey;
     // The same, as the objects' properties are looked up by.
     std::string m_rowKeyName;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace hl::gui {
 
@@ -22,9 +23,8 @@ constexpr std::size_t RowPrefetchAhead = 8;
 // Texts and tree cells, which most cells hold, show their text: no copy of
 // it is made. Other values tell whether they show one here.
 template <class Other>
-bool ShowsNoTextOr(const StandardItem* item, Other&& other)
+bool ShowsNoValueTextOr(const QVariant* value, Other&& other)
 {
-    const QVariant* value = item ? item->FindData(Qt::DisplayRole) : nullptr;
     if (!value || !value->isValid()) {
         return true;
     }
@@ -36,6 +36,12 @@ bool ShowsNoTextOr(const StandardItem* item, Other&& other)
         return static_cast<const HierarchyItem*>(value->constData())->text.isEmpty();
     }
     return other(*value);
+}
+
+template <class Other>
+bool ShowsNoTextOr(const StandardItem* item, Other&& other)
+{
+    return ShowsNoValueTextOr(item ? item->FindData(Qt::DisplayRole) : nullptr, std::forward<Other>(other));
 }
 
 bool MakesNoText(const QVariant& value, const QLocale& locale)
@@ -82,6 +88,11 @@ private:
 bool ShowsNoText(const StandardItem* item, const QLocale& locale)
 {
     return ShowsNoTextOr(item, [&locale](const QVariant& value) { return MakesNoText(value, locale); });
+}
+
+bool ShowsNoText(const QVariant* value, const QLocale& locale)
+{
+    return ShowsNoValueTextOr(value, [&locale](const QVariant& shown) { return MakesNoText(shown, locale); });
 }
 
 std::vector<char> FindEmptyRows(const std::vector<StandardItem*>& cells, std::size_t rows, std::size_t columns,

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -101,6 +103,12 @@ bool ReadsBackAs(const QString& text, const QVariant& cell, const QVariant& resu
 
 } // namespace
 
+void StandardItemModel::PlainCell::Clear() const
+{
+    column->values[slot] = QVariant();
+    column->kinds[slot] = 0;
+}
+
 StandardItemModel::StandardItemModel(QObject* parent)
     : QAbstractTableModel(parent)
     , m_rootItem(new StandardItem)
@@ -117,26 +125,306 @@ StandardItemModel::~StandardItemModel()
         delete item;
     }
     // Unlinking the hierarchy first lets every item go on its own.
-    for (StandardItem* item : m_cells) {
+    const auto unlink = [](StandardItem* item) {
         if (item) {
             item->m_parent = nullptr;
             item->m_hasChildList = false;
         }
+    };
+    for (StandardItem* item : m_cells) {
+        unlink(item);
+    }
+    for (const auto& [key, item] : m_fewItems) {
+        unlink(item);
     }
     m_rootItem->m_hasChildList = false;
     m_childLists.Clear();
     for (StandardItem* item : m_cells) {
         delete item;
     }
+    for (const auto& [key, item] : m_fewItems) {
+        delete item;
+    }
     delete m_rootItem;
 }
 
-StandardItem* StandardItemModel::GetItem(int row, int column) const
+StandardItem* StandardItemModel::FindItem(int row, int column) const
 {
     if (row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
         return nullptr;
     }
-    return m_cells[static_cast<std::size_t>(row) * m_columns + column];
+    return GetCellItem(row, column);
+}
+
+StandardItem* StandardItemModel::GetCellItem(int row, int column) const
+{
+    const int place = m_itemColumns[static_cast<std::size_t>(column)];
+    if (place >= 0) {
+        return m_cells[static_cast<std::size_t>(row) * GetItemStride() + static_cast<std::size_t>(place)];
+    }
+    if (m_fewItemCounts[static_cast<std::size_t>(column)] == 0) {
+        return nullptr;
+    }
+    const auto found = m_fewItems.find(FewItemKey(m_rowSlots[static_cast<std::size_t>(row)], column));
+    return found == m_fewItems.end() ? nullptr : found->second;
+}
+
+void StandardItemModel::PlaceItemColumn(int column)
+{
+    if (m_itemColumns[static_cast<std::size_t>(column)] >= 0) {
+        return;
+    }
+    std::vector<std::pair<int, StandardItem*>> few;
+    for (auto it = m_fewItems.begin(); it != m_fewItems.end();) {
+        if (FewItemColumn(it->first) == column) {
+            few.emplace_back(FewItemSlot(it->first), it->second);
+            it = m_fewItems.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_fewItemCounts[static_cast<std::size_t>(column)] = 0;
+    // One more column of items: each row gets room for it at its end.
+    const std::size_t stride = GetItemStride();
+    std::vector<StandardItem*> cells(static_cast<std::size_t>(m_rows) * (stride + 1), nullptr);
+    for (std::size_t r = 0; r < static_cast<std::size_t>(m_rows); ++r) {
+        std::copy_n(m_cells.begin() + static_cast<std::ptrdiff_t>(r * stride), stride,
+            cells.begin() + static_cast<std::ptrdiff_t>(r * (stride + 1)));
+    }
+    for (const auto& [slot, item] : few) {
+        const auto row = static_cast<std::size_t>(m_slotRows[static_cast<std::size_t>(slot)]);
+        cells[row * (stride + 1) + stride] = item;
+    }
+    m_cells.swap(cells);
+    m_itemColumns[static_cast<std::size_t>(column)] = static_cast<int>(stride);
+    m_itemColumnOf.push_back(column);
+}
+
+StandardItem*& StandardItemModel::MakeCellItemPlace(int row, int column)
+{
+    int& place = m_itemColumns[static_cast<std::size_t>(column)];
+    // A column's first few items are kept apart: those of one row (the
+    // new-object row's) take no room in every row.
+    constexpr int fewItems = 16;
+    int& few = m_fewItemCounts[static_cast<std::size_t>(column)];
+    if (place < 0 && few < fewItems) {
+        auto [at, added] = m_fewItems.try_emplace(FewItemKey(m_rowSlots[static_cast<std::size_t>(row)], column), nullptr);
+        few += added ? 1 : 0;
+        return at->second;
+    }
+    PlaceItemColumn(column);
+    return m_cells[static_cast<std::size_t>(row) * GetItemStride() + static_cast<std::size_t>(place)];
+}
+
+StandardItem* StandardItemModel::GetItem(int row, int column) const
+{
+    StandardItem* item = FindItem(row, column);
+    if (item || row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
+        return item;
+    }
+    const PlainCell plain = FindPlainCell(row, column);
+    return plain ? const_cast<StandardItemModel*>(this)->MakePlainCellItem(row, column, plain) : nullptr;
+}
+
+StandardItem* StandardItemModel::CloneCell(int row, int column) const
+{
+    if (const StandardItem* item = FindItem(row, column)) {
+        return item->Clone();
+    }
+    const PlainCell plain = FindPlainCell(row, column);
+    if (!plain) {
+        return nullptr;
+    }
+    // What the item made for the cell would hold, the shared values its own.
+    auto* clone = new StandardItem;
+    clone->SetData(plain.GetValue(), Qt::EditRole);
+    clone->SetData(GetPlainFlags(plain), StandardItem::FlagsRole);
+    if (const ValueSet* shared = GetSharedValues(GetPlainSharedSet(plain))) {
+        for (const auto& [role, value] : *shared) {
+            if (!clone->FindData(role)) {
+                clone->SetData(value, role);
+            }
+        }
+    }
+    return clone;
+}
+
+bool StandardItemModel::HasCell(int row, int column) const
+{
+    return FindItem(row, column) || FindPlainCell(row, column);
+}
+
+StandardItemModel::PlainCell StandardItemModel::FindPlainCell(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= m_rows || static_cast<std::size_t>(column) >= m_plainCells.size()) {
+        return {};
+    }
+    auto& cells = const_cast<PlainColumn&>(m_plainCells[static_cast<std::size_t>(column)]);
+    const auto slot = static_cast<std::size_t>(m_rowSlots[static_cast<std::size_t>(row)]);
+    return slot < cells.kinds.size() && cells.kinds[slot] != 0 ? PlainCell {&cells, slot} : PlainCell {};
+}
+
+int StandardItemModel::GetPlainFlags(const PlainCell& cell) const
+{
+    return m_plainKinds[static_cast<std::size_t>(cell.GetKind() - 1)].first;
+}
+
+int StandardItemModel::GetPlainSharedSet(const PlainCell& cell) const
+{
+    return m_plainKinds[static_cast<std::size_t>(cell.GetKind() - 1)].second;
+}
+
+int StandardItemModel::MakePlainKind(int flags, int sharedSet)
+{
+    const std::pair<int, int> kind(flags, sharedSet);
+    const auto found = std::find(m_plainKinds.begin(), m_plainKinds.end(), kind);
+    if (found != m_plainKinds.end()) {
+        return static_cast<int>(found - m_plainKinds.begin()) + 1;
+    }
+    if (m_plainKinds.size() >= std::numeric_limits<std::uint8_t>::max()) {
+        return 0;
+    }
+    m_plainKinds.push_back(kind);
+    return static_cast<int>(m_plainKinds.size());
+}
+
+StandardItem* StandardItemModel::MakeCellItem(int row, int column, const QVariant& value, int flags, int sharedSet)
+{
+    if (const PlainCell plain = FindPlainCell(row, column)) {
+        plain.Clear();
+    }
+    auto* item = new StandardItem;
+    const bool quiet = std::exchange(m_quiet, true);
+    item->SetData(value, Qt::EditRole);
+    item->SetData(flags, StandardItem::FlagsRole);
+    MakeCellItemPlace(row, column) = item;
+    PlaceItem(*item, row, column);
+    item->ShareValues(sharedSet);
+    m_quiet = quiet;
+    return item;
+}
+
+StandardItem* StandardItemModel::MakePlainCellItem(int row, int column, const PlainCell& cell)
+{
+    // The cell shows what it showed: nobody is told.
+    const QVariant value = cell.GetValue();
+    return MakeCellItem(row, column, value, GetPlainFlags(cell), GetPlainSharedSet(cell));
+}
+
+void StandardItemModel::MakeColumnItems(int column) const
+{
+    if (column < 0 || column >= m_columns) {
+        return;
+    }
+    if (static_cast<std::size_t>(column) < m_plainCells.size()) {
+        for (int row = 0; row < m_rows; ++row) {
+            GetItem(row, column);
+        }
+        const_cast<PlainColumn&>(m_plainCells[static_cast<std::size_t>(column)]) = PlainColumn();
+    }
+    // The sort keys read the items in m_cells.
+    if (m_fewItemCounts[static_cast<std::size_t>(column)] > 0) {
+        const_cast<StandardItemModel*>(this)->PlaceItemColumn(column);
+    }
+}
+
+void StandardItemModel::ClearPlainCells(int slot)
+{
+    for (PlainColumn& cells : m_plainCells) {
+        if (static_cast<std::size_t>(slot) < cells.kinds.size()) {
+            PlainCell {&cells, static_cast<std::size_t>(slot)}.Clear();
+        }
+    }
+}
+
+void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value, int flags, int sharedSet)
+{
+    if (row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
+        return;
+    }
+    if (flags < 0 || flags > std::numeric_limits<std::int16_t>::max() || sharedSet < 0 || sharedSet > 255) {
+        HL_THROW(std::out_of_range("plain cell flags or shared set out of range"));
+    }
+    if (StandardItem* item = FindItem(row, column)) {
+        item->SetData(value, Qt::EditRole);
+        item->SetData(flags, StandardItem::FlagsRole);
+        item->ShareValues(sharedSet);
+        return;
+    }
+    // The items of column 0 hold the rows' hierarchy.
+    const int kind = column == 0 ? 0 : MakePlainKind(flags, sharedSet);
+    if (kind == 0) {
+        // Of a kind past those numbered, or in column 0: the cell holds an
+        // item instead.
+        MakeCellItem(row, column, value, flags, sharedSet);
+        if (!m_quiet) {
+            const QModelIndex at = index(row, column);
+            Q_EMIT dataChanged(at, at, {});
+        }
+        return;
+    }
+    if (static_cast<std::size_t>(column) >= m_plainCells.size()) {
+        m_plainCells.resize(static_cast<std::size_t>(column) + 1);
+    }
+    PlainColumn& cells = m_plainCells[static_cast<std::size_t>(column)];
+    const auto slot = static_cast<std::size_t>(m_rowSlots[static_cast<std::size_t>(row)]);
+    if (slot >= cells.kinds.size()) {
+        // Room for all rows at once: a grid fills one row after the other.
+        const std::size_t room = std::max(m_slotRows.size(), slot + 1);
+        cells.values.reserve(room);
+        cells.kinds.reserve(room);
+        cells.values.resize(slot + 1);
+        cells.kinds.resize(slot + 1, 0);
+    }
+    QVariant& stored = cells.values[slot];
+    std::uint8_t& storedKind = cells.kinds[slot];
+    const bool same = storedKind == kind && stored.userType() == value.userType() && stored == value;
+    stored = value;
+    storedKind = static_cast<std::uint8_t>(kind);
+    if (!same && !m_quiet) {
+        const QModelIndex at = index(row, column);
+        Q_EMIT dataChanged(at, at, {});
+    }
+}
+
+const QVariant* StandardItemModel::FindCellData(int row, int column, int role) const
+{
+    if (const StandardItem* item = FindItem(row, column)) {
+        return item->FindData(role);
+    }
+    if (role == StandardItem::FlagsRole || row < 0 || column < 0 || row >= m_rows || column >= m_columns) {
+        return nullptr;
+    }
+    const PlainCell cell = FindPlainCell(row, column);
+    if (!cell) {
+        return nullptr;
+    }
+    const int stored = role == Qt::EditRole ? Qt::DisplayRole : role;
+    if (stored == Qt::DisplayRole && cell.GetValue().isValid()) {
+        return &cell.GetValue();
+    }
+    if (const ValueSet* shared = GetSharedValues(GetPlainSharedSet(cell))) {
+        for (const auto& [sharedRole, value] : *shared) {
+            if (sharedRole == stored) {
+                return &value;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QVariant StandardItemModel::GetCellData(int row, int column, int role) const
+{
+    if (const StandardItem* item = FindItem(row, column)) {
+        return item->GetData(role);
+    }
+    if (role == StandardItem::FlagsRole) {
+        const PlainCell cell =
+            row >= 0 && column >= 0 && row < m_rows && column < m_columns ? FindPlainCell(row, column) : PlainCell();
+        return cell ? QVariant(GetPlainFlags(cell)) : QVariant();
+    }
+    const QVariant* value = FindCellData(row, column, role);
+    return value ? *value : QVariant();
 }
 
 StandardItem* StandardItemModel::GetItem(const QModelIndex& index) const
@@ -157,10 +445,12 @@ void StandardItemModel::SetItem(int row, int column, StandardItem* item)
     if (column >= m_columns) {
         SetColumnCount(column + 1);
     }
-    const std::size_t position = static_cast<std::size_t>(row) * m_columns + column;
-    StandardItem* old = m_cells[position];
+    if (const PlainCell plain = FindPlainCell(row, column)) {
+        plain.Clear();
+    }
+    StandardItem* old = GetCellItem(row, column);
     if (old != item) {
-        m_cells[position] = item;
+        MakeCellItemPlace(row, column) = item;
         if (old) {
             old->m_rowSlot = -1;
             delete old;
@@ -371,6 +661,7 @@ void StandardItemModel::RemoveRowSlots(int row, int count)
     const auto first = m_rowSlots.begin() + row;
     for (auto slot = first; slot != first + count; ++slot) {
         m_slotRows[static_cast<std::size_t>(*slot)] = -1;
+        ClearPlainCells(*slot);
         m_freeSlots.push_back(*slot);
     }
     m_rowSlots.erase(first, first + count);
@@ -388,7 +679,7 @@ void StandardItemModel::MoveRowsTo(const std::vector<int>& newRowOf)
     // rows it reads asked for a few steps ahead: no second table of cells
     // is made.
     constexpr int ahead = 8;
-    const std::size_t columns = static_cast<std::size_t>(m_columns);
+    const std::size_t columns = GetItemStride();
     const auto cellsOf = [this, columns](int row) { return m_cells.data() + static_cast<std::size_t>(row) * columns; };
     std::vector<StandardItem*> held(columns);
     std::vector<char> moved(newRowOf.size(), 0);
@@ -431,14 +722,23 @@ void StandardItemModel::RenumberRows(int from)
 
 void StandardItemModel::RenumberColumns(int from)
 {
-    if (m_columns == 0) {
+    for (const auto& [key, item] : m_fewItems) {
+        if (item && FewItemColumn(key) >= from) {
+            item->m_column = FewItemColumn(key);
+        }
+    }
+    const std::size_t stride = GetItemStride();
+    if (stride == 0) {
         return;
     }
-    const std::size_t columns = static_cast<std::size_t>(m_columns);
-    for (std::size_t first = 0; first < m_cells.size(); first += columns) {
-        for (std::size_t column = static_cast<std::size_t>(from); column < columns; ++column) {
-            if (StandardItem* item = m_cells[first + column]) {
-                item->m_column = static_cast<int>(column);
+    for (std::size_t first = 0; first < m_cells.size(); first += stride) {
+        for (std::size_t place = 0; place < stride; ++place) {
+            const int column = m_itemColumnOf[place];
+            if (column < from) {
+                continue;
+            }
+            if (StandardItem* item = m_cells[first + place]) {
+                item->m_column = column;
             }
         }
     }
@@ -475,18 +775,19 @@ QModelIndexList StandardItemModel::Match(
                 position += cells;
             }
         }
-        const StandardItem* item = m_cells[static_cast<std::size_t>(position)];
-        if (!item) {
+        const int row = static_cast<int>(position / m_columns);
+        const int column = static_cast<int>(position % m_columns);
+        if (!GetCellItem(row, column) && !FindPlainCell(row, column)) {
             if (kind == Qt::MatchExactly && !value.isValid()) {
-                found.append(index(static_cast<int>(position / m_columns), static_cast<int>(position % m_columns)));
+                found.append(index(row, column));
             }
         } else {
-            const QVariant cell = item->GetData(role);
+            const QVariant cell = GetCellData(row, column, role);
             const bool match = kind == Qt::MatchExactly
                 ? cell == value
                 : TextMatches(SearchText(cell, locale), text, kind, sensitivity);
             if (match) {
-                found.append(index(static_cast<int>(position / m_columns), static_cast<int>(position % m_columns)));
+                found.append(index(row, column));
             }
         }
         if (hits != -1 && found.size() >= hits) {
@@ -568,7 +869,7 @@ bool StandardItemModel::IsRowEmpty(const QModelIndex& index) const
     HL_ASSERT(index.isValid());
     const QLocale locale;
     for (int column = 0; column < m_columns; ++column) {
-        if (!ShowsNoText(GetItem(index.row(), column), locale)) {
+        if (!ShowsNoText(FindCellData(index.row(), column, Qt::DisplayRole), locale)) {
             return false;
         }
     }
@@ -590,15 +891,18 @@ std::function<bool(int, int)> StandardItemModel::DefaultRowComparator(int column
 std::function<bool(int, int)> StandardItemModel::SnapshotRowComparator(
     int column, Qt::SortOrder order, int role) const
 {
+    // The keys read the items: a sort by a column is rare enough.
+    MakeColumnItems(column);
     const auto keys = std::make_shared<const ColumnSortKeys>(
-        m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), column, role);
+        m_cells, static_cast<std::size_t>(m_rows), GetItemStride(), ItemPlaceOf(column), role);
     return MakeRowOrder([keys](int a, int b) { return keys->IsLess(a, b); }, order);
 }
 
 void StandardItemModel::Sort(int column, Qt::SortOrder order, const std::vector<int>& rows)
 {
+    MakeColumnItems(column);
     const ColumnSortKeys keys(
-        m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), column, m_sortRole);
+        m_cells, static_cast<std::size_t>(m_rows), GetItemStride(), ItemPlaceOf(column), m_sortRole);
     keys.Visit([this, order, &rows, &keys](const auto& less) {
         SortBy(MakeRowOrder(less, order), rows, keys.GetShownTexts());
     });
@@ -630,8 +934,29 @@ void StandardItemModel::SortBy(const Less& less, const std::vector<int>& rows, c
     };
 
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const std::vector<char> empty = FindEmptyRows(
-        m_cells, static_cast<std::size_t>(m_rows), static_cast<std::size_t>(m_columns), shownTexts);
+    std::vector<char> empty = FindEmptyRows(
+        m_cells, static_cast<std::size_t>(m_rows), GetItemStride(), shownTexts);
+    if (GetItemStride() == 0 && m_columns > 0) {
+        // No column keeps its items in m_cells: no row showed a text there.
+        for (std::size_t row = 0; row < empty.size(); ++row) {
+            empty[row] = row >= shownTexts.size() || !shownTexts[row];
+        }
+    }
+    // The items alone left out the plain cells: a row that seemed empty
+    // may show a text in one.
+    if (!m_plainCells.empty() || !m_fewItems.empty()) {
+        const QLocale locale;
+        for (int row = 0; row < m_rows; ++row) {
+            if (empty[static_cast<std::size_t>(row)]) {
+                for (int column = 0; column < m_columns; ++column) {
+                    if (!ShowsNoText(FindCellData(row, column, Qt::DisplayRole), locale)) {
+                        empty[static_cast<std::size_t>(row)] = 0;
+                        break;
+                    }
+                }
+            }
+        }
+    }
     std::vector<int> newRowOf(static_cast<std::size_t>(m_rows), -1);
     int destination = 0;
 
@@ -774,8 +1099,10 @@ int StandardItemModel::columnCount(const QModelIndex& /*parent*/) const
 
 QVariant StandardItemModel::data(const QModelIndex& index, int role) const
 {
-    const StandardItem* item = GetItem(index);
-    return item ? item->GetData(role) : QVariant();
+    if (!index.isValid() || index.model() != this) {
+        return {};
+    }
+    return GetCellData(index.row(), index.column(), role);
 }
 
 bool StandardItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -829,10 +1156,10 @@ bool StandardItemModel::insertRows(int row, int count, const QModelIndex& parent
     m_verticalHeaderItems.insert(m_verticalHeaderItems.begin() + row, static_cast<std::size_t>(count), nullptr);
     m_rows += count;
     InsertRowSlots(row, count);
-    if (m_columns > 0) {
-        const std::size_t at = static_cast<std::size_t>(row) * m_columns;
-        m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count) * m_columns,
-            nullptr);
+    if (GetItemStride() > 0) {
+        const std::size_t at = static_cast<std::size_t>(row) * GetItemStride();
+        m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at),
+            static_cast<std::size_t>(count) * GetItemStride(), nullptr);
     }
     endInsertRows();
     return true;
@@ -845,19 +1172,28 @@ bool StandardItemModel::insertColumns(int column, int count, const QModelIndex& 
     }
     beginInsertColumns(parent, column, column + count - 1);
     m_horizontalHeaderItems.insert(m_horizontalHeaderItems.begin() + column, static_cast<std::size_t>(count), nullptr);
-    const std::size_t oldColumns = static_cast<std::size_t>(m_columns);
     m_columns += count;
-    // One new cell list, so a wide table is copied once, not row by row.
-    std::vector<StandardItem*> cells(static_cast<std::size_t>(m_rows) * m_columns, nullptr);
-    for (std::size_t row = 0; row < static_cast<std::size_t>(m_rows); ++row) {
-        const auto source = m_cells.begin() + static_cast<std::ptrdiff_t>(row * oldColumns);
-        const auto target = cells.begin() + static_cast<std::ptrdiff_t>(row * m_columns);
-        std::copy(source, source + column, target);
-        std::copy(source + column, source + static_cast<std::ptrdiff_t>(oldColumns), target + column + count);
+    // The new columns hold no items: the cells stay where they are.
+    m_itemColumns.insert(m_itemColumns.begin() + column, static_cast<std::size_t>(count), -1);
+    m_fewItemCounts.insert(m_fewItemCounts.begin() + column, static_cast<std::size_t>(count), 0);
+    if (!m_fewItems.empty()) {
+        std::unordered_map<std::uint64_t, StandardItem*> moved;
+        for (const auto& [key, item] : m_fewItems) {
+            const int of = FewItemColumn(key);
+            moved.emplace(FewItemKey(FewItemSlot(key), of >= column ? of + count : of), item);
+        }
+        m_fewItems.swap(moved);
     }
-    m_cells.swap(cells);
+    for (int& of : m_itemColumnOf) {
+        if (of >= column) {
+            of += count;
+        }
+    }
     if (static_cast<std::size_t>(column) < m_columnFlags.size()) {
         m_columnFlags.insert(m_columnFlags.begin() + column, static_cast<std::size_t>(count), -1);
+    }
+    if (static_cast<std::size_t>(column) < m_plainCells.size()) {
+        m_plainCells.insert(m_plainCells.begin() + column, static_cast<std::size_t>(count), {});
     }
     RenumberColumns(column);
     endInsertColumns();
@@ -877,12 +1213,29 @@ bool StandardItemModel::removeRows(int row, int count, const QModelIndex& parent
     m_verticalHeaderItems.erase(headers, headers + count);
     if (m_columns > 0) {
         m_rootItem->RemoveChildrenByRow(row, count);
-        const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * m_columns);
-        const auto last = first + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(count) * m_columns);
+        const std::size_t stride = GetItemStride();
+        const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * stride);
+        const auto last = first + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(count) * stride);
         for (auto it = first; it != last; ++it) {
             delete *it;
         }
         m_cells.erase(first, last);
+        if (!m_fewItems.empty()) {
+            for (int removed = row; removed < row + count; ++removed) {
+                const int slot = m_rowSlots[static_cast<std::size_t>(removed)];
+                for (int column = 0; column < m_columns; ++column) {
+                    if (m_fewItemCounts[static_cast<std::size_t>(column)] == 0) {
+                        continue;
+                    }
+                    const auto found = m_fewItems.find(FewItemKey(slot, column));
+                    if (found != m_fewItems.end()) {
+                        delete found->second;
+                        m_fewItems.erase(found);
+                        --m_fewItemCounts[static_cast<std::size_t>(column)];
+                    }
+                }
+            }
+        }
     }
     RemoveRowSlots(row, count);
     m_rows -= count;
@@ -902,13 +1255,18 @@ bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& 
     }
     m_horizontalHeaderItems.erase(headers, headers + count);
     m_rootItem->RemoveChildrenByCol(column, count);
-    const std::size_t oldColumns = static_cast<std::size_t>(m_columns);
-    const std::size_t newColumns = oldColumns - static_cast<std::size_t>(count);
+    const std::size_t oldStride = GetItemStride();
+    const auto removed = [column, count](int of) { return of >= column && of < column + count; };
+    std::vector<int> keptColumnOf;
+    for (const int of : m_itemColumnOf) {
+        if (!removed(of)) {
+            keptColumnOf.push_back(of < column ? of : of - count);
+        }
+    }
     std::vector<StandardItem*> cells;
-    cells.reserve(static_cast<std::size_t>(m_rows) * newColumns);
+    cells.reserve(static_cast<std::size_t>(m_rows) * keptColumnOf.size());
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
-        const std::size_t c = i % oldColumns;
-        if (c >= static_cast<std::size_t>(column) && c < static_cast<std::size_t>(column + count)) {
+        if (removed(m_itemColumnOf[i % oldStride])) {
             delete m_cells[i];
         } else {
             cells.push_back(m_cells[i]);
@@ -916,9 +1274,31 @@ bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& 
     }
     m_cells.swap(cells);
     m_columns -= count;
+    m_itemColumnOf.swap(keptColumnOf);
+    if (!m_fewItems.empty()) {
+        std::unordered_map<std::uint64_t, StandardItem*> kept;
+        for (const auto& [key, item] : m_fewItems) {
+            const int of = FewItemColumn(key);
+            if (removed(of)) {
+                delete item;
+            } else {
+                kept.emplace(FewItemKey(FewItemSlot(key), of < column ? of : of - count), item);
+            }
+        }
+        m_fewItems.swap(kept);
+    }
+    m_fewItemCounts.erase(m_fewItemCounts.begin() + column, m_fewItemCounts.begin() + column + count);
+    m_itemColumns.assign(static_cast<std::size_t>(m_columns), -1);
+    for (std::size_t place = 0; place < m_itemColumnOf.size(); ++place) {
+        m_itemColumns[static_cast<std::size_t>(m_itemColumnOf[place])] = static_cast<int>(place);
+    }
     if (static_cast<std::size_t>(column) < m_columnFlags.size()) {
         m_columnFlags.erase(m_columnFlags.begin() + column,
             m_columnFlags.begin() + std::min<std::ptrdiff_t>(column + count, static_cast<std::ptrdiff_t>(m_columnFlags.size())));
+    }
+    if (static_cast<std::size_t>(column) < m_plainCells.size()) {
+        m_plainCells.erase(m_plainCells.begin() + column,
+            m_plainCells.begin() + std::min<std::ptrdiff_t>(column + count, static_cast<std::ptrdiff_t>(m_plainCells.size())));
     }
     RenumberColumns(column);
     endRemoveColumns();
@@ -937,7 +1317,7 @@ bool StandardItemModel::moveRows(const QModelIndex& sourceParent, int sourceRow,
     if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent, destinationChild)) {
         return false;
     }
-    const std::size_t columns = static_cast<std::size_t>(m_columns);
+    const std::size_t columns = GetItemStride();
     const auto at = [this, columns](int row) {
         return m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * columns);
     };
@@ -995,8 +1375,15 @@ const StandardItemModel::ValueSet* StandardItemModel::GetSharedValues(int set) c
 
 Qt::ItemFlags StandardItemModel::flags(const QModelIndex& index) const
 {
-    const StandardItem* item = GetItem(index);
-    return Qt::ItemFlags(item ? item->GetFlags() : GetDefaultFlags(index.isValid() ? index.column() : -1));
+    if (index.isValid() && index.model() == this) {
+        if (const StandardItem* item = FindItem(index.row(), index.column())) {
+            return Qt::ItemFlags(item->GetFlags());
+        }
+        if (const PlainCell cell = FindPlainCell(index.row(), index.column())) {
+            return Qt::ItemFlags(GetPlainFlags(cell));
+        }
+    }
+    return Qt::ItemFlags(GetDefaultFlags(index.isValid() ? index.column() : -1));
 }
 
 void StandardItemModel::sort(int column, Qt::SortOrder order)

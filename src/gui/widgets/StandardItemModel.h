@@ -9,8 +9,11 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,9 +31,31 @@ public:
     explicit StandardItemModel(QObject* parent = nullptr);
     ~StandardItemModel() override;
 
-    // Null outside the grid or for a cell without item.
+    // Null outside the grid or for a cell without item; a plain cell (see
+    // SetPlainCell) gets its item here, holding what the cell held.
     StandardItem* GetItem(int row, int column) const;
     StandardItem* GetItem(const QModelIndex& index) const;
+    // The item as it is, null for a plain cell too: for hints that must not
+    // make items.
+    StandardItem* FindItem(int row, int column) const;
+    // A cell without an item that shows the value under the edit role with
+    // the flags and the values of the shared set (ShareValues, 0 for none),
+    // as an item given just these would, quietly. Grids of thousands of rows
+    // hold most of their cells so, without an item each. For a cell that has
+    // an item, the item takes them, and a cell of column 0, whose items hold
+    // the rows' hierarchy, gets one; a cell outside the grid is left.
+    void SetPlainCell(int row, int column, const QVariant& value, int flags, int sharedSet);
+    // Whether the cell holds an item or a plain cell.
+    bool HasCell(int row, int column) const;
+    // The cell's value under the role, as data() reads it; makes no item.
+    QVariant GetCellData(int row, int column, int role) const;
+    // The value stored for the role, as StandardItem::FindData finds it,
+    // null for none; makes no item. Valid until the cell changes.
+    const QVariant* FindCellData(int row, int column, int role) const;
+    // A copy of the cell's item outside the model, as StandardItem::Clone
+    // makes it, also of a plain cell, which stays plain; null for a cell
+    // that holds neither.
+    StandardItem* CloneCell(int row, int column) const;
     // Grows the grid to hold the cell and takes ownership of the item; the
     // item that was there is deleted.
     void SetItem(int row, int column, StandardItem* item);
@@ -138,9 +163,83 @@ private:
     void RenumberRows(int from);
     // Tells the items of the columns from the given one on their columns.
     void RenumberColumns(int from);
+    // The plain cells of one column by row slot: the values, and for each
+    // the number of its kind (its flags and shared set, m_plainKinds), 0
+    // for none.
+    struct PlainColumn {
+        std::vector<QVariant> values;
+        std::vector<std::uint8_t> kinds;
+    };
+    // A plain cell found: its column's lists and its slot in them.
+    struct PlainCell {
+        PlainColumn* column = nullptr;
+        std::size_t slot = 0;
+
+        explicit operator bool() const { return column != nullptr; }
+        const QVariant& GetValue() const { return column->values[slot]; }
+        int GetKind() const { return column->kinds[slot]; }
+        void Clear() const;
+    };
+    // The plain cell in the row's slot, none for none.
+    PlainCell FindPlainCell(int row, int column) const;
+    int GetPlainFlags(const PlainCell& cell) const;
+    int GetPlainSharedSet(const PlainCell& cell) const;
+    // The number of the kind of the flags and set, 0 when too many kinds
+    // were made.
+    int MakePlainKind(int flags, int sharedSet);
+    // An item holding the value, flags and shared set put in the cell,
+    // quietly; the plain cell there goes.
+    StandardItem* MakeCellItem(int row, int column, const QVariant& value, int flags, int sharedSet);
+    // The item made for a plain cell, which it replaces.
+    StandardItem* MakePlainCellItem(int row, int column, const PlainCell& cell);
+    // The cells' items in a row of m_cells.
+    std::size_t GetItemStride() const { return m_itemColumnOf.size(); }
+    // The column's place in a row of m_cells, -1 for none.
+    int ItemPlaceOf(int column) const
+    {
+        return column >= 0 && static_cast<std::size_t>(column) < m_itemColumns.size()
+            ? m_itemColumns[static_cast<std::size_t>(column)]
+            : -1;
+    }
+    // The item of the cell, null for none; the row and column must lie in
+    // the grid.
+    StandardItem* GetCellItem(int row, int column) const;
+    // The place of the cell's item, its column made one of those holding
+    // items first.
+    StandardItem*& MakeCellItemPlace(int row, int column);
+    static std::uint64_t FewItemKey(int slot, int column)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(slot)) << 32) | static_cast<std::uint32_t>(column);
+    }
+    static int FewItemColumn(std::uint64_t key) { return static_cast<int>(key & 0xffffffffu); }
+    static int FewItemSlot(std::uint64_t key) { return static_cast<int>(key >> 32); }
+    // The column takes its place in m_cells, with its few items.
+    void PlaceItemColumn(int column);
+    // Every plain cell of the column gets its item.
+    void MakeColumnItems(int column) const;
+    void ClearPlainCells(int slot);
 
     std::vector<StandardItem*> m_horizontalHeaderItems;
+    // The items row by row, of the columns that hold any (m_itemColumns),
+    // null for a cell without one: a column of plain cells alone takes no
+    // room here.
     std::vector<StandardItem*> m_cells;
+    // By column, its place among those in m_cells, -1 for none; and each
+    // place's column.
+    std::vector<int> m_itemColumns;
+    std::vector<int> m_itemColumnOf;
+    // The items of the columns that hold only a few (the new-object row's),
+    // by row slot and column; a column that gets more takes its place in
+    // m_cells. The number of them by column.
+    std::unordered_map<std::uint64_t, StandardItem*> m_fewItems;
+    std::vector<int> m_fewItemCounts;
+    // The plain cells by column and by row slot (the slot stays with the row
+    // as rows move); none past the end of a list. A cell with an item has
+    // none.
+    std::vector<PlainColumn> m_plainCells;
+    // The flags and shared set of each kind of plain cell, the kind's
+    // number less one: a grid's cells are of a few kinds.
+    std::vector<std::pair<int, int>> m_plainKinds;
     int m_columns = 0;
     int m_defaultFlags = DefaultFlags;
     int m_rows = 0;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace hl::gui {
 
@@ -238,10 +239,48 @@ StandardItem* FindTableItem(const StandardItemModel& model, int row, int column)
     return model.GetItem(row, column);
 }
 
+// A cell's value under the role as its item reads it, without making an
+// item for a plain cell; none for a cell that holds neither.
+std::optional<QVariant> FindTableValue(const StandardItemModel& model, int row, int column, int role)
+{
+    if (row == -1 || column == -1) {
+        const StandardItem* item = FindTableItem(model, row, column);
+        return item ? std::optional<QVariant>(item->GetData(role)) : std::nullopt;
+    }
+    if (!model.HasCell(row, column)) {
+        return std::nullopt;
+    }
+    return model.GetCellData(row, column, role);
+}
+
+int FindTableFlags(const StandardItemModel& model, int row, int column)
+{
+    if (row == -1 || column == -1) {
+        const StandardItem* item = FindTableItem(model, row, column);
+        return item ? item->GetFlags() : 0;
+    }
+    return model.HasCell(row, column) ? static_cast<int>(model.flags(model.index(row, column))) : 0;
+}
+
+QFont FindTableFont(const StandardItemModel& model, int row, int column)
+{
+    const std::optional<QVariant> value = FindTableValue(model, row, column, Qt::FontRole);
+    return value && value->canConvert<QFont>() ? value->value<QFont>() : QFont();
+}
+
+QBrush FindTableBrush(const StandardItemModel& model, int row, int column, int role)
+{
+    const std::optional<QVariant> value = FindTableValue(model, row, column, role);
+    return value && value->canConvert<QBrush>() ? value->value<QBrush>() : QBrush();
+}
+
 } // namespace
 
 QVariant TableWidget::GetData(int row, int column, int role) const
 {
+    if (row >= 0 && column >= 0) {
+        return m_model->GetCellData(row, column, role);
+    }
     const StandardItem* item = FindTableItem(*m_model, row, column);
     return item ? item->GetData(role) : QVariant();
 }
@@ -320,14 +359,12 @@ void TableWidget::SetEnabled(int row, int column, bool on)
 
 bool TableWidget::IsEditable(int row, int column) const
 {
-    const StandardItem* item = FindTableItem(*m_model, row, column);
-    return item && item->IsEditable();
+    return (FindTableFlags(*m_model, row, column) & Qt::ItemIsEditable) != 0;
 }
 
 bool TableWidget::IsEnabled(int row, int column) const
 {
-    const StandardItem* item = FindTableItem(*m_model, row, column);
-    return item && item->IsEnabled();
+    return (FindTableFlags(*m_model, row, column) & Qt::ItemIsEnabled) != 0;
 }
 
 void TableWidget::SetColumnEditable(int column, bool on)
@@ -393,32 +430,29 @@ void TableWidget::SetFontSize(int row, int column, int size)
 
 bool TableWidget::IsBold(int row, int column) const
 {
-    const StandardItem* item = FindTableItem(*m_model, row, column);
-    return item && item->GetFont().weight() > 57;
+    return FindTableValue(*m_model, row, column, Qt::FontRole) && FindTableFont(*m_model, row, column).weight() > 57;
 }
 
 bool TableWidget::IsItalic(int row, int column) const
 {
-    const StandardItem* item = FindTableItem(*m_model, row, column);
-    return item && item->GetFont().style() != QFont::StyleNormal;
+    return FindTableValue(*m_model, row, column, Qt::FontRole)
+        && FindTableFont(*m_model, row, column).style() != QFont::StyleNormal;
 }
 
 bool TableWidget::IsUnderline(int row, int column) const
 {
-    const StandardItem* item = FindTableItem(*m_model, row, column);
-    return item && item->GetFont().underline();
+    return FindTableValue(*m_model, row, column, Qt::FontRole) && FindTableFont(*m_model, row, column).underline();
 }
 
 QString TableWidget::GetFontFamily(int row, int column) const
 {
-    const StandardItem* item = FindTableItem(*m_model, row, column);
-    return item ? item->GetFont().family() : QString();
+    return FindTableValue(*m_model, row, column, Qt::FontRole) ? FindTableFont(*m_model, row, column).family()
+                                                                : QString();
 }
 
 int TableWidget::GetFontSize(int row, int column) const
 {
-    const StandardItem* item = FindTableItem(*m_model, row, column);
-    return item ? item->GetFont().pointSize() : 0;
+    return FindTableValue(*m_model, row, column, Qt::FontRole) ? FindTableFont(*m_model, row, column).pointSize() : 0;
 }
 
 void TableWidget::SetBackground(int row, int column, const QBrush& brush)
@@ -433,14 +467,12 @@ void TableWidget::SetForeground(int row, int column, const QBrush& brush)
 
 QBrush TableWidget::GetBackground(int row, int column) const
 {
-    const StandardItem* item = FindTableItem(*m_model, row, column);
-    return item ? item->GetBackground() : QBrush();
+    return FindTableBrush(*m_model, row, column, Qt::BackgroundRole);
 }
 
 QBrush TableWidget::GetForeground(int row, int column) const
 {
-    const StandardItem* item = FindTableItem(*m_model, row, column);
-    return item ? item->GetForeground() : QBrush();
+    return FindTableBrush(*m_model, row, column, Qt::ForegroundRole);
 }
 
 ItemDelegate* TableWidget::MakeDelegate(int type)
@@ -1084,7 +1116,12 @@ ExcelTableSource TableWidget::MakeExcelSnapshot() const
             if (row == -1 && column == -1) {
                 continue;
             }
-            if (const StandardItem* item = FindTableItem(*m_model, row, column)) {
+            if (row >= 0 && column >= 0) {
+                // A plain cell's copy is made without an item for it.
+                if (StandardItem* clone = m_model->CloneCell(row, column)) {
+                    cells->emplace(std::pair(row, column), std::shared_ptr<const StandardItem>(clone));
+                }
+            } else if (const StandardItem* item = FindTableItem(*m_model, row, column)) {
                 cells->emplace(std::pair(row, column), std::shared_ptr<const StandardItem>(item->Clone()));
             }
         }
@@ -1100,8 +1137,7 @@ void TableWidget::ExportToExcel(const QString& fileName, int flags, int decimals
 {
     ExcelTableSource source = MakeExcelSource(*this);
     source.data = [model = m_model](int row, int column, int role) {
-        const StandardItem* item = FindTableItem(*model, row, column);
-        return item ? item->GetData(role) : QVariant();
+        return FindTableValue(*model, row, column, role).value_or(QVariant());
     };
     ExportTableToExcel(source, fileName, flags, decimals);
 }

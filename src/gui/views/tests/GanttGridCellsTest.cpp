@@ -1,0 +1,282 @@
+// The Gantt view's grid holds most cells without an item each: it shows,
+// formats and edits them as a grid of items does, through edits of the
+// plan, cell formats, edits in the grid, undo and redo.
+
+#include "ShellTestApplication.h"
+#include "ViewTestSupport.h"
+
+#include "gui/framework/ContextManager.h"
+#include "gui/framework/DocumentViewManager.h"
+#include "gui/framework/ValueTypes.h"
+#include "gui/graphics/GraphicalViewTable.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/views/GanttView.h"
+#include "gui/views/GanttViewTask.h"
+#include "gui/widgets/StandardItem.h"
+#include "gui/widgets/StandardItemModel.h"
+
+#include "date/Date.h"
+#include "domain/Dependency.h"
+#include "domain/Project.h"
+#include "domain/Task.h"
+#include "domain/tests/SampleProject.h"
+#include "serialization/Color.h"
+#include "serialization/ObjectFactory.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QGraphicsScene>
+#include <QItemSelectionModel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace test = hl::gui::test;
+using hl::date::Date;
+using hl::date::TimeDuration;
+using hl::domain::Task;
+
+// Every cell of the grid as a view reads it: per row and column the values
+// under the roles the delegate paints and edits by, and the flags.
+std::vector<std::string> DescribeCells(const hl::gui::GanttView& view)
+{
+    std::vector<std::string> lines;
+    const hl::gui::StandardItemModel& model = *view.GetGrid()->GetModel();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            const QModelIndex at = model.index(row, column);
+            std::string line = std::to_string(row) + "," + std::to_string(column);
+            for (const int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::FontRole),
+                     int(Qt::ForegroundRole), int(Qt::BackgroundRole), int(Qt::TextAlignmentRole),
+                     int(Qt::ToolTipRole), int(Qt::CheckStateRole)}) {
+                const QVariant value = model.data(at, role);
+                QString text;
+                if (value.userType() == qMetaTypeId<hl::gui::HierarchyItem>()) {
+                    const auto item = value.value<hl::gui::HierarchyItem>();
+                    text = QStringLiteral("%1 level %2 %3 %4")
+                               .arg(item.text)
+                               .arg(item.level)
+                               .arg(item.hasChildren)
+                               .arg(item.expanded);
+                } else if (value.userType() == QMetaType::QFont) {
+                    text = value.value<QFont>().toString();
+                } else if (value.userType() == QMetaType::QBrush) {
+                    text = value.value<QBrush>().color().name(QColor::HexArgb);
+                } else {
+                    text = value.toString();
+                }
+                line += " | " + std::to_string(value.userType()) + " " + text.toStdString();
+            }
+            line += " flags " + std::to_string(static_cast<int>(model.flags(at)));
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+int CountItems(const hl::gui::GanttView& view)
+{
+    const hl::gui::StandardItemModel& model = *view.GetGrid()->GetModel();
+    int items = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            items += model.FindItem(row, column) ? 1 : 0;
+        }
+    }
+    return items;
+}
+
+class GanttGridCellsTest : public ::testing::Test {
+protected:
+    GanttGridCellsTest()
+        : m_applicationReady((test::EnsureShellTestApplication(), true))
+        , m_plain(m_plainManager)
+        , m_items(m_itemsManager)
+    {
+        m_document.Edit(QStringLiteral("Plan"), [this] { FillPlan(); });
+        m_items.SetPlainCells(false);
+        for (hl::gui::GanttView* view : {&m_plain, &m_items}) {
+            view->resize(900, 700);
+            view->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+            view->Update();
+        }
+        QCoreApplication::processEvents();
+    }
+    // The contexts the views and their grids added stay out of the next test.
+    void TearDown() override
+    {
+        for (const char* name : {"Document", "DocumentView", "View", "Object", "GraphicalView", "Grid"}) {
+            hl::gui::ContextManager::GetInstance().RemoveContext(QString::fromLatin1(name));
+        }
+    }
+
+    hl::domain::Project& Project() { return m_document.GetProject(); }
+
+    // Two crews of six tasks, every other linked to the next, and a summary
+    // over three more.
+    void FillPlan()
+    {
+        for (int crew = 0; crew < 2; ++crew) {
+            Task* previous = nullptr;
+            for (int index = 0; index < 6; ++index) {
+                Task* task = AddTask(crew, index);
+                if (previous && index % 2 == 1) {
+                    hl::serialization::Create<hl::domain::Dependency>(*previous, *task,
+                        hl::domain::DependencyType::FinishStart, TimeDuration::FromSeconds(0), true, false);
+                }
+                previous = task;
+                m_tasks.push_back(task);
+            }
+        }
+        Task* summary = AddTask(0, 7);
+        summary->SetName("Summary");
+        for (int index = 0; index < 3; ++index) {
+            Task* child = AddTask(1, 8 + index);
+            child->SetParent(summary);
+            m_tasks.push_back(child);
+        }
+    }
+    Task* AddTask(int crew, int index)
+    {
+        const hl::domain::test::SampleProject& sample = m_document.GetSample();
+        hl::domain::Location& location = crew == 0 ? *sample.road : *sample.sectionA;
+        const double from = 20.0 * index + 7.0 * crew;
+        Task* task = hl::domain::test::AddSampleTask(
+            Project(), index % 2 ? *sample.rock : *sample.fill, location, from, from + 30.0 + 5.0 * (index % 3));
+        task->SetName("Crew " + std::to_string(crew + 1) + " task " + std::to_string(index + 1));
+        task->SetProperty("startTime", Date(2024, 5, 6) + TimeDuration::FromHours(24.0 * 2 * index + 7.0));
+        task->SetProperty("duration", TimeDuration::FromHours(8.0 * (1 + index % 3)));
+        return task;
+    }
+
+    void ExpectSameCells(const char* step)
+    {
+        SCOPED_TRACE(step);
+        for (hl::gui::GanttView* view : {&m_plain, &m_items}) {
+            view->Update();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(DescribeCells(m_plain), DescribeCells(m_items));
+        EXPECT_LT(CountItems(m_plain), CountItems(m_items)) << "the plain cells hold no items";
+    }
+
+    // The grid's cells of the given rows and columns selected.
+    void Select(hl::gui::GanttView& view, const std::vector<std::pair<int, int>>& cells)
+    {
+        QItemSelectionModel& selection = *view.GetGrid()->selectionModel();
+        selection.clearSelection();
+        for (const auto& [row, column] : cells) {
+            selection.select(view.GetGrid()->GetModel()->index(row, column), QItemSelectionModel::Select);
+        }
+    }
+
+    // The first grid column whose cells of task rows take edits and are no
+    // name, -1 for none.
+    int EditableValueColumn(hl::gui::GanttView& view)
+    {
+        const hl::gui::StandardItemModel& model = *view.GetGrid()->GetModel();
+        for (int column = 0; column < model.columnCount(); ++column) {
+            const QVariant value = model.data(model.index(0, column), Qt::EditRole);
+            if (value.isValid() && value.userType() != qMetaTypeId<hl::gui::HierarchyItem>()
+                && (model.flags(model.index(0, column)) & Qt::ItemIsEditable)) {
+                return column;
+            }
+        }
+        return -1;
+    }
+
+    bool m_applicationReady;
+    test::SampleViewDocument m_document;
+    std::vector<Task*> m_tasks;
+    // A manager holds one view of a kind.
+    hl::gui::DocumentViewManager m_plainManager;
+    hl::gui::DocumentViewManager m_itemsManager;
+    hl::gui::GanttView m_plain;
+    hl::gui::GanttView m_items;
+};
+
+TEST_F(GanttGridCellsTest, PlainCellsShowAndEditAsItemsDo)
+{
+    hl::gui::Document& document = m_document.GetDocument();
+    ExpectSameCells("opened");
+    m_document.Edit(QStringLiteral("Duration"),
+        [&] { m_tasks[2]->SetProperty("duration", TimeDuration::FromHours(30.0)); });
+    ExpectSameCells("a duration changed");
+
+    // Formats of cells, set through the grid of the plain view: bold and a
+    // colour of the text stay plain, a fill makes an item.
+    const int columns = m_plain.GetGrid()->GetModel()->columnCount();
+    Select(m_plain, {{1, 1}, {1, 2}, {3, columns - 1}, {4, 0}});
+    m_plain.SetGridBold(true);
+    ExpectSameCells("bold");
+    m_plain.SetGridForegroundColor(QColor(Qt::blue));
+    ExpectSameCells("text colour");
+    Select(m_plain, {{2, 1}, {5, 2}});
+    m_plain.SetGridBackgroundColor(QColor(Qt::yellow));
+    m_plain.SetGridItalic(true);
+    ExpectSameCells("fill and italic");
+    document.Undo();
+    ExpectSameCells("italic undone");
+    document.Undo();
+    ExpectSameCells("fill undone");
+    document.Redo();
+    ExpectSameCells("fill redone");
+
+    // An edit in the grid of each, written back to the plan.
+    const int column = EditableValueColumn(m_plain);
+    ASSERT_NE(column, -1);
+    hl::gui::StandardItemModel& model = *m_plain.GetGrid()->GetModel();
+    const QVariant other = model.data(model.index(4, column), Qt::EditRole);
+    model.setData(model.index(6, column), other, Qt::EditRole);
+    ExpectSameCells("edited in the grid");
+    EXPECT_EQ(model.data(model.index(6, column), Qt::DisplayRole), model.data(model.index(4, column)));
+    document.Undo();
+    ExpectSameCells("grid edit undone");
+    document.Redo();
+    ExpectSameCells("grid edit redone");
+
+    m_document.Edit(QStringLiteral("Delete"), [&] { m_tasks[1]->Destroy(); });
+    ExpectSameCells("a task deleted");
+    document.Undo();
+    ExpectSameCells("deletion undone");
+    m_document.Edit(QStringLiteral("Rename"), [&] { m_tasks[7]->SetName("Renamed"); });
+    ExpectSameCells("renamed");
+    m_document.Edit(QStringLiteral("Add"), [&] { m_tasks.push_back(AddTask(0, 5)); });
+    ExpectSameCells("a task added");
+    document.Undo();
+    ExpectSameCells("addition undone");
+}
+
+// The bars paint with their tasks' colours, kept in eight bits a channel,
+// also for a colour of a task's own and after an undo.
+TEST_F(GanttGridCellsTest, BarsKeepTheColoursOfTheirTasks)
+{
+    const auto expectTaskColours = [this](const char* step) {
+        SCOPED_TRACE(step);
+        m_plain.Update();
+        QCoreApplication::processEvents();
+        int bars = 0;
+        for (const QGraphicsItem* item : m_plain.GetScene().items()) {
+            if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
+                EXPECT_EQ(bar->GetColor(), hl::gui::GetObjectColor(bar->GetTask(), 1.0, false));
+                ++bars;
+            }
+        }
+        EXPECT_GE(bars, static_cast<int>(m_tasks.size()));
+    };
+    expectTaskColours("opened");
+    m_document.Edit(QStringLiteral("Colour"), [&] {
+        m_tasks[3]->SetProperty<hl::serialization::Color>("color", hl::serialization::Color(0x80123456u));
+    });
+    expectTaskColours("a colour of its own");
+    m_document.GetDocument().Undo();
+    expectTaskColours("undone");
+}
+
+} // namespace
