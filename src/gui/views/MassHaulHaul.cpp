@@ -10,6 +10,7 @@
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/PixelCover.h"
+#include "gui/graphics/PointBounds.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/SplitStroke.h"
 #include "gui/views/MassHaulItem.h"
@@ -888,23 +889,16 @@ bool MassHaulHaul::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
     // Both sides of each end, whichever the level picks.
     const QPointF points[] = {m_source->GetHaulPoint(m_sourceX, true), m_source->GetHaulPoint(m_sourceX, false),
         m_destination->GetHaulPoint(m_destinationX, true), m_destination->GetHaulPoint(m_destinationX, false)};
-    double left = points[0].x();
-    double right = left;
-    double top = points[0].y();
-    double bottom = top;
-    for (const QPointF& point : points) {
-        left = std::min(left, point.x());
-        right = std::max(right, point.x());
-        top = std::min(top, point.y());
-        bottom = std::max(bottom, point.y());
-    }
+    const QRectF span = BoundsOfPoints(points);
+    double top = span.top();
+    double bottom = span.bottom();
     // The level and the band of levels on its side of the line.
     const double side = m_level < 0.0 ? -1.0 : 1.0;
     for (const double y : {m_level, 0.5 * side, side}) {
         top = std::min(top, y);
         bottom = std::max(bottom, y);
     }
-    rect = QRectF(QPointF(left, top), QPointF(right, bottom));
+    rect = QRectF(QPointF(span.left(), top), QPointF(span.right(), bottom));
     // The items' offset from the line (2 pixels), the turn before a short
     // drop (10), then the widest of the label about a point of the route,
     // the stroke of the shape, the dot and the head; a pixel for rounding.

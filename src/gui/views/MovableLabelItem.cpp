@@ -9,6 +9,7 @@
 #include "gui/framework/TightText.h"
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/PointBounds.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/TaskItem.h"
 
@@ -263,17 +264,7 @@ QRectF MovableLabelItem::GetRect() const
         return {};
     }
     // As the polygon of the corners bounds them.
-    double left = m_corners[0].x();
-    double right = left;
-    double top = m_corners[0].y();
-    double bottom = top;
-    for (const QPointF& corner : m_corners) {
-        left = std::min(left, corner.x());
-        right = std::max(right, corner.x());
-        top = std::min(top, corner.y());
-        bottom = std::max(bottom, corner.y());
-    }
-    return {left, top, right - left, bottom - top};
+    return BoundsOfPoints(m_corners);
 }
 
 bool MovableLabelItem::GetCrowdingCorners(Corners& corners) const
