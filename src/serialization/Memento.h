@@ -989,6 +989,17 @@ private:
     // object while it holds m_storedIdCount fields.
     std::array<std::uint64_t, 16> m_storedIdBits {};
     std::size_t m_storedIdCount = 0;
+    // The places of the elements of containers of references stored in one
+    // go, which the bits leave out: the first element's place and their
+    // count, the container just before them.
+    struct StoredElements {
+        std::size_t first;
+        std::size_t count;
+    };
+    std::vector<StoredElements> m_storedElements;
+    // Whether the object may hold a field of that id, once its bit is set:
+    // false only when no field has it.
+    bool MayHoldField(const std::string& id) const;
 };
 
 namespace detail {

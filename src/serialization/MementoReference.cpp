@@ -94,10 +94,14 @@ void Memento::StoreReferences(const std::string& id, const std::vector<boost::uu
 {
     StoreContainer(id, ids.size());
     // While a comparison still matches, the elements are matched one by one.
+    const std::size_t first = m_object.GetFieldCount();
     if ((m_comparison == nullptr || m_comparison->IsDiverged()) && m_previous != nullptr
         && m_snapshot.AddReferenceFields(m_object, *m_previous, id, ids)) {
         // The elements' ids belong to the container just added: no other
         // field can have them, and the filter of ids need not know them.
+        if (m_storedIdCount == first && m_object.GetFieldCount() == first + ids.size()) {
+            m_storedElements.push_back({first, ids.size()});
+        }
         m_storedIdCount = m_object.GetFieldCount();
         m_elementIndices.reset();
         return;

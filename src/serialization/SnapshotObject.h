@@ -130,6 +130,8 @@ public:
     SnapshotField* GetField(const std::string& id);
 
     std::size_t GetFieldCount() const noexcept { return GetRecords().size(); }
+    // The field at that place, in the order they were added; unchecked.
+    const SnapshotField& GetFieldAt(std::size_t place) const noexcept { return *GetRecords()[place]; }
     // The object ids the elements of the container field hold, in their
     // order, appended to ids: false when there is no such container, or an
     // element is missing or anything but a stored object id (ids then holds
