@@ -937,7 +937,6 @@ private:
                 stored.push_back(resolve(i, none));
                 unresolved[i] = none;
             }
-            std::vector<Element> live(value.begin(), value.end());
             std::vector<Element> wanted;
             wanted.reserve(stored.size());
             for (std::size_t i = 0; i < stored.size(); ++i) {
@@ -945,15 +944,35 @@ private:
                     wanted.push_back(stored[i]);
                 }
             }
-            std::sort(live.begin(), live.end());
             std::sort(wanted.begin(), wanted.end());
+            // Mostly the live set keeps every element and takes a few: those
+            // missing are found by the set itself, without a sorted copy of
+            // it, and go in as below, in the same order.
+            std::vector<Element> missing;
+            for (const Element element : wanted) {
+                if (value.count(element) == 0) {
+                    missing.push_back(element);
+                }
+            }
+            if (missing.size() + value.size() == wanted.size()
+                && std::adjacent_find(wanted.begin(), wanted.end()) == wanted.end()) {
+                value.insert(missing.begin(), missing.end());
+                for (std::size_t i = 0; i < stored.size(); ++i) {
+                    if (unresolved[i]) {
+                        restore(i, [&value](Element element) { value.insert(element); });
+                    }
+                }
+                return true;
+            }
+            missing.clear();
+            std::vector<Element> live(value.begin(), value.end());
+            std::sort(live.begin(), live.end());
             std::vector<Element> gone;
             std::set_difference(live.begin(), live.end(), wanted.begin(), wanted.end(), std::back_inserter(gone));
             for (const Element element : gone) {
                 value.erase(element);
             }
             // Only those missing: a large set mostly keeps its elements.
-            std::vector<Element> missing;
             std::set_difference(wanted.begin(), wanted.end(), live.begin(), live.end(), std::back_inserter(missing));
             value.insert(missing.begin(), missing.end());
             for (std::size_t i = 0; i < stored.size(); ++i) {
