@@ -19,6 +19,7 @@
 
 #include "serialization/Color.h"
 #include "serialization/SnapshotField.h"
+#include "serialization/UuidSort.h"
 #include "utils/Exception.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
@@ -818,7 +819,7 @@ private:
             if (m_previous != nullptr) {
                 // By id, as LessByObjectId orders them (null first).
                 std::vector<boost::uuids::uuid> ids = ReferenceIds(value);
-                std::sort(ids.begin(), ids.end());
+                SortUuids(ids);
                 StoreReferences(id, ids);
                 return;
             }
