@@ -90,28 +90,28 @@ const std::string* FindRecentShared(const std::string*& slot, const std::string&
 
 const std::string& ByteArena::Intern(const std::string& id)
 {
-    // An id met last is one the program keeps: the cache is asked first.
+    // The cache holds only ids the program keeps: the elements of a long
+    // container are not looked for there.
+    if (!IsSharedId(id)) {
+        return *m_ids.insert(id).first;
+    }
     const std::string*& slot = GetRecentSlot(id);
     if (const std::string* recent = FindRecentShared(slot, id)) {
         return *recent;
     }
-    if (IsSharedId(id)) {
-        slot = &InternSharedLocked(id);
-        return *slot;
-    }
-    return *m_ids.insert(id).first;
+    slot = &InternSharedLocked(id);
+    return *slot;
 }
 
 const std::string* ByteArena::FindProgramId(const std::string& id)
 {
-    // The cache holds ids the program keeps only: one found there needs no
-    // look at its digits.
+    // The cache holds ids the program keeps only.
+    if (!IsSharedId(id)) {
+        return nullptr;
+    }
     const std::string*& slot = GetRecentSlot(id);
     if (const std::string* recent = FindRecentShared(slot, id)) {
         return recent;
-    }
-    if (!IsSharedId(id)) {
-        return nullptr;
     }
     slot = &InternSharedLocked(id);
     return slot;

@@ -15,6 +15,8 @@ namespace {
 // Up to this many fields an earlier field is found by walking them; beyond,
 // by an index made for the one state looked for.
 constexpr std::size_t maxUnindexedEarlierFields = 64;
+// Searches of a longer table that walk it before it is indexed.
+constexpr std::size_t maxWalksBeforeIndex = 8;
 
 // The searches for the field stored at a place in an earlier state (see
 // FieldPlaceHint).
@@ -49,6 +51,22 @@ std::uint32_t EarlierFieldFinder::Find(std::size_t place, const std::string& id)
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (matches(i)) {
                 hint.Remember(place, fields.size(), key, i);
+                return Found(i);
+            }
+        }
+        return NoIndex;
+    }
+    // A field added or taken out of a long list moves the fields after it
+    // by one: the next field but one is the one. A field the earlier state
+    // does not have is searched for by a walk of the keys, cheaper than an
+    // index of every id of a state searched for only a few times.
+    if (m_next + 1 < fields.size() && matches(m_next + 1)) {
+        return Found(m_next + 1);
+    }
+    if (m_index.empty() && m_walks < maxWalksBeforeIndex) {
+        ++m_walks;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (matches(i)) {
                 return Found(i);
             }
         }

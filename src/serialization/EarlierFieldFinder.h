@@ -39,6 +39,8 @@ private:
 
     const SharedFieldTable* m_table;
     std::size_t m_next = 0;
+    // Searches that walked the whole table.
+    std::size_t m_walks = 0;
     // By id, made at the first search that walks a long table.
     std::unordered_map<std::string_view, std::uint32_t> m_index;
 };

@@ -581,6 +581,7 @@ void Memento::SetField(const std::string& id, SnapshotField::Type type, const vo
     };
     if (m_storedIdCount != m_object.GetFieldCount()) {
         // Fields came otherwise (a comparison's divergence): their ids too.
+        m_storedElements.clear();
         m_storedIdBits.fill(0);
         for (const auto& entry : m_object) {
             const std::size_t bit = bitOf(entry.first);
@@ -590,7 +591,7 @@ void Memento::SetField(const std::string& id, SnapshotField::Type type, const vo
     const std::size_t bit = bitOf(id);
     std::uint64_t& word = m_storedIdBits[bit / 64];
     const std::uint64_t mask = std::uint64_t {1} << (bit % 64);
-    if ((word & mask) != 0) {
+    if ((word & mask) != 0 && MayHoldField(id)) {
         m_snapshot.AddField(m_object, id, type, size, data);
     } else {
         m_snapshot.AddNewField(m_object, id, type, size, data);
@@ -598,6 +599,53 @@ void Memento::SetField(const std::string& id, SnapshotField::Type type, const vo
     word |= mask;
     m_storedIdCount = m_object.GetFieldCount();
     m_elementIndices.reset();
+}
+
+bool Memento::MayHoldField(const std::string& id) const
+{
+    if (m_storedElements.empty()) {
+        return true;
+    }
+    // Beyond this many other fields, the object's own search is cheaper.
+    constexpr std::size_t maxWalkedFields = 64;
+    const std::size_t fieldCount = m_object.GetFieldCount();
+    std::size_t elements = 0;
+    for (const StoredElements& stored : m_storedElements) {
+        elements += stored.count;
+    }
+    if (fieldCount - elements > maxWalkedFields) {
+        return true;
+    }
+    // The element of that id stands at the place of its index.
+    std::string_view container;
+    std::uint64_t index = 0;
+    if (SplitElementId(id, container, index)) {
+        for (const StoredElements& stored : m_storedElements) {
+            if (index < stored.count && m_object.GetFieldAt(stored.first - 1).GetId() == container
+                && m_object.GetFieldAt(stored.first + static_cast<std::size_t>(index)).GetId() == id) {
+                return true;
+            }
+        }
+    }
+    const std::uint16_t key = SnapshotField::MakeIdKey(id);
+    std::size_t place = 0;
+    const auto holdsBetween = [&](std::size_t end) {
+        for (; place < end; ++place) {
+            const SnapshotField& field = m_object.GetFieldAt(place);
+            if (field.GetIdKey() == key && field.GetId() == id) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The elements were stored one container after another.
+    for (const StoredElements& stored : m_storedElements) {
+        if (holdsBetween(stored.first)) {
+            return true;
+        }
+        place = stored.first + stored.count;
+    }
+    return holdsBetween(fieldCount);
 }
 
 void Memento::StoreContainer(const std::string& id, std::uint64_t count)

@@ -19,6 +19,7 @@
 
 #include "serialization/Color.h"
 #include "serialization/SnapshotField.h"
+#include "serialization/UuidSort.h"
 #include "utils/Exception.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
@@ -818,7 +819,7 @@ private:
             if (m_previous != nullptr) {
                 // By id, as LessByObjectId orders them (null first).
                 std::vector<boost::uuids::uuid> ids = ReferenceIds(value);
-                std::sort(ids.begin(), ids.end());
+                SortUuids(ids);
                 StoreReferences(id, ids);
                 return;
             }
@@ -937,7 +938,6 @@ private:
                 stored.push_back(resolve(i, none));
                 unresolved[i] = none;
             }
-            std::vector<Element> live(value.begin(), value.end());
             std::vector<Element> wanted;
             wanted.reserve(stored.size());
             for (std::size_t i = 0; i < stored.size(); ++i) {
@@ -945,15 +945,35 @@ private:
                     wanted.push_back(stored[i]);
                 }
             }
-            std::sort(live.begin(), live.end());
             std::sort(wanted.begin(), wanted.end());
+            // Mostly the live set keeps every element and takes a few: those
+            // missing are found by the set itself, without a sorted copy of
+            // it, and go in as below, in the same order.
+            std::vector<Element> missing;
+            for (const Element element : wanted) {
+                if (value.count(element) == 0) {
+                    missing.push_back(element);
+                }
+            }
+            if (missing.size() + value.size() == wanted.size()
+                && std::adjacent_find(wanted.begin(), wanted.end()) == wanted.end()) {
+                value.insert(missing.begin(), missing.end());
+                for (std::size_t i = 0; i < stored.size(); ++i) {
+                    if (unresolved[i]) {
+                        restore(i, [&value](Element element) { value.insert(element); });
+                    }
+                }
+                return true;
+            }
+            missing.clear();
+            std::vector<Element> live(value.begin(), value.end());
+            std::sort(live.begin(), live.end());
             std::vector<Element> gone;
             std::set_difference(live.begin(), live.end(), wanted.begin(), wanted.end(), std::back_inserter(gone));
             for (const Element element : gone) {
                 value.erase(element);
             }
             // Only those missing: a large set mostly keeps its elements.
-            std::vector<Element> missing;
             std::set_difference(wanted.begin(), wanted.end(), live.begin(), live.end(), std::back_inserter(missing));
             value.insert(missing.begin(), missing.end());
             for (std::size_t i = 0; i < stored.size(); ++i) {
@@ -989,6 +1009,17 @@ private:
     // object while it holds m_storedIdCount fields.
     std::array<std::uint64_t, 16> m_storedIdBits {};
     std::size_t m_storedIdCount = 0;
+    // The places of the elements of containers of references stored in one
+    // go, which the bits leave out: the first element's place and their
+    // count, the container just before them.
+    struct StoredElements {
+        std::size_t first;
+        std::size_t count;
+    };
+    std::vector<StoredElements> m_storedElements;
+    // Whether the object may hold a field of that id, once its bit is set:
+    // false only when no field has it.
+    bool MayHoldField(const std::string& id) const;
 };
 
 namespace detail {

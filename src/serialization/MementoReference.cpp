@@ -73,38 +73,9 @@ void Memento::StoreReference(const std::string& id, const StateObject* object)
     StoreField(id, IdOf(object));
 }
 
-namespace {
-
-// The element ids of the container of references stored under id, in their
-// order; false when the object stores no such container or an element is
-// anything but a stored object id.
-bool ReadReferenceIds(const SnapshotObject& object, const std::string& id, std::vector<boost::uuids::uuid>& ids)
-{
-    const SnapshotField* container = object.GetField(id);
-    if (container == nullptr || container->GetType() != SnapshotField::FT_CONTAINER
-        || container->GetSize() > object.GetFieldCount()) {
-        return false;
-    }
-    const auto count = static_cast<std::size_t>(container->GetSize());
-    ids.reserve(count);
-    std::string elementId;
-    for (std::size_t i = 0; i < count; ++i) {
-        AssignIndexedFieldId(elementId, id, i);
-        const SnapshotField* element = object.GetField(elementId);
-        if (element == nullptr || element->GetType() != SnapshotField::FT_UUID
-            || element->GetSize() != sizeof(boost::uuids::uuid)) {
-            return false;
-        }
-        ids.push_back(ReadValue<boost::uuids::uuid>(*element));
-    }
-    return true;
-}
-
-} // namespace
-
 bool Memento::FindStoredReferenceIds(const std::string& id, std::vector<boost::uuids::uuid>& ids) const
 {
-    return ReadReferenceIds(m_object, id, ids);
+    return m_object.ReadReferenceIds(id, ids);
 }
 
 StateObject* Memento::FindLiveObject(const boost::uuids::uuid& id) const
@@ -123,10 +94,14 @@ void Memento::StoreReferences(const std::string& id, const std::vector<boost::uu
 {
     StoreContainer(id, ids.size());
     // While a comparison still matches, the elements are matched one by one.
+    const std::size_t first = m_object.GetFieldCount();
     if ((m_comparison == nullptr || m_comparison->IsDiverged()) && m_previous != nullptr
         && m_snapshot.AddReferenceFields(m_object, *m_previous, id, ids)) {
         // The elements' ids belong to the container just added: no other
         // field can have them, and the filter of ids need not know them.
+        if (m_storedIdCount == first && m_object.GetFieldCount() == first + ids.size()) {
+            m_storedElements.push_back({first, ids.size()});
+        }
         m_storedIdCount = m_object.GetFieldCount();
         m_elementIndices.reset();
         return;

@@ -7,10 +7,18 @@
 #include "serialization/SnapshotFieldIndex.h"
 #include "utils/Prefetch.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace hl::serialization {
 
@@ -43,6 +51,31 @@ constexpr std::size_t maxUnindexedFields = 64;
 // The searches of FindField, standing where the object's own hint
 // (m_nextField) left them (see FieldPlaceHint).
 struct FindFieldSearch;
+
+// Whether the field id is "<prefix><index>]", the prefix ending in '['.
+bool IsElementId(const std::string& fieldId, std::string_view prefix, std::uint64_t index) noexcept
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), index);
+    if (error != std::errc()) {
+        return false;
+    }
+    const auto length = static_cast<std::size_t>(end - digits);
+    return fieldId.size() == prefix.size() + length + 1 && fieldId.back() == ']'
+        && std::memcmp(fieldId.data() + prefix.size(), digits, length) == 0
+        && std::string_view(fieldId).substr(0, prefix.size()) == prefix;
+}
+
+// Appends the id an element field holds, when it is a stored object id.
+bool ReadElementId(const SnapshotField* element, std::vector<boost::uuids::uuid>& ids)
+{
+    if (element == nullptr || element->GetType() != SnapshotField::FT_UUID
+        || element->GetSize() != sizeof(boost::uuids::uuid)) {
+        return false;
+    }
+    ids.push_back(ReadValue<boost::uuids::uuid>(*element));
+    return true;
+}
 
 } // namespace
 
@@ -249,6 +282,60 @@ bool SnapshotObject::HasFieldIdsWithin(const SnapshotObject& other) const
         }
     }
     return true;
+}
+
+bool SnapshotObject::ReadReferenceIds(const std::string& containerId, std::vector<boost::uuids::uuid>& ids) const
+{
+    const SnapshotField* container = GetField(containerId);
+    if (container == nullptr || container->GetType() != SnapshotField::FT_CONTAINER
+        || container->GetSize() > GetFieldCount()) {
+        return false;
+    }
+    const auto count = static_cast<std::size_t>(container->GetSize());
+    ids.reserve(ids.size() + count);
+    // The elements mostly follow their container in their order, as a store
+    // adds them: those are read in one walk, each checked by its id, and
+    // only the others are looked up by id.
+    const FieldPointers& records = GetRecords();
+    const std::optional<std::size_t> place = count != 0 ? FindPlace(*container) : std::nullopt;
+    const std::size_t following = place ? std::min(count, records.size() - *place - 1) : 0;
+    std::string prefix;
+    prefix.reserve(containerId.size() + 1);
+    prefix.assign(containerId);
+    prefix += '[';
+    std::size_t i = 0;
+    for (; i < following; ++i) {
+        const SnapshotField& element = *records[*place + 1 + i];
+        // A field without bytes is not valid: the lookup below raises.
+        if (element.GetData() == nullptr || !IsElementId(element.GetId(), prefix, i) || !ReadElementId(&element, ids)) {
+            break;
+        }
+    }
+    std::string elementId;
+    for (; i < count; ++i) {
+        char digits[24];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), i).ptr;
+        elementId.assign(prefix).append(digits, end) += ']';
+        if (!ReadElementId(GetField(elementId), ids)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::size_t> SnapshotObject::FindPlace(const SnapshotField& field) const noexcept
+{
+    const FieldPointers& records = GetRecords();
+    // Mostly the field just found, which left the hint past it.
+    const std::size_t next = m_nextField.load(std::memory_order_relaxed);
+    if (next != 0 && next <= records.size() && records[next - 1] == &field) {
+        return next - 1;
+    }
+    const auto it = std::find(records.begin(), records.end(), &field);
+    if (it == records.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(it - records.begin());
 }
 
 SnapshotField* SnapshotObject::FindField(std::string_view id) const

@@ -130,6 +130,14 @@ public:
     SnapshotField* GetField(const std::string& id);
 
     std::size_t GetFieldCount() const noexcept { return GetRecords().size(); }
+    // The field at that place, in the order they were added; unchecked.
+    const SnapshotField& GetFieldAt(std::size_t place) const noexcept { return *GetRecords()[place]; }
+    // The object ids the elements of the container field hold, in their
+    // order, appended to ids: false when there is no such container, or an
+    // element is missing or anything but a stored object id (ids then holds
+    // those read before it). A field that is not valid raises
+    // InvalidFieldFormat, as GetField does.
+    bool ReadReferenceIds(const std::string& containerId, std::vector<boost::uuids::uuid>& ids) const;
     Fields GetFields() const noexcept { return Fields(*this); }
     FieldIterator begin() const noexcept { return FieldIterator(GetRecords().begin()); }
     FieldIterator end() const noexcept { return FieldIterator(GetRecords().end()); }
@@ -161,6 +169,8 @@ private:
     const FieldPointers& GetRecords() const noexcept { return m_recordsShared ? m_shared->fields : m_fields; }
     // The field of that id or null, unchecked.
     SnapshotField* FindField(std::string_view id) const;
+    // The place of one of this object's fields among its records, or none.
+    std::optional<std::size_t> FindPlace(const SnapshotField& field) const noexcept;
     // Takes fields of its own in place of a shared table before a change:
     // records on the heap whose bytes the table keeps.
     void Unshare();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <any>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -27,7 +28,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -52,15 +52,17 @@ struct SharedFieldBlock {
         pool->arena = std::move(fieldPool);
     }
 
+    // The ids of one table's fields differ from each other: each is kept
+    // as it comes, without a look for an equal one.
     const std::string& Intern(const std::string& id)
     {
         if (const std::string* shared = ByteArena::FindProgramId(id)) {
             return *shared;
         }
         if (!ids) {
-            ids = std::make_unique<std::unordered_set<std::string>>();
+            ids = std::make_unique<std::deque<std::string>>();
         }
-        return *ids->insert(id).first;
+        return ids->emplace_back(id);
     }
 
     // Where the block's bytes begin, which orders the blocks of a table.
@@ -91,7 +93,8 @@ struct SharedFieldBlock {
 
     std::unique_ptr<std::uint8_t[]> bytes;
     const std::uint8_t* end;
-    std::unique_ptr<std::unordered_set<std::string>> ids;
+    // Never moved once added: records name them.
+    std::unique_ptr<std::deque<std::string>> ids;
     // A whole pool, with its blocks in address order.
     struct WholePool {
         std::unique_ptr<ByteArena> arena;

@@ -796,6 +796,9 @@ TEST_F(ReferenceContainerHistoryTest, UndoAndRedoOfMembersSwappedInOneStepRestor
         {"one leaves, two join", 1, 2},
         {"two leave, one joins", 2, 1},
         {"all leave, one joins", 300, 1},
+        // Redo finds every live member among those stored, and a few more.
+        {"none leave, one joins", 0, 1},
+        {"none leave, three join", 0, 3},
     };
     for (const Case& c : cases) {
         Tick();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -113,4 +114,100 @@ TEST_F(MementoReferenceTest, PrinterShowsObjectsByTheirPrintedForm)
     expected << "<hl::serialization::StateObject at " << *m_low << ">\n";
     EXPECT_EQ(stream.str(), expected.str());
     EXPECT_NE(stream.str().find("00000000-0000-0000-0000-0000000000a1"), std::string::npos);
+}
+
+// A list of references stored against an earlier state adds its elements in
+// one go, which the memento's quick check for ids already stored leaves out:
+// the fields stored after it must come out as a store without an earlier
+// state gives them, and an id stored twice must still be refused.
+TEST_F(MementoReferenceTest, FieldsAfterAListStoredAgainstAnEarlierStateAreCheckedAsEver)
+{
+    struct Step {
+        std::string id;
+        std::size_t references; // a list of that many nulls, else a number
+    };
+    const auto numbers = [](const char* prefix, std::size_t count) {
+        std::vector<Step> steps;
+        for (std::size_t i = 0; i < count; ++i) {
+            steps.push_back({prefix + std::to_string(i), 0});
+        }
+        return steps;
+    };
+    const auto join = [](std::vector<std::vector<Step>> parts) {
+        std::vector<Step> steps;
+        for (auto& part : parts) {
+            steps.insert(steps.end(), part.begin(), part.end());
+        }
+        return steps;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool refused;
+    };
+    const std::vector<Case> cases {
+        {"fields after the list", join({numbers("a", 3), {{"m", 300}}, numbers("f", 60)}), false},
+        {"more fields after it than are walked", join({{{"m", 300}}, numbers("f", 90)}), false},
+        {"a field stored twice after it", join({numbers("a", 3), {{"m", 300}}, numbers("f", 20), {{"a1", 0}}}),
+            true},
+        {"a field after it stored twice", join({{{"m", 300}}, numbers("f", 20), {{"f7", 0}}}), true},
+        {"two lists", join({numbers("a", 2), {{"m", 300}}, numbers("f", 20), {{"n", 200}}, numbers("g", 30)}),
+            false},
+        {"a field between two lists stored twice",
+            join({{{"m", 300}}, numbers("f", 20), {{"n", 200}}, numbers("g", 10), {{"f3", 0}}}), true},
+        {"the list's own id again", join({{{"m", 300}}, numbers("f", 5), {{"m", 0}}}), true},
+        {"an element's id with another spelling", join({{{"m", 300}}, numbers("f", 5), {{"m[07]", 0}}}), false},
+    };
+    const auto store = [](Snapshot& snapshot, SnapshotObject& object, const SnapshotObject* earlier,
+                           const std::vector<Step>& steps) {
+        Memento memento = MementoTestAccess::Make(snapshot, object, Memento::STORE);
+        if (earlier != nullptr) {
+            MementoTestAccess::StoreAgainst(memento, *earlier);
+        }
+        std::uint8_t value = 0;
+        for (const Step& step : steps) {
+            if (step.references != 0) {
+                memento.Set(step.id, std::vector<const StateObject*>(step.references, nullptr));
+            } else {
+                memento.Set(step.id, value++);
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The earlier state: the lists one element longer, each id once, shared.
+        Snapshot earlierSnapshot(Snapshot::Tag {}, "earlier", nullptr, 1);
+        SnapshotObject& earlier = earlierSnapshot.AddObject(MakeId(1), MakeId(2), 1, m_object.GetCreationTime(),
+            m_object.GetModificationTime());
+        std::vector<Step> longer;
+        for (const Step& step : c.steps) {
+            if (std::none_of(longer.begin(), longer.end(), [&](const Step& s) { return s.id == step.id; })) {
+                longer.push_back({step.id, step.references != 0 ? step.references + 1 : 0});
+            }
+        }
+        store(earlierSnapshot, earlier, nullptr, longer);
+        earlierSnapshot.ShareObject(MakeId(2), nullptr);
+        const SnapshotObject& shared = earlierSnapshot.GetObject(MakeId(2));
+
+        Snapshot plain(Snapshot::Tag {}, "plain", nullptr, 1);
+        SnapshotObject& expected = plain.AddObject(MakeId(1), MakeId(2), 1, m_object.GetCreationTime(),
+            m_object.GetModificationTime());
+        Snapshot laterSnapshot(Snapshot::Tag {}, "later", nullptr, 1);
+        SnapshotObject& later = laterSnapshot.AddObject(MakeId(1), MakeId(2), 1, m_object.GetCreationTime(),
+            m_object.GetModificationTime());
+        if (c.refused) {
+            EXPECT_THROW(store(plain, expected, nullptr, c.steps), std::exception);
+            EXPECT_THROW(store(laterSnapshot, later, &shared, c.steps), std::exception);
+            continue;
+        }
+        store(plain, expected, nullptr, c.steps);
+        store(laterSnapshot, later, &shared, c.steps);
+        // The elements equal to the earlier ones name the earlier bytes: the
+        // list went in one go.
+        EXPECT_EQ(later.GetField("m[0]")->GetData(), shared.GetField("m[0]")->GetData());
+        ASSERT_EQ(later.GetFieldCount(), expected.GetFieldCount());
+        for (std::size_t i = 0; i < expected.GetFieldCount(); ++i) {
+            EXPECT_EQ(later.GetFieldAt(i), expected.GetFieldAt(i)) << expected.GetFieldAt(i).GetId();
+        }
+    }
 }

@@ -20,6 +20,12 @@ struct MementoTestAccess {
     {
         return Memento(Memento::AccessToken(), snapshot, object, operation, objectManager);
     }
+
+    // Stores against an earlier state of the object, as a commit does.
+    static void StoreAgainst(Memento& memento, const SnapshotObject& previous)
+    {
+        memento.StoreAgainst(Memento::AccessToken(), previous);
+    }
 };
 
 // A root snapshot with one stored object, and mementos over it.

@@ -6,6 +6,7 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -182,4 +183,111 @@ TEST(SnapshotObject, CopiesOfLargeObjectsFindOnlyTheirOwnFields)
     expectFields(assigned, count, {count + 1});
     EXPECT_TRUE(assigned == SnapshotObject(assigned));
     EXPECT_FALSE(assigned == kept);
+}
+
+// A container of references is read in one walk where its elements follow
+// it in their order, and by id where they stand elsewhere (a file lists the
+// fields by id, so "m[10]" comes before "m[2]"): every layout must give the
+// same ids, or refuse, as a look-up of each element by id would.
+TEST(SnapshotObject, ReferenceIdsOfAContainerWhereverItsElementsStand)
+{
+    struct Stored {
+        std::string id;
+        SnapshotField::Type type;
+        std::uint64_t size; // the count of a container, the bytes of others
+        unsigned char value;
+    };
+    const auto element = [](std::string id, unsigned char value) {
+        return Stored {std::move(id), SnapshotField::FT_UUID, 16, value};
+    };
+    const auto container = [](std::string id, std::uint64_t count) {
+        return Stored {std::move(id), SnapshotField::FT_CONTAINER, count, 0};
+    };
+    const auto many = [&](std::size_t count, bool reversed) {
+        std::vector<Stored> fields {Stored {"name", SnapshotField::FT_UINT8, 1, 0}, container("m", count)};
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t index = reversed ? count - 1 - i : i;
+            fields.push_back(element("m[" + std::to_string(index) + "]", static_cast<unsigned char>(index + 1)));
+        }
+        return fields;
+    };
+    const auto idSorted = [&] {
+        std::vector<Stored> fields {container("m", 12)};
+        for (const int index : {0, 1, 10, 11, 2, 3, 4, 5, 6, 7, 8, 9}) {
+            fields.push_back(element("m[" + std::to_string(index) + "]", static_cast<unsigned char>(index + 1)));
+        }
+        return fields;
+    };
+    enum class Result { Read, Refused, Raises };
+    struct Case {
+        const char* name;
+        std::vector<Stored> fields;
+        Result result;
+        std::vector<unsigned char> values; // the ids' last bytes, when read
+    };
+    std::vector<unsigned char> hundred;
+    for (int i = 1; i <= 100; ++i) {
+        hundred.push_back(static_cast<unsigned char>(i));
+    }
+    const std::vector<Case> cases {
+        {"in order after the container", {container("m", 3), element("m[0]", 5), element("m[1]", 6), element("m[2]", 7)},
+            Result::Read, {5, 6, 7}},
+        {"before the container", {element("m[0]", 5), element("m[1]", 6), container("m", 2)}, Result::Read, {5, 6}},
+        {"in the order of their ids", idSorted(), Result::Read, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"another field between", {container("m", 2), element("m[0]", 5), element("x", 9), element("m[1]", 6)},
+            Result::Read, {5, 6}},
+        {"another container's elements after it",
+            {container("m", 3), element("m[0]", 5), element("n[1]", 8), element("mm[2]", 9), element("m[2]", 7),
+                element("m[1]", 6)},
+            Result::Read, {5, 6, 7}},
+        {"fewer fields after it than elements", {element("x", 9), container("m", 2), element("m[0]", 5)},
+            Result::Refused, {}},
+        {"an element missing", {container("m", 3), element("m[0]", 5), element("m[2]", 7), element("m[3]", 8)},
+            Result::Refused, {}},
+        {"an element not an id",
+            {container("m", 2), element("m[0]", 5), Stored {"m[1]", SnapshotField::FT_UINT8, 1, 6}}, Result::Refused,
+            {}},
+        {"an element not valid", {container("m", 2), element("m[0]", 5), Stored {"m[1]", SnapshotField::FT_UUID, 4, 6}},
+            Result::Raises, {}},
+        {"no elements", {container("m", 0), element("m[0]", 5)}, Result::Read, {}},
+        {"a number, not a container", {Stored {"m", SnapshotField::FT_UINT8, 1, 1}, element("m[0]", 5)},
+            Result::Refused, {}},
+        {"no container", {element("m[0]", 5)}, Result::Refused, {}},
+        {"many in order", many(100, false), Result::Read, hundred},
+        {"many reversed", many(100, true), Result::Read, hundred},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Fields name their bytes without a copy.
+        std::vector<std::array<std::uint8_t, 16>> bytes(c.fields.size());
+        SnapshotObject object(NumberedId(1), NumberedId(2), 1, created, created);
+        for (std::size_t i = 0; i < c.fields.size(); ++i) {
+            const Stored& stored = c.fields[i];
+            bytes[i].fill(0);
+            bytes[i][15] = stored.value;
+            const bool container = stored.type == SnapshotField::FT_CONTAINER;
+            object.AddField(SnapshotField(stored.id, stored.type, container ? nullptr : bytes[i].data(), stored.size));
+        }
+        for (int round = 0; round < 2; ++round) {
+            // Once as stored, once after the last element was looked up.
+            std::vector<boost::uuids::uuid> ids;
+            if (c.result == Result::Raises) {
+                try {
+                    object.ReadReferenceIds("m", ids);
+                    FAIL() << "no exception";
+                } catch (const Exception& e) {
+                    EXPECT_EQ(e.GetCode(), ExceptionCode::InvalidFieldFormat);
+                }
+                continue;
+            }
+            ASSERT_EQ(object.ReadReferenceIds("m", ids), c.result == Result::Read) << round;
+            if (c.result == Result::Read) {
+                ASSERT_EQ(ids.size(), c.values.size()) << round;
+                for (std::size_t i = 0; i < ids.size(); ++i) {
+                    EXPECT_EQ(ids[i], NumberedId(c.values[i])) << round << " " << i;
+                }
+            }
+            object.GetField("m[" + std::to_string(c.values.empty() ? 0 : c.values.size() - 1) + "]");
+        }
+    }
 }
