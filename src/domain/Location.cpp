@@ -107,11 +107,18 @@ void Location::ManageState(serialization::Memento& memento)
         // Tasks and intersections are listed where they stand; one whose
         // location was lost in the file goes elsewhere when it validates.
         std::vector<Object*> elsewhere;
-        for (Object* object : objects()) {
-            if ((object->IsKindOf(Task::ClassId()) && static_cast<Task*>(object)->location() != this)
-                || (object->IsKindOf(Intersection::ClassId())
-                    && static_cast<Intersection*>(object)->locationTo() != this)) {
-                elsewhere.push_back(object);
+        {
+            // The places as read: a task's location read otherwise runs the
+            // roll-ups gathered so far, and a sum task's roll-up moves it
+            // from one location's list to another's, this one's among them,
+            // under the walk. It moves itself when they run.
+            const RollUpBatch::ReadHold hold;
+            for (Object* object : objects()) {
+                if ((object->IsKindOf(Task::ClassId()) && static_cast<Task*>(object)->location() != this)
+                    || (object->IsKindOf(Intersection::ClassId())
+                        && static_cast<Intersection*>(object)->locationTo() != this)) {
+                    elsewhere.push_back(object);
+                }
             }
         }
         for (Object* object : elsewhere) {
@@ -453,6 +460,10 @@ Quantity Location::get_endStation_u() const
 void Location::CheckObject() const
 {
     Object::CheckObject();
+    // Read first: it runs what waits. The walks below then read the tasks as
+    // they are, and a roll-up cannot move one of them under a walk.
+    const TaskStatus own = status();
+    const RollUpBatch::ReadHold hold;
     if (!customPolygon() && centerline().empty()) {
         HL_ASSERT(polygon().empty());
     }
@@ -471,7 +482,7 @@ void Location::CheckObject() const
     if (HasStatusCounts()) {
         HL_ASSERT(CountTaskStatuses(objects()) == m_statusCounts);
     }
-    if (status() != GetStatusOfTasksAmong(objects())) {
+    if (own != GetStatusOfTasksAmong(objects())) {
         HL_THROW_MESSAGE("status() == GetStatusFromTasks(utils::MakeNonConst<TaskSet>(GetTasks()))");
     }
 }

@@ -552,6 +552,11 @@ void Task::ManageState(serialization::Memento& memento)
 
 void Task::DropIncomingHaulsWithoutRoute()
 {
+    // The hauls and their tasks as read: a source task's location read
+    // otherwise runs the roll-ups gathered so far, and a sum task moved by
+    // its roll-up takes its hauls with it, those listed below among them.
+    // They move when the roll-ups run.
+    const RollUpBatch::ReadHold hold;
     const Hauls hauls = incomingHauls();
     for (Haul* haul : hauls) {
         Task* from = haul->source();

@@ -12,8 +12,11 @@
 #include "serialization/XmlOutputArchive.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
+#include <boost/uuid/random_generator.hpp>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -173,6 +176,31 @@ std::string ReplaceField(const std::string& element, const std::string& fieldId,
     }
     const std::string inserted = replacement.empty() ? std::string() : "\n    " + replacement;
     return element.substr(0, begin) + inserted + element.substr(end);
+}
+
+std::string RenameObjectIds(const std::string& xml, unsigned seed)
+{
+    static const std::string marker = "objectId=\"";
+    constexpr std::size_t uuidLength = 36;
+    std::mt19937 engine(seed);
+    boost::uuids::basic_random_generator<std::mt19937> generate(engine);
+    std::map<std::string, std::string, std::less<>> renamed;
+    for (std::size_t at = xml.find(marker); at != std::string::npos; at = xml.find(marker, at + 1)) {
+        renamed.emplace(xml.substr(at + marker.size(), uuidLength), serialization::FormatUuid(generate()));
+    }
+    std::string result;
+    result.reserve(xml.size());
+    for (std::size_t at = 0; at < xml.size();) {
+        const auto it = at + uuidLength <= xml.size() ? renamed.find(std::string_view(xml).substr(at, uuidLength))
+                                                      : renamed.end();
+        if (it != renamed.end()) {
+            result += it->second;
+            at += uuidLength;
+        } else {
+            result += xml[at++];
+        }
+    }
+    return result;
 }
 
 ExceptionCode CodeOf(const std::function<void()>& action)

@@ -100,6 +100,11 @@ std::string EditObject(const std::string& xml, const boost::uuids::uuid& objectI
 // fields at the object's indentation); an empty replacement removes it.
 std::string ReplaceField(const std::string& element, const std::string& fieldId, const std::string& replacement);
 
+// The saved text with every object id replaced by one drawn from the seed,
+// wherever it occurs: the objects' own ids and the references to them. The
+// ids decide the order in which an open validates the objects.
+std::string RenameObjectIds(const std::string& xml, unsigned seed);
+
 // The code of the domain exception the action throws; a test failure when
 // it throws none.
 ExceptionCode CodeOf(const std::function<void()>& action);

@@ -836,3 +836,38 @@ TEST_F(DocumentCommandsTest, ExportHauls3DWritesTheHaulsArcsIntoTheChosenFile)
 }
 
 } // namespace
+
+// Tasks added under the cut task as plain objects leave its roll-ups to the
+// open: a plan saved so opens whatever order its object ids give the
+// validation, with the children where they were saved.
+TEST_F(DocumentCommandsTest, APlanWhoseOpenRunsTheSumTasksRollUpsOpensUnderAnyObjectIds)
+{
+    using namespace hl::domain;
+    using namespace hl::domain::test;
+    SampleProject sample;
+    auto saved = MakeSampleDocument(&sample);
+    saved->Edit("Children", [&] {
+        for (const char* name : {"A", "B", "C", "D"}) {
+            hl::serialization::Create<Task>(static_cast<Object*>(sample.cutTask))->SetName(name);
+        }
+    });
+    const std::string text = saved->Save();
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const QString path = m_account.GetPath(QString("children %1.xml").arg(seed));
+        WriteFileBytes(path, QByteArray::fromStdString(RenameObjectIds(text, seed)));
+        m_window.failures.clear();
+        m_commands.Open(path);
+        EXPECT_TRUE(m_window.failures.isEmpty()) << m_window.failures.join("; ").toStdString();
+        ASSERT_NE(m_commands.GetDocument(), nullptr);
+        Project& project = *m_commands.GetDocument()->GetProject();
+        EXPECT_EQ(TaskNames(project), (std::vector<std::string> {"A", "B", "C", "Cut", "D", "Fill"}));
+        for (Task* task : project.GetTasks(true)) {
+            if (task->GetTaskParent() != nullptr && task->GetTaskParent()->GetName() == "Cut") {
+                EXPECT_EQ(task->location(), project.rootLocation()) << task->GetName();
+                EXPECT_EQ(project.rootLocation()->objects().count(task), 1U) << task->GetName();
+            }
+        }
+        m_commands.SetDocument(nullptr);
+    }
+}
