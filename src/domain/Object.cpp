@@ -3,6 +3,7 @@
 #include "domain/Exception.h"
 #include "domain/Project.h"
 #include "domain/NextObjectId.h"
+#include "serialization/ChildPlaces.h"
 #include "serialization/Memento.h"
 #include "serialization/Snapshot.h"
 #include "serialization/SnapshotField.h"
@@ -41,12 +42,6 @@ int CompareUuids(const boost::uuids::uuid& a, const boost::uuids::uuid& b)
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-const std::string& ChildIndexFieldId()
-{
-    static const std::string id = "childIndex";
-    return id;
-}
-
 // The number a stored state gives the object: -1 for none (a file written
 // before children were numbered), null for one numbered by its place (or
 // not stored there).
@@ -56,7 +51,7 @@ std::optional<int> FindStoredNumber(const Object& object, const serialization::S
     if (found == stored.GetObjects().end()) {
         return std::nullopt;
     }
-    const serialization::SnapshotField* field = found->second.GetField(ChildIndexFieldId());
+    const serialization::SnapshotField* field = found->second.GetField(serialization::ChildNumberFieldId());
     if (!field) {
         return -1;
     }
@@ -396,7 +391,8 @@ void Object::ManageState(serialization::Memento& memento)
         // restore gives: the order in which the objects are restored must
         // not matter. The parent's validation checks the file's numbers.
         std::optional<int> number;
-        if (!memento.IsUnchanged(ChildIndexFieldId()) && memento.Get(ChildIndexFieldId(), number) && number
+        const std::string& numberId = serialization::ChildNumberFieldId();
+        if (!memento.IsUnchanged(numberId) && memento.Get(numberId, number) && number
             && !IsNumberedByPlace()) {
             m_childIndex = *number;
         }
@@ -436,7 +432,7 @@ void Object::ManageState(serialization::Memento& memento)
         // a child of another parent takes it from the place.
         if (stored.GetParent() == nullptr && parent() && !IsNumberedByPlace()) {
             std::optional<int> number;
-            if (memento.Get(ChildIndexFieldId(), number) && !number) {
+            if (memento.Get(serialization::ChildNumberFieldId(), number) && !number) {
                 // Looked for: a damaged file may name a parent that does not
                 // list the object (checking it refuses the file).
                 const Children& siblings = parent()->children();
@@ -469,9 +465,9 @@ void Object::ManageState(serialization::Memento& memento)
         // of it stays the same while earlier siblings come and go. A file
         // gets the place (XmlOutputArchive).
         if (IsNumberedByPlace()) {
-            memento.Set(ChildIndexFieldId(), std::optional<int>());
+            memento.Set(serialization::ChildNumberFieldId(), std::optional<int>());
         } else {
-            memento.Set(ChildIndexFieldId(), m_childIndex);
+            memento.Set(serialization::ChildNumberFieldId(), m_childIndex);
         }
         break;
     case serialization::Memento::CLEAR: break;

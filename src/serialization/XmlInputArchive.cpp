@@ -1,5 +1,6 @@
 #include "serialization/XmlInputArchive.h"
 
+#include "serialization/ChildPlaces.h"
 #include "serialization/Memento.h"
 #include "serialization/Snapshot.h"
 #include "serialization/SnapshotField.h"
@@ -109,28 +110,14 @@ struct ParserDeleter {
 // equals the one its first store makes. Any other number is kept as read.
 void NullChildNumbersAtTheirPlaces(Snapshot& snapshot)
 {
-    static const std::string listId = "children";
-    static const std::string numberId = "childIndex";
-    std::string elementId;
-    for (auto& [id, object] : snapshot.GetObjects()) {
-        const SnapshotField* list = object.GetField(listId);
-        if (!list || list->GetType() != SnapshotField::FT_CONTAINER) {
-            continue;
+    ForEachListedChild(snapshot, [&snapshot](const boost::uuids::uuid& childId, std::uint64_t place) {
+        SnapshotObject* child = snapshot.FindObject(childId);
+        SnapshotField* number = child ? child->GetField(ChildNumberFieldId()) : nullptr;
+        if (number && number->GetType() == SnapshotField::FT_INT32 && number->IsValid()
+            && static_cast<std::uint64_t>(ReadValue<std::int32_t>(*number)) == place) {
+            snapshot.SetField(*number, SnapshotField::FT_NULL, nullptr, 0);
         }
-        for (std::uint64_t i = 0; i < list->GetSize(); ++i) {
-            AssignIndexedFieldId(elementId, listId, i);
-            const SnapshotField* element = object.GetField(elementId);
-            if (!element || element->GetType() != SnapshotField::FT_UUID || !element->IsValid()) {
-                continue;
-            }
-            SnapshotObject* child = snapshot.FindObject(ReadValue<boost::uuids::uuid>(*element));
-            SnapshotField* number = child ? child->GetField(numberId) : nullptr;
-            if (number && number->GetType() == SnapshotField::FT_INT32 && number->IsValid()
-                && static_cast<std::uint64_t>(ReadValue<std::int32_t>(*number)) == i) {
-                snapshot.SetField(*number, SnapshotField::FT_NULL, nullptr, 0);
-            }
-        }
-    }
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "serialization/XmlOutputArchive.h"
 
+#include "serialization/ChildPlaces.h"
 #include "serialization/Exception.h"
 #include "serialization/Memento.h"
 #include "serialization/ObjectFactory.h"
@@ -51,9 +52,6 @@ std::string_view ReadBackId(std::string_view elementName)
     }
     return elementName;
 }
-
-constexpr std::string_view kPlaceNumberId = "childIndex";
-const std::string kPlaceListId = "children";
 
 bool IsContainerElementId(std::string_view id)
 {
@@ -122,20 +120,9 @@ std::int64_t XmlOutputArchive::FindPlace(const boost::uuids::uuid& objectId)
     }
     if (!m_placesFound) {
         m_placesFound = true;
-        std::string elementId;
-        for (const auto& [id, object] : m_snapshot->GetObjects()) {
-            const SnapshotField* list = object.GetField(kPlaceListId);
-            if (!list || list->GetType() != SnapshotField::FT_CONTAINER) {
-                continue;
-            }
-            for (std::uint64_t i = 0; i < list->GetSize(); ++i) {
-                AssignIndexedFieldId(elementId, kPlaceListId, i);
-                const SnapshotField* element = object.GetField(elementId);
-                if (element && element->GetType() == SnapshotField::FT_UUID) {
-                    m_places.emplace(ReadValue<boost::uuids::uuid>(*element), static_cast<std::int64_t>(i));
-                }
-            }
-        }
+        ForEachListedChild(*m_snapshot, [this](const boost::uuids::uuid& childId, std::uint64_t place) {
+            m_places.emplace(childId, static_cast<std::int64_t>(place));
+        });
     }
     const auto found = m_places.find(objectId);
     return found != m_places.end() ? found->second : -1;
@@ -243,7 +230,7 @@ void XmlOutputArchive::WriteField(const SnapshotObject& object, const SnapshotFi
     if (m_fieldDepth >= XmlInputArchive::MaxFieldDepth) {
         HL_THROW_MESSAGE((boost::format("fields nested too deeply (%1%)") % field.GetId()).str());
     }
-    if (m_fieldDepth == 0 && field.GetType() == SnapshotField::FT_NULL && field.GetId() == kPlaceNumberId) {
+    if (m_fieldDepth == 0 && field.GetType() == SnapshotField::FT_NULL && field.GetId() == ChildNumberFieldId()) {
         if (const std::int64_t place = FindPlace(object.GetObjectId()); place >= 0) {
             ++m_level;
             m_line.clear();
