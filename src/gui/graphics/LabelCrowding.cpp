@@ -537,17 +537,24 @@ bool LabelCrowding::IsCrowdedOut(int order) const
     });
 }
 
-void LabelCrowding::SetCrowded(CrowdedLabel& label, bool crowded)
+void LabelCrowding::SetCrowded(CrowdedLabel& label, bool crowded, bool tell)
 {
     if (crowded != label.m_crowded) {
         label.m_crowded = crowded;
-        label.OnCrowdingChanged();
+        if (tell) {
+            label.OnCrowdingChanged();
+        }
     }
     label.m_crowdingDecided = true;
 }
 
 void LabelCrowding::DecideAll(const QTransform& scale)
 {
+    // At a scale begun every label is painted anew, before which none has
+    // been painted at it: as for the labels decided when read, telling
+    // each of thousands whose decision changed only cost the scene a pass
+    // over all its items.
+    const bool tell = !(m_pending && m_pendingBroken);
     m_pending = false;
     m_pendingBroken = false;
     m_scale = scale;
@@ -635,7 +642,7 @@ void LabelCrowding::DecideAll(const QTransform& scale)
                 File(order);
             }
         }
-        SetCrowded(label, crowded);
+        SetCrowded(label, crowded, tell);
     }
 }
 

@@ -93,7 +93,8 @@ public:
 
     // Decides again which labels give way when their places or the scale
     // changed since the last time; the labels whose decision changed are
-    // told.
+    // told, but for the first decision at a scale begun (BeginScale), at
+    // which every label is painted anew.
     void Refresh(const QTransform& transform);
     // The transform has a new scale: where every text can tell where it
     // lies at any scale, a label is decided only when read (see IsCrowded),
@@ -139,7 +140,8 @@ private:
     // it answers true; whether it did.
     template <class Visit>
     bool AnyFiledIn(const std::int64_t* cells, Visit&& visit) const;
-    void SetCrowded(CrowdedLabel& label, bool crowded);
+    // The label told of a new decision where tell.
+    void SetCrowded(CrowdedLabel& label, bool crowded, bool tell = true);
     // Files the labels by where they lie at every scale; false where one
     // cannot tell.
     bool FileScaleFree();

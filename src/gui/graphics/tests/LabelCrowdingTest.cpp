@@ -414,8 +414,10 @@ public:
         return true;
     }
 
+    int changes = 0;
+
 protected:
-    void OnCrowdingChanged() override {}
+    void OnCrowdingChanged() override { ++changes; }
     bool IsPlacedByUser() const override { return m_user; }
     bool GetCrowdingScaleFreeBounds(QRectF& sceneRect, double& reachPixels) const override
     {
@@ -459,11 +461,16 @@ TEST(LabelCrowding, LabelsDecidedWhenReadAtANewScaleAreDecidedAsAll)
         {"the whole of them, most in view", 0.8, 1.2, 0.0, false},
         {"in across, not down", 12.0, 1.2, -6000.0, true},
     };
+    bool decidedAllAtOnce = false;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         const QTransform transform = QTransform::fromTranslate(step.dx, 0.0).scale(step.sx, step.sy);
         scale = QTransform::fromScale(step.sx, step.sy);
+        for (const auto& label : labels) {
+            label->changes = 0;
+        }
         crowding.BeginScale(transform, widget);
+        decidedAllAtOnce = decidedAllAtOnce || crowding.DecidesAllAtOnce();
         // In view first, then the rest in an order of their own.
         std::vector<std::size_t> order(labels.size());
         for (std::size_t index = 0; index < order.size(); ++index) {
@@ -494,9 +501,13 @@ TEST(LabelCrowding, LabelsDecidedWhenReadAtANewScaleAreDecidedAsAll)
                 shownCount += crowded[index] ? 0 : 1;
             }
             ASSERT_EQ(labels[index]->IsCrowded(), fixed[index]->IsCrowded()) << "label " << index << " after the frame";
+            // The frames at a new scale paint every label anew: telling
+            // each one whose decision changed would only cost the scene.
+            EXPECT_EQ(labels[index]->changes, 0) << "label " << index;
         }
         EXPECT_GT(shownCount, 0u);
     }
+    EXPECT_TRUE(decidedAllAtOnce) << "a step with most labels in view decides them all at once";
 }
 
 // A row of labels, each overlapping the next, with others out of view so
