@@ -836,9 +836,15 @@ void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
     // its rectangle, which holds the items only as their geometry was last
     // told: a new scale changes theirs unannounced. Everything is painted
     // again.
-    if (rects.size() == 1 && rects.front() == m_scene.sceneRect()) {
+    const bool everything = rects.size() == 1 && rects.front() == m_scene.sceneRect();
+    // The notice of the change of everything that a new transform told the
+    // scene comes before the frame asked for then, or in it.
+    const bool asked = everything && std::exchange(m_everythingChangeAsked, false);
+    if (everything && !IsRenderingSceneLayer()) {
         ClearSceneLayer();
-        update();
+        if (!asked) {
+            update();
+        }
         m_selectionChanges.clear();
         m_enteringItems.clear();
         return;
@@ -846,8 +852,29 @@ void SceneWidget::OnSceneChanged(const QList<QRectF>& rects)
     // The picture painted in slices starts again: the items it looked up
     // may be gone.
     if (IsRenderingSceneLayer()) {
+        if (everything) {
+            m_enteringItems.clear();
+        }
         DropSlicedItems();
         m_sceneLayer->Invalidate(rect());
+        // Meanwhile the frames show the preview, which no change alters,
+        // and the complete picture is shown whole: only the selection
+        // drawn over the preview may need a frame now. Telling the widget
+        // of each of the many areas a new scale changes cost most of a
+        // turn, and the frame it asked for another.
+        if (!m_scene.selectedItems().isEmpty()) {
+            QRectF changed;
+            for (const QRectF& rect : rects) {
+                changed |= rect;
+            }
+            if (const QRect area = m_transform.mapRect(changed).toAlignedRect().intersected(this->rect());
+                !area.isEmpty()) {
+                update(area);
+            }
+        }
+        m_enteringBounds.clear();
+        m_selectionChanges.clear();
+        return;
     }
     // Many changes at once are no single selection.
     const bool selection = !m_selectionChanges.empty() && rects.size() <= MaximumSelectionChanges;
@@ -1017,6 +1044,7 @@ void SceneWidget::UpdateTransform()
         // spares itself the notices of each item whose geometry changes
         // now, which it would gather one by one.
         m_scene.update();
+        m_everythingChangeAsked = m_sceneLayer != nullptr;
     }
     update();
     // Moved by whole pixels but for rounding.
@@ -1422,6 +1450,7 @@ void SceneWidget::Render(QPainter& painter)
         // Changes the scene has not told yet would not clear the picture:
         // the scene tells them now.
         QCoreApplication::sendPostedEvents(&m_scene, QEvent::MetaCall);
+        m_everythingChangeAsked = false;
         const auto scene = [this](QPainter& layerPainter, const QRect* area) { RenderScene(layerPainter, area); };
         const SceneLayerCache::RenderSlice slice = [this](QPainter& layerPainter, bool restart, double budget) {
             return RenderSlice(layerPainter, restart, budget);

@@ -270,6 +270,9 @@ private:
     // Starts the next slice of the kept picture at the next turn of the
     // event loop; a child of the widget.
     QTimer* m_sliceTimer = nullptr;
+    // A new transform told the scene that everything changed: its notice
+    // needs no frame besides the one the transform asked for.
+    bool m_everythingChangeAsked = false;
     bool m_inPaintEvent = false;
     // The picture painted in slices, whose step and place in it go on at
     // the next slice: the items found in view, those to paint in their

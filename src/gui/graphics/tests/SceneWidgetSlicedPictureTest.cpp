@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -88,6 +89,12 @@ protected:
     QImage OnScreen()
     {
         m_widget.repaint();
+        return Shown();
+    }
+
+    // The frame the window shows as the turns of the event loop left it.
+    QImage Shown()
+    {
         const auto* image = dynamic_cast<const QImage*>(m_widget.backingStore()->paintDevice());
         if (!image) {
             return QImage();
@@ -235,8 +242,20 @@ TEST_P(SceneWidgetSlicedPictureTest, ChangesBetweenSlicesEndInTheWholePicture)
             }},
         {"a resize", [this] { m_widget.resize(WidgetSize - QSize(40, 30)); }},
         {"the scene's background", [this] { m_scene.setBackgroundBrush(QColor(230, 240, 255)); }},
+        {"everything told changed", [this] { m_scene.update(); }},
+        {"many items moved",
+            [this] {
+                const QList<QGraphicsItem*> items = m_scene.items(Qt::AscendingOrder);
+                for (int index = 0; index < items.size(); index += 3) {
+                    items[index]->moveBy(3.0, 2.0);
+                }
+            }},
+        {"a selected item moved", [this] { m_moved->moveBy(-30.0, 12.0); }},
     };
     for (const auto& change : changes) {
+        const bool selected = std::string(change.what) == "a selected item moved";
+        m_moved->setFlag(QGraphicsItem::ItemIsSelectable, selected);
+        m_moved->setSelected(selected);
         Zoom(true);
         OnScreen();
         ASSERT_TRUE(m_widget.IsRenderingSceneLayer()) << change.what;
@@ -246,10 +265,18 @@ TEST_P(SceneWidgetSlicedPictureTest, ChangesBetweenSlicesEndInTheWholePicture)
         }
         ASSERT_TRUE(m_widget.IsRenderingSceneLayer()) << change.what << ": mid-way";
         change.change();
-        OnScreen();
+        // The frames the event loop paints meanwhile show what a frame
+        // painted now shows: the selection over the preview where it is.
+        Turn();
+        Turn();
+        const QImage meanwhile = Shown();
+        EXPECT_EQ(meanwhile, OnScreen()) << change.what << ": meanwhile";
         Turn();
         Settle();
+        // The one frame the complete picture asks for shows it whole.
+        const QImage settled = Shown();
         const QImage final = OnScreen();
+        EXPECT_EQ(settled, final) << change.what << ": as the event loop left it";
         EXPECT_EQ(final, Whole()) << change.what;
         // Out again, for the next.
         Zoom(false);
@@ -259,6 +286,7 @@ TEST_P(SceneWidgetSlicedPictureTest, ChangesBetweenSlicesEndInTheWholePicture)
         }
         m_widget.resize(WidgetSize);
         m_scene.setBackgroundBrush(Qt::NoBrush);
+        m_moved->setSelected(false);
         Settle();
     }
 }
@@ -302,6 +330,47 @@ TEST_P(SceneWidgetSlicedPictureTest, APictureQuickToPaintIsPaintedWholeAtOnce)
     const QImage frame = OnScreen();
     EXPECT_FALSE(m_widget.IsRenderingSceneLayer());
     EXPECT_EQ(frame, Straight());
+}
+
+// The frames the event loop paints by itself, with no paint asked for by
+// the test: after a zoom, whole at once or in slices, and after changes of
+// everything the scene tells, with the picture kept or being painted.
+TEST_P(SceneWidgetSlicedPictureTest, TheEventLoopShowsEachChangeOfEverything)
+{
+    const auto settled = [this] {
+        // The frame asked for, which may start the slices.
+        QApplication::processEvents();
+        Settle();
+        QApplication::processEvents();
+        return Shown();
+    };
+    for (const bool sliced : {false, true}) {
+        SCOPED_TRACE(sliced ? "in slices" : "whole at once");
+        // From a kept picture, the preview of the next zoom.
+        const auto keep = [&] {
+            m_widget.SetSceneLayerSlicing(sliced ? 0.0 : 8.0, sliced ? 0.0 : 1e9);
+            m_widget.repaint();
+            m_widget.repaint();
+            ASSERT_TRUE(m_widget.HasSceneLayerPicture());
+        };
+        // The first frame after a change paints straight, but after a
+        // zoom in slices, which end in the kept picture.
+        const auto expected = [&](bool zoomed) { return zoomed && sliced ? Whole() : Straight(); };
+        keep();
+        Zoom(true);
+        const QImage zoomed = settled();
+        EXPECT_EQ(zoomed, expected(true)) << "after the zoom";
+        keep();
+        m_scene.setBackgroundBrush(QColor(255, 240, 220));
+        const QImage changed = settled();
+        EXPECT_EQ(changed, expected(false)) << "after a new background";
+        keep();
+        Zoom(false);
+        Turn();
+        m_scene.setBackgroundBrush(Qt::NoBrush);
+        const QImage both = settled();
+        EXPECT_EQ(both, expected(true)) << "after a zoom and a new background";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backgrounds, SceneWidgetSlicedPictureTest, ::testing::Bool(),
