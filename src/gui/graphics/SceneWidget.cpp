@@ -195,9 +195,10 @@ public:
 };
 
 // Top-level items a slice paints, and items it looks at, between looks at
-// the clock.
+// the clock: 512 items whose geometry waited took a slice 2 ms past its
+// budget.
 constexpr std::size_t SlicedItemsBetweenChecks = 16;
-constexpr std::size_t SlicedLookupsBetweenChecks = 512;
+constexpr std::size_t SlicedLookupsBetweenChecks = 128;
 
 } // namespace
 
@@ -601,10 +602,9 @@ void SceneWidget::ContinueSceneLayer(double budget)
                 }
             }
         } while (m_geometryCursor < m_items.size() && elapsed() < budget);
-        if (m_geometryCursor < m_items.size() || elapsed() > budget / 2.0) {
-            m_sliceTimer->start();
-            return;
-        }
+        // Deciding the labels takes most of a turn: never after geometry.
+        m_sliceTimer->start();
+        return;
     }
     // As before a frame: labels decided, then the changes the scene has
     // not told yet, which start the picture anew. Deciding all labels at a
