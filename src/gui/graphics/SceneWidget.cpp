@@ -198,7 +198,9 @@ public:
 // the clock: 512 items whose geometry waited took a slice 2 ms past its
 // budget.
 constexpr std::size_t SlicedItemsBetweenChecks = 16;
-constexpr std::size_t SlicedLookupsBetweenChecks = 128;
+constexpr std::size_t SlicedLookupsBetweenChecks = 64;
+// Runs of covered pixels the slices add to the cover between looks.
+constexpr std::size_t SlicedCoverRunsBetweenChecks = 512;
 
 } // namespace
 
@@ -701,8 +703,10 @@ bool SceneWidget::RenderSlice(QPainter& painter, bool restart, double budget)
         }
         // Each step of a whole frame in parts: the items of the view, as
         // RenderItemsOver finds them; the pixels they cover, as FindCover;
-        // the items painted; at least one part for each turn.
-        do {
+        // the items painted; at least one part for each turn, and a part
+        // that cannot be split only first in a turn.
+        bool stop = false;
+        for (bool first = true; !complete && !stop && (first || elapsed() < budget); first = false) {
             switch (m_slicePhase) {
             case SlicePhase::Find:
                 m_itemIndex->FindItems(m_viewRect, m_sliceShown);
@@ -745,14 +749,37 @@ bool SceneWidget::RenderSlice(QPainter& painter, bool restart, double budget)
                     }
                 }
                 if (m_sliceCursor >= m_slicedOwnItems.size()) {
+                    m_sliceCursor = 0;
+                    m_sliceCoverBegun = false;
                     m_slicePhase = SlicePhase::Cover;
                 }
                 break;
             }
-            case SlicePhase::Cover:
-                MakeCover(painter, m_slicedOwnItems, m_sliceLastOpaque);
-                m_slicePhase = SlicePhase::Background;
+            case SlicePhase::Cover: {
+                if (!m_sliceCoverBegun) {
+                    // Clearing the cover of the widget takes a few
+                    // milliseconds of its own: it starts a turn.
+                    if (!first && !m_opaquePixels.empty() && m_sliceLastOpaque != 0) {
+                        stop = true;
+                        break;
+                    }
+                    m_sliceCoverBegun = true;
+                    if (!BeginCover(painter, m_sliceLastOpaque)) {
+                        m_slicePhase = SlicePhase::Background;
+                    }
+                    break;
+                }
+                // The thousands of runs of pixels that two thousand arrows
+                // cover, made at once, took a slice past its budget.
+                const std::size_t end = std::min(m_opaquePixels.size(), m_sliceCursor + SlicedCoverRunsBetweenChecks);
+                AddCover(m_sliceCursor, end);
+                m_sliceCursor = end;
+                if (m_sliceCursor >= m_opaquePixels.size()) {
+                    EndCover(m_slicedOwnItems, m_sliceLastOpaque);
+                    m_slicePhase = SlicePhase::Background;
+                }
                 break;
+            }
             case SlicePhase::Background:
                 std::vector<GraphicsItem*>().swap(m_slicedOwnItems);
                 // The scene draws each top-level item with its children
@@ -784,7 +811,7 @@ bool SceneWidget::RenderSlice(QPainter& painter, bool restart, double budget)
                 break;
             }
             }
-        } while (!complete && elapsed() < budget);
+        }
         if (complete) {
             DropSlicedItems();
         }
@@ -1622,8 +1649,16 @@ void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>&
 
 void SceneWidget::MakeCover(const QPainter& painter, const std::vector<GraphicsItem*>& items, std::size_t last)
 {
+    if (BeginCover(painter, last)) {
+        AddCover(0, m_opaquePixels.size());
+        EndCover(items, last);
+    }
+}
+
+bool SceneWidget::BeginCover(const QPainter& painter, std::size_t last)
+{
     if (m_opaquePixels.empty() || last == 0) {
-        return;
+        return false;
     }
     if (!m_cover) {
         m_cover = std::make_unique<PixelCover>();
@@ -1631,9 +1666,18 @@ void SceneWidget::MakeCover(const QPainter& painter, const std::vector<GraphicsI
     const QPaintDevice* device = painter.device();
     const QRect paintable = GetPaintableBounds(painter).toAlignedRect() & QRect(0, 0, device->width(), device->height());
     m_cover->Reset(paintable);
-    for (std::size_t index = 0; index < m_opaquePixels.size(); ++index) {
+    return true;
+}
+
+void SceneWidget::AddCover(std::size_t from, std::size_t to)
+{
+    for (std::size_t index = from; index < to; ++index) {
         m_cover->Add(m_opaquePixels[index], m_opaquePlaces[index]);
     }
+}
+
+void SceneWidget::EndCover(const std::vector<GraphicsItem*>& items, std::size_t last)
+{
     if (m_cover->IsEmpty()) {
         return;
     }

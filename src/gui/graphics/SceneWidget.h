@@ -216,6 +216,12 @@ private:
     // The cover of m_opaquePixels for the items, the last of them with
     // opaque pixels at last.
     void MakeCover(const QPainter& painter, const std::vector<GraphicsItem*>& items, std::size_t last);
+    // MakeCover in steps, for a frame painted in slices: false, and no
+    // cover, where there is none to make; then the pixels from, to; then
+    // the items told.
+    bool BeginCover(const QPainter& painter, std::size_t last);
+    void AddCover(std::size_t from, std::size_t to);
+    void EndCover(const std::vector<GraphicsItem*>& items, std::size_t last);
     void ClearSceneLayer();
     // Paints slices of the kept picture for about budget milliseconds.
     void ContinueSceneLayer(double budget);
@@ -286,6 +292,7 @@ private:
     std::vector<GraphicsItem*> m_slicedOwnItems;
     bool m_slicedChildren = false;
     std::size_t m_sliceLastOpaque = 0;
+    bool m_sliceCoverBegun = false;
     // The next of m_items whose geometry the slices make before the labels
     // are decided, after a new transform.
     std::size_t m_geometryCursor = 0;

@@ -80,10 +80,11 @@ protected:
         QApplication::sendEvent(&widget, &event);
     }
 
-    // Every zoom slices, a few items at a time, from a kept picture.
-    void SliceEveryZoom()
+    // Every zoom slices, from a kept picture: a part of the picture a
+    // turn, or as many as fit in slice milliseconds.
+    void SliceEveryZoom(double slice = 0.0)
     {
-        Widget().SetSceneLayerSlicing(0.0, 0.0);
+        Widget().SetSceneLayerSlicing(slice, 0.0);
         QApplication::processEvents();
         Widget().repaint();
         Widget().repaint();
@@ -143,18 +144,24 @@ TEST_F(MassHaulSlicedZoomTest, BoundsWaitingForTheGeometryHoldTheExactOnesAtEver
     EXPECT_EQ(waited[typeid(hl::gui::MassHaulHaul).name()], everyStep(ItemsOf<hl::gui::MassHaulHaul>()));
 }
 
+// Slices of one part each, and of several parts, where those that cannot
+// be split (the items looked up, the cover of the arrows cleared) wait for
+// a turn of their own.
 TEST_F(MassHaulSlicedZoomTest, FramesAfterSlicedZoomsAreThoseOfAFreshViewZoomedAlike)
 {
-    SliceEveryZoom();
-    for (std::size_t step = 0; step < ZOOMS.size(); ++step) {
-        Zoom(Widget(), ZOOMS[step]);
-        Widget().repaint();
-        ASSERT_TRUE(Widget().IsRenderingSceneLayer()) << step;
-        Settle();
-        const QImage frame = test::RenderOnWhite(Widget());
-        const QImage fresh = FreshZoomed(step + 1);
-        ASSERT_EQ(frame.size(), fresh.size());
-        EXPECT_EQ(test::ComparePictures(frame, fresh).worst, 0) << "zoom step " << step;
+    for (const double slice : {0.0, 0.2, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "slices of " << slice << " ms");
+        SliceEveryZoom(slice);
+        for (std::size_t step = 0; step < ZOOMS.size(); ++step) {
+            Zoom(Widget(), ZOOMS[step]);
+            Widget().repaint();
+            ASSERT_TRUE(Widget().IsRenderingSceneLayer()) << step;
+            Settle();
+            const QImage frame = test::RenderOnWhite(Widget());
+            const QImage fresh = FreshZoomed(step + 1);
+            ASSERT_EQ(frame.size(), fresh.size());
+            EXPECT_EQ(test::ComparePictures(frame, fresh).worst, 0) << "zoom step " << step;
+        }
     }
 }
 
