@@ -58,8 +58,10 @@ QString LengthUnit()
 }
 
 // Pixels the label's box and its antialiased frame may reach past the
-// label's rectangle.
-constexpr double LABEL_REACH = 4.0;
+// label's rectangle: the box is laid out about the label's centre with
+// roundings of its own, which on some places reach past the measured text
+// by more than its margin.
+constexpr double LABEL_REACH = 8.0;
 // Pixels wide the line reacts to the mouse.
 constexpr double SHAPE_WIDTH = 5.0;
 
@@ -940,8 +942,9 @@ bool MassHaulHaul::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
     // the stroke of the shape, the dot and the head; a pixel for rounding.
     const double label = std::max(m_labelRect.width() / 2.0, m_labelRect.height() / 2.0 + SHAPE_WIDTH / 2.0);
     const double ends = std::max({SHAPE_WIDTH / 2.0, HAUL_ARROW_DOT_RADIUS, 2.0 * HAUL_ARROW_HEAD_SIZE});
-    // Half a pixel more for the level drawn on whole pixels.
-    reachPixels = 2.0 + 10.0 + std::max(label, ends) + 1.0 + 0.5;
+    // Half a pixel more for the level drawn on whole pixels, and what the
+    // label's box may reach past its rectangle.
+    reachPixels = 2.0 + 10.0 + std::max(label, ends) + 1.0 + 0.5 + LABEL_REACH;
     return true;
 }
 
