@@ -942,9 +942,9 @@ bool MassHaulHaul::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
     // the stroke of the shape, the dot and the head; a pixel for rounding.
     const double label = std::max(m_labelRect.width() / 2.0, m_labelRect.height() / 2.0 + SHAPE_WIDTH / 2.0);
     const double ends = std::max({SHAPE_WIDTH / 2.0, HAUL_ARROW_DOT_RADIUS, 2.0 * HAUL_ARROW_HEAD_SIZE});
-    // Half a pixel more for the level drawn on whole pixels, and what the
-    // label's box may reach past its rectangle.
-    reachPixels = 2.0 + 10.0 + std::max(label, ends) + 1.0 + 0.5 + LABEL_REACH;
+    // Half a pixel more for the level drawn on whole pixels. The turn's ten
+    // pixels and more hold what the label's box reaches past it.
+    reachPixels = 2.0 + 10.0 + std::max(label, ends) + 1.0 + 0.5;
     return true;
 }
 
