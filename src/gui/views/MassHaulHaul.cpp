@@ -58,8 +58,10 @@ QString LengthUnit()
 }
 
 // Pixels the label's box and its antialiased frame may reach past the
-// label's rectangle.
-constexpr double LABEL_REACH = 4.0;
+// label's rectangle: the box is laid out about the label's centre with
+// roundings of its own, which on some places reach past the measured text
+// by more than its margin.
+constexpr double LABEL_REACH = 8.0;
 // Pixels wide the line reacts to the mouse.
 constexpr double SHAPE_WIDTH = 5.0;
 
@@ -725,9 +727,14 @@ std::vector<QRectF> MassHaulHaul::MakePaintedAreas(
 void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
 {
     EnsureGeometry();
+    const QTransform transform = GetViewTransform();
+    // A move that leaves the drawn route and label where they were changes
+    // no pixel: the arrow keeps its geometry and what it kept of its paint.
+    if (IsLaidOutAt(transform)) {
+        return;
+    }
     // An arrow not painted yet, as while the view builds, has no areas to
     // paint again: its bounds are told once.
-    const QTransform transform = GetViewTransform();
     if (!m_painted || m_route.empty() || m_routeTransform != transform) {
         Update();
         return;
@@ -825,23 +832,52 @@ QPointF MassHaulHaul::GetEndPoint(const MassHaulItem& item, double x) const
     return point;
 }
 
+double MassHaulHaul::DrawLevel(double level) const
+{
+    // The level's leg on whole pixels where the pen's width allows: its
+    // edges then paint no fringe, and a small move of the level, as every
+    // arrow of a band takes when one comes or goes, paints the same pixels.
+    const double half = m_pen.widthF() / 2.0;
+    return std::round(level - half) + half;
+}
+
+std::vector<QPointF> MassHaulHaul::MakeRoute(const QTransform& viewTransform, const QPointF& source,
+    const QPointF& destination, QPointF& labelPoint) const
+{
+    const QPointF a = viewTransform.map(source);
+    const QPointF b = viewTransform.map(destination);
+    const double level = DrawLevel(viewTransform.map(QPointF(0.0, m_level)).y());
+    labelPoint = QPointF(a.x() + (b.x() - a.x()) * m_labelFraction, level);
+    if (std::abs(a.x() - b.x()) > 4.0 || (level >= std::min(a.y(), b.y()) && level <= std::max(a.y(), b.y()))) {
+        return {a, QPointF(a.x(), level), QPointF(b.x(), level), b};
+    }
+    return {a, QPointF(a.x() - 10.0, a.y()), QPointF(a.x() - 10.0, level), QPointF(b.x(), level), b};
+}
+
+bool MassHaulHaul::IsLaidOutAt(const QTransform& viewTransform) const
+{
+    if (m_route.empty() || m_routeTransform != viewTransform || (m_level < 0.0) != m_boundsBelow) {
+        return false;
+    }
+    QPointF labelPoint;
+    const std::vector<QPointF> route = MakeRoute(
+        viewTransform, GetEndPoint(*m_source, m_sourceX), GetEndPoint(*m_destination, m_destinationX), labelPoint);
+    return route == m_route && labelPoint == m_labelPoint;
+}
+
 void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
 {
     // The item announces a change of its bounds itself: a scroll, which
     // keeps them, paints nothing again for the arrows.
     m_sourcePoint = GetEndPoint(*m_source, m_sourceX);
     m_destinationPoint = GetEndPoint(*m_destination, m_destinationX);
-    const QPointF a = viewTransform.map(m_sourcePoint);
-    const QPointF b = viewTransform.map(m_destinationPoint);
-    const double level = viewTransform.map(QPointF(0.0, m_level)).y();
-    std::vector<QPointF> route;
-    if (std::abs(a.x() - b.x()) > 4.0 || (level >= std::min(a.y(), b.y()) && level <= std::max(a.y(), b.y()))) {
-        route = {a, QPointF(a.x(), level), QPointF(b.x(), level), b};
-    } else {
-        route = {a, QPointF(a.x() - 10.0, a.y()), QPointF(a.x() - 10.0, level), QPointF(b.x(), level), b};
-    }
+    QPointF labelPoint;
+    std::vector<QPointF> route = MakeRoute(viewTransform, m_sourcePoint, m_destinationPoint, labelPoint);
+    const QPointF& a = route.front();
+    const QPointF& b = route.back();
+    const double level = labelPoint.y();
     m_paths = MakeHaulArrowPaths(route, viewTransform);
-    const QPointF labelPoint(a.x() + (b.x() - a.x()) * m_labelFraction, level);
+    m_labelPoint = labelPoint;
     m_labelRect.moveCenter(labelPoint);
     m_shapeMade = false;
     m_shape = QPainterPath();
@@ -873,10 +909,12 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     reachable = reachable.united(label);
     const double near = viewTransform.map(QPointF(0.0, m_level < 0.0 ? -0.5 : 0.5)).y();
     const double far = viewTransform.map(QPointF(0.0, m_level < 0.0 ? -1.0 : 1.0)).y();
-    const double labelReach = m_labelRect.height() / 2.0 + reach.y();
+    // Half a pixel more for the level drawn on whole pixels.
+    const double labelReach = m_labelRect.height() / 2.0 + reach.y() + 0.5;
     reachable.setTop(std::min(reachable.top(), std::min(near, far) - labelReach));
     reachable.setBottom(std::max(reachable.bottom(), std::max(near, far) + labelReach));
     m_bounds = inverse.mapRect(reachable);
+    m_boundsBelow = m_level < 0.0;
     m_route = std::move(route);
     m_routeTransform = viewTransform;
 }
@@ -904,7 +942,9 @@ bool MassHaulHaul::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
     // the stroke of the shape, the dot and the head; a pixel for rounding.
     const double label = std::max(m_labelRect.width() / 2.0, m_labelRect.height() / 2.0 + SHAPE_WIDTH / 2.0);
     const double ends = std::max({SHAPE_WIDTH / 2.0, HAUL_ARROW_DOT_RADIUS, 2.0 * HAUL_ARROW_HEAD_SIZE});
-    reachPixels = 2.0 + 10.0 + std::max(label, ends) + 1.0;
+    // Half a pixel more for the level drawn on whole pixels. The turn's ten
+    // pixels and more hold what the label's box reaches past it.
+    reachPixels = 2.0 + 10.0 + std::max(label, ends) + 1.0 + 0.5;
     return true;
 }
 

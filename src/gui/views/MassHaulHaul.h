@@ -144,6 +144,15 @@ private:
     void LoadPosition(const Hauls& hauls, const std::string& xKey, const std::string& yKey);
     std::optional<double> GetEndX(const MassHaulItem& item, double weighted, double quantity, double plain) const;
     QPointF GetEndPoint(const MassHaulItem& item, double x) const;
+    // Where the level is drawn, in device pixels, for one at level there.
+    double DrawLevel(double level) const;
+    // The route in device pixels between the ends (scene units) at the
+    // transform, and the centre of the label on it.
+    std::vector<QPointF> MakeRoute(const QTransform& viewTransform, const QPointF& source,
+        const QPointF& destination, QPointF& labelPoint) const;
+    // Whether the geometry made for that transform is what the arrow, as it
+    // is now, would make again.
+    bool IsLaidOutAt(const QTransform& viewTransform) const;
     // Makes the route again at a new level or label place. While the bounds
     // stay, only the areas the arrow painted and paints now are painted
     // again, not all that its bounds cover.
@@ -205,6 +214,10 @@ private:
     QPointF m_destinationPoint;
     QString m_label;
     QRectF m_labelRect;
+    // The centre the label's rectangle was moved to, and the side of the
+    // line the bounds were made for.
+    QPointF m_labelPoint;
+    bool m_boundsBelow = false;
     double m_labelFraction = 0.5;
     double m_level = 0.0;
     const domain::Haul* m_positionHaul = nullptr;

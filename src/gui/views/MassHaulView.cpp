@@ -1501,12 +1501,13 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     }
     // Thousands of arrows moving would tell the scene thousands of small
     // areas, which cost more to take in one by one than the band they lie
-    // in: each side's are told as one. Arrows moved by their levels alone
+    // in, and the picture joins more than a few dozen areas into their
+    // bounds anyway: each side's are told as one. Arrows moved by their levels alone
     // change only about the band of levels, not down their legs over the
     // amounts, which then are not painted again. Of those whose ends moved
     // too, the areas in that band join it and the others, about the ends,
     // are told one by one; so are all of a few arrows.
-    constexpr std::size_t MANY_MOVED = 64;
+    constexpr std::size_t MANY_MOVED = 4;
     std::vector<QRectF> levelAreas[2];
     std::vector<QRectF> endAreas[2];
     std::size_t levelMoves[2] = {0, 0};
@@ -1520,8 +1521,12 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         if (moving[index]) {
             const double level = levelOf(index);
             const int side = level < 0.0 ? 0 : 1;
-            kept->SetLevel(level, &(moving[index] == MovedLevel ? levelAreas : endAreas)[side]);
-            levelMoves[side] += moving[index] == MovedLevel ? 1 : 0;
+            std::vector<QRectF>& areas = (moving[index] == MovedLevel ? levelAreas : endAreas)[side];
+            const std::size_t told = areas.size();
+            kept->SetLevel(level, &areas);
+            // Most new levels lie on the pixels of the old: only an arrow
+            // drawn elsewhere now counts.
+            levelMoves[side] += moving[index] == MovedLevel && areas.size() != told ? 1 : 0;
         }
         if (unchanged[index] || kept->IsSameAs(*made[index])) {
             slots[index] = candidates[index];

@@ -580,15 +580,22 @@ TEST_F(MassHaulArrowTest, ANewLevelAlonePaintsAsMadeAnew)
         const double apart =
             std::abs(transform.map(arrow->GetSourcePoint()).x() - transform.map(arrow->GetDestinationPoint()).x());
         EXPECT_EQ(apart <= 4.0, destination == fillBelow) << "the arrow steps aside";
-        // Less than a pixel, as the arrows of a cluster move when one goes.
+        // Less than a pixel, as the arrows of a cluster move when one goes,
+        // and more. The level is drawn on whole pixels: a step within them
+        // paints nothing new, one past them moves the arrow.
         const double pixel = 1.0 / std::abs(transform.m22());
-        for (const double step : {0.3 * pixel, -0.7 * pixel, 0.02}) {
+        std::size_t moves = 0;
+        for (const double step : {0.3 * pixel, -0.7 * pixel, 1.5 * pixel, 0.02}) {
             const QImage before = kept();
+            const QPainterPath line = arrow->GetLine();
             arrow->SetLevel(arrow->GetLevel() - step);
+            const bool moved = arrow->GetLine() != line;
+            moves += moved ? 1 : 0;
             const QImage after = frame();
             EXPECT_TRUE(sceneWidget.HasSceneLayerPicture()) << "the picture was kept";
-            EXPECT_GT(test::LargestChannelDifference(before, after), 0) << "the arrow moved";
+            EXPECT_EQ(test::LargestChannelDifference(before, after) > 0, moved) << "the arrow moved, " << step;
             EXPECT_EQ(test::LargestChannelDifference(after, made()), 0) << apart << " apart, " << step;
         }
+        EXPECT_GE(moves, 2U) << "the longer steps move the arrow";
     }
 }

@@ -124,6 +124,53 @@ std::vector<std::string> DescribeItems(const hl::gui::MassHaulView& view)
     return items;
 }
 
+// The frame painted twice, as the second keeps the picture of the scene
+// that the next rebuild mends and the arrows keep their paint.
+QImage PaintTwice(const hl::gui::MassHaulView& view)
+{
+    test::RenderOnWhite(*view.GetSceneWidget());
+    return test::RenderOnWhite(*view.GetSceneWidget());
+}
+
+// The rebuilt view as a fresh one: the same scale, items and picture.
+void ExpectFreshView(const hl::gui::MassHaulView& view, const std::string& what)
+{
+    const QImage frame = test::RenderOnWhite(*view.GetSceneWidget());
+    const ShownView fresh;
+    EXPECT_EQ(view.GetAmountScale(), fresh.view.GetAmountScale()) << what;
+    const std::vector<std::string> items = DescribeItems(view);
+    const std::vector<std::string> freshItems = DescribeItems(fresh.view);
+    EXPECT_EQ(items.size(), freshItems.size()) << what;
+    for (std::size_t index = 0; index < std::min(items.size(), freshItems.size()); ++index) {
+        EXPECT_EQ(items[index], freshItems[index]) << what << ", item " << index;
+    }
+    const QImage freshFrame = test::RenderOnWhite(*fresh.view.GetSceneWidget());
+    ASSERT_EQ(frame.size(), freshFrame.size()) << what;
+    EXPECT_EQ(test::ComparePictures(frame, freshFrame).worst, 0) << what;
+}
+
+std::vector<const hl::gui::MassHaulHaul*> ArrowsOf(const hl::gui::MassHaulView& view)
+{
+    std::vector<const hl::gui::MassHaulHaul*> arrows;
+    for (QGraphicsItem* item : view.GetScene().items()) {
+        if (const auto* arrow = dynamic_cast<const hl::gui::MassHaulHaul*>(item)) {
+            arrows.push_back(arrow);
+        }
+    }
+    return arrows;
+}
+
+void AddPlannedHaul(Task& source, Task& destination, double quantity, double distance)
+{
+    const double sourceStart = *source.GetStartStation();
+    const double sourceEnd = *source.GetEndStation();
+    const double destinationStart = *destination.GetStartStation();
+    const double destinationEnd = *destination.GetEndStation();
+    hl::serialization::Create<hl::domain::Haul>(source, sourceStart, (sourceStart + sourceEnd) / 2.0, sourceEnd,
+        destination, destinationStart, (destinationStart + destinationEnd) / 2.0, destinationEnd, quantity,
+        *source.material(), nullptr, distance, hl::domain::Haul::Route(), hl::date::Date(), hl::date::Date(), false);
+}
+
 class MassHaulRebuildTest : public ::testing::Test {
 protected:
     MassHaulRebuildTest()
@@ -167,14 +214,7 @@ protected:
 
     static void AddHaul(Task& source, Task& destination, double quantity, double distance)
     {
-        const double sourceStart = *source.GetStartStation();
-        const double sourceEnd = *source.GetEndStation();
-        const double destinationStart = *destination.GetStartStation();
-        const double destinationEnd = *destination.GetEndStation();
-        hl::serialization::Create<hl::domain::Haul>(source, sourceStart, (sourceStart + sourceEnd) / 2.0, sourceEnd,
-            destination, destinationStart, (destinationStart + destinationEnd) / 2.0, destinationEnd, quantity,
-            *source.material(), nullptr, distance, hl::domain::Haul::Route(), hl::date::Date(), hl::date::Date(),
-            false);
+        AddPlannedHaul(source, destination, quantity, distance);
     }
 
     Task* TaskOf(const boost::uuids::uuid& id)
@@ -198,22 +238,9 @@ protected:
         return nullptr;
     }
 
-    std::size_t ArrowCount() const
-    {
-        std::size_t count = 0;
-        for (QGraphicsItem* item : m_view->view.GetScene().items()) {
-            count += dynamic_cast<const hl::gui::MassHaulHaul*>(item) ? 1 : 0;
-        }
-        return count;
-    }
+    std::size_t ArrowCount() const { return ArrowsOf(m_view->view).size(); }
 
-    // The frame painted twice, as the second keeps the picture of the
-    // scene that the next rebuild mends.
-    QImage Frame()
-    {
-        test::RenderOnWhite(*m_view->view.GetSceneWidget());
-        return test::RenderOnWhite(*m_view->view.GetSceneWidget());
-    }
+    QImage Frame() { return PaintTwice(m_view->view); }
 
     void Rebuild()
     {
@@ -221,22 +248,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The rebuilt view as a fresh one: the same scale, items and picture.
-    void ExpectFresh(const std::string& what)
-    {
-        const QImage frame = test::RenderOnWhite(*m_view->view.GetSceneWidget());
-        const ShownView fresh;
-        EXPECT_EQ(m_view->view.GetAmountScale(), fresh.view.GetAmountScale()) << what;
-        const std::vector<std::string> items = DescribeItems(m_view->view);
-        const std::vector<std::string> freshItems = DescribeItems(fresh.view);
-        EXPECT_EQ(items.size(), freshItems.size()) << what;
-        for (std::size_t index = 0; index < std::min(items.size(), freshItems.size()); ++index) {
-            EXPECT_EQ(items[index], freshItems[index]) << what << ", item " << index;
-        }
-        const QImage freshFrame = test::RenderOnWhite(*fresh.view.GetSceneWidget());
-        ASSERT_EQ(frame.size(), freshFrame.size()) << what;
-        EXPECT_EQ(test::ComparePictures(frame, freshFrame).worst, 0) << what;
-    }
+    void ExpectFresh(const std::string& what) { ExpectFreshView(m_view->view, what); }
 
     test::SampleViewDocument m_document;
     boost::uuids::uuid m_early;
@@ -290,6 +302,94 @@ TEST_F(MassHaulRebuildTest, EditsUndoneAndRedoneShowAsAFreshView)
         document.Undo();
         Rebuild();
         ExpectFresh(what + ": undone again");
+    }
+}
+
+// A band of hundreds of arrows, one of which comes and goes: every other
+// arrow of the band takes a new level a fraction of a pixel away. Those
+// still drawn on the same pixels keep what they kept of their paint, and
+// the view still shows what a fresh one shows, through the deletion, its
+// undo and its redo.
+TEST(MassHaulBandTest, ArrowsMovedWithinTheirPixelsShowAsAFreshView)
+{
+    test::SampleViewDocument document;
+    boost::uuids::uuid lone;
+    document.Edit(QStringLiteral("Plan"), [&] {
+        hl::domain::Project& project = document.GetProject();
+        const hl::domain::test::SampleProject& sample = document.GetSample();
+        std::vector<Task*> cuts;
+        std::vector<Task*> fills;
+        for (int index = 0; index < 16; ++index) {
+            const double from = 20.0 * index;
+            cuts.push_back(hl::domain::test::AddSampleTask(
+                project, *sample.rock, *sample.road, from, from + 200.0, 8.0 + index % 5));
+            fills.push_back(hl::domain::test::AddSampleTask(
+                project, *sample.fill, *sample.road, 520.0 + from, 720.0 + from, 9.0 + index % 4));
+        }
+        // Each pair its own arrow, of widths between one and three pixels.
+        for (int cut = 0; cut < 16; ++cut) {
+            for (int fill = 0; fill < 16; ++fill) {
+                AddPlannedHaul(*cuts[cut], *fills[fill], 10.0 + (cut * 7 + fill * 3) % 40, 300.0 + 10.0 * fill);
+            }
+        }
+        Task* loneCut = hl::domain::test::AddSampleTask(project, *sample.rock, *sample.road, 100.0, 140.0, 3.0);
+        AddPlannedHaul(*loneCut, *fills[3], 25.0, 450.0);
+        lone = loneCut->GetObjectId();
+    });
+    ShownView shown;
+    const hl::gui::MassHaulView& view = shown.view;
+    const auto loneTask = [&]() -> Task* {
+        for (Task* task : document.GetProject().GetTasks(true)) {
+            if (task->GetObjectId() == lone) {
+                return task;
+            }
+        }
+        return nullptr;
+    };
+    const auto rebuild = [&] {
+        shown.view.Update();
+        QCoreApplication::processEvents();
+    };
+    // How many arrows of the last build took a new level and still paint
+    // what they kept.
+    const auto keptMoved = [&](const std::vector<std::pair<const hl::gui::MassHaulHaul*, double>>& before) {
+        const std::vector<const hl::gui::MassHaulHaul*> now = ArrowsOf(view);
+        std::size_t count = 0;
+        for (const auto& [arrow, level] : before) {
+            if (std::find(now.begin(), now.end(), arrow) != now.end() && arrow->GetLevel() != level
+                && arrow->KeepsParts()) {
+                ++count;
+            }
+        }
+        return count;
+    };
+    const auto levels = [&] {
+        std::vector<std::pair<const hl::gui::MassHaulHaul*, double>> found;
+        for (const hl::gui::MassHaulHaul* arrow : ArrowsOf(view)) {
+            found.emplace_back(arrow, arrow->GetLevel());
+        }
+        return found;
+    };
+    ASSERT_EQ(ArrowsOf(view).size(), 257U);
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::size_t arrows;
+    } steps[] = {
+        {"the lone cut deleted", [&] { document.Edit(QStringLiteral("Delete"), [&] { loneTask()->Destroy(); }); },
+            256},
+        {"its undo", [&] { document.GetDocument().Undo(); }, 257},
+        {"its redo", [&] { document.GetDocument().Redo(); }, 256},
+        {"undone again", [&] { document.GetDocument().Undo(); }, 257},
+    };
+    for (const auto& step : steps) {
+        PaintTwice(view);
+        const auto before = levels();
+        step.step();
+        rebuild();
+        EXPECT_EQ(ArrowsOf(view).size(), step.arrows) << step.what;
+        EXPECT_GT(keptMoved(before), 0U) << step.what << ": some arrows stay on their pixels";
+        ExpectFreshView(view, step.what);
     }
 }
 
