@@ -25,7 +25,9 @@ constexpr std::size_t TextsPerRun = 512;
 
 int MeasureLines(const QString& text, const QFont& font, const QFontMetrics& metrics, int lineWidth)
 {
-    if (metrics.horizontalAdvance(text) + TextSlack <= lineWidth) {
+    // A text laid out is shaped once, the width found on the way; most
+    // names of a narrow column do not fit, and would be shaped twice.
+    if (text.size() * 4 < lineWidth && metrics.horizontalAdvance(text) + TextSlack <= lineWidth) {
         return 1;
     }
     // Broken into lines as the style does when it measures a wrapped cell.
