@@ -378,6 +378,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     bars.reserve(shown.size());
     m_bars.reserve(shown.size());
     const std::string labelKey = MakeObjectLabelKey(*this);
+    const TaskItem::TimingFrame timingFrame = TaskItem::MakeTimingFrame(*this, true);
     // A new bar reads a dozen properties of its task, whose lists lie apart
     // on the heap: they are asked for a few bars ahead.
     constexpr std::size_t ahead = 8;
@@ -412,7 +413,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             } else {
                 label.squeeze();
             }
-            bar = new GanttViewTask(*this, *task, entry.top, entry.height, entry.number, label, nullptr, flags);
+            bar = new GanttViewTask(*this, *task, entry.top, entry.height, entry.number, label, nullptr, flags, &timingFrame);
             m_order->Place(scene, *bar, std::nullopt);
         }
         AddItem(bar, task);

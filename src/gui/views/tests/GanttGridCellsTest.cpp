@@ -5,6 +5,7 @@
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
+#include "gui/framework/Accessors.h"
 #include "gui/framework/ContextManager.h"
 #include "gui/framework/DocumentViewManager.h"
 #include "gui/framework/ValueTypes.h"
@@ -20,6 +21,8 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "domain/tests/SampleProject.h"
+#include "presentation/GanttViewSettings.h"
+#include "presentation/Settings.h"
 #include "serialization/Color.h"
 #include "serialization/ObjectFactory.h"
 
@@ -28,6 +31,7 @@
 #include <QGraphicsScene>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTest>
 
@@ -320,6 +324,41 @@ TEST_F(GanttGridCellsTest, RowsAreAsHighAsEachMeasuredByItself)
     expectFitted("formats undone");
     document.Undo();
     EXPECT_EQ(expectFitted("names undone"), opened);
+}
+
+// The bars of a build share what every bar of the view times itself by: the
+// bounds of their dates and whether the critical path shows. Each must hold
+// what a bar would find by itself.
+TEST_F(GanttGridCellsTest, BarsTakeTheTimingOfTheirView)
+{
+    hl::presentation::GanttViewSettings& settings = *hl::gui::GetSettings()->ganttViewSettings();
+    const bool shown = settings.showCriticalPath();
+    const auto show = [&](bool on) {
+        m_document.Edit(QStringLiteral("Critical path"), [&] { settings.SetProperty("showCriticalPath", on); });
+    };
+    const auto restore = qScopeGuard([&] { show(shown); });
+    for (const bool critical : {false, true, false}) {
+        SCOPED_TRACE(critical ? "critical path shown" : "critical path hidden");
+        show(critical);
+        m_plain.Update();
+        QCoreApplication::processEvents();
+        const hl::gui::TaskItem::TimingFrame frame = hl::gui::TaskItem::MakeTimingFrame(m_plain, true);
+        EXPECT_LT(frame.minTimeCoord, frame.maxTimeCoord);
+        EXPECT_EQ(frame.showCriticalPath, critical);
+        int bars = 0;
+        int criticalBars = 0;
+        for (const QGraphicsItem* item : m_plain.GetScene().items()) {
+            if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
+                EXPECT_EQ(bar->GetMinTimeCoord(), frame.minTimeCoord);
+                EXPECT_EQ(bar->GetMaxTimeCoord(), frame.maxTimeCoord);
+                EXPECT_EQ(bar->IsCritical(), critical && bar->GetTask().IsCritical());
+                ++bars;
+                criticalBars += bar->IsCritical() ? 1 : 0;
+            }
+        }
+        EXPECT_GE(bars, static_cast<int>(m_tasks.size()));
+        EXPECT_EQ(criticalBars > 0, critical);
+    }
 }
 
 // The bars paint with their tasks' colours, kept in eight bits a channel,
