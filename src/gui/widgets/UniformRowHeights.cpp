@@ -165,7 +165,7 @@ const UniformRowHeights::Cell* UniformRowHeights::FindPlainFormat(
     const long long key = static_cast<long long>(index.column()) * 256 + kind;
     auto found = m_plainFormats.find(key);
     if (found == m_plainFormats.end()) {
-        Cell cell;
+        Cell cell {tableFont};
         found = m_plainFormats.emplace(key, ReadCellFormat(index, tableFont, cell) ? std::optional<Cell>(std::move(cell)) : std::nullopt).first;
     }
     return found->second ? &*found->second : nullptr;
@@ -193,7 +193,9 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(
         // roles, and takes all else from its kind.
         const StandardItemModel::PlainCellValue plain =
             m_plainModel ? m_plainModel->FindPlainCellValue(row, column) : StandardItemModel::PlainCellValue();
-        Cell cell;
+        // A copy of the table's font, not a new default font, which asks the
+        // application under a lock.
+        Cell cell {tableFont};
         QVariant ownValue;
         QVariant ownDisplay;
         const QVariant* value = nullptr;
@@ -290,6 +292,17 @@ QString UniformRowHeights::MakeDisplayText(int column, const ItemDelegate* deleg
     }
     TextMemo& memo = m_textMemos[static_cast<std::size_t>(column)];
     const int type = display.userType();
+    // A name's text is at hand, and each row has its own.
+    const bool shared = display.data_ptr().is_shared && type != qMetaTypeId<HierarchyItem>();
+    if (shared) {
+        if (const auto found = memo.shared.find(display.constData()); found != memo.shared.end()) {
+            return found->second.second;
+        }
+    }
+    const auto keep = [&memo, &display, shared](const QString& text) -> const QString& {
+        return shared ? memo.shared.emplace(display.constData(), std::make_pair(display, text)).first->second.second
+                      : text;
+    };
     // Only values of a time: the special ones do not order among them.
     if (type == qMetaTypeId<WorkDateItem>()) {
         const auto& item = *static_cast<const WorkDateItem*>(display.constData());
@@ -298,7 +311,7 @@ QString UniformRowHeights::MakeDisplayText(int column, const ItemDelegate* deleg
         }
         auto key = std::make_tuple(item.date, item.localTime, item.format);
         const auto found = memo.dates.find(key);
-        return found != memo.dates.end() ? found->second : memo.dates.emplace(std::move(key), make()).first->second;
+        return keep(found != memo.dates.end() ? found->second : memo.dates.emplace(std::move(key), make()).first->second);
     }
     if (type == qMetaTypeId<WorkTimeDurationItem>()) {
         const auto& item = *static_cast<const WorkTimeDurationItem*>(display.constData());
@@ -307,17 +320,10 @@ QString UniformRowHeights::MakeDisplayText(int column, const ItemDelegate* deleg
         }
         auto key = std::make_pair(item.duration, item.calendar);
         const auto found = memo.durations.find(key);
-        return found != memo.durations.end() ? found->second
-                                             : memo.durations.emplace(std::move(key), make()).first->second;
+        return keep(found != memo.durations.end() ? found->second
+                                                  : memo.durations.emplace(std::move(key), make()).first->second);
     }
-    // A name's text is at hand, and each row has its own.
-    if (display.data_ptr().is_shared && type != qMetaTypeId<HierarchyItem>()) {
-        const void* block = display.constData();
-        const auto found = memo.shared.find(block);
-        return found != memo.shared.end() ? found->second.second
-                                          : memo.shared.emplace(block, std::make_pair(display, make())).first->second.second;
-    }
-    return make();
+    return shared ? keep(make()) : make();
 }
 
 void AdoptCommonRowHeight(QTableView& table)
