@@ -25,7 +25,11 @@ constexpr std::size_t TextsPerRun = 512;
 
 int MeasureLines(const QString& text, const QFont& font, const QFontMetrics& metrics, int lineWidth)
 {
-    if (metrics.horizontalAdvance(text) + TextSlack <= lineWidth) {
+    // Measured first only when it looks short enough to fit: a text laid out
+    // is shaped once, and most names of a narrow column do not fit, which
+    // would shape them twice. Either way the count is the layout's.
+    if (text.size() * metrics.averageCharWidth() <= lineWidth
+        && metrics.horizontalAdvance(text) + TextSlack <= lineWidth) {
         return 1;
     }
     // Broken into lines as the style does when it measures a wrapped cell.

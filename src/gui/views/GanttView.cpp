@@ -22,6 +22,7 @@
 #include "presentation/GanttViewSettings.h"
 #include "presentation/Settings.h"
 #include "serialization/DiffStats.h"
+#include "serialization/StatePrefetch.h"
 
 #include <QGraphicsScene>
 #include <QHeaderView>
@@ -377,7 +378,18 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     bars.reserve(shown.size());
     m_bars.reserve(shown.size());
     const std::string labelKey = MakeObjectLabelKey(*this);
-    for (const Row& entry : shown) {
+    const TaskItem::TimingFrame timingFrame = TaskItem::MakeTimingFrame(*this, true);
+    // A new bar reads a dozen properties of its task, whose lists lie apart
+    // on the heap: they are asked for a few bars ahead.
+    constexpr std::size_t ahead = 8;
+    for (std::size_t step = 0; step < shown.size(); ++step) {
+        if (step + ahead < shown.size() && !shown[step + ahead].kept) {
+            serialization::PrefetchObjectHeads(shown[step + ahead].task, nullptr);
+        }
+        if (step + ahead / 2 < shown.size() && !shown[step + ahead / 2].kept) {
+            serialization::PrefetchObjectLists(shown[step + ahead / 2].task, nullptr);
+        }
+        const Row& entry = shown[step];
         domain::Task* task = entry.task;
         GanttViewTask* bar = nullptr;
         std::optional<bool> keptMoved;
@@ -401,7 +413,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             } else {
                 label.squeeze();
             }
-            bar = new GanttViewTask(*this, *task, entry.top, entry.height, entry.number, label, nullptr, flags);
+            bar = new GanttViewTask(*this, *task, entry.top, entry.height, entry.number, label, nullptr, flags, &timingFrame);
             m_order->Place(scene, *bar, std::nullopt);
         }
         AddItem(bar, task);

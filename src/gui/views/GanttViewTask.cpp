@@ -97,8 +97,8 @@ struct GanttViewTask::Pixels {
 };
 
 GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight,
-    int number, QString rightText, QGraphicsItem* parent, int flags)
-    : TaskItem(const_cast<GanttView&>(view), task, parent, true, !(flags & ShowPlanned), &view.GetCalendarAxis())
+    int number, QString rightText, QGraphicsItem* parent, int flags, const TimingFrame* frame)
+    : TaskItem(const_cast<GanttView&>(view), task, parent, true, !(flags & ShowPlanned), &view.GetCalendarAxis(), frame)
     , m_flags(static_cast<std::uint8_t>(flags))
     , m_number(number)
     , m_color(GetObjectColor(task, 1.0, false).rgba())

@@ -34,7 +34,7 @@ public:
 
     // The row number shows on the left, the text on the right.
     GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight, int number,
-        QString rightText, QGraphicsItem* parent, int flags);
+        QString rightText, QGraphicsItem* parent, int flags, const TimingFrame* frame = nullptr);
     ~GanttViewTask() override;
 
     // The bar of an unchanged task whose row moved (a row above came or

@@ -122,7 +122,7 @@ struct TaskItem::Interaction {
 };
 
 TaskItem::TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem* parent, bool timeHorizontal,
-    bool ignoreTiming, CalendarAxis* axis)
+    bool ignoreTiming, CalendarAxis* axis, const TimingFrame* frame)
     : GraphicsItem(*view.GetSceneWidget(), parent)
     , m_task(&task)
     , m_axis(axis)
@@ -132,7 +132,7 @@ TaskItem::TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem*
 {
     SetPixelMargin(5);
     setAcceptHoverEvents(true);
-    SetUpTiming(task, ignoreTiming);
+    SetUpTiming(task, ignoreTiming, frame ? *frame : MakeTimingFrame(view, timeHorizontal));
 }
 
 TaskItem::~TaskItem() = default;
@@ -198,14 +198,21 @@ bool TaskItem::ResetTask(const domain::Task& task)
     if (hasCursor()) {
         unsetCursor();
     }
-    SetUpTiming(task, m_ignoreTiming);
+    SetUpTiming(task, m_ignoreTiming, MakeTimingFrame(*m_view, m_timeHorizontal));
     return true;
 }
 
-void TaskItem::SetUpTiming(const domain::Task& task, bool ignoreTiming)
+TaskItem::TimingFrame TaskItem::MakeTimingFrame(const GraphicalView& view, bool timeHorizontal)
 {
-    const GraphicalView& view = *m_view;
-    const bool timeHorizontal = m_timeHorizontal;
+    const Qt::Orientation orientation = timeHorizontal ? Qt::Horizontal : Qt::Vertical;
+    const serialization::StateObject* settings = view.GetViewSettings();
+    return TimingFrame {view.ToCoordinate(orientation, ToQDateTime(date::Date::Min())),
+        view.ToCoordinate(orientation, ToQDateTime(date::Date::Max())),
+        settings && settings->GetProperty<bool>("showCriticalPath", false)};
+}
+
+void TaskItem::SetUpTiming(const domain::Task& task, bool ignoreTiming, const TimingFrame& frame)
+{
     if (!ignoreTiming) {
         if (task.startTime().IsValid() && task.finishTime().IsValid()) {
             m_timing = ALL;
@@ -219,11 +226,9 @@ void TaskItem::SetUpTiming(const domain::Task& task, bool ignoreTiming)
     }
     m_movable = m_resizable = m_timing != NONE;
     m_resizeAtFinish = m_timing != FINISH;
-    const Qt::Orientation orientation = timeHorizontal ? Qt::Horizontal : Qt::Vertical;
-    m_minTimeCoord = view.ToCoordinate(orientation, ToQDateTime(date::Date::Min()));
-    m_maxTimeCoord = view.ToCoordinate(orientation, ToQDateTime(date::Date::Max()));
-    const serialization::StateObject* settings = view.GetViewSettings();
-    m_critical = settings && settings->GetProperty<bool>("showCriticalPath", false) && task.IsCritical();
+    m_minTimeCoord = frame.minTimeCoord;
+    m_maxTimeCoord = frame.maxTimeCoord;
+    m_critical = frame.showCriticalPath && task.IsCritical();
 }
 
 const QString& TaskItem::GetToolTipText() const

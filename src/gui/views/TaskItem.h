@@ -50,8 +50,20 @@ public:
         date::Date start;
     };
 
+    // What the timing of every item of a view reads alike: the time
+    // coordinates of the earliest and latest dates, and whether the view
+    // shows the critical path. Thousands of items made at once take it made
+    // once.
+    struct TimingFrame {
+        double minTimeCoord = 0.0;
+        double maxTimeCoord = 0.0;
+        bool showCriticalPath = false;
+    };
+    static TimingFrame MakeTimingFrame(const GraphicalView& view, bool timeHorizontal);
+
+    // frame: as MakeTimingFrame makes it now; null to have it made.
     TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem* parent, bool timeHorizontal,
-        bool ignoreTiming, CalendarAxis* axis);
+        bool ignoreTiming, CalendarAxis* axis, const TimingFrame* frame = nullptr);
     ~TaskItem() override;
 
     // Time coordinates of the drawn ends.
@@ -121,7 +133,7 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    void SetUpTiming(const domain::Task& task, bool ignoreTiming);
+    void SetUpTiming(const domain::Task& task, bool ignoreTiming, const TimingFrame& frame);
     const QCursor& GetResizeCursor() const;
     double TimeOf(const QPointF& point) const { return m_timeHorizontal ? point.x() : point.y(); }
     int TimeOf(const QPoint& point) const { return m_timeHorizontal ? point.x() : point.y(); }

@@ -249,6 +249,15 @@ StandardItem* StandardItemModel::CloneCell(int row, int column) const
     return clone;
 }
 
+StandardItemModel::PlainCellValue StandardItemModel::FindPlainCellValue(int row, int column) const
+{
+    if (FindItem(row, column)) {
+        return {};
+    }
+    const PlainCell cell = FindPlainCell(row, column);
+    return cell ? PlainCellValue {cell.GetKind(), &cell.GetValue()} : PlainCellValue {};
+}
+
 bool StandardItemModel::HasCell(int row, int column) const
 {
     return FindItem(row, column) || FindPlainCell(row, column);

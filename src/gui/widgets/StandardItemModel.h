@@ -52,6 +52,16 @@ public:
     // The value stored for the role, as StandardItem::FindData finds it,
     // null for none; makes no item. Valid until the cell changes.
     const QVariant* FindCellData(int row, int column, int role) const;
+    // A plain cell as it is stored: the number of its kind and its value.
+    // Every role but the display and edit roles, and the flags, depend on
+    // the kind alone, which cells of the same flags and shared set have
+    // alike. Kind 0 and no value for a cell that holds an item or nothing.
+    // Valid until the cell changes.
+    struct PlainCellValue {
+        int kind = 0;
+        const QVariant* value = nullptr;
+    };
+    PlainCellValue FindPlainCellValue(int row, int column) const;
     // A copy of the cell's item outside the model, as StandardItem::Clone
     // makes it, also of a plain cell, which stays plain; null for a cell
     // that holds neither.

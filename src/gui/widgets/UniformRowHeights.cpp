@@ -4,16 +4,19 @@
 #include "gui/framework/ValueTypes.h"
 #include "gui/framework/WrappedLineCounts.h"
 #include "gui/widgets/ItemDelegate.h"
+#include "gui/widgets/StandardItemModel.h"
 
 #include "date/Date.h"
 #include "date/TimeDuration.h"
 
 #include <QHeaderView>
+#include <QStringList>
 #include <QStyle>
 #include <QTableView>
 
 #include <boost/container_hash/hash.hpp>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <typeinfo>
@@ -61,6 +64,10 @@ std::size_t UniformRowHeights::LookHash::operator()(const Look& look) const noex
 struct UniformRowHeights::TextMemo {
     std::map<std::tuple<date::Date, bool, QString>, QString> dates;
     std::map<std::pair<date::TimeDuration, const domain::Calendar*>, QString> durations;
+    // Other values too large for a variant's own room, by the block that
+    // holds them: a grid's cells share the blocks of equal values, and the
+    // copy kept here keeps the block from going to another value.
+    std::unordered_map<const void*, std::pair<QVariant, QString>> shared;
 };
 
 UniformRowHeights::UniformRowHeights(QTableView& table, WrappedLineCounts* lineCounts)
@@ -76,6 +83,7 @@ UniformRowHeights::UniformRowHeights(QTableView& table, WrappedLineCounts* lineC
         m_delegates.push_back(delegate);
     }
     m_textMemos.resize(m_delegates.size());
+    m_plainModel = qobject_cast<const StandardItemModel*>(table.model());
     m_textMargin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
     m_indicatorWidth = table.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &table);
 }
@@ -123,6 +131,46 @@ void UniformRowHeights::FitRow(int row, const std::optional<Look>& look)
     m_heights.emplace(*look, m_table.rowHeight(row));
 }
 
+bool UniformRowHeights::ReadCellFormat(const QModelIndex& index, const QFont& tableFont, Cell& cell)
+{
+    if (index.data(Qt::DecorationRole).isValid()) {
+        return false;
+    }
+    const QVariant font = index.data(Qt::FontRole);
+    cell.hasFont = font.isValid() && !font.isNull();
+    if (cell.hasFont) {
+        // Cells of one format share one font; equal fonts with equal
+        // resolve masks resolve alike.
+        QFont cellFont = font.value<QFont>();
+        if (!m_lastResolvedFont || !(m_lastResolvedFont->font == cellFont)
+            || m_lastResolvedFont->font.resolve() != cellFont.resolve()) {
+            QFont resolved = cellFont.resolve(tableFont);
+            const std::size_t hash = qHash(resolved);
+            m_lastResolvedFont.emplace(ResolvedFont {std::move(cellFont), std::move(resolved), hash});
+        }
+        cell.font = m_lastResolvedFont->resolved;
+        cell.fontHash = m_lastResolvedFont->hash;
+    } else {
+        cell.font = tableFont;
+    }
+    cell.hasCheck = index.data(Qt::CheckStateRole).isValid();
+    // Empty editable cells may show a placeholder in italics.
+    cell.editable = (index.flags() & Qt::ItemIsEditable) != 0;
+    return true;
+}
+
+const UniformRowHeights::Cell* UniformRowHeights::FindPlainFormat(
+    const QModelIndex& index, int kind, const QFont& tableFont)
+{
+    const long long key = static_cast<long long>(index.column()) * 256 + kind;
+    auto found = m_plainFormats.find(key);
+    if (found == m_plainFormats.end()) {
+        Cell cell {tableFont};
+        found = m_plainFormats.emplace(key, ReadCellFormat(index, tableFont, cell) ? std::optional<Cell>(std::move(cell)) : std::nullopt).first;
+    }
+    return found->second ? &*found->second : nullptr;
+}
+
 std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(
     int row, std::vector<PendingCount>* pending, std::vector<WrappedLineCountRequest>* requests, std::size_t lookIndex)
 {
@@ -141,54 +189,64 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(
     look.reserve(m_widths.size());
     for (int column = 0; column < static_cast<int>(m_widths.size()); ++column) {
         const QModelIndex index = model->index(row, column);
-        if (index.data(Qt::DecorationRole).isValid()) {
-            return std::nullopt;
-        }
-        Cell cell;
-        const QVariant font = index.data(Qt::FontRole);
-        cell.hasFont = font.isValid() && !font.isNull();
-        if (cell.hasFont) {
-            // Cells of one format share one font; equal fonts with equal
-            // resolve masks resolve alike.
-            QFont cellFont = font.value<QFont>();
-            if (!m_lastResolvedFont || !(m_lastResolvedFont->font == cellFont)
-                || m_lastResolvedFont->font.resolve() != cellFont.resolve()) {
-                QFont resolved = cellFont.resolve(tableFont);
-                const std::size_t hash = qHash(resolved);
-                m_lastResolvedFont.emplace(ResolvedFont {std::move(cellFont), std::move(resolved), hash});
+        // A plain cell with a value shows it under the display and edit
+        // roles, and takes all else from its kind.
+        const StandardItemModel::PlainCellValue plain =
+            m_plainModel ? m_plainModel->FindPlainCellValue(row, column) : StandardItemModel::PlainCellValue();
+        // A copy of the table's font, not a new default font, which asks the
+        // application under a lock.
+        Cell cell {tableFont};
+        QVariant ownValue;
+        QVariant ownDisplay;
+        const QVariant* value = nullptr;
+        const QVariant* display = nullptr;
+        if (plain.kind != 0 && plain.value->isValid()) {
+            const Cell* format = FindPlainFormat(index, plain.kind, tableFont);
+            if (!format) {
+                return std::nullopt;
             }
-            cell.font = m_lastResolvedFont->resolved;
-            cell.fontHash = m_lastResolvedFont->hash;
+            cell = *format;
+            value = plain.value;
+            display = plain.value;
         } else {
-            cell.font = tableFont;
+            if (!ReadCellFormat(index, tableFont, cell)) {
+                return std::nullopt;
+            }
+            ownValue = index.data(Qt::EditRole);
+            ownDisplay = index.data(Qt::DisplayRole);
+            value = &ownValue;
+            display = &ownDisplay;
         }
-        cell.hasCheck = index.data(Qt::CheckStateRole).isValid();
-        // Empty editable cells may show a placeholder in italics.
-        cell.editable = (index.flags() & Qt::ItemIsEditable) != 0;
-        const QVariant value = index.data(Qt::EditRole);
-        cell.type = value.isValid() ? value.userType() : 0;
+        cell.type = value->isValid() ? value->userType() : 0;
         // The width a wrapped text has: the cell's less a margin either side
         // of the text, of the tree picture and of the check box.
         int lineWidth = m_widths[static_cast<std::size_t>(column)] - 2 * m_textMargin;
         if (cell.type == qMetaTypeId<HierarchyItem>()) {
-            lineWidth -= (value.value<HierarchyItem>().level + 1) * DecorationWidth + 2 * m_textMargin;
+            lineWidth -= (value->value<HierarchyItem>().level + 1) * DecorationWidth + 2 * m_textMargin;
         } else if (cell.type == qMetaTypeId<ObjectItem>()) {
-            cell.hasObject = ToObject(value, nullptr) != nullptr;
+            cell.hasObject = ToObject(*value, nullptr) != nullptr;
         }
         if (cell.hasCheck) {
             lineWidth -= m_indicatorWidth + 2 * m_textMargin;
         }
         // Whether these have a picture depends on more than the value.
         const bool otherPicture = cell.type == qMetaTypeId<ObjectItem>() || cell.type == QMetaType::QColor;
-        const QVariant display = index.data(Qt::DisplayRole);
-        if (display.isValid() && !display.isNull()) {
-            const auto* delegate = m_delegates[static_cast<std::size_t>(column)];
-            const QString text = MakeDisplayText(column, delegate, display);
+        if (display->isValid() && !display->isNull()) {
+            if (!m_wraps[static_cast<std::size_t>(column)]) {
+                const auto [hasText, plainLine] = ReadDisplayText(column, *display);
+                if (!plainLine) {
+                    return std::nullopt;
+                }
+                cell.hasText = hasText;
+                look.push_back(std::move(cell));
+                continue;
+            }
+            const QString text = MakeDisplayText(column, m_delegates[static_cast<std::size_t>(column)], *display);
             if (!IsPlainLine(text)) {
                 return std::nullopt;
             }
             cell.hasText = !text.isEmpty();
-            if (cell.hasText && m_wraps[static_cast<std::size_t>(column)]) {
+            if (cell.hasText) {
                 if (otherPicture || lineWidth <= 0) {
                     return std::nullopt;
                 }
@@ -209,6 +267,20 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(
     return look;
 }
 
+std::pair<bool, bool> UniformRowHeights::ReadDisplayText(int column, const QVariant& display)
+{
+    const auto* delegate = m_delegates[static_cast<std::size_t>(column)];
+    // The plain delegate joins the texts of a list: empty only for no text
+    // at all, a plain line when every text is one.
+    if (delegate && typeid(*delegate) == typeid(ItemDelegate) && display.userType() == QMetaType::QStringList) {
+        const QStringList& texts = *static_cast<const QStringList*>(display.constData());
+        const bool plainLine = std::all_of(texts.begin(), texts.end(), [](const QString& text) { return IsPlainLine(text); });
+        return {texts.size() > 1 || (texts.size() == 1 && !texts.front().isEmpty()), plainLine};
+    }
+    const QString text = MakeDisplayText(column, delegate, display);
+    return {!text.isEmpty(), IsPlainLine(text)};
+}
+
 QString UniformRowHeights::MakeDisplayText(int column, const ItemDelegate* delegate, const QVariant& display)
 {
     if (!delegate) {
@@ -220,6 +292,17 @@ QString UniformRowHeights::MakeDisplayText(int column, const ItemDelegate* deleg
     }
     TextMemo& memo = m_textMemos[static_cast<std::size_t>(column)];
     const int type = display.userType();
+    // A name's text is at hand, and each row has its own.
+    const bool shared = display.data_ptr().is_shared && type != qMetaTypeId<HierarchyItem>();
+    if (shared) {
+        if (const auto found = memo.shared.find(display.constData()); found != memo.shared.end()) {
+            return found->second.second;
+        }
+    }
+    const auto keep = [&memo, &display, shared](const QString& text) -> const QString& {
+        return shared ? memo.shared.emplace(display.constData(), std::make_pair(display, text)).first->second.second
+                      : text;
+    };
     // Only values of a time: the special ones do not order among them.
     if (type == qMetaTypeId<WorkDateItem>()) {
         const auto& item = *static_cast<const WorkDateItem*>(display.constData());
@@ -228,7 +311,7 @@ QString UniformRowHeights::MakeDisplayText(int column, const ItemDelegate* deleg
         }
         auto key = std::make_tuple(item.date, item.localTime, item.format);
         const auto found = memo.dates.find(key);
-        return found != memo.dates.end() ? found->second : memo.dates.emplace(std::move(key), make()).first->second;
+        return keep(found != memo.dates.end() ? found->second : memo.dates.emplace(std::move(key), make()).first->second);
     }
     if (type == qMetaTypeId<WorkTimeDurationItem>()) {
         const auto& item = *static_cast<const WorkTimeDurationItem*>(display.constData());
@@ -237,10 +320,10 @@ QString UniformRowHeights::MakeDisplayText(int column, const ItemDelegate* deleg
         }
         auto key = std::make_pair(item.duration, item.calendar);
         const auto found = memo.durations.find(key);
-        return found != memo.durations.end() ? found->second
-                                             : memo.durations.emplace(std::move(key), make()).first->second;
+        return keep(found != memo.durations.end() ? found->second
+                                                  : memo.durations.emplace(std::move(key), make()).first->second);
     }
-    return make();
+    return shared ? keep(make()) : make();
 }
 
 void AdoptCommonRowHeight(QTableView& table)

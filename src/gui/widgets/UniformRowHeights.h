@@ -7,14 +7,17 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+class QModelIndex;
 class QTableView;
 class QVariant;
 
 namespace hl::gui {
 
 class ItemDelegate;
+class StandardItemModel;
 class WrappedLineCounts;
 struct WrappedLineCountRequest;
 
@@ -65,6 +68,17 @@ private:
         std::size_t cell = 0;
     };
 
+    // The format of a cell, all but what its value makes: false for a cell
+    // with a picture, which has to be measured itself.
+    bool ReadCellFormat(const QModelIndex& index, const QFont& tableFont, Cell& cell);
+    // The format of the plain cells of a kind in a column (see
+    // StandardItemModel::FindPlainCellValue), read from the first of them;
+    // null when they have a picture.
+    const Cell* FindPlainFormat(const QModelIndex& index, int kind, const QFont& tableFont);
+    // Whether the text the cell shows is empty, and whether it is a plain
+    // line (see IsPlainLine), as for the text MakeDisplayText makes.
+    std::pair<bool, bool> ReadDisplayText(int column, const QVariant& display);
+
     // The look of the row, or nothing when it has to be measured itself.
     // With pending, the line counts not kept yet are left to count later,
     // noted there and in requests.
@@ -74,6 +88,11 @@ private:
     QString MakeDisplayText(int column, const ItemDelegate* delegate, const QVariant& display);
 
     QTableView& m_table;
+    // The table's model, when it keeps plain cells.
+    const StandardItemModel* m_plainModel = nullptr;
+    // By column and kind: the format of plain cells, with whether they have
+    // a picture.
+    std::unordered_map<long long, std::optional<Cell>> m_plainFormats;
     std::vector<bool> m_wraps;
     std::vector<int> m_widths;
     std::vector<const ItemDelegate*> m_delegates;

@@ -5,6 +5,7 @@
 #include "ShellTestApplication.h"
 #include "ViewTestSupport.h"
 
+#include "gui/framework/Accessors.h"
 #include "gui/framework/ContextManager.h"
 #include "gui/framework/DocumentViewManager.h"
 #include "gui/framework/ValueTypes.h"
@@ -20,17 +21,23 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "domain/tests/SampleProject.h"
+#include "presentation/GanttViewSettings.h"
+#include "presentation/Settings.h"
 #include "serialization/Color.h"
 #include "serialization/ObjectFactory.h"
 
 #include <QCoreApplication>
 #include <QFont>
 #include <QGraphicsScene>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -251,6 +258,107 @@ TEST_F(GanttGridCellsTest, PlainCellsShowAndEditAsItemsDo)
     ExpectSameCells("a task added");
     document.Undo();
     ExpectSameCells("addition undone");
+}
+
+// The grid fits its rows by their looks, reading plain cells by their kinds:
+// each row is as high as the table makes it when it measures the row by
+// itself, in both views, through names that wrap, formats and their undo.
+TEST_F(GanttGridCellsTest, RowsAreAsHighAsEachMeasuredByItself)
+{
+    hl::gui::Document& document = m_document.GetDocument();
+    const auto expectFitted = [this](const char* step) {
+        SCOPED_TRACE(step);
+        std::vector<std::vector<int>> fitted;
+        for (hl::gui::GanttView* view : {&m_plain, &m_items}) {
+            view->Update();
+            QCoreApplication::processEvents();
+            auto& grid = *view->GetGrid();
+            std::vector<int>& heights = fitted.emplace_back();
+            for (int row = 0; row < grid.GetRowCount(); ++row) {
+                heights.push_back(grid.rowHeight(row));
+            }
+            // Measured behind the view's back: a row resized by hand stores
+            // its height.
+            const QSignalBlocker quiet(grid.verticalHeader());
+            for (int row = 0; row + 1 < grid.GetRowCount(); ++row) {
+                grid.setRowHeight(row, 3);
+                grid.resizeRowToContents(row);
+                EXPECT_EQ(heights[static_cast<std::size_t>(row)], grid.rowHeight(row)) << "row " << row;
+                grid.setRowHeight(row, heights[static_cast<std::size_t>(row)]);
+            }
+        }
+        EXPECT_EQ(fitted[0], fitted[1]);
+        return fitted[0];
+    };
+    const std::vector<int> opened = expectFitted("opened");
+    m_document.Edit(QStringLiteral("Rename"), [&] {
+        m_tasks[2]->SetName("A task whose name is far too long for its column");
+        m_tasks[4]->SetName("Two\nlines");
+    });
+    const std::vector<int> renamed = expectFitted("renamed");
+    EXPECT_GT(*std::max_element(renamed.begin(), renamed.end()), *std::max_element(opened.begin(), opened.end()));
+    const int columns = m_plain.GetGrid()->GetModel()->columnCount();
+    // The formats are the tasks' per-view properties, which both views
+    // show. A font size set through the grid stores the rows' heights too:
+    // it is set on the tasks, and their rows are fitted.
+    Select(m_plain, {{1, 1}, {1, 2}, {6, columns - 2}});
+    m_plain.SetGridBold(true);
+    std::vector<Task*> rowTasks;
+    for (hl::domain::Object* object : m_plain.GetRowObjects()) {
+        rowTasks.push_back(dynamic_cast<Task*>(object));
+    }
+    ASSERT_GT(rowTasks.size(), 6u);
+    m_document.Edit(QStringLiteral("Font size"), [&] {
+        for (const int row : {1, 6}) {
+            ASSERT_NE(rowTasks[static_cast<std::size_t>(row)], nullptr);
+            rowTasks[static_cast<std::size_t>(row)]->SetProperty<int>(
+                m_plain.MakeSettingsKey(m_plain.GetColumns()[2] + QStringLiteral("/fontSize")).toStdString(), 24);
+        }
+    });
+    const std::vector<int> formatted = expectFitted("a large bold font in some cells");
+    EXPECT_GT(formatted[1], renamed[1]);
+    EXPECT_GT(formatted[6], renamed[6]);
+    for (int step = 0; step < 2; ++step) {
+        document.Undo();
+    }
+    expectFitted("formats undone");
+    document.Undo();
+    EXPECT_EQ(expectFitted("names undone"), opened);
+}
+
+// The bars of a build share what every bar of the view times itself by: the
+// bounds of their dates and whether the critical path shows. Each must hold
+// what a bar would find by itself.
+TEST_F(GanttGridCellsTest, BarsTakeTheTimingOfTheirView)
+{
+    hl::presentation::GanttViewSettings& settings = *hl::gui::GetSettings()->ganttViewSettings();
+    const bool shown = settings.showCriticalPath();
+    const auto show = [&](bool on) {
+        m_document.Edit(QStringLiteral("Critical path"), [&] { settings.SetProperty("showCriticalPath", on); });
+    };
+    const auto restore = qScopeGuard([&] { show(shown); });
+    for (const bool critical : {false, true, false}) {
+        SCOPED_TRACE(critical ? "critical path shown" : "critical path hidden");
+        show(critical);
+        m_plain.Update();
+        QCoreApplication::processEvents();
+        const hl::gui::TaskItem::TimingFrame frame = hl::gui::TaskItem::MakeTimingFrame(m_plain, true);
+        EXPECT_LT(frame.minTimeCoord, frame.maxTimeCoord);
+        EXPECT_EQ(frame.showCriticalPath, critical);
+        int bars = 0;
+        int criticalBars = 0;
+        for (const QGraphicsItem* item : m_plain.GetScene().items()) {
+            if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
+                EXPECT_EQ(bar->GetMinTimeCoord(), frame.minTimeCoord);
+                EXPECT_EQ(bar->GetMaxTimeCoord(), frame.maxTimeCoord);
+                EXPECT_EQ(bar->IsCritical(), critical && bar->GetTask().IsCritical());
+                ++bars;
+                criticalBars += bar->IsCritical() ? 1 : 0;
+            }
+        }
+        EXPECT_GE(bars, static_cast<int>(m_tasks.size()));
+        EXPECT_EQ(criticalBars > 0, critical);
+    }
 }
 
 // The bars paint with their tasks' colours, kept in eight bits a channel,

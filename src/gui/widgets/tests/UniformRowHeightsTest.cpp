@@ -2,6 +2,7 @@
 
 #include "gui/framework/ValueTypes.h"
 #include "gui/framework/WrappedLineCounts.h"
+#include "gui/widgets/StandardItemModel.h"
 #include "gui/widgets/TableWidget.h"
 #include "gui/widgets/UniformRowHeights.h"
 
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QPixmap>
+#include <QStringList>
 #include <QTest>
 
 #include <algorithm>
@@ -258,6 +261,102 @@ TEST_F(UniformRowHeightsFixture, ThousandsOfNewNamesFittedInOnePassAreAsHighAsMe
     const std::vector<int> each = FitEach();
     EXPECT_EQ(FitAllByLook(), each);
     EXPECT_NE(*std::min_element(each.begin(), each.end()), *std::max_element(each.begin(), each.end()));
+}
+
+TEST_F(UniformRowHeightsFixture, PlainCellsOfManyKindsAreAsHighAsMeasuredOneByOne)
+{
+    // Cells without items, as a large grid holds them, whose formats come
+    // from their kinds (flags and a shared set: a large font, a check box,
+    // a picture). Each case follows a row of the same kinds whose values
+    // make one plain line: a case misjudged as one would take its height.
+    hl::gui::StandardItemModel& model = *m_table.GetModel();
+    QFont big = m_table.font();
+    big.setPointSize(26);
+    QPixmap picture(8, 40);
+    picture.fill(Qt::blue);
+    const int none = 0;
+    const int large = model.ShareValues({{Qt::FontRole, QVariant(big)}});
+    const int check = model.ShareValues({{Qt::CheckStateRole, QVariant(Qt::Checked)}});
+    const int pictured = model.ShareValues({{Qt::DecorationRole, QVariant(picture)}});
+    const auto quantity = [](const QString& unit) {
+        hl::gui::NumberItem item;
+        item.type = hl::gui::NumberItem::Quantity;
+        item.value = 1250.5;
+        item.unit = unit;
+        return QVariant::fromValue(item);
+    };
+    // One number, copied into every row that shows it, as equal values of a
+    // grid share their block; the narrow column wraps its long unit.
+    const QVariant shortNumber = quantity(QStringLiteral("m3"));
+    const QVariant longNumber = quantity(QStringLiteral("cubic metres of rock"));
+    const QVariant plainList = QStringList {QStringLiteral("Task 1"), QStringLiteral("Task 2")};
+    struct Case {
+        const char* what;
+        QVariant list;
+        int listSet = 0;
+        int flags = 51;
+        QVariant number;
+        int numberSet = 0;
+    };
+    const std::vector<Case> cases {
+        {"a list of one plain line", plainList, none, 51, shortNumber},
+        {"a text of a list on two lines", QStringList {QStringLiteral("two\nlines")}, none, 51, shortNumber},
+        {"a text of a list in another script",
+            QStringList {QStringLiteral("Task 3"), QString::fromUtf8("\xe5\xb7\xa5\xe7\xa8\x8b")}, none, 51,
+            shortNumber},
+        {"lists of no text", QStringList(), none, 49, shortNumber},
+        {"a list of empty texts", QStringList {QString(), QString()}, none, 49, shortNumber},
+        {"a list of one empty text", QStringList {QString()}, none, 49, shortNumber},
+        {"a text on three lines", QStringLiteral("one\ntwo\nthree"), none, 51, shortNumber},
+        {"no value", QVariant(), none, 51, shortNumber},
+        {"a large font", plainList, large, 51, shortNumber},
+        {"a large font on two lines", QStringList {QStringLiteral("two\nlines")}, large, 51, shortNumber},
+        {"a check box", plainList, check, 51, shortNumber},
+        {"a picture", plainList, pictured, 51, shortNumber},
+        {"a wrapped number", plainList, none, 51, longNumber},
+        {"a wrapped number in a large font", plainList, none, 51, longNumber, large},
+        {"a number in a large font", plainList, none, 51, shortNumber, large},
+    };
+    std::vector<Row> rows(2 * cases.size() + 2, Row {QStringLiteral("Task"), QString()});
+    Fill(rows);
+    m_table.SetColumnCount(5);
+    m_table.SetColumnType(3, QMetaType::QStringList);
+    m_table.SetColumnType(4, qMetaTypeId<hl::gui::NumberItem>());
+    m_table.SetColumnWrapText(4, true);
+    m_table.setColumnWidth(3, 120);
+    m_table.setColumnWidth(4, 90);
+    const auto put = [&model](int row, const Case& cell) {
+        model.SetPlainCell(row, 3, cell.list, cell.flags, cell.listSet);
+        model.SetPlainCell(row, 4, cell.number, 51, cell.numberSet);
+    };
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        Case before = cases[index];
+        before.list = before.list.isValid() ? plainList : QVariant();
+        before.number = shortNumber;
+        put(static_cast<int>(2 * index), before);
+        put(static_cast<int>(2 * index + 1), cases[index]);
+    }
+    // Both orders of the first rows of a kind.
+    put(static_cast<int>(rows.size()) - 2, cases[9]);
+    put(static_cast<int>(rows.size()) - 1, cases[8]);
+    const std::vector<int> each = FitEach();
+    const std::vector<int> byLook = FitByLook();
+    const std::vector<int> allByLook = FitAllByLook();
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const std::size_t row = 2 * index + 1;
+        EXPECT_EQ(byLook[row], each[row]) << cases[index].what;
+        EXPECT_EQ(allByLook[row], each[row]) << cases[index].what;
+    }
+    EXPECT_EQ(byLook, each);
+    EXPECT_EQ(allByLook, each);
+    // The cases differ: fonts, pictures and wrapped numbers make rows taller.
+    EXPECT_GT(each[17], each[1]);
+    EXPECT_GT(each[23], each[1]);
+    EXPECT_GT(each[25], each[1]);
+    EXPECT_GT(each[27], each[25]);
+    // The cells stayed plain.
+    EXPECT_EQ(model.FindItem(1, 3), nullptr);
+    EXPECT_EQ(model.FindItem(1, 4), nullptr);
 }
 
 } // namespace
