@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include <sched.h>
+
 namespace hl::charts {
 
 namespace {
@@ -39,7 +41,15 @@ std::vector<double> CallCosts::Find(long long from, std::size_t count) const
 
 std::size_t GetPaintingThreads()
 {
-    return utils::GetUsefulThreads(MAX_PAINTING_THREADS);
+    // A process kept to a few cores gains nothing from more threads than
+    // those: they take turns on them, and each turn evicts the others' caches.
+    static const std::size_t allowedCores = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        return sched_getaffinity(0, sizeof(set), &set) == 0 ? static_cast<std::size_t>(CPU_COUNT(&set))
+                                                             : MAX_PAINTING_THREADS;
+    }();
+    return std::min(utils::GetUsefulThreads(MAX_PAINTING_THREADS), std::max<std::size_t>(allowedCores, 1));
 }
 
 } // namespace hl::charts
