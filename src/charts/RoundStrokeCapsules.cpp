@@ -195,11 +195,11 @@ void RoundStrokeCapsules::AddTurns(double from, double to, std::vector<double>& 
 std::pair<std::size_t, std::size_t> RoundStrokeCapsules::GetReaching(double from, double to) const
 {
     const auto first = static_cast<std::size_t>(std::lower_bound(m_reach.begin(), m_reach.end(), from) - m_reach.begin());
-    std::size_t last = first;
-    while (last < m_capsules.size() && m_capsules[last].GetLeft() <= to) {
-        ++last;
-    }
-    return {first, last};
+    // In order of their left ends: found by halves, not walked over, as
+    // every layer of every chunk asks.
+    const auto last = std::partition_point(m_capsules.begin() + static_cast<std::ptrdiff_t>(first), m_capsules.end(),
+        [to](const Capsule& capsule) { return capsule.GetLeft() <= to; });
+    return {first, static_cast<std::size_t>(last - m_capsules.begin())};
 }
 
 void RoundStrokeCapsules::FindUncovered(
