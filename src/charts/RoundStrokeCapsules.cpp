@@ -40,17 +40,22 @@ RoundStrokeCapsules::Capsule::Capsule(const QPointF& a, const QPointF& b, double
 // Where the capsule's boundary turns: the sides of an upright capsule,
 // where its cross-section starts and ends at once, on both sides of the
 // step; the corners of a slanted one.
-void RoundStrokeCapsules::Capsule::AddTurns(std::vector<double>& xs) const
+void RoundStrokeCapsules::Capsule::AddTurns(std::vector<double>& xs, double from, double to) const
 {
+    const auto add = [&](double x) {
+        if (!(x < from || x >= to)) {
+            xs.push_back(x);
+        }
+    };
     if (m_a.x() == m_b.x()) {
         for (const double x : {m_a.x() - m_radius, m_a.x() + m_radius}) {
-            xs.push_back(std::nextafter(x, -std::numeric_limits<double>::infinity()));
-            xs.push_back(x);
-            xs.push_back(std::nextafter(x, std::numeric_limits<double>::infinity()));
+            add(std::nextafter(x, -std::numeric_limits<double>::infinity()));
+            add(x);
+            add(std::nextafter(x, std::numeric_limits<double>::infinity()));
         }
     } else if (m_slanted) {
         for (const QPointF& corner : m_corners) {
-            xs.push_back(corner.x());
+            add(corner.x());
         }
     }
 }
@@ -184,11 +189,7 @@ void RoundStrokeCapsules::AddTurns(double from, double to, std::vector<double>& 
     auto at = std::lower_bound(m_reach.begin(), m_reach.end(), from);
     for (auto index = static_cast<std::size_t>(at - m_reach.begin());
          index < m_capsules.size() && m_capsules[index].GetLeft() <= to; ++index) {
-        const std::size_t size = xs.size();
-        m_capsules[index].AddTurns(xs);
-        xs.erase(std::remove_if(xs.begin() + static_cast<std::ptrdiff_t>(size), xs.end(),
-                     [&](double x) { return x < from || x >= to; }),
-            xs.end());
+        m_capsules[index].AddTurns(xs, from, to);
     }
 }
 
@@ -380,7 +381,7 @@ QPainterPath RoundStrokeCapsules::MakeOutline(double step) const
     const double gridLeft = xs.front();
     const double gridRight = xs.back();
     for (const Capsule& capsule : m_capsules) {
-        capsule.AddTurns(xs);
+        capsule.AddTurns(xs, -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
     }
     xs.erase(std::remove_if(xs.begin(), xs.end(), [&](double x) { return x < gridLeft || x > gridRight; }), xs.end());
     std::sort(xs.begin(), xs.end());
