@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#if defined(__linux__)
 #include <sched.h>
+#endif
 
 namespace hl::charts {
 
@@ -44,12 +46,16 @@ std::size_t GetPaintingThreads()
     // A process kept to a few cores gains nothing from more threads than
     // those: they take turns on them, and each turn evicts the others' caches.
     static const std::size_t allowedCores = [] {
+#if defined(__linux__)
         cpu_set_t set;
         CPU_ZERO(&set);
-        return sched_getaffinity(0, sizeof(set), &set) == 0 ? static_cast<std::size_t>(CPU_COUNT(&set))
-                                                             : MAX_PAINTING_THREADS;
+        if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+            return std::max<std::size_t>(static_cast<std::size_t>(CPU_COUNT(&set)), 1);
+        }
+#endif
+        return MAX_PAINTING_THREADS;
     }();
-    return std::min(utils::GetUsefulThreads(MAX_PAINTING_THREADS), std::max<std::size_t>(allowedCores, 1));
+    return std::min(utils::GetUsefulThreads(MAX_PAINTING_THREADS), allowedCores);
 }
 
 } // namespace hl::charts
