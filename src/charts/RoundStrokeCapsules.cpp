@@ -26,9 +26,11 @@ RoundStrokeCapsules::Capsule::Capsule(const QPointF& a, const QPointF& b, double
     if (m_a.x() > m_b.x()) {
         std::swap(m_a, m_b);
     }
-    const QPointF d = m_b - m_a;
-    const double length = std::hypot(d.x(), d.y());
-    if (length > 0.0 && m_a.x() != m_b.x() && m_a.y() != m_b.y()) {
+    // Most segments of a chart's line are level or upright, which need no
+    // corners (nor the costly length).
+    if (m_a.x() != m_b.x() && m_a.y() != m_b.y()) {
+        const QPointF d = m_b - m_a;
+        const double length = std::hypot(d.x(), d.y());
         const QPointF n(-d.y() / length * radius, d.x() / length * radius);
         m_corners = {m_a + n, m_b + n, m_b - n, m_a - n};
         m_slanted = true;
@@ -38,17 +40,22 @@ RoundStrokeCapsules::Capsule::Capsule(const QPointF& a, const QPointF& b, double
 // Where the capsule's boundary turns: the sides of an upright capsule,
 // where its cross-section starts and ends at once, on both sides of the
 // step; the corners of a slanted one.
-void RoundStrokeCapsules::Capsule::AddTurns(std::vector<double>& xs) const
+void RoundStrokeCapsules::Capsule::AddTurns(std::vector<double>& xs, double from, double to) const
 {
+    const auto add = [&](double x) {
+        if (!(x < from || x >= to)) {
+            xs.push_back(x);
+        }
+    };
     if (m_a.x() == m_b.x()) {
         for (const double x : {m_a.x() - m_radius, m_a.x() + m_radius}) {
-            xs.push_back(std::nextafter(x, -std::numeric_limits<double>::infinity()));
-            xs.push_back(x);
-            xs.push_back(std::nextafter(x, std::numeric_limits<double>::infinity()));
+            add(std::nextafter(x, -std::numeric_limits<double>::infinity()));
+            add(x);
+            add(std::nextafter(x, std::numeric_limits<double>::infinity()));
         }
     } else if (m_slanted) {
         for (const QPointF& corner : m_corners) {
-            xs.push_back(corner.x());
+            add(corner.x());
         }
     }
 }
@@ -59,29 +66,34 @@ bool RoundStrokeCapsules::Capsule::GetSpanAt(double x, ColumnSpan& span) const
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
     if (m_a.x() == m_b.x()) {
-        AddDisc(x, QPointF(m_a.x(), std::min(m_a.y(), m_b.y())), low, high);
-        AddDisc(x, QPointF(m_a.x(), std::max(m_a.y(), m_b.y())), low, high);
-        if (low <= high) {
-            low = std::min(low, std::min(m_a.y(), m_b.y()));
-            high = std::max(high, std::max(m_a.y(), m_b.y()));
+        // Both discs have their centres in one column: the same half chord
+        // reaches above the top one and below the bottom one.
+        const double dx = x - m_a.x();
+        if (!(std::abs(dx) <= m_radius)) {
+            return false;
         }
-    } else {
-        AddDisc(x, m_a, low, high);
-        AddDisc(x, m_b, low, high);
-        if (!m_slanted) {
-            if (m_a.x() <= x && x <= m_b.x()) {
-                low = std::min(low, m_a.y() - m_radius);
-                high = std::max(high, m_a.y() + m_radius);
-            }
-        } else {
-            for (std::size_t i = 0; i < m_corners.size(); ++i) {
-                const QPointF& p = m_corners[i];
-                const QPointF& q = m_corners[(i + 1) % m_corners.size()];
-                if ((p.x() <= x && x <= q.x()) || (q.x() <= x && x <= p.x())) {
-                    const double y = p.x() == q.x() ? p.y() : p.y() + (x - p.x()) / (q.x() - p.x()) * (q.y() - p.y());
-                    low = std::min(low, y);
-                    high = std::max(high, y);
-                }
+        const double h = std::sqrt(m_radius * m_radius - dx * dx);
+        const double top = std::min(m_a.y(), m_b.y());
+        const double bottom = std::max(m_a.y(), m_b.y());
+        span = ColumnSpan{top - h, bottom + h};
+        return true;
+    }
+    if (!m_slanted && m_a.x() <= x && x <= m_b.x()) {
+        // Between the ends of a level capsule its discs reach no farther
+        // than its straight run: sqrt(r * r - dx * dx) <= r.
+        span = ColumnSpan{m_a.y() - m_radius, m_a.y() + m_radius};
+        return true;
+    }
+    AddDisc(x, m_a, low, high);
+    AddDisc(x, m_b, low, high);
+    if (m_slanted) {
+        for (std::size_t i = 0; i < m_corners.size(); ++i) {
+            const QPointF& p = m_corners[i];
+            const QPointF& q = m_corners[(i + 1) % m_corners.size()];
+            if ((p.x() <= x && x <= q.x()) || (q.x() <= x && x <= p.x())) {
+                const double y = p.x() == q.x() ? p.y() : p.y() + (x - p.x()) / (q.x() - p.x()) * (q.y() - p.y());
+                low = std::min(low, y);
+                high = std::max(high, y);
             }
         }
     }
@@ -177,22 +189,18 @@ void RoundStrokeCapsules::AddTurns(double from, double to, std::vector<double>& 
     auto at = std::lower_bound(m_reach.begin(), m_reach.end(), from);
     for (auto index = static_cast<std::size_t>(at - m_reach.begin());
          index < m_capsules.size() && m_capsules[index].GetLeft() <= to; ++index) {
-        const std::size_t size = xs.size();
-        m_capsules[index].AddTurns(xs);
-        xs.erase(std::remove_if(xs.begin() + static_cast<std::ptrdiff_t>(size), xs.end(),
-                     [&](double x) { return x < from || x >= to; }),
-            xs.end());
+        m_capsules[index].AddTurns(xs, from, to);
     }
 }
 
 std::pair<std::size_t, std::size_t> RoundStrokeCapsules::GetReaching(double from, double to) const
 {
     const auto first = static_cast<std::size_t>(std::lower_bound(m_reach.begin(), m_reach.end(), from) - m_reach.begin());
-    std::size_t last = first;
-    while (last < m_capsules.size() && m_capsules[last].GetLeft() <= to) {
-        ++last;
-    }
-    return {first, last};
+    // In order of their left ends: found by halves, not walked over, as
+    // every layer of every chunk asks.
+    const auto last = std::partition_point(m_capsules.begin() + static_cast<std::ptrdiff_t>(first), m_capsules.end(),
+        [to](const Capsule& capsule) { return capsule.GetLeft() <= to; });
+    return {first, static_cast<std::size_t>(last - m_capsules.begin())};
 }
 
 void RoundStrokeCapsules::FindUncovered(
@@ -373,7 +381,7 @@ QPainterPath RoundStrokeCapsules::MakeOutline(double step) const
     const double gridLeft = xs.front();
     const double gridRight = xs.back();
     for (const Capsule& capsule : m_capsules) {
-        capsule.AddTurns(xs);
+        capsule.AddTurns(xs, -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
     }
     xs.erase(std::remove_if(xs.begin(), xs.end(), [&](double x) { return x < gridLeft || x > gridRight; }), xs.end());
     std::sort(xs.begin(), xs.end());

@@ -71,7 +71,9 @@ private:
         double GetRight() const { return m_b.x() + m_radius; }
         double GetTop() const { return std::min(m_a.y(), m_b.y()) - m_radius; }
         double GetBottom() const { return std::max(m_a.y(), m_b.y()) + m_radius; }
-        void AddTurns(std::vector<double>& xs) const;
+        // Those in [from, to): a chunk's columns take the turns of every
+        // capsule reaching them.
+        void AddTurns(std::vector<double>& xs, double from, double to) const;
         bool GetSpanAt(double x, ColumnSpan& span) const;
         // Level: both ends at one height; where it runs straight, from the
         // one end's column to the other's.

@@ -43,6 +43,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <optional>
@@ -191,13 +192,32 @@ BENCHMARK(BM_ResourceGraphHoverPaint)->Unit(benchmark::kMillisecond);
 // the chart at another scale than the one before.
 void BM_ResourceGraphZoomPaint(benchmark::State& state)
 {
+    const QString saveTo = qEnvironmentVariable("HL_BENCH_FRAMES");
     ResourceGraphFrames frames;
+    if (!saveTo.isEmpty()) {
+        int index = 0;
+        for (const hl::charts::TimeSeries* series : frames.view->GetChart()->GetSeries()) {
+            const_cast<hl::charts::TimeSeries*>(series)->SetColor(QColor::fromHsv((index * 47) % 360, 90 + index % 160, 230));
+            ++index;
+        }
+        frames.Paint();
+    }
     const QPointF center = frames.sceneWidget.GetViewRect().center();
     bool in = true;
+    // With HL_BENCH_FRAMES set to a folder, the series take fixed colours,
+    // the zoom steps grow and the first frames are saved there,
+    // to be compared with those of another build.
+    int step = 0;
     for (auto _ : state) {
-        frames.sceneWidget.Zoom(center, in, 1.05, true, true);
+        frames.sceneWidget.Zoom(center, in, saveTo.isEmpty() ? 1.05 : 1.02 + 0.04 * std::min(step, 8), true, true);
         in = !in;
         frames.Paint();
+        if (!saveTo.isEmpty() && step < 8) {
+            state.PauseTiming();
+            frames.frame.save(saveTo + QString("/zoom-%1.png").arg(step));
+            state.ResumeTiming();
+        }
+        ++step;
     }
 }
 BENCHMARK(BM_ResourceGraphZoomPaint)->Unit(benchmark::kMillisecond);
