@@ -68,12 +68,16 @@ protected:
 
 TEST_F(DocumentTest, NewProjectStartsTodayWithOneStepAndNothingToUndo)
 {
+    // The clock may pass a second while the project is made.
+    const hl::date::Date before = hl::date::Date::Now();
     Document document(QString(), false);
+    const hl::date::Date after = hl::date::Date::Now();
     hl::domain::Project* project = document.GetProject();
     ASSERT_NE(project, nullptr);
     ASSERT_NE(document.GetSettings(), nullptr);
     EXPECT_EQ(project->GetName(), "Unnamed project");
-    EXPECT_EQ(project->startTime(), hl::date::Date::Now());
+    EXPECT_LE(before, project->startTime());
+    EXPECT_LE(project->startTime(), after);
     EXPECT_EQ(document.GetLastChangeDescription(), "New project");
     EXPECT_FALSE(document.CanUndo());
     EXPECT_FALSE(document.CanRedo());
@@ -261,14 +265,17 @@ TEST_F(DocumentTest, TemplateGivesAnUnnamedReadOnlyProjectWithNewIds)
     AddMaterials(source, 3, QStringLiteral("Stone"));
     RenameProject(source, QStringLiteral("Template"));
     source.Save(path);
+    const hl::date::Date before = hl::date::Date::Now();
     std::unique_ptr<Document> made = Document::CreateFromTemplate(path);
+    const hl::date::Date after = hl::date::Date::Now();
     EXPECT_TRUE(made->GetFileName().isEmpty());
     EXPECT_TRUE(made->IsReadOnly());
     EXPECT_FALSE(made->IsLocked());
     EXPECT_FALSE(made->CanUndo());
     EXPECT_EQ(made->GetLastChangeDescription(), "New project");
     EXPECT_EQ(made->GetProject()->GetName(), "Unnamed project");
-    EXPECT_EQ(made->GetProject()->startTime(), hl::date::Date::Now());
+    EXPECT_LE(before, made->GetProject()->startTime());
+    EXPECT_LE(made->GetProject()->startTime(), after);
     EXPECT_NE(made->GetProject()->GetObjectId(), source.GetProject()->GetObjectId());
     EXPECT_EQ(ObjectNames(*made).count("Stone 2"), 1u);
     // The template itself is unchanged.
