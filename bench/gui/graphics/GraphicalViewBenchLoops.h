@@ -26,11 +26,17 @@ inline void MeasureRebuild(benchmark::State& state, GraphicalView& view)
     state.counters["items"] = static_cast<double>(view.GetScene().items().size());
 }
 
-// Paints whole frames of the view's scene widget.
+// Paints whole frames of the view's scene widget, as it repaints an
+// unchanged view: the first frames after the view was made paint it straight
+// and then make the picture it keeps, and are no part of it. Timed, a few
+// hundred milliseconds of them would stand for most of the few iterations a
+// large view gets.
 inline void MeasurePaint(benchmark::State& state, GraphicalView& view)
 {
     SceneWidget& sceneWidget = *view.GetSceneWidget();
     QImage frame(sceneWidget.size(), QImage::Format_ARGB32_Premultiplied);
+    sceneWidget.RenderTo(&frame);
+    sceneWidget.RenderTo(&frame);
     for (auto _ : state) {
         sceneWidget.RenderTo(&frame);
     }
