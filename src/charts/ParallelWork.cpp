@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace hl::charts {
 
 namespace {
@@ -39,7 +43,19 @@ std::vector<double> CallCosts::Find(long long from, std::size_t count) const
 
 std::size_t GetPaintingThreads()
 {
-    return utils::GetUsefulThreads(MAX_PAINTING_THREADS);
+    // A process kept to a few cores gains nothing from more threads than
+    // those: they take turns on them, and each turn evicts the others' caches.
+    static const std::size_t allowedCores = [] {
+#if defined(__linux__)
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+            return std::max<std::size_t>(static_cast<std::size_t>(CPU_COUNT(&set)), 1);
+        }
+#endif
+        return MAX_PAINTING_THREADS;
+    }();
+    return std::min(utils::GetUsefulThreads(MAX_PAINTING_THREADS), allowedCores);
 }
 
 } // namespace hl::charts

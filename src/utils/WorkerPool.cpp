@@ -9,10 +9,6 @@
 #include <thread>
 #include <vector>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 namespace hl::utils {
 
 namespace {
@@ -184,19 +180,8 @@ void RunInRuns(std::size_t count, std::size_t perRun, std::size_t threads,
 std::size_t GetUsefulThreads(std::size_t maximum)
 {
     // Asked of the system once: glibc reads the count from a file each time,
-    // and every chart frame and large commit asks for it. A process kept to
-    // a few cores gains nothing from more threads than those: they take
-    // turns on them, and each turn evicts the others' caches.
-    static const std::size_t processorThreads = [] {
-#if defined(__linux__)
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-            return static_cast<std::size_t>(CPU_COUNT(&set));
-        }
-#endif
-        return static_cast<std::size_t>(std::thread::hardware_concurrency());
-    }();
+    // and every chart frame and large commit asks for it.
+    static const std::size_t processorThreads = std::thread::hardware_concurrency();
     return std::clamp<std::size_t>(processorThreads, 1, std::max<std::size_t>(maximum, 1));
 }
 
