@@ -95,6 +95,22 @@ bool IsDrawOrdered(const domain::Object& object)
     return dynamic_cast<const domain::Location*>(&object) || dynamic_cast<const presentation::GraphicsObject*>(&object);
 }
 
+// The scene clears what it shows selected on a press that no item takes,
+// also when the click only adds to the selection and so leaves it as it was:
+// the items of the selected objects are shown selected again.
+void ShowSelectedItems(SceneWidget& sceneWidget, const GraphicalView::ObjectItems& objectItems, const ObjectSet& selection)
+{
+    for (domain::Object* object : selection) {
+        if (const auto found = objectItems.find(object); found != objectItems.end()) {
+            for (QGraphicsItem* item : found->second) {
+                if (!item->isSelected()) {
+                    sceneWidget.SelectItem(item, true);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 void GraphicalView::SelectItems(const QList<QGraphicsItem*>& items, SelectFlags flags, const ObjectSet* start)
@@ -141,6 +157,7 @@ void GraphicalView::SelectObjects(const QRect& rect, SelectFlags flags, const Ob
     }
     if (rect.isEmpty()) {
         SelectItems({sceneWidget->ItemAt(rect.topLeft())}, flags);
+        ShowSelectedItems(*sceneWidget, m_objectItems, GetSelection());
         return;
     }
     SelectItems(sceneWidget->ItemsIn(rect), WithoutKeepSelected(flags), start);
@@ -150,6 +167,7 @@ void GraphicalView::SelectObjectAt(const QPoint& point, SelectFlags flags, const
 {
     if (SceneWidget* sceneWidget = GetSceneWidget()) {
         SelectItems({sceneWidget->ItemAt(point)}, flags, start);
+        ShowSelectedItems(*sceneWidget, m_objectItems, GetSelection());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "gui/graphics/SceneWidget.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -324,6 +325,32 @@ QRectF GraphicsItem::boundingRect() const
 {
     CatchUpScale();
     return m_itemRect.adjusted(-m_margin.width(), -m_margin.height(), m_margin.width(), m_margin.height());
+}
+
+namespace {
+
+bool SelectsOnClick(const QGraphicsItem& item, const QGraphicsSceneMouseEvent& event)
+{
+    return event.button() == Qt::LeftButton && (item.flags() & QGraphicsItem::ItemIsSelectable);
+}
+
+} // namespace
+
+void GraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (SelectsOnClick(*this, *event)) {
+        event->accept();
+        return;
+    }
+    QGraphicsItem::mousePressEvent(event);
+}
+
+void GraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (SelectsOnClick(*this, *event)) {
+        return;
+    }
+    QGraphicsItem::mouseReleaseEvent(event);
 }
 
 QVariant GraphicsItem::itemChange(GraphicsItemChange change, const QVariant& value)

@@ -107,6 +107,12 @@ protected:
     void InvalidatePaint() { ++m_paintVersion; }
 
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    // The view owns the selection and selects the items of its selected
+    // objects: a left press or release on a selectable item is taken without
+    // the scene's own selecting on a click, which would show items selected
+    // (or not) behind the view's back.
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     // True while the geometry that waited is worked out: the bounds the
     // item stood in with held it, so nothing but its own state changes.
     bool IsMakingDeferredGeometry() const { return m_makingDeferred; }
