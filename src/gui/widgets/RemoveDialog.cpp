@@ -11,8 +11,11 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -70,6 +73,21 @@ RemoveDialog::RemoveDialog(const ObjectSet& objects, QWidget* parent)
         SortedByName(std::vector<const domain::Object*>(m_objects.begin(), m_objects.end()), collator);
     std::unordered_set<const domain::Object*> walked;
     AddItems(nullptr, top, walked);
+    FitTreeWidth();
+}
+
+void RemoveDialog::FitTreeWidth()
+{
+    // Wide enough for its longest entry, as far as the screen allows: a
+    // haul's entry names both its tasks and would otherwise be cut.
+    QAbstractItemView& view = *m_tree;
+    // Lays the rows out now: the widths are measured from them.
+    view.doItemsLayout();
+    const int contents = view.sizeHintForColumn(0) + 2 * m_tree->frameWidth()
+        + m_tree->verticalScrollBar()->sizeHint().width();
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const int limit = screen ? screen->availableGeometry().width() * 9 / 10 : contents;
+    m_tree->setMinimumWidth(std::min(contents, limit));
 }
 
 void RemoveDialog::AddItems(QTreeWidgetItem* parent, const std::vector<const domain::Object*>& objects,

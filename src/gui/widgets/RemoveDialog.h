@@ -36,6 +36,7 @@ public:
     void accept() override;
 
 private:
+    void FitTreeWidth();
     void AddItems(QTreeWidgetItem* parent, const std::vector<const domain::Object*>& objects,
         std::unordered_set<const domain::Object*>& walked);
 

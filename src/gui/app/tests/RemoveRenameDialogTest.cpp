@@ -124,6 +124,33 @@ TEST_F(RemoveRenameTest, ASummaryTaskAsksFirstAndNoKeepsEverything)
     EXPECT_NE(hl::gui::FindObject(subId), nullptr);
 }
 
+TEST_F(RemoveRenameTest, TheDialogShowsLongEntriesWhole)
+{
+    hl::domain::Task* summary = AddTask(Root(), "Earthworks of the northern carriageway");
+    AddTask(*summary, "Excavate cut Section 12 and haul it to the fill of Section 14");
+    AddTask(*summary, "Sub");
+    QStringList cut;
+    AnswerNextDialog([&cut](QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        auto* tree = dialog.findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect text = tree->visualItemRect(*it);
+            const int needed = text.left() + tree->fontMetrics().horizontalAdvance((*it)->text(0))
+                + tree->iconSize().width();
+            if (needed > tree->viewport()->width()) {
+                cut << (*it)->text(0);
+            }
+        }
+        dialog.grab().save(test::GetTestArtifactsFolder() + "/remove-dialog-long-names.png");
+        dialog.reject();
+    }, [&] {
+        EXPECT_THROW(RemoveDialog::Remove({summary}, nullptr), hl::utils::UserCancelledException);
+    });
+    EXPECT_TRUE(cut.empty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(RemoveRenameTest, ATaskWithItsOwnSubtaskIsDestroyedOnce)
 {
     hl::domain::Task* parent = AddTask(Root(), "Parent");
