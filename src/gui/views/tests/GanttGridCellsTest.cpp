@@ -18,6 +18,7 @@
 
 #include "date/Date.h"
 #include "domain/Dependency.h"
+#include "domain/Material.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "domain/tests/SampleProject.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -385,6 +387,68 @@ TEST_F(GanttGridCellsTest, BarsKeepTheColoursOfTheirTasks)
     expectTaskColours("a colour of its own");
     m_document.GetDocument().Undo();
     expectTaskColours("undone");
+}
+
+// Bars of a build share the colours and fonts found once for tasks alike:
+// each must still hold what its own task gives, for tasks with fonts and
+// font colours of their own, a material's new colour and a task without a
+// material, and after undoing each of these.
+TEST_F(GanttGridCellsTest, BarsTakeTheLookOfTheirOwnTasks)
+{
+    const auto expectTaskLooks = [this](const char* step) {
+        SCOPED_TRACE(step);
+        m_plain.Update();
+        QCoreApplication::processEvents();
+        int bars = 0;
+        for (const QGraphicsItem* item : m_plain.GetScene().items()) {
+            if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
+                SCOPED_TRACE(bar->GetTask().GetName());
+                EXPECT_EQ(bar->GetColor(), hl::gui::GetObjectColor(bar->GetTask(), 1.0, false));
+                EXPECT_EQ(bar->GetFontColor().rgba(), hl::gui::GetObjectFontColor(bar->GetTask()).rgba());
+                const QFont font = hl::gui::MakeObjectFont(bar->GetTask());
+                EXPECT_EQ(bar->GetFont(), font);
+                EXPECT_EQ(bar->GetFont().toString(), font.toString());
+                ++bars;
+            }
+        }
+        EXPECT_GE(bars, static_cast<int>(m_tasks.size()));
+    };
+    expectTaskLooks("opened");
+    hl::domain::Material& rock = *m_document.GetSample().rock;
+    const std::vector<std::pair<const char*, std::function<void()>>> edits {
+        {"a bold font of its own, in the first task",
+            [&] {
+                m_tasks[0]->SetProperty("fontBold", true);
+                m_tasks[0]->SetProperty("fontSize", 17);
+            }},
+        {"a font family and italics in a later task",
+            [&] {
+                m_tasks[4]->SetProperty("fontFamily", std::string("Serif"));
+                m_tasks[4]->SetProperty("fontItalic", true);
+            }},
+        {"a font colour of its own",
+            [&] { m_tasks[2]->SetProperty<hl::serialization::Color>("fontColor", hl::serialization::Color(0xff2060a0u)); }},
+        {"underline and strike-out",
+            [&] {
+                m_tasks[7]->SetProperty("fontUnderline", true);
+                m_tasks[8]->SetProperty("fontStrikeout", true);
+            }},
+        {"a new colour of a material",
+            [&] { rock.SetProperty<hl::serialization::Color>("color", hl::serialization::Color(0xff40a020u)); }},
+        {"a task without a material, with a colour of its own",
+            [&] {
+                m_tasks[5]->SetMaterial(nullptr);
+                m_tasks[5]->SetProperty<hl::serialization::Color>("color", hl::serialization::Color(0xff808000u));
+            }},
+    };
+    for (const auto& [step, edit] : edits) {
+        m_document.Edit(QString::fromLatin1(step), edit);
+        expectTaskLooks(step);
+    }
+    for (std::size_t undo = 0; undo < edits.size(); ++undo) {
+        m_document.GetDocument().Undo();
+        expectTaskLooks(edits[edits.size() - 1 - undo].first);
+    }
 }
 
 } // namespace
