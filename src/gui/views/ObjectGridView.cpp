@@ -883,7 +883,20 @@ void ObjectGridView::UpdateGridContents()
     m_rowObjectIds.shrink_to_fit();
     m_rowObjectIds.reserve(rows.size() + rows.size() / 32 + 64);
     grid.SetRowCount(rowCount + 1);
+    // Filling a row reads every property of its object, looked up by name
+    // and asked which are per-view, and the objects lie apart on the heap:
+    // the object, its lists and its properties are asked for a few rows
+    // ahead, in turn.
+    constexpr int ahead = 12;
+    const auto prefetch = [&rows, rowCount](int row, auto stage) {
+        if (row < rowCount && rows[static_cast<std::size_t>(row)].object) {
+            stage(rows[static_cast<std::size_t>(row)].object, nullptr);
+        }
+    };
     for (int row = 0; row < rowCount; ++row) {
+        prefetch(row + ahead, serialization::PrefetchObjectHeads);
+        prefetch(row + ahead / 2, serialization::PrefetchObjectLists);
+        prefetch(row + ahead / 4, serialization::PrefetchObjectMembers);
         const RowInfo& info = rows[row];
         grid.SetData(row, 0, row + 1, NumberRole);
         if (info.parentRow != -1) {
