@@ -389,6 +389,65 @@ TEST_F(GanttGridCellsTest, BarsKeepTheColoursOfTheirTasks)
     expectTaskColours("undone");
 }
 
+// Most tasks have no per-view properties and are filled without asking
+// each of their properties whether it is one: a task that gets a cell
+// format of its own, at the start, in the middle or at the end of the rows,
+// still shows it, in both grids, and loses it on undo.
+TEST_F(GanttGridCellsTest, CellFormatsOfSingleTasksAmongPlainOnes)
+{
+    const int duration = m_plain.GetColumns().indexOf(QStringLiteral("duration"));
+    const int start = m_plain.GetColumns().indexOf(QStringLiteral("startTime"));
+    ASSERT_GE(duration, 0);
+    ASSERT_GE(start, 0);
+    const auto expectFormats = [&](const char* step, const std::vector<std::pair<Task*, int>>& bold,
+                                   const std::vector<std::pair<Task*, int>>& italic) {
+        SCOPED_TRACE(step);
+        ExpectSameCells(step);
+        for (hl::gui::GanttView* view : {&m_plain, &m_items}) {
+            const hl::gui::StandardItemModel& model = *view->GetGrid()->GetModel();
+            int boldCells = 0;
+            int italicCells = 0;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const hl::domain::Object* object = view->GetRowObject(row);
+                for (const int column : {duration, start}) {
+                    const QFont font = model.data(model.index(row, column), Qt::FontRole).value<QFont>();
+                    const auto listed = [&](const std::vector<std::pair<Task*, int>>& cells) {
+                        return std::find(cells.begin(), cells.end(), std::make_pair(const_cast<Task*>(static_cast<const Task*>(object)), column))
+                            != cells.end();
+                    };
+                    EXPECT_EQ(font.bold(), object && listed(bold)) << "row " << row << " column " << column;
+                    EXPECT_EQ(font.italic(), object && listed(italic)) << "row " << row << " column " << column;
+                    boldCells += font.bold() ? 1 : 0;
+                    italicCells += font.italic() ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(boldCells, static_cast<int>(bold.size()));
+            EXPECT_EQ(italicCells, static_cast<int>(italic.size()));
+        }
+    };
+    const std::string durationKey = m_plain.MakeSettingsKey(QStringLiteral("duration/bold")).toStdString();
+    const std::string startKey = m_plain.MakeSettingsKey(QStringLiteral("startTime/italic")).toStdString();
+    Task* first = m_tasks.front();
+    Task* middle = m_tasks[m_tasks.size() / 2];
+    Task* last = m_tasks.back();
+    expectFormats("opened", {}, {});
+    m_document.Edit(QStringLiteral("Bold"), [&] { middle->SetProperty(durationKey, true); });
+    expectFormats("bold in the middle", {{middle, duration}}, {});
+    m_document.Edit(QStringLiteral("Italic"), [&] {
+        first->SetProperty(startKey, true);
+        last->SetProperty(startKey, true);
+    });
+    expectFormats("italic first and last", {{middle, duration}}, {{first, start}, {last, start}});
+    // A property of no cell's: the task's cells stay plain.
+    m_document.Edit(QStringLiteral("Other"), [&] { middle->SetProperty(std::string("custom/note"), std::string("x")); });
+    expectFormats("another property", {{middle, duration}}, {{first, start}, {last, start}});
+    m_document.GetDocument().Undo();
+    m_document.GetDocument().Undo();
+    expectFormats("italic undone", {{middle, duration}}, {});
+    m_document.GetDocument().Undo();
+    expectFormats("bold undone", {}, {});
+}
+
 // Bars of a build share the colours and fonts found once for tasks alike:
 // each must still hold what its own task gives, for tasks with fonts and
 // font colours of their own, a material's new colour and a task without a
