@@ -111,6 +111,11 @@ ObjectField GetObjectField(const QString& name)
 
 QString ReplaceForView(ViewField field, const QWidget& view, int page, int pageCount)
 {
+    // Most placeholders are no view's: the labels of thousands of objects
+    // make no locale for them.
+    if (field == ViewField::None) {
+        return {};
+    }
     const QLocale locale;
     const auto number = [&locale](int value) {
         QLocale plain = locale;

@@ -10,6 +10,7 @@
 #include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/graphics/GraphicalViewTable.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/GanttBarLooks.h"
 #include "gui/views/GanttTaskInputHandler.h"
 #include "gui/views/GanttViewTask.h"
 #include "gui/views/KeptItemOrder.h"
@@ -379,6 +380,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     m_bars.reserve(shown.size());
     const std::string labelKey = MakeObjectLabelKey(*this);
     const TaskItem::TimingFrame timingFrame = TaskItem::MakeTimingFrame(*this, true);
+    GanttBarLooks looks;
     // A new bar reads a dozen properties of its task, whose lists lie apart
     // on the heap: they are asked for a few bars ahead.
     constexpr std::size_t ahead = 8;
@@ -413,7 +415,8 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             } else {
                 label.squeeze();
             }
-            bar = new GanttViewTask(*this, *task, entry.top, entry.height, entry.number, label, nullptr, flags, &timingFrame);
+            bar = new GanttViewTask(*this, *task, entry.top, entry.height, entry.number, label, nullptr, flags, &timingFrame,
+                &looks.Find(*task));
             m_order->Place(scene, *bar, std::nullopt);
         }
         AddItem(bar, task);

@@ -5,6 +5,7 @@
 #include "gui/framework/TightText.h"
 #include "gui/graphics/KeptTransform.h"
 #include "gui/graphics/CalendarAxis.h"
+#include "gui/views/GanttBarLooks.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTaskActual.h"
 
@@ -97,15 +98,15 @@ struct GanttViewTask::Pixels {
 };
 
 GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight,
-    int number, QString rightText, QGraphicsItem* parent, int flags, const TimingFrame* frame)
+    int number, QString rightText, QGraphicsItem* parent, int flags, const TimingFrame* frame, const GanttBarLook* look)
     : TaskItem(const_cast<GanttView&>(view), task, parent, true, !(flags & ShowPlanned), &view.GetCalendarAxis(), frame)
     , m_flags(static_cast<std::uint8_t>(flags))
     , m_number(number)
-    , m_color(GetObjectColor(task, 1.0, false).rgba())
-    , m_fontColor(GetObjectFontColor(task).rgba())
+    , m_color(look ? look->color : GetObjectColor(task, 1.0, false).rgba())
+    , m_fontColor(look ? look->fontColor : GetObjectFontColor(task).rgba())
     // A text shared with the grid stays shared.
     , m_rightText(rightText.isDetached() ? MakeTight(std::move(rightText)) : std::move(rightText))
-    , m_font(MakeObjectFont(task))
+    , m_font(look ? look->font : MakeObjectFont(task))
 {
     setFlag(ItemIsSelectable, true);
     m_barShape = static_cast<std::uint8_t>(task.milestone() ? Milestone : task.IsSumTask() ? Summary : Bar);

@@ -21,6 +21,7 @@ namespace hl::gui {
 
 class GanttView;
 class GanttViewTaskActual;
+struct GanttBarLook;
 
 // One task as a bar in its row of the Gantt chart: a plain bar, a summary
 // bracket or a milestone, with its baseline behind it, the completed part,
@@ -32,9 +33,12 @@ public:
     enum BarShape { Bar = 0, Summary = 1, Milestone = 2 };
     static constexpr double BarHeight = 8.0;
 
-    // The row number shows on the left, the text on the right.
+    // The row number shows on the left, the text on the right. look: the
+    // colours and font as GanttBarLooks finds them for the task; null to
+    // have them read.
     GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight, int number,
-        QString rightText, QGraphicsItem* parent, int flags, const TimingFrame* frame = nullptr);
+        QString rightText, QGraphicsItem* parent, int flags, const TimingFrame* frame = nullptr,
+        const GanttBarLook* look = nullptr);
     ~GanttViewTask() override;
 
     // The bar of an unchanged task whose row moved (a row above came or
@@ -77,6 +81,8 @@ public:
     QString GetLeftText() const { return QString::number(m_number); }
     const QString& GetRightText() const { return m_rightText; }
     QColor GetColor() const { return QColor::fromRgba(m_color); }
+    QColor GetFontColor() const { return QColor::fromRgba(m_fontColor); }
+    const QFont& GetFont() const { return m_font; }
     // Where the texts start in device pixels, as painted.
     int GetLeftTextX() const;
     int GetRightTextX() const;

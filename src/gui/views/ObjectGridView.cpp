@@ -55,6 +55,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
@@ -883,7 +884,20 @@ void ObjectGridView::UpdateGridContents()
     m_rowObjectIds.shrink_to_fit();
     m_rowObjectIds.reserve(rows.size() + rows.size() / 32 + 64);
     grid.SetRowCount(rowCount + 1);
+    // Filling a row reads every property of its object, looked up by name
+    // and asked which are per-view, and the objects lie apart on the heap:
+    // the object, its lists and its properties are asked for a few rows
+    // ahead, in turn.
+    constexpr int ahead = 12;
+    const auto prefetch = [&rows, rowCount](int row, auto stage) {
+        if (row < rowCount && rows[static_cast<std::size_t>(row)].object) {
+            stage(rows[static_cast<std::size_t>(row)].object, nullptr);
+        }
+    };
     for (int row = 0; row < rowCount; ++row) {
+        prefetch(row + ahead, serialization::PrefetchObjectHeads);
+        prefetch(row + ahead / 2, serialization::PrefetchObjectLists);
+        prefetch(row + ahead / 4, serialization::PrefetchObjectMembers);
         const RowInfo& info = rows[row];
         grid.SetData(row, 0, row + 1, NumberRole);
         if (info.parentRow != -1) {
@@ -967,11 +981,33 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
     Table& grid = *GetGrid();
     // The cell formats are per-view properties, which most objects have few
     // of: each is looked for among those rather than among all properties.
+    // Every object of a type lists the same static properties: one whose
+    // last properties, past as many as its type has static ones, are all
+    // dynamic has no others, and the properties before are not asked which
+    // they are. Dynamic properties copied with an object come first.
     std::vector<std::string_view> perView;
-    for (const serialization::Property* property : object.GetProperties().GetList()) {
-        if (property->IsDynamic()) {
-            perView.emplace_back(property->GetName());
+    const std::vector<serialization::Property*>& properties = object.GetProperties().GetList();
+    const auto staticCount = m_staticPropertyCounts.find(typeid(object));
+    bool found = false;
+    if (staticCount != m_staticPropertyCounts.end() && staticCount->second <= properties.size()) {
+        found = std::all_of(properties.begin() + static_cast<std::ptrdiff_t>(staticCount->second), properties.end(),
+            [](const serialization::Property* property) { return property->IsDynamic(); });
+        if (found) {
+            for (std::size_t place = staticCount->second; place < properties.size(); ++place) {
+                perView.emplace_back(properties[place]->GetName());
+            }
         }
+    }
+    if (!found) {
+        std::size_t statics = 0;
+        for (const serialization::Property* property : properties) {
+            if (property->IsDynamic()) {
+                perView.emplace_back(property->GetName());
+            } else {
+                ++statics;
+            }
+        }
+        m_staticPropertyCounts[typeid(object)] = statics;
     }
     const auto hasPerView = [&perView](const std::string& key) {
         return std::find(perView.begin(), perView.end(), key) != perView.end();

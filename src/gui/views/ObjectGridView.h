@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -233,6 +234,8 @@ private:
     // The ids of the rows' objects, where the rows' cells name them; rows
     // put in after a full build add theirs, which the next one drops.
     std::vector<boost::uuids::uuid> m_rowObjectIds;
+    // By the type of a row object: how many static properties it lists.
+    std::unordered_map<std::type_index, std::size_t> m_staticPropertyCounts;
     // Values alike in many rows held once, while a build fills the cells.
     CellValuePool m_cellValues;
     // Line counts of wrapped cell texts, kept from one rebuild to the next.

@@ -68,6 +68,8 @@ struct UniformRowHeights::TextMemo {
     // holds them: a grid's cells share the blocks of equal values, and the
     // copy kept here keeps the block from going to another value.
     std::unordered_map<const void*, std::pair<QVariant, QString>> shared;
+    // What ReadDisplayText finds of such values, by their blocks alike.
+    std::unordered_map<const void*, std::pair<QVariant, std::pair<bool, bool>>> sharedReads;
 };
 
 UniformRowHeights::UniformRowHeights(QTableView& table, WrappedLineCounts* lineCounts)
@@ -277,8 +279,21 @@ std::pair<bool, bool> UniformRowHeights::ReadDisplayText(int column, const QVari
         const bool plainLine = std::all_of(texts.begin(), texts.end(), [](const QString& text) { return IsPlainLine(text); });
         return {texts.size() > 1 || (texts.size() == 1 && !texts.front().isEmpty()), plainLine};
     }
+    // A value many cells share (see MakeDisplayText) is read once.
+    const bool shared = delegate && typeid(*delegate) == typeid(ItemDelegate) && display.data_ptr().is_shared
+        && display.userType() != qMetaTypeId<HierarchyItem>();
+    TextMemo& memo = m_textMemos[static_cast<std::size_t>(column)];
+    if (shared) {
+        if (const auto found = memo.sharedReads.find(display.constData()); found != memo.sharedReads.end()) {
+            return found->second.second;
+        }
+    }
     const QString text = MakeDisplayText(column, delegate, display);
-    return {!text.isEmpty(), IsPlainLine(text)};
+    const std::pair<bool, bool> read {!text.isEmpty(), IsPlainLine(text)};
+    if (shared) {
+        memo.sharedReads.emplace(display.constData(), std::make_pair(display, read));
+    }
+    return read;
 }
 
 QString UniformRowHeights::MakeDisplayText(int column, const ItemDelegate* delegate, const QVariant& display)

@@ -18,6 +18,7 @@
 
 #include "date/Date.h"
 #include "domain/Dependency.h"
+#include "domain/Material.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "domain/tests/SampleProject.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -385,6 +387,127 @@ TEST_F(GanttGridCellsTest, BarsKeepTheColoursOfTheirTasks)
     expectTaskColours("a colour of its own");
     m_document.GetDocument().Undo();
     expectTaskColours("undone");
+}
+
+// Most tasks have no per-view properties and are filled without asking
+// each of their properties whether it is one: a task that gets a cell
+// format of its own, at the start, in the middle or at the end of the rows,
+// still shows it, in both grids, and loses it on undo.
+TEST_F(GanttGridCellsTest, CellFormatsOfSingleTasksAmongPlainOnes)
+{
+    const int duration = m_plain.GetColumns().indexOf(QStringLiteral("duration"));
+    const int start = m_plain.GetColumns().indexOf(QStringLiteral("startTime"));
+    ASSERT_GE(duration, 0);
+    ASSERT_GE(start, 0);
+    const auto expectFormats = [&](const char* step, const std::vector<std::pair<Task*, int>>& bold,
+                                   const std::vector<std::pair<Task*, int>>& italic) {
+        SCOPED_TRACE(step);
+        ExpectSameCells(step);
+        for (hl::gui::GanttView* view : {&m_plain, &m_items}) {
+            const hl::gui::StandardItemModel& model = *view->GetGrid()->GetModel();
+            int boldCells = 0;
+            int italicCells = 0;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const hl::domain::Object* object = view->GetRowObject(row);
+                for (const int column : {duration, start}) {
+                    const QFont font = model.data(model.index(row, column), Qt::FontRole).value<QFont>();
+                    const auto listed = [&](const std::vector<std::pair<Task*, int>>& cells) {
+                        return std::find(cells.begin(), cells.end(), std::make_pair(const_cast<Task*>(static_cast<const Task*>(object)), column))
+                            != cells.end();
+                    };
+                    EXPECT_EQ(font.bold(), object && listed(bold)) << "row " << row << " column " << column;
+                    EXPECT_EQ(font.italic(), object && listed(italic)) << "row " << row << " column " << column;
+                    boldCells += font.bold() ? 1 : 0;
+                    italicCells += font.italic() ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(boldCells, static_cast<int>(bold.size()));
+            EXPECT_EQ(italicCells, static_cast<int>(italic.size()));
+        }
+    };
+    const std::string durationKey = m_plain.MakeSettingsKey(QStringLiteral("duration/bold")).toStdString();
+    const std::string startKey = m_plain.MakeSettingsKey(QStringLiteral("startTime/italic")).toStdString();
+    Task* first = m_tasks.front();
+    Task* middle = m_tasks[m_tasks.size() / 2];
+    Task* last = m_tasks.back();
+    expectFormats("opened", {}, {});
+    m_document.Edit(QStringLiteral("Bold"), [&] { middle->SetProperty(durationKey, true); });
+    expectFormats("bold in the middle", {{middle, duration}}, {});
+    m_document.Edit(QStringLiteral("Italic"), [&] {
+        first->SetProperty(startKey, true);
+        last->SetProperty(startKey, true);
+    });
+    expectFormats("italic first and last", {{middle, duration}}, {{first, start}, {last, start}});
+    // A property of no cell's: the task's cells stay plain.
+    m_document.Edit(QStringLiteral("Other"), [&] { middle->SetProperty(std::string("custom/note"), std::string("x")); });
+    expectFormats("another property", {{middle, duration}}, {{first, start}, {last, start}});
+    m_document.GetDocument().Undo();
+    m_document.GetDocument().Undo();
+    expectFormats("italic undone", {{middle, duration}}, {});
+    m_document.GetDocument().Undo();
+    expectFormats("bold undone", {}, {});
+}
+
+// Bars of a build share the colours and fonts found once for tasks alike:
+// each must still hold what its own task gives, for tasks with fonts and
+// font colours of their own, a material's new colour and a task without a
+// material, and after undoing each of these.
+TEST_F(GanttGridCellsTest, BarsTakeTheLookOfTheirOwnTasks)
+{
+    const auto expectTaskLooks = [this](const char* step) {
+        SCOPED_TRACE(step);
+        m_plain.Update();
+        QCoreApplication::processEvents();
+        int bars = 0;
+        for (const QGraphicsItem* item : m_plain.GetScene().items()) {
+            if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
+                SCOPED_TRACE(bar->GetTask().GetName());
+                EXPECT_EQ(bar->GetColor(), hl::gui::GetObjectColor(bar->GetTask(), 1.0, false));
+                EXPECT_EQ(bar->GetFontColor().rgba(), hl::gui::GetObjectFontColor(bar->GetTask()).rgba());
+                const QFont font = hl::gui::MakeObjectFont(bar->GetTask());
+                EXPECT_EQ(bar->GetFont(), font);
+                EXPECT_EQ(bar->GetFont().toString(), font.toString());
+                ++bars;
+            }
+        }
+        EXPECT_GE(bars, static_cast<int>(m_tasks.size()));
+    };
+    expectTaskLooks("opened");
+    hl::domain::Material& rock = *m_document.GetSample().rock;
+    const std::vector<std::pair<const char*, std::function<void()>>> edits {
+        {"a bold font of its own, in the first task",
+            [&] {
+                m_tasks[0]->SetProperty("fontBold", true);
+                m_tasks[0]->SetProperty("fontSize", 17);
+            }},
+        {"a font family and italics in a later task",
+            [&] {
+                m_tasks[4]->SetProperty("fontFamily", std::string("Serif"));
+                m_tasks[4]->SetProperty("fontItalic", true);
+            }},
+        {"a font colour of its own",
+            [&] { m_tasks[2]->SetProperty<hl::serialization::Color>("fontColor", hl::serialization::Color(0xff2060a0u)); }},
+        {"underline and strike-out",
+            [&] {
+                m_tasks[7]->SetProperty("fontUnderline", true);
+                m_tasks[8]->SetProperty("fontStrikeout", true);
+            }},
+        {"a new colour of a material",
+            [&] { rock.SetProperty<hl::serialization::Color>("color", hl::serialization::Color(0xff40a020u)); }},
+        {"a task without a material, with a colour of its own",
+            [&] {
+                m_tasks[5]->SetMaterial(nullptr);
+                m_tasks[5]->SetProperty<hl::serialization::Color>("color", hl::serialization::Color(0xff808000u));
+            }},
+    };
+    for (const auto& [step, edit] : edits) {
+        m_document.Edit(QString::fromLatin1(step), edit);
+        expectTaskLooks(step);
+    }
+    for (std::size_t undo = 0; undo < edits.size(); ++undo) {
+        m_document.GetDocument().Undo();
+        expectTaskLooks(edits[edits.size() - 1 - undo].first);
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -357,6 +358,54 @@ TEST_F(UniformRowHeightsFixture, PlainCellsOfManyKindsAreAsHighAsMeasuredOneByOn
     // The cells stayed plain.
     EXPECT_EQ(model.FindItem(1, 3), nullptr);
     EXPECT_EQ(model.FindItem(1, 4), nullptr);
+}
+
+// Equal values of a column that does not wrap share one block, and what a
+// block shows is read once: each row must still take the height of its own
+// value, among blocks that show one plain line, two lines, characters of
+// another script or nothing, met in turn and again.
+TEST_F(UniformRowHeightsFixture, SharedValuesOfAColumnThatDoesNotWrapAreAsHighAsMeasuredOneByOne)
+{
+    hl::gui::StandardItemModel& model = *m_table.GetModel();
+    const auto quantity = [](std::optional<double> value, const QString& unit) {
+        hl::gui::NumberItem item;
+        item.type = hl::gui::NumberItem::Quantity;
+        item.value = value;
+        item.unit = unit;
+        item.nullable = !value;
+        return QVariant::fromValue(item);
+    };
+    struct Case {
+        const char* what;
+        QVariant value;
+    };
+    const std::vector<Case> cases {
+        {"one plain line", quantity(1250.5, QStringLiteral("m3"))},
+        {"two lines", quantity(1250.5, QStringLiteral("m3\nof rock"))},
+        {"another script", quantity(80.0, QString::fromUtf8("\xe7\xab\x8b\xe6\x96\xb9"))},
+        {"nothing", quantity(std::nullopt, QString())},
+        {"another plain line", quantity(3.0, QStringLiteral("t"))},
+    };
+    std::vector<Row> rows(4 * cases.size(), Row {QStringLiteral("Task"), QString()});
+    Fill(rows);
+    m_table.SetColumnCount(4);
+    m_table.SetColumnType(3, qMetaTypeId<hl::gui::NumberItem>());
+    m_table.SetColumnWrapText(3, false);
+    m_table.setColumnWidth(3, 200);
+    // The cases in turn, four times over, each row a copy of its case's value.
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        model.SetPlainCell(static_cast<int>(row), 3, cases[row % cases.size()].value, 51, 0);
+    }
+    const std::vector<int> each = FitEach();
+    const std::vector<int> byLook = FitByLook();
+    const std::vector<int> allByLook = FitAllByLook();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        EXPECT_EQ(byLook[row], each[row]) << cases[row % cases.size()].what << " in row " << row;
+        EXPECT_EQ(allByLook[row], each[row]) << cases[row % cases.size()].what << " in row " << row;
+    }
+    // The cells stayed plain.
+    EXPECT_EQ(model.FindItem(0, 3), nullptr);
+    EXPECT_EQ(model.FindItem(1, 3), nullptr);
 }
 
 } // namespace
