@@ -211,6 +211,21 @@ void TimeSeries::MarkPaintChanged()
     m_paintStamp = MakePaintStamp();
 }
 
+void TimeSeries::StopPictureWork()
+{
+    if (auto* chart = qobject_cast<TimeSeriesChart*>(parentWidget())) {
+        chart->GetPicture().StopWork(true);
+    }
+}
+
+void TimeSeries::SetFeatures(int features)
+{
+    StopPictureWork();
+    m_features = features;
+    m_devicePathsValid = false;
+    MarkPaintChanged();
+}
+
 QRectF TimeSeries::boundingRect() const
 {
     QRectF bounds;
@@ -548,6 +563,7 @@ QPointF TimeSeries::GetNearestPoint(const QPointF& position, bool stacked) const
 
 void TimeSeries::UpdateStack(utils::Series& stack, QPainterPath& outline)
 {
+    StopPictureWork();
     if (m_data.GetData().empty()) {
         return;
     }
@@ -600,11 +616,13 @@ void TimeSeries::UpdateStack(utils::Series& stack, QPainterPath& outline)
 
 void TimeSeries::SetPoint(const QPointF& point)
 {
+    StopPictureWork();
     m_data.Set(point.x(), point.y());
 }
 
 void TimeSeries::SetColor(const QColor& color)
 {
+    StopPictureWork();
     m_linePen.setColor(color);
     m_markerPen.setColor(color);
     QColor fill = color;
@@ -615,6 +633,7 @@ void TimeSeries::SetColor(const QColor& color)
 
 void TimeSeries::SetFillOpacity(double opacity)
 {
+    StopPictureWork();
     QColor fill = m_fillBrush.color();
     fill.setAlpha(utils::RoundToInt(opacity * 255.0));
     m_fillBrush.setColor(fill);
@@ -623,6 +642,7 @@ void TimeSeries::SetFillOpacity(double opacity)
 
 void TimeSeries::SetPen(const QPen& pen)
 {
+    StopPictureWork();
     m_linePen = pen;
     m_markerPen = pen;
     m_markerPen.setWidthF(pen.widthF() * 5.0);
@@ -632,6 +652,7 @@ void TimeSeries::SetPen(const QPen& pen)
 
 void TimeSeries::SetLineWidth(double width)
 {
+    StopPictureWork();
     m_linePen.setWidthF(width);
     m_devicePathsValid = false;
     MarkPaintChanged();
@@ -639,6 +660,7 @@ void TimeSeries::SetLineWidth(double width)
 
 void TimeSeries::SetBrush(const QBrush& brush)
 {
+    StopPictureWork();
     m_fillBrush = brush;
     MarkPaintChanged();
 }
@@ -648,6 +670,7 @@ void TimeSeries::SetReferenceValue(const std::optional<double>& x)
     if (x == m_highlightX) {
         return;
     }
+    StopPictureWork();
     m_highlightX = x;
     update();
 }
@@ -668,6 +691,7 @@ QString TimeSeries::FormatValue(double value) const
 void TimeSeries::SetDecimated(bool decimated)
 {
     if (decimated != m_decimated) {
+        StopPictureWork();
         m_decimated = decimated;
         m_devicePathsValid = false;
         MarkPaintChanged();

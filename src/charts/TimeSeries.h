@@ -118,12 +118,7 @@ public:
     LineShape GetLineShape() const { return m_lineShape; }
     void SetLineShape(LineShape shape) { m_lineShape = shape; }
     int GetFeatures() const { return m_features; }
-    void SetFeatures(int features)
-    {
-        m_features = features;
-        m_devicePathsValid = false;
-        MarkPaintChanged();
-    }
+    void SetFeatures(int features);
     bool IsHoverByValue() const { return m_hoverByValue; }
     void SetHoverByValue(bool hoverByValue) { m_hoverByValue = hoverByValue; }
     void SetValueFormatter(ValueFormatter formatter) { m_valueFormatter = std::move(formatter); }
@@ -160,6 +155,9 @@ public:
 
 private:
     void MarkPaintChanged();
+    // Before a change to what the series paints: the chart's picture may
+    // be painting it on another thread.
+    void StopPictureWork();
 
     // The paths mapped to the device and reduced per pixel column, made again
     // when the painter's transform or device changes; `visible` is the device

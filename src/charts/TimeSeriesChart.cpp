@@ -21,6 +21,11 @@ TimeSeriesChart::TimeSeriesChart(QGraphicsItem* parent, Qt::WindowFlags flags)
     m_cursor->setZValue(1000.0);
     m_cursor->SetColor(palette().color(QPalette::Mid));
     m_pictureEnd = new SeriesPictureEnd(*this);
+    // The picture's thread asks for the frame that shows what it painted.
+    m_picture->SetFrameRequest([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { m_pictureEnd->update(); }, Qt::QueuedConnection);
+    });
     // The cursor's hover area is drawn from the chart's rectangle.
     connect(this, &QGraphicsWidget::geometryChanged, this, [this] {
         m_cursor->UpdateBounds();
@@ -28,7 +33,11 @@ TimeSeriesChart::TimeSeriesChart(QGraphicsItem* parent, Qt::WindowFlags flags)
     });
 }
 
-TimeSeriesChart::~TimeSeriesChart() = default;
+TimeSeriesChart::~TimeSeriesChart()
+{
+    // Before the series go.
+    m_picture->StopWork(false);
+}
 
 void TimeSeriesChart::AddSeries(std::unique_ptr<TimeSeries> series)
 {
