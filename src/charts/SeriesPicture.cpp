@@ -435,7 +435,7 @@ std::optional<SeriesPicture::SlabDevice> SeriesPicture::MakeSlabDevice(
 }
 
 void SeriesPicture::PaintInSlabs(const SlabDevice& device, const std::vector<Entry>& entries, std::size_t from,
-    std::size_t to, const std::atomic<bool>* cancelled)
+    std::size_t to, const std::atomic<bool>* cancelled, bool highlights)
 {
     if (device.last < device.first) {
         return;
@@ -483,7 +483,7 @@ void SeriesPicture::PaintInSlabs(const SlabDevice& device, const std::vector<Ent
             const Entry& entry = entries[at];
             slabPainter.setOpacity(entry.opacity);
             columnsPainter.setOpacity(entry.opacity);
-            entry.series->PaintSlab(slabPainter, columnsPainter, slab, columns);
+            entry.series->PaintSlab(slabPainter, columnsPainter, slab, columns, highlights);
         }
         taken[index] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
@@ -615,6 +615,10 @@ bool SeriesPicture::StartProgressive(
         }
         job->device = *device;
         job->entries = m_recordEntries;
+        // Painted without them.
+        for (Entry& entry : job->entries) {
+            entry.highlight = QRect();
+        }
         job->area = TimeSeries::DeviceArea {visible, pixelRatio};
         job->target = m_recordTarget;
         job->beneath = m_recordBeneath;
@@ -670,7 +674,7 @@ void SeriesPicture::RunJob(Job& job, const std::atomic<bool>& cancelled)
         const bool inSlabs = std::all_of(
             job.entries.begin(), job.entries.end(), [](const Entry& entry) { return entry.series->IsPaintedInSlabs(); });
         if (inSlabs) {
-            PaintInSlabs(job.device, job.entries, 0, job.entries.size(), &cancelled);
+            PaintInSlabs(job.device, job.entries, 0, job.entries.size(), &cancelled, false);
             if (cancelled) {
                 return;
             }

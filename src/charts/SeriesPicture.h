@@ -160,8 +160,9 @@ private:
     // Paints the series of `entries` from `from` to before `to` slab by
     // slab on several threads; the slabs left once `cancelled` is set are
     // left out.
+    // Without `highlights`, the highlights' discs are left out.
     void PaintInSlabs(const SlabDevice& device, const std::vector<Entry>& entries, std::size_t from, std::size_t to,
-        const std::atomic<bool>* cancelled = nullptr);
+        const std::atomic<bool>* cancelled = nullptr, bool highlights = true);
     // A progressive frame's work: the series and the pixels they are
     // painted over, and what painting them gave.
     struct Job;

@@ -489,7 +489,8 @@ bool TimeSeries::IsPaintedInSlabs() const
     return !(m_features & Line) || (m_linePen.brush().style() == Qt::SolidPattern && IsOutlinedPen(m_linePen));
 }
 
-void TimeSeries::PaintSlab(QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns) const
+void TimeSeries::PaintSlab(
+    QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns, bool highlight) const
 {
     // Figures not cut are painted whole on the slab's own columns, as
     // copies: a figure's painting keeps its conversion in the figure, and
@@ -532,7 +533,7 @@ void TimeSeries::PaintSlab(QPainter& painter, QPainter& columnsPainter, long lon
             }
         }
     }
-    if (const std::optional<QRectF> disc = GetHighlightBounds(m_deviceTransform)) {
+    if (const std::optional<QRectF> disc = highlight ? GetHighlightBounds(m_deviceTransform) : std::nullopt) {
         if (isInColumns(*disc)) {
             PaintHighlight(columnsPainter, m_deviceTransform);
         }
@@ -670,7 +671,6 @@ void TimeSeries::SetReferenceValue(const std::optional<double>& x)
     if (x == m_highlightX) {
         return;
     }
-    StopPictureWork();
     m_highlightX = x;
     update();
 }

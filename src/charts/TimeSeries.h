@@ -91,7 +91,10 @@ public:
     // from the columns may round differently in the last bits of a double,
     // which moves it by 1/64 pixel only where it lies on the raster
     // engine's rounding boundary to within some 1e-11 pixels.)
-    void PaintSlab(QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns) const;
+    // Without `highlight`, the highlight's disc is left out, and the
+    // highlight is not read: it may change on another thread meanwhile.
+    void PaintSlab(
+        QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns, bool highlight = true) const;
     // Changes whenever something this series paints other than its
     // highlight changes; never the same for two series.
     std::uint64_t GetPaintStamp() const { return m_paintStamp; }

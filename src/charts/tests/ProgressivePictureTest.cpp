@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 #include <atomic>
 #include <cctype>
@@ -226,9 +228,42 @@ TEST_P(ProgressiveChangeTest, StopsThePaintingAndPaintsTheChange)
 INSTANTIATE_TEST_SUITE_P(Changes, ProgressiveChangeTest,
     ::testing::Values(Change {"colour", [](auto& series) { series[2]->SetColor(QColor(10, 10, 10)); }},
         Change {"line width", [](auto& series) { series[4]->SetLineWidth(2.0); }},
-        Change {"highlight moved", [](auto& series) { series[3]->SetReferenceValue(0.55); }},
-        Change {"highlight added", [](auto& series) { series[0]->SetReferenceValue(0.5); }},
         Change {"not decimated", [](auto& series) { series[1]->SetDecimated(false); }}),
+    [](const ::testing::TestParamInfo<Change>& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+// Highlights that the pointer moves meanwhile are left to the frame that
+// shows the series: the painting goes on, and that frame paints the discs
+// as they are then.
+class ProgressiveHighlightTest : public ProgressivePictureTest,
+                                 public ::testing::WithParamInterface<Change> {
+};
+
+TEST_P(ProgressiveHighlightTest, GoesOnAndSettlesWithTheHighlights)
+{
+    Paint(View());
+    const View zoomed {QRectF(0.25, 0.0, 0.6, 1.0)};
+    Paint(zoomed);
+    ASSERT_TRUE(Picture().WasPreviewed());
+    GetParam().make(m_series);
+    EXPECT_TRUE(Picture().IsPending());
+    Paint(zoomed);
+    EXPECT_TRUE(Picture().WasPreviewed() || !Picture().IsPending());
+    const QImage settled = PaintSettled(zoomed);
+    EXPECT_EQ(CountDifferentPixels(settled, PaintAtOnce(zoomed)), 0);
+    EXPECT_EQ(CountDifferentPixels(settled, PaintStraight(zoomed)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Highlights, ProgressiveHighlightTest,
+    ::testing::Values(Change {"moved", [](auto& series) { series[3]->SetReferenceValue(0.55); }},
+        Change {"added", [](auto& series) { series[0]->SetReferenceValue(0.5); }},
+        Change {"removed", [](auto& series) { series[3]->SetReferenceValue(std::nullopt); }},
+        Change {"moved onto a slab's edge", [](auto& series) { series[3]->SetReferenceValue(0.25 + 0.6 * 64.0 / WIDTH); }}),
     [](const ::testing::TestParamInfo<Change>& info) {
         std::string name = info.param.name;
         for (char& c : name) {
@@ -284,6 +319,38 @@ TEST_F(ProgressivePictureTest, ChartGoingMeanwhileStopsThePainting)
     m_chart = nullptr;
     m_series.clear();
     EXPECT_EQ(m_scene.items().size(), 1) << "the line beneath";
+}
+
+// In a shown view, a frame that comes by itself once the series are
+// painted shows them.
+TEST(ProgressiveViewTest, ShownViewPaintsTheSeriesOnceDone)
+{
+    QGraphicsScene scene;
+    TimeSeriesChart* chart = AddChartOverLine(scene, QLineF(0.0, 0.2, 1.0, 0.8));
+    std::mt19937 random(29);
+    for (const QColor& color : {QColor(200, 40, 40), QColor(40, 160, 60), QColor(30, 60, 200), QColor(0, 0, 0)}) {
+        chart->AddSeries(MakeUsageTestSeries(color, 1500, random));
+    }
+    chart->UpdateGeometry();
+    SeriesPicture& picture = chart->GetPicture();
+    picture.SetProgressive(true, 0.0);
+    QGraphicsView view(&scene);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(520, 260);
+    view.setTransform(QTransform::fromScale(500.0, 220.0));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(50);
+    ASSERT_FALSE(picture.IsPending());
+
+    view.scale(1.25, 1.0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(picture.WasPreviewed());
+    picture.WaitForPending();
+    QTRY_VERIFY_WITH_TIMEOUT(!picture.IsPending(), 10000);
+    EXPECT_TRUE(picture.WasReplayed()) << "the frame asked for copied the series painted";
+    EXPECT_FALSE(picture.WasPreviewed());
 }
 
 } // namespace
