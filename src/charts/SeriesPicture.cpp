@@ -100,6 +100,13 @@ bool SeriesPicture::Target::operator==(const Target& other) const
         && brushOrigin == other.brushOrigin;
 }
 
+bool SeriesPicture::Target::IsPartOf(const Target& whole) const
+{
+    return deviceSize == whole.deviceSize && format == whole.format && offset == whole.offset
+        && whole.area.contains(area) && compositionMode == whole.compositionMode
+        && renderHints == whole.renderHints && brushOrigin == whole.brushOrigin;
+}
+
 bool SeriesPicture::Entry::Matches(const Entry& other) const
 {
     return series == other.series && stamp == other.stamp && IsSameTransform(transform, other.transform)
@@ -163,13 +170,13 @@ bool SeriesPicture::CheckIn(QPainter& painter, TimeSeries& series)
             if (m_puttingOff) {
                 return false;
             }
-            StopWork(false);
+            StopWork(true);
             return true;
         }
         PaintPutOff();
         m_state = State::Idle;
     }
-    StopWork(false);
+    StopWork(true);
     return true;
 }
 
@@ -349,7 +356,8 @@ void SeriesPicture::PaintPutOff()
     if (StartProgressive(painter, area.visible, area.pixelRatio, parallel, cutting)) {
         return;
     }
-    StopWork(false);
+    // The frame the mapped picture awaits is asked for again.
+    StopWork(true);
     const auto start = std::chrono::steady_clock::now();
     RunInParallel(m_recordEntries.size(), parallel ? GetPaintingThreads() : 1,
         [this, &area, cutting](std::size_t index) {
@@ -495,7 +503,7 @@ void SeriesPicture::Repaint(QPainter& painter, const QRegion& region)
     if (region.isEmpty()) {
         return;
     }
-    StopWork(false);
+    StopWork(true);
     const QRegion local = region.translated(-m_target.offset);
     const QRectF within = QRectF(local.boundingRect()).adjusted(-1.0, -1.0, 1.0, 1.0);
     painter.save();
@@ -575,7 +583,7 @@ bool SeriesPicture::StartProgressive(
     // only in place of a kept picture of other transforms on the same
     // target.
     if (!m_progressive || !parallel || !cutting || !m_slabsEnabled || !m_kept || !m_keptInSlabs
-        || m_lastPaintSeconds < m_progressiveSeconds || !(m_recordTarget == m_target)
+        || m_lastPaintSeconds < m_progressiveSeconds || !m_recordTarget.IsPartOf(m_target)
         || m_entries.size() != m_recordEntries.size()) {
         return false;
     }
@@ -595,8 +603,8 @@ bool SeriesPicture::StartProgressive(
     if (!image) {
         return false;
     }
-    const auto isWanted = [this] {
-        if (!m_job || !(m_job->target == m_recordTarget) || m_job->entries.size() != m_recordEntries.size()) {
+    const auto isPainting = [this] {
+        if (!m_job || m_job->entries.size() != m_recordEntries.size()) {
             return false;
         }
         for (std::size_t index = 0; index < m_recordEntries.size(); ++index) {
@@ -604,9 +612,14 @@ bool SeriesPicture::StartProgressive(
                 return false;
             }
         }
-        return m_job->beneath == m_recordBeneath;
+        return true;
     };
-    if (!isWanted()) {
+    if (!(m_recordTarget == m_target)) {
+        // A part of the frame meanwhile.
+        if (!isPainting() || !m_recordTarget.IsPartOf(m_job->target)) {
+            return false;
+        }
+    } else if (!isPainting() || !(m_job->target == m_recordTarget) || m_job->beneath != m_recordBeneath) {
         auto job = std::make_shared<Job>();
         job->image = image->copy();
         std::optional<SlabDevice> device = MakeSlabDevice(painter, job->image, pixelRatio);

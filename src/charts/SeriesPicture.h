@@ -115,6 +115,9 @@ private:
         QPoint brushOrigin;
 
         bool operator==(const Target& other) const;
+        // Whether a frame on this target paints what one on `whole` paints
+        // within this one's area, but for the clip.
+        bool IsPartOf(const Target& whole) const;
     };
 
     // A series as it was painted.

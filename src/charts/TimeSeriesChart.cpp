@@ -7,6 +7,7 @@
 #include "utils/Numeric.h"
 #include "utils/Series.h"
 
+#include <QGraphicsScene>
 #include <QPainterPath>
 #include <QPalette>
 
@@ -21,10 +22,17 @@ TimeSeriesChart::TimeSeriesChart(QGraphicsItem* parent, Qt::WindowFlags flags)
     m_cursor->setZValue(1000.0);
     m_cursor->SetColor(palette().color(QPalette::Mid));
     m_pictureEnd = new SeriesPictureEnd(*this);
-    // The picture's thread asks for the frame that shows what it painted.
+    // The picture's thread asks for the frame that shows what it painted:
+    // a whole one, as the frame it took the place of was.
     m_picture->SetFrameRequest([this] {
         QMetaObject::invokeMethod(
-            this, [this] { m_pictureEnd->update(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (QGraphicsScene* shown = scene()) {
+                    shown->update();
+                }
+            },
+            Qt::QueuedConnection);
     });
     // The cursor's hover area is drawn from the chart's rectangle.
     connect(this, &QGraphicsWidget::geometryChanged, this, [this] {

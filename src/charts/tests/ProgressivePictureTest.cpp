@@ -164,6 +164,22 @@ TEST_F(ProgressivePictureTest, FrameMeanwhileShowsTheLastPictureMapped)
     Picture().WaitForPending();
 }
 
+// Frames of a part of the view meanwhile, as a moving cross hair asks
+// for, show the mapped picture there too and leave the painting going on.
+TEST_F(ProgressivePictureTest, PartsMeanwhileShowTheMappedPictureToo)
+{
+    Paint(View());
+    const View zoomed {QRectF(0.2, 0.0, 0.5, 1.0)};
+    const QImage meanwhile = Paint(zoomed);
+    ASSERT_TRUE(Picture().WasPreviewed());
+    const QRect part(100, 20, 60, 180);
+    const QImage partly = Paint(View {zoomed.source, part});
+    EXPECT_TRUE(Picture().WasPreviewed());
+    EXPECT_TRUE(Picture().IsPending());
+    EXPECT_EQ(partly.copy(part), meanwhile.copy(part));
+    EXPECT_EQ(CountDifferentPixels(PaintSettled(zoomed), PaintAtOnce(zoomed)), 0);
+}
+
 // Steps that follow each other before the series are done: each frame
 // shows the last picture shown whole, and the last step's series settle.
 TEST_F(ProgressivePictureTest, NewerStepsCancelOlderOnes)
