@@ -19,6 +19,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -206,26 +207,37 @@ TEST_F(ResourceGraphViewTest, RepaintsAfterZoomScrollAndPlanChangesPaintAsWithou
 }
 
 // A graph of many long series, whose frame after a zoom step shows the last
-// picture mapped while the series are painted on another thread: the frame
-// that settles is the one painted at once, zooming out and in across.
-TEST_F(ResourceGraphViewTest, ZoomStepsOfALargeGraphSettleOnWhatPaintingAtOnceGives)
-{
-    constexpr int RESOURCES = 30;
-    std::vector<Resource*> resources;
-    for (int index = 0; index < RESOURCES; ++index) {
-        resources.push_back(AddResource("Machine " + std::to_string(index)));
-    }
-    Edit(QStringLiteral("Tasks"), [&] {
-        const hl::domain::test::SampleProject& sample = m_document.GetSample();
-        for (int index = 0; index < 1500; ++index) {
-            const double from = (index * 37) % 900;
-            Task* task = hl::domain::test::AddSampleTask(
-                Project(), index % 2 == 0 ? *sample.rock : *sample.fill, *sample.road, from, from + 50.0);
-            task->SetProperty("startTime", Date(2024, 5, 6, 7) + hl::date::TimeDuration::FromHours(24.0 * (index % 300)));
-            task->SetProperty("duration", hl::date::TimeDuration::FromHours(8.0));
-            task->SetResourceUnits(*resources[index % RESOURCES], 1.0 + index % 3);
+// picture mapped while the series are painted on another thread.
+class LargeResourceGraphViewTest : public ResourceGraphViewTest {
+protected:
+    static constexpr int RESOURCES = 30;
+
+    void SetUp() override
+    {
+        ResourceGraphViewTest::SetUp();
+        std::vector<Resource*> resources;
+        for (int index = 0; index < RESOURCES; ++index) {
+            resources.push_back(AddResource("Machine " + std::to_string(index)));
         }
-    });
+        Edit(QStringLiteral("Tasks"), [&] {
+            const hl::domain::test::SampleProject& sample = m_document.GetSample();
+            for (int index = 0; index < 1500; ++index) {
+                const double from = (index * 37) % 900;
+                Task* task = hl::domain::test::AddSampleTask(
+                    Project(), index % 2 == 0 ? *sample.rock : *sample.fill, *sample.road, from, from + 50.0);
+                task->SetProperty(
+                    "startTime", Date(2024, 5, 6, 7) + hl::date::TimeDuration::FromHours(24.0 * (index % 300)));
+                task->SetProperty("duration", hl::date::TimeDuration::FromHours(8.0));
+                task->SetResourceUnits(*resources[index % RESOURCES], 1.0 + index % 3);
+            }
+        });
+    }
+};
+
+// The frame that settles is the one painted at once, zooming out and in
+// across.
+TEST_F(LargeResourceGraphViewTest, ZoomStepsSettleOnWhatPaintingAtOnceGives)
+{
     ASSERT_EQ(Series().size(), static_cast<std::size_t>(RESOURCES));
     hl::charts::SeriesPicture& picture = m_view.GetChart()->GetPicture();
     ASSERT_TRUE(picture.IsProgressive());
@@ -250,6 +262,23 @@ TEST_F(ResourceGraphViewTest, ZoomStepsOfALargeGraphSettleOnWhatPaintingAtOnceGi
         EXPECT_EQ(Paint(), settled) << in;
         picture.SetProgressive(true, 0.0);
     }
+}
+
+// On the screen, the frame after a zoom step shows the mapped picture, and
+// the next frame once the series are painted copies them.
+TEST_F(LargeResourceGraphViewTest, ShownWidgetCopiesTheSeriesOnceDone)
+{
+    hl::charts::SeriesPicture& picture = m_view.GetChart()->GetPicture();
+    picture.SetProgressive(true, 0.0);
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    sceneWidget.repaint();
+    QCoreApplication::processEvents();
+    sceneWidget.Zoom(sceneWidget.GetViewRect().center(), false, 1.6, true, true);
+    sceneWidget.repaint();
+    ASSERT_TRUE(picture.WasPreviewed());
+    picture.WaitForPending();
+    QTRY_VERIFY_WITH_TIMEOUT(!picture.IsPending(), 10000);
+    EXPECT_TRUE(WasReplayed());
 }
 
 TEST_F(ResourceGraphViewTest, TickStepsFollowTheSmallestFraction)
