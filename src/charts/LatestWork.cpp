@@ -43,6 +43,17 @@ void LatestWork::Stop()
     m_idle.wait(lock, [this] { return !m_running && !m_waiting; });
 }
 
+void LatestWork::Cancel()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_waiting = nullptr;
+    if (m_running) {
+        m_cancelled = true;
+    } else {
+        m_idle.notify_all();
+    }
+}
+
 void LatestWork::Wait()
 {
     std::unique_lock<std::mutex> lock(m_mutex);

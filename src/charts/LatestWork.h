@@ -28,6 +28,8 @@ public:
     // Cancels the work running and the work waiting, and returns once none
     // runs.
     void Stop();
+    // The same, but returns at once.
+    void Cancel();
     // Returns once no work runs or waits.
     void Wait();
     bool IsIdle() const;

@@ -184,6 +184,12 @@ void SeriesPicture::End(QPainter& painter)
 {
     if (m_state == State::Replaying) {
         if (&painter == m_painter && m_position == m_entries.size()) {
+            // Back on the kept transforms, the series painted on for others
+            // are not to be shown any more.
+            if (m_job) {
+                m_worker->Cancel();
+                m_job.reset();
+            }
             painter.save();
             painter.resetTransform();
             painter.setOpacity(1.0);
@@ -562,7 +568,8 @@ void SeriesPicture::WaitForPending()
 
 void SeriesPicture::StopWork(bool requestFrame)
 {
-    if (!m_job) {
+    // Work no longer wanted may still be giving up.
+    if (!m_job && m_worker->IsIdle()) {
         return;
     }
     m_worker->Stop();

@@ -195,6 +195,23 @@ TEST_F(ProgressivePictureTest, NewerStepsCancelOlderOnes)
     EXPECT_EQ(CountDifferentPixels(settled, PaintAtOnce(views[2])), 0);
 }
 
+// Back on the last picture's view before the series are done, that picture
+// is shown as it was, and stays.
+TEST_F(ProgressivePictureTest, StepBackShowsTheLastPictureAndStays)
+{
+    const QImage first = Paint(View());
+    Paint(View {QRectF(0.2, 0.0, 0.5, 1.0)});
+    ASSERT_TRUE(Picture().WasPreviewed());
+    EXPECT_EQ(Paint(View()), first);
+    EXPECT_TRUE(Picture().WasReplayed());
+    EXPECT_FALSE(Picture().IsPending());
+    Picture().WaitForPending();
+    EXPECT_EQ(Paint(View()), first);
+    EXPECT_TRUE(Picture().WasReplayed());
+    m_series[3]->SetReferenceValue(0.5);
+    EXPECT_EQ(CountDifferentPixels(Paint(View()), PaintAtOnce(View())), 0) << "its highlight moved";
+}
+
 // The same view painted again before the series are done shows the mapped
 // picture again and does not start over.
 TEST_F(ProgressivePictureTest, RepaintMeanwhileShowsTheMappedPictureAgain)
