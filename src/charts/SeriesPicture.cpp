@@ -1,5 +1,6 @@
 #include "charts/SeriesPicture.h"
 
+#include "charts/LatestWork.h"
 #include "charts/ParallelWork.h"
 #include "charts/TimeSeries.h"
 
@@ -52,7 +53,43 @@ bool IsOnWholePixels(const QPainter& painter, double pixelRatio)
     return pixelRatio == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 } // namespace
+
+struct SeriesPicture::Job {
+    // Names the job among all of the process.
+    std::uint64_t number = 0;
+    std::vector<Entry> entries;
+    TimeSeries::DeviceArea area;
+    Target target;
+    QImage beneath;
+    // The device's pixels, the series painted over them.
+    QImage image;
+    SlabDevice device;
+    std::uint64_t cut = 0;
+};
+
+struct SeriesPicture::Result {
+    std::uint64_t job = 0;
+    // The target's area once painted; null where the series could not be
+    // painted so.
+    QImage painted;
+    double seconds = 0.0;
+};
+
+SeriesPicture::SeriesPicture()
+    : m_worker(std::make_unique<LatestWork>())
+{
+}
+
+SeriesPicture::~SeriesPicture()
+{
+    m_worker->Stop();
+}
 
 bool SeriesPicture::Target::operator==(const Target& other) const
 {
@@ -63,6 +100,13 @@ bool SeriesPicture::Target::operator==(const Target& other) const
         && brushOrigin == other.brushOrigin;
 }
 
+bool SeriesPicture::Target::IsPartOf(const Target& whole) const
+{
+    return deviceSize == whole.deviceSize && format == whole.format && offset == whole.offset
+        && whole.area.contains(area) && compositionMode == whole.compositionMode
+        && renderHints == whole.renderHints && brushOrigin == whole.brushOrigin;
+}
+
 bool SeriesPicture::Entry::Matches(const Entry& other) const
 {
     return series == other.series && stamp == other.stamp && IsSameTransform(transform, other.transform)
@@ -71,6 +115,8 @@ bool SeriesPicture::Entry::Matches(const Entry& other) const
 
 void SeriesPicture::Begin(QPainter& painter, bool eligible)
 {
+    AdoptResult();
+    m_previewed = false;
     m_state = State::Idle;
     m_painter = nullptr;
     m_position = 0;
@@ -121,11 +167,16 @@ bool SeriesPicture::CheckIn(QPainter& painter, TimeSeries& series)
     if (m_state == State::Recording) {
         if (&painter == m_painter) {
             m_recordEntries.push_back(MakeEntry(painter, series, m_recordTarget));
-            return !m_puttingOff;
+            if (m_puttingOff) {
+                return false;
+            }
+            StopWork(true);
+            return true;
         }
         PaintPutOff();
         m_state = State::Idle;
     }
+    StopWork(true);
     return true;
 }
 
@@ -133,6 +184,12 @@ void SeriesPicture::End(QPainter& painter)
 {
     if (m_state == State::Replaying) {
         if (&painter == m_painter && m_position == m_entries.size()) {
+            // Back on the kept transforms, the series painted on for others
+            // are not to be shown any more.
+            if (m_job) {
+                m_worker->Cancel();
+                m_job.reset();
+            }
             painter.save();
             painter.resetTransform();
             painter.setOpacity(1.0);
@@ -150,7 +207,7 @@ void SeriesPicture::End(QPainter& painter)
     if (m_state == State::Recording) {
         PaintPutOff();
     }
-    if (m_state == State::Recording && &painter == m_painter) {
+    if (m_state == State::Recording && &painter == m_painter && !m_previewed) {
         const QImage* image = GetImage(painter);
         if (image && image->size() == m_recordTarget.deviceSize && image->format() == m_recordTarget.format) {
             m_painted = image->copy(m_recordTarget.area);
@@ -159,6 +216,9 @@ void SeriesPicture::End(QPainter& painter)
             m_entries = std::move(m_recordEntries);
             m_cut = m_recordCut;
             m_kept = true;
+            m_keptInSlabs = m_paintedInSlabs
+                && std::all_of(m_entries.begin(), m_entries.end(),
+                    [](const Entry& entry) { return entry.series->IsPaintedInSlabs(); });
         }
     }
     m_recordBeneath = QImage();
@@ -170,6 +230,8 @@ void SeriesPicture::End(QPainter& painter)
 
 void SeriesPicture::Clear()
 {
+    StopWork(false);
+    m_job.reset();
     m_kept = false;
     m_beneath = QImage();
     m_painted = QImage();
@@ -297,6 +359,12 @@ void SeriesPicture::PaintPutOff()
     // pixel is painted over whole and the lines composed over what is
     // beneath.
     const bool cutting = parallel && IsOnWholePixels(painter, area.pixelRatio);
+    if (StartProgressive(painter, area.visible, area.pixelRatio, parallel, cutting)) {
+        return;
+    }
+    // The frame the mapped picture awaits is asked for again.
+    StopWork(true);
+    const auto start = std::chrono::steady_clock::now();
     RunInParallel(m_recordEntries.size(), parallel ? GetPaintingThreads() : 1,
         [this, &area, cutting](std::size_t index) {
             const Entry& entry = m_recordEntries[index];
@@ -325,7 +393,8 @@ void SeriesPicture::PaintPutOff()
             continue;
         }
         if (runStart < index) {
-            PaintInSlabs(*device, runStart, index);
+            m_paintedInSlabs = true;
+            PaintInSlabs(*device, m_recordEntries, runStart, index);
         }
         if (index < m_recordEntries.size()) {
             const Entry& entry = m_recordEntries[index];
@@ -337,6 +406,7 @@ void SeriesPicture::PaintPutOff()
         }
         runStart = index + 1;
     }
+    m_lastPaintSeconds = SecondsSince(start);
 }
 
 std::optional<SeriesPicture::SlabDevice> SeriesPicture::MakeSlabDevice(
@@ -378,9 +448,9 @@ std::optional<SeriesPicture::SlabDevice> SeriesPicture::MakeSlabDevice(
     return device;
 }
 
-void SeriesPicture::PaintInSlabs(const SlabDevice& device, std::size_t from, std::size_t to)
+void SeriesPicture::PaintInSlabs(const SlabDevice& device, const std::vector<Entry>& entries, std::size_t from,
+    std::size_t to, const std::atomic<bool>* cancelled, bool highlights)
 {
-    m_paintedInSlabs = true;
     if (device.last < device.first) {
         return;
     }
@@ -391,6 +461,9 @@ void SeriesPicture::PaintInSlabs(const SlabDevice& device, std::size_t from, std
     std::vector<double> taken(count, 0.0);
     RunInParallel(count, GetPaintingThreads(), [&](std::size_t turn) {
         const std::size_t index = order[turn];
+        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+            return;
+        }
         const auto start = std::chrono::steady_clock::now();
         const long long slab = device.first + static_cast<long long>(index);
         const QRectF columns(
@@ -421,10 +494,10 @@ void SeriesPicture::PaintInSlabs(const SlabDevice& device, std::size_t from, std
         setUp(slabPainter, 0);
         setUp(columnsPainter, left);
         for (std::size_t at = from; at < to; ++at) {
-            const Entry& entry = m_recordEntries[at];
+            const Entry& entry = entries[at];
             slabPainter.setOpacity(entry.opacity);
             columnsPainter.setOpacity(entry.opacity);
-            entry.series->PaintSlab(slabPainter, columnsPainter, slab, columns);
+            entry.series->PaintSlab(slabPainter, columnsPainter, slab, columns, highlights);
         }
         taken[index] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
@@ -436,6 +509,7 @@ void SeriesPicture::Repaint(QPainter& painter, const QRegion& region)
     if (region.isEmpty()) {
         return;
     }
+    StopWork(true);
     const QRegion local = region.translated(-m_target.offset);
     const QRectF within = QRectF(local.boundingRect()).adjusted(-1.0, -1.0, 1.0, 1.0);
     painter.save();
@@ -471,6 +545,202 @@ void SeriesPicture::Repaint(QPainter& painter, const QRegion& region)
         }
     }
     m_entries = m_recordEntries;
+}
+
+} // namespace hl::charts
+
+namespace hl::charts {
+
+void SeriesPicture::SetProgressive(bool progressive, double minimumSeconds)
+{
+    m_progressive = progressive;
+    m_progressiveSeconds = minimumSeconds;
+    if (!progressive) {
+        StopWork(false);
+        m_job.reset();
+    }
+}
+
+void SeriesPicture::WaitForPending()
+{
+    m_worker->Wait();
+}
+
+void SeriesPicture::StopWork(bool requestFrame)
+{
+    // Work no longer wanted may still be giving up.
+    if (!m_job && m_worker->IsIdle()) {
+        return;
+    }
+    m_worker->Stop();
+    AdoptResult();
+    if (m_job) {
+        // Painted anew by the next frame.
+        m_job.reset();
+        if (requestFrame && m_frameRequest) {
+            m_frameRequest();
+        }
+    }
+}
+
+bool SeriesPicture::StartProgressive(
+    QPainter& painter, const QRectF& visible, double pixelRatio, bool parallel, bool cutting)
+{
+    // Only what the thread paints as the frame would, slab by slab, and
+    // only in place of a kept picture of other transforms on the same
+    // target.
+    if (!m_progressive || !parallel || !cutting || !m_slabsEnabled || !m_kept || !m_keptInSlabs
+        || m_lastPaintSeconds < m_progressiveSeconds || !m_recordTarget.IsPartOf(m_target)
+        || m_entries.size() != m_recordEntries.size()) {
+        return false;
+    }
+    bool moved = false;
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        const Entry& kept = m_entries[index];
+        const Entry& entry = m_recordEntries[index];
+        if (kept.series != entry.series || kept.stamp != entry.stamp || kept.opacity != entry.opacity) {
+            return false;
+        }
+        moved = moved || !IsSameTransform(kept.transform, entry.transform);
+    }
+    if (!moved || !m_entries.front().transform.isInvertible()) {
+        return false;
+    }
+    const QImage* image = GetImage(painter);
+    if (!image) {
+        return false;
+    }
+    const auto isPainting = [this] {
+        if (!m_job || m_job->entries.size() != m_recordEntries.size()) {
+            return false;
+        }
+        for (std::size_t index = 0; index < m_recordEntries.size(); ++index) {
+            if (!m_job->entries[index].Matches(m_recordEntries[index])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!(m_recordTarget == m_target)) {
+        // A part of the frame meanwhile.
+        if (!isPainting() || !m_recordTarget.IsPartOf(m_job->target)) {
+            return false;
+        }
+    } else if (!isPainting() || !(m_job->target == m_recordTarget) || m_job->beneath != m_recordBeneath) {
+        auto job = std::make_shared<Job>();
+        job->image = image->copy();
+        std::optional<SlabDevice> device = MakeSlabDevice(painter, job->image, pixelRatio);
+        if (!device) {
+            return false;
+        }
+        job->device = *device;
+        job->entries = m_recordEntries;
+        // Painted without them.
+        for (Entry& entry : job->entries) {
+            entry.highlight = QRect();
+        }
+        job->area = TimeSeries::DeviceArea {visible, pixelRatio};
+        job->target = m_recordTarget;
+        job->beneath = m_recordBeneath;
+        job->cut = MakeCut();
+        job->number = job->cut;
+        m_job = job;
+        m_worker->Start([this, job](const std::atomic<bool>& cancelled) { RunJob(*job, cancelled); });
+    }
+    PaintPreview(painter);
+    m_previewed = true;
+    return true;
+}
+
+void SeriesPicture::PaintPreview(QPainter& painter) const
+{
+    painter.save();
+    painter.resetTransform();
+    painter.setClipRect(m_recordTarget.area.translated(-m_recordTarget.offset), Qt::IntersectClip);
+    painter.setOpacity(1.0);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // From the kept picture's pixels through the scene to the new ones.
+    painter.setWorldTransform(m_entries.front().transform.inverted() * m_recordEntries.front().transform);
+    painter.drawImage(m_target.area.topLeft() - m_target.offset, m_painted);
+    painter.restore();
+}
+
+void SeriesPicture::RunJob(Job& job, const std::atomic<bool>& cancelled)
+{
+    auto result = std::make_unique<Result>();
+    result->job = job.number;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        const std::size_t threads = GetPaintingThreads();
+        RunInParallel(job.entries.size(), threads, [&job, &cancelled](std::size_t index) {
+            if (!cancelled.load(std::memory_order_relaxed)) {
+                const Entry& entry = job.entries[index];
+                entry.series->PrepareContent(entry.transform, job.area, true);
+            }
+        });
+        if (cancelled) {
+            return;
+        }
+        std::vector<TimeSeries*> series;
+        std::vector<double> opacities;
+        for (const Entry& entry : job.entries) {
+            series.push_back(entry.series);
+            opacities.push_back(entry.opacity);
+        }
+        TimeSeries::CutCoveredLines(series, opacities, job.area.pixelRatio, job.cut, threads);
+        if (cancelled) {
+            return;
+        }
+        const bool inSlabs = std::all_of(
+            job.entries.begin(), job.entries.end(), [](const Entry& entry) { return entry.series->IsPaintedInSlabs(); });
+        if (inSlabs) {
+            PaintInSlabs(job.device, job.entries, 0, job.entries.size(), &cancelled, false);
+            if (cancelled) {
+                return;
+            }
+            result->painted = job.image.copy(job.target.area);
+        }
+    } catch (...) {
+        // Left to the next frame to paint as usual.
+        result->painted = QImage();
+    }
+    result->seconds = SecondsSince(start);
+    {
+        const std::lock_guard<std::mutex> lock(m_resultMutex);
+        m_result = std::move(result);
+    }
+    if (m_frameRequest) {
+        m_frameRequest();
+    }
+}
+
+void SeriesPicture::AdoptResult()
+{
+    if (!m_job) {
+        return;
+    }
+    std::unique_ptr<Result> result;
+    {
+        const std::lock_guard<std::mutex> lock(m_resultMutex);
+        result = std::move(m_result);
+    }
+    if (!result || result->job != m_job->number) {
+        return;
+    }
+    const std::shared_ptr<Job> job = std::move(m_job);
+    if (result->painted.isNull()) {
+        // The next frame paints the series itself.
+        Clear();
+        return;
+    }
+    m_painted = std::move(result->painted);
+    m_beneath = job->beneath;
+    m_target = job->target;
+    m_entries = job->entries;
+    m_cut = job->cut;
+    m_kept = true;
+    m_keptInSlabs = true;
+    m_lastPaintSeconds = result->seconds;
 }
 
 } // namespace hl::charts

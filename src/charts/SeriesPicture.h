@@ -33,7 +33,11 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -41,10 +45,16 @@ class QPainter;
 
 namespace hl::charts {
 
+class LatestWork;
 class TimeSeries;
 
 class SeriesPicture {
 public:
+    SeriesPicture();
+    ~SeriesPicture();
+    SeriesPicture(const SeriesPicture&) = delete;
+    SeriesPicture& operator=(const SeriesPicture&) = delete;
+
     // Opens a frame; `eligible` is whether the chart's items leave the series
     // to be painted by the scene alone, unclipped, without effects or caches.
     void Begin(QPainter& painter, bool eligible);
@@ -68,6 +78,27 @@ public:
     // Whether series of the last frame closed were painted slab by slab.
     bool WasPaintedInSlabs() const { return m_paintedInSlabs; }
 
+    // Switched on, frames of new transforms whose last frame painted took
+    // at least `minimumSeconds` are painted progressively (see above).
+    void SetProgressive(bool progressive, double minimumSeconds = 0.012);
+    bool IsProgressive() const { return m_progressive; }
+    // Called on the painting thread when the series of a progressive frame
+    // are painted, and after their painting stopped unfinished on a change:
+    // the owner is to ask for a frame then, from its own thread.
+    void SetFrameRequest(std::function<void()> request) { m_frameRequest = std::move(request); }
+    // Whether the last frame closed showed the kept picture mapped onto
+    // new transforms, while the series are painted on.
+    bool WasPreviewed() const { return m_previewed; }
+    // Whether the series of a progressive frame are still to be shown.
+    bool IsPending() const { return m_job != nullptr; }
+    // Returns once the painting of a progressive frame's series is done;
+    // the next frame shows them.
+    void WaitForPending();
+    // Stops the painting of a progressive frame's series, for a change to
+    // them; what is done already is kept. `requestFrame`: asks for the frame
+    // that is to paint them anew.
+    void StopWork(bool requestFrame);
+
 private:
     // The painter's device and state at the opening of a frame.
     struct Target {
@@ -84,6 +115,9 @@ private:
         QPoint brushOrigin;
 
         bool operator==(const Target& other) const;
+        // Whether a frame on this target paints what one on `whole` paints
+        // within this one's area, but for the clip.
+        bool IsPartOf(const Target& whole) const;
     };
 
     // A series as it was painted.
@@ -126,9 +160,26 @@ private:
     };
     // None where painters of their own could paint differently.
     static std::optional<SlabDevice> MakeSlabDevice(QPainter& painter, const QImage& image, double pixelRatio);
-    // Paints the series put off from `from` to before `to` slab by slab on
-    // several threads.
-    void PaintInSlabs(const SlabDevice& device, std::size_t from, std::size_t to);
+    // Paints the series of `entries` from `from` to before `to` slab by
+    // slab on several threads; the slabs left once `cancelled` is set are
+    // left out.
+    // Without `highlights`, the highlights' discs are left out.
+    void PaintInSlabs(const SlabDevice& device, const std::vector<Entry>& entries, std::size_t from, std::size_t to,
+        const std::atomic<bool>* cancelled = nullptr, bool highlights = true);
+    // A progressive frame's work: the series and the pixels they are
+    // painted over, and what painting them gave.
+    struct Job;
+    struct Result;
+    // For the series put off: shows the kept picture mapped onto their
+    // transforms and hands their painting to the thread, where the frame
+    // can be painted progressively; else false.
+    bool StartProgressive(QPainter& painter, const QRectF& visible, double pixelRatio, bool parallel, bool cutting);
+    void PaintPreview(QPainter& painter) const;
+    // On the work's thread.
+    void RunJob(Job& job, const std::atomic<bool>& cancelled);
+    // Keeps the series of the progressive frame wanted, when they are
+    // painted.
+    void AdoptResult();
     // Paints the series again within `region` (image coordinates) over the
     // pixels that were beneath them, and keeps what that gives.
     void Repaint(QPainter& painter, const QRegion& region);
@@ -163,6 +214,21 @@ private:
 
     // How long each slab took to paint last, in seconds.
     CallCosts m_slabSeconds;
+
+    bool m_progressive = false;
+    double m_progressiveSeconds = 0.0;
+    // How long the series of the last frame painted took.
+    double m_lastPaintSeconds = 0.0;
+    bool m_previewed = false;
+    // Whether the kept frame's series were all painted slab by slab.
+    bool m_keptInSlabs = false;
+    std::function<void()> m_frameRequest;
+    // The progressive frame whose series are to be shown; none without.
+    std::shared_ptr<Job> m_job;
+    std::mutex m_resultMutex;
+    std::unique_ptr<Result> m_result;
+    // Last, so that it stops before the rest goes.
+    std::unique_ptr<LatestWork> m_worker;
 };
 
 } // namespace hl::charts

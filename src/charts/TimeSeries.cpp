@@ -211,6 +211,21 @@ void TimeSeries::MarkPaintChanged()
     m_paintStamp = MakePaintStamp();
 }
 
+void TimeSeries::StopPictureWork()
+{
+    if (auto* chart = qobject_cast<TimeSeriesChart*>(parentWidget())) {
+        chart->GetPicture().StopWork(true);
+    }
+}
+
+void TimeSeries::SetFeatures(int features)
+{
+    StopPictureWork();
+    m_features = features;
+    m_devicePathsValid = false;
+    MarkPaintChanged();
+}
+
 QRectF TimeSeries::boundingRect() const
 {
     QRectF bounds;
@@ -474,7 +489,8 @@ bool TimeSeries::IsPaintedInSlabs() const
     return !(m_features & Line) || (m_linePen.brush().style() == Qt::SolidPattern && IsOutlinedPen(m_linePen));
 }
 
-void TimeSeries::PaintSlab(QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns) const
+void TimeSeries::PaintSlab(
+    QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns, bool highlight) const
 {
     // Figures not cut are painted whole on the slab's own columns, as
     // copies: a figure's painting keeps its conversion in the figure, and
@@ -517,7 +533,7 @@ void TimeSeries::PaintSlab(QPainter& painter, QPainter& columnsPainter, long lon
             }
         }
     }
-    if (const std::optional<QRectF> disc = GetHighlightBounds(m_deviceTransform)) {
+    if (const std::optional<QRectF> disc = highlight ? GetHighlightBounds(m_deviceTransform) : std::nullopt) {
         if (isInColumns(*disc)) {
             PaintHighlight(columnsPainter, m_deviceTransform);
         }
@@ -548,6 +564,7 @@ QPointF TimeSeries::GetNearestPoint(const QPointF& position, bool stacked) const
 
 void TimeSeries::UpdateStack(utils::Series& stack, QPainterPath& outline)
 {
+    StopPictureWork();
     if (m_data.GetData().empty()) {
         return;
     }
@@ -600,11 +617,13 @@ void TimeSeries::UpdateStack(utils::Series& stack, QPainterPath& outline)
 
 void TimeSeries::SetPoint(const QPointF& point)
 {
+    StopPictureWork();
     m_data.Set(point.x(), point.y());
 }
 
 void TimeSeries::SetColor(const QColor& color)
 {
+    StopPictureWork();
     m_linePen.setColor(color);
     m_markerPen.setColor(color);
     QColor fill = color;
@@ -615,6 +634,7 @@ void TimeSeries::SetColor(const QColor& color)
 
 void TimeSeries::SetFillOpacity(double opacity)
 {
+    StopPictureWork();
     QColor fill = m_fillBrush.color();
     fill.setAlpha(utils::RoundToInt(opacity * 255.0));
     m_fillBrush.setColor(fill);
@@ -623,6 +643,7 @@ void TimeSeries::SetFillOpacity(double opacity)
 
 void TimeSeries::SetPen(const QPen& pen)
 {
+    StopPictureWork();
     m_linePen = pen;
     m_markerPen = pen;
     m_markerPen.setWidthF(pen.widthF() * 5.0);
@@ -632,6 +653,7 @@ void TimeSeries::SetPen(const QPen& pen)
 
 void TimeSeries::SetLineWidth(double width)
 {
+    StopPictureWork();
     m_linePen.setWidthF(width);
     m_devicePathsValid = false;
     MarkPaintChanged();
@@ -639,6 +661,7 @@ void TimeSeries::SetLineWidth(double width)
 
 void TimeSeries::SetBrush(const QBrush& brush)
 {
+    StopPictureWork();
     m_fillBrush = brush;
     MarkPaintChanged();
 }
@@ -668,6 +691,7 @@ QString TimeSeries::FormatValue(double value) const
 void TimeSeries::SetDecimated(bool decimated)
 {
     if (decimated != m_decimated) {
+        StopPictureWork();
         m_decimated = decimated;
         m_devicePathsValid = false;
         MarkPaintChanged();

@@ -91,7 +91,10 @@ public:
     // from the columns may round differently in the last bits of a double,
     // which moves it by 1/64 pixel only where it lies on the raster
     // engine's rounding boundary to within some 1e-11 pixels.)
-    void PaintSlab(QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns) const;
+    // Without `highlight`, the highlight's disc is left out, and the
+    // highlight is not read: it may change on another thread meanwhile.
+    void PaintSlab(
+        QPainter& painter, QPainter& columnsPainter, long long slab, const QRectF& columns, bool highlight = true) const;
     // Changes whenever something this series paints other than its
     // highlight changes; never the same for two series.
     std::uint64_t GetPaintStamp() const { return m_paintStamp; }
@@ -118,12 +121,7 @@ public:
     LineShape GetLineShape() const { return m_lineShape; }
     void SetLineShape(LineShape shape) { m_lineShape = shape; }
     int GetFeatures() const { return m_features; }
-    void SetFeatures(int features)
-    {
-        m_features = features;
-        m_devicePathsValid = false;
-        MarkPaintChanged();
-    }
+    void SetFeatures(int features);
     bool IsHoverByValue() const { return m_hoverByValue; }
     void SetHoverByValue(bool hoverByValue) { m_hoverByValue = hoverByValue; }
     void SetValueFormatter(ValueFormatter formatter) { m_valueFormatter = std::move(formatter); }
@@ -160,6 +158,9 @@ public:
 
 private:
     void MarkPaintChanged();
+    // Before a change to what the series paints: the chart's picture may
+    // be painting it on another thread.
+    void StopPictureWork();
 
     // The paths mapped to the device and reduced per pixel column, made again
     // when the painter's transform or device changes; `visible` is the device

@@ -7,6 +7,7 @@
 #include "utils/Numeric.h"
 #include "utils/Series.h"
 
+#include <QGraphicsScene>
 #include <QPainterPath>
 #include <QPalette>
 
@@ -21,6 +22,18 @@ TimeSeriesChart::TimeSeriesChart(QGraphicsItem* parent, Qt::WindowFlags flags)
     m_cursor->setZValue(1000.0);
     m_cursor->SetColor(palette().color(QPalette::Mid));
     m_pictureEnd = new SeriesPictureEnd(*this);
+    // The picture's thread asks for the frame that shows what it painted:
+    // a whole one, as the frame it took the place of was.
+    m_picture->SetFrameRequest([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QGraphicsScene* shown = scene()) {
+                    shown->update();
+                }
+            },
+            Qt::QueuedConnection);
+    });
     // The cursor's hover area is drawn from the chart's rectangle.
     connect(this, &QGraphicsWidget::geometryChanged, this, [this] {
         m_cursor->UpdateBounds();
@@ -28,7 +41,11 @@ TimeSeriesChart::TimeSeriesChart(QGraphicsItem* parent, Qt::WindowFlags flags)
     });
 }
 
-TimeSeriesChart::~TimeSeriesChart() = default;
+TimeSeriesChart::~TimeSeriesChart()
+{
+    // Before the series go.
+    m_picture->StopWork(false);
+}
 
 void TimeSeriesChart::AddSeries(std::unique_ptr<TimeSeries> series)
 {

@@ -22,6 +22,7 @@
 #include "gui/views/MassCurveView.h"
 #include "gui/views/ResourceGraphView.h"
 
+#include "charts/SeriesPicture.h"
 #include "charts/TimeSeries.h"
 #include "charts/TimeSeriesChart.h"
 
@@ -45,6 +46,7 @@
 
 #include <algorithm>
 #include <any>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -189,7 +191,11 @@ void BM_ResourceGraphHoverPaint(benchmark::State& state)
 BENCHMARK(BM_ResourceGraphHoverPaint)->Unit(benchmark::kMillisecond);
 
 // A zoom step and its frame: zooming in and out in turn, every frame shows
-// the chart at another scale than the one before.
+// the chart at another scale than the one before. The frame after the step
+// may show the last picture mapped while the series are painted on: untimed,
+// the benchmark then waits for them and paints the frame that shows them.
+// Counters: "settle_ms", the milliseconds from the step to the end of that
+// frame; "previewed", the share of steps whose frame showed a mapped picture.
 void BM_ResourceGraphZoomPaint(benchmark::State& state)
 {
     const QString saveTo = qEnvironmentVariable("HL_BENCH_FRAMES");
@@ -205,13 +211,42 @@ void BM_ResourceGraphZoomPaint(benchmark::State& state)
     const QPointF center = frames.sceneWidget.GetViewRect().center();
     bool in = true;
     // With HL_BENCH_FRAMES set to a folder, the series take fixed colours,
-    // the zoom steps grow and the first frames are saved there,
-    // to be compared with those of another build.
+    // the zoom steps grow and the first frames are saved there, those
+    // shown meanwhile as well, to be compared with those of another build.
+    // HL_BENCH_ZOOM_IN=1: every step zooms in, across only (zooming in both
+    // ways stops at the value axis' least height, so that zooming in and out
+    // in turn shows two scales only); HL_BENCH_AT_ONCE=1: every frame is
+    // painted whole at once.
+    const bool onlyIn = qEnvironmentVariableIntValue("HL_BENCH_ZOOM_IN") == 1;
     int step = 0;
+    hl::charts::SeriesPicture& picture = frames.view->GetChart()->GetPicture();
+    if (qEnvironmentVariableIntValue("HL_BENCH_AT_ONCE") == 1) {
+        picture.SetProgressive(false);
+    }
+    double settled = 0.0;
+    double previewed = 0.0;
     for (auto _ : state) {
-        frames.sceneWidget.Zoom(center, in, saveTo.isEmpty() ? 1.05 : 1.02 + 0.04 * std::min(step, 8), true, true);
-        in = !in;
+        const auto begun = std::chrono::steady_clock::now();
+        frames.sceneWidget.Zoom(
+            center, in, saveTo.isEmpty() ? 1.05 : 1.02 + 0.04 * std::min(step, 8), true, !onlyIn);
+        in = onlyIn || !in;
         frames.Paint();
+        state.PauseTiming();
+        if (picture.WasPreviewed()) {
+            previewed += 1.0;
+            if (!saveTo.isEmpty() && step < 8) {
+                frames.frame.save(saveTo + QString("/meanwhile-%1.png").arg(step));
+            }
+        }
+        if (picture.IsPending()) {
+            // The frame that the picture's thread asks for when done; the
+            // request itself is left queued, as a shown widget would paint
+            // it onto a target of its own.
+            picture.WaitForPending();
+            frames.Paint();
+        }
+        settled += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+        state.ResumeTiming();
         if (!saveTo.isEmpty() && step < 8) {
             state.PauseTiming();
             frames.frame.save(saveTo + QString("/zoom-%1.png").arg(step));
@@ -219,6 +254,8 @@ void BM_ResourceGraphZoomPaint(benchmark::State& state)
         }
         ++step;
     }
+    state.counters["settle_ms"] = benchmark::Counter(settled, benchmark::Counter::kAvgIterations);
+    state.counters["previewed"] = benchmark::Counter(previewed, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ResourceGraphZoomPaint)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/graphics/ValueAxis.h"
 
+#include "charts/SeriesPicture.h"
 #include "charts/TimeSeries.h"
 #include "charts/TimeSeriesChart.h"
 #include "domain/Haul.h"
@@ -101,6 +102,9 @@ void ResourceGraphView::UpdateScene(QGraphicsScene& scene)
     usages.merge(haulUsages);
 
     std::unique_ptr<charts::TimeSeriesChart> chart = MakeChart();
+    // Hundreds of long stacked series take several frames' time to paint at
+    // each zoom step: the frames meanwhile show the last picture mapped.
+    chart->GetPicture().SetProgressive(true);
     double smallestFraction = 1.0;
     const auto& shown = settings->resources();
     for (const domain::Object* resource : SortByName(usages)) {

@@ -19,10 +19,14 @@
 
 #include <QImage>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <any>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -200,6 +204,81 @@ TEST_F(ResourceGraphViewTest, RepaintsAfterZoomScrollAndPlanChangesPaintAsWithou
     const QImage changed = Paint();
     EXPECT_NE(changed, scrolled);
     EXPECT_EQ(changed, PaintStraight());
+}
+
+// A graph of many long series, whose frame after a zoom step shows the last
+// picture mapped while the series are painted on another thread.
+class LargeResourceGraphViewTest : public ResourceGraphViewTest {
+protected:
+    static constexpr int RESOURCES = 30;
+
+    void SetUp() override
+    {
+        ResourceGraphViewTest::SetUp();
+        std::vector<Resource*> resources;
+        for (int index = 0; index < RESOURCES; ++index) {
+            resources.push_back(AddResource("Machine " + std::to_string(index)));
+        }
+        Edit(QStringLiteral("Tasks"), [&] {
+            const hl::domain::test::SampleProject& sample = m_document.GetSample();
+            for (int index = 0; index < 1500; ++index) {
+                const double from = (index * 37) % 900;
+                Task* task = hl::domain::test::AddSampleTask(
+                    Project(), index % 2 == 0 ? *sample.rock : *sample.fill, *sample.road, from, from + 50.0);
+                task->SetProperty(
+                    "startTime", Date(2024, 5, 6, 7) + hl::date::TimeDuration::FromHours(24.0 * (index % 300)));
+                task->SetProperty("duration", hl::date::TimeDuration::FromHours(8.0));
+                task->SetResourceUnits(*resources[index % RESOURCES], 1.0 + index % 3);
+            }
+        });
+    }
+};
+
+// The frame that settles is the one painted at once, zooming out and in
+// across.
+TEST_F(LargeResourceGraphViewTest, ZoomStepsSettleOnWhatPaintingAtOnceGives)
+{
+    ASSERT_EQ(Series().size(), static_cast<std::size_t>(RESOURCES));
+    hl::charts::SeriesPicture& picture = m_view.GetChart()->GetPicture();
+    ASSERT_TRUE(picture.IsProgressive());
+    // Whatever the first frame costs on this machine.
+    picture.SetProgressive(true, 0.0);
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    QImage last = Paint();
+    const QPointF center = sceneWidget.GetViewRect().center();
+    const auto steps = {std::pair {false, true}, std::pair {true, false}};
+    for (const auto& [in, vertically] : steps) {
+        sceneWidget.Zoom(center, in, 1.6, true, vertically);
+        Paint();
+        EXPECT_TRUE(picture.WasPreviewed()) << in;
+        picture.WaitForPending();
+        const QImage settled = Paint();
+        EXPECT_TRUE(WasReplayed()) << in;
+        EXPECT_FALSE(picture.IsPending()) << in;
+        EXPECT_NE(settled, last) << in;
+        last = settled;
+        picture.SetProgressive(false);
+        picture.Clear();
+        EXPECT_EQ(Paint(), settled) << in;
+        picture.SetProgressive(true, 0.0);
+    }
+}
+
+// On the screen, the frame after a zoom step shows the mapped picture, and
+// the next frame once the series are painted copies them.
+TEST_F(LargeResourceGraphViewTest, ShownWidgetCopiesTheSeriesOnceDone)
+{
+    hl::charts::SeriesPicture& picture = m_view.GetChart()->GetPicture();
+    picture.SetProgressive(true, 0.0);
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    sceneWidget.repaint();
+    QCoreApplication::processEvents();
+    sceneWidget.Zoom(sceneWidget.GetViewRect().center(), false, 1.6, true, true);
+    sceneWidget.repaint();
+    ASSERT_TRUE(picture.WasPreviewed());
+    picture.WaitForPending();
+    QTRY_VERIFY_WITH_TIMEOUT(!picture.IsPending(), 10000);
+    EXPECT_TRUE(WasReplayed());
 }
 
 TEST_F(ResourceGraphViewTest, TickStepsFollowTheSmallestFraction)
