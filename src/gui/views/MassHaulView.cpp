@@ -1363,8 +1363,9 @@ void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper,
 }
 
 std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
-    const HaulKey& key, const Hauls& hauls, double largest) const
+    const HaulKey& key, const Hauls& hauls, double largest, bool& endMoved) const
 {
+    endMoved = false;
     if (!m_incremental || !m_spansKept) {
         return std::nullopt;
     }
@@ -1373,8 +1374,7 @@ std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
         return std::nullopt;
     }
     const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[*found]);
-    if (&kept->GetSource() != key.source || &kept->GetDestination() != key.destination || kept->GetHauls() != hauls
-        || m_movedItems.count(key.source) || m_movedItems.count(key.destination)) {
+    if (&kept->GetSource() != key.source || &kept->GetDestination() != key.destination || kept->GetHauls() != hauls) {
         return std::nullopt;
     }
     if (const auto last = m_lastLargest.find(key.unit); last == m_lastLargest.end() || last->second != largest) {
@@ -1388,6 +1388,14 @@ std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
                 return std::nullopt;
             }
         }
+    }
+    // An end of an unchanged task that took new amounts, as one stacked
+    // over a task deleted, holds them over the same stations: the arrow
+    // made anew would be this one, its route through the new end points.
+    // A kept label place would not follow that move.
+    endMoved = m_movedItems.count(key.source) || m_movedItems.count(key.destination);
+    if (endMoved && (kept->HasStoredPosition() || !kept->KeepsEndPlaces())) {
+        return std::nullopt;
     }
     return found;
 }
@@ -1403,8 +1411,9 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     std::vector<const Hauls*> madeHauls;
     std::vector<MassHaulHaul*> arrows;
     // For each arrow taken as it was, its slot, its group and the full width
-    // it was made for; the level it takes now.
+    // it was made for; the level it takes now, and whether an end moved.
     std::vector<std::optional<std::size_t>> unchanged;
+    std::vector<char> unchangedEndMoved;
     std::vector<const HaulKey*> unchangedKeys;
     std::vector<double> unchangedLargest;
     std::vector<double> unchangedLevels;
@@ -1413,13 +1422,15 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     madeHauls.reserve(groups.size());
     arrows.reserve(groups.size());
     unchanged.reserve(groups.size());
+    unchangedEndMoved.reserve(groups.size());
     // Arrows of the same amounts and distances show the same label.
     TextBoundsMemo labelBounds;
     const MassHaulArrowShared shared(*this, &labelBounds);
     for (const auto& [key, hauls] : groups) {
         // The largest group of the same quantity unit sets the full width.
         const double largest = maxima.at(key.unit);
-        if (const std::optional<std::size_t> slot = FindUnchangedArrow(key, hauls, largest)) {
+        bool endMoved = false;
+        if (const std::optional<std::size_t> slot = FindUnchangedArrow(key, hauls, largest, endMoved)) {
             auto* kept = static_cast<MassHaulHaul*>(m_keptItems[*slot]);
             unchangedIndex.emplace(kept, made.size());
             arrows.push_back(kept);
@@ -1429,6 +1440,7 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
             unchangedKeys.push_back(&key);
             unchangedLargest.push_back(largest);
             unchangedLevels.push_back(kept->GetLevel());
+            unchangedEndMoved.push_back(endMoved ? 1 : 0);
             continue;
         }
         auto arrow = std::make_unique<MassHaulHaul>(
@@ -1445,6 +1457,7 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         unchangedKeys.push_back(&key);
         unchangedLargest.push_back(largest);
         unchangedLevels.push_back(0.0);
+        unchangedEndMoved.push_back(0);
     }
     std::vector<MassHaulHaul*> upper;
     std::vector<MassHaulHaul*> lower;
@@ -1483,7 +1496,9 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         if (unchanged[index]) {
             const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[*unchanged[index]]);
             candidates[index] = unchanged[index];
-            moving[index] = kept->GetLevel() != unchangedLevels[index] ? MovedLevel : 0;
+            moving[index] = unchangedEndMoved[index] ? MovedEnd
+                : kept->GetLevel() != unchangedLevels[index] ? MovedLevel
+                                                              : 0;
             continue;
         }
         const MassHaulHaul& fresh = *made[index];

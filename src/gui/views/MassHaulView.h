@@ -197,8 +197,10 @@ private:
     bool AddHauls(QGraphicsScene& scene, const Tasks& tasks);
     // The slot of the kept arrow that the group, made anew, would make as
     // it is: none changed its hauls or their tasks, its ends are the same
-    // kept items with their amounts, and so are its full width and the axis.
-    std::optional<std::size_t> FindUnchangedArrow(const HaulKey& key, const Hauls& hauls, double largest) const;
+    // kept items, and so are its full width and the axis. endMoved: an end
+    // took new amounts, which the arrow's route is to follow.
+    std::optional<std::size_t> FindUnchangedArrow(
+        const HaulKey& key, const Hauls& hauls, double largest, bool& endMoved) const;
     // The task's hauls that take from it (source side) or bring to it.
     static Hauls GetTaskHauls(const domain::Task& task, bool sourceSide);
     AmountMap MakeHauledFractions(const Hauls& hauls, const AmountMap& stationAmounts, bool sourceSide) const;

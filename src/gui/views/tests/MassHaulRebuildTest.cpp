@@ -160,6 +160,37 @@ std::vector<const hl::gui::MassHaulHaul*> ArrowsOf(const hl::gui::MassHaulView& 
     return arrows;
 }
 
+// An arrow and where its ends attached.
+struct EndPoints {
+    const hl::gui::MassHaulHaul* arrow = nullptr;
+    QPointF source;
+    QPointF destination;
+};
+
+std::vector<EndPoints> EndPointsOf(const hl::gui::MassHaulView& view)
+{
+    std::vector<EndPoints> points;
+    for (const hl::gui::MassHaulHaul* arrow : ArrowsOf(view)) {
+        points.push_back({arrow, arrow->GetSourcePoint(), arrow->GetDestinationPoint()});
+    }
+    return points;
+}
+
+// The arrows of before still in the view whose ends attach elsewhere now.
+std::size_t CountKeptWithMovedEnds(const std::vector<EndPoints>& before, const hl::gui::MassHaulView& view)
+{
+    const std::vector<const hl::gui::MassHaulHaul*> now = ArrowsOf(view);
+    std::size_t count = 0;
+    for (const EndPoints& points : before) {
+        if (std::find(now.begin(), now.end(), points.arrow) != now.end()
+            && (points.arrow->GetSourcePoint() != points.source
+                || points.arrow->GetDestinationPoint() != points.destination)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 void AddPlannedHaul(Task& source, Task& destination, double quantity, double distance)
 {
     const double sourceStart = *source.GetStartStation();
@@ -267,12 +298,14 @@ TEST_F(MassHaulRebuildTest, EditsUndoneAndRedoneShowAsAFreshView)
         std::function<void()> edit;
         // Arrows after the edit, of the twelve.
         std::size_t arrows;
+        // Whether arrows kept through the edit follow ends that sank.
+        bool endsSink = false;
     } cases[] = {
         {"a task's duration", [&] {
              TaskOf(m_early)->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0));
          }, 12},
-        {"an early cut deleted under the later ones", [&] { TaskOf(m_early)->Destroy(); }, 10},
-        {"an early fill deleted under the later ones", [&] { TaskOf(m_earlyFill)->Destroy(); }, 10},
+        {"an early cut deleted under the later ones", [&] { TaskOf(m_early)->Destroy(); }, 10, true},
+        {"an early fill deleted under the later ones", [&] { TaskOf(m_earlyFill)->Destroy(); }, 10, true},
         {"a cut's name", [&] { TaskOf(m_early)->SetName("Renamed cut"); }, 12},
         {"a cut moved over the fills", [&] {
              TaskOf(m_early)->SetProperty("intervals", TaskOf(m_earlyFill)->intervals());
@@ -284,9 +317,13 @@ TEST_F(MassHaulRebuildTest, EditsUndoneAndRedoneShowAsAFreshView)
         Frame();
         const hl::gui::MassHaulTask* lone = ItemOf(m_lone);
         ASSERT_NE(lone, nullptr);
+        const std::vector<EndPoints> before = EndPointsOf(m_view->view);
         m_document.Edit(QString::fromLatin1(entry.what), entry.edit);
         Rebuild();
         EXPECT_EQ(ArrowCount(), entry.arrows) << what;
+        if (entry.endsSink) {
+            EXPECT_GT(CountKeptWithMovedEnds(before, m_view->view), 0U) << what;
+        }
         EXPECT_EQ(ItemOf(m_lone), lone) << what << ": the lone fill's item is kept";
         ExpectFresh(what + ": the edit");
         Frame();
