@@ -252,8 +252,12 @@ MassHaulView::Tasks MassHaulView::GetFilteredTasks(const Tasks& tasks) const
     if (filter) {
         filter->Update(false);
     }
+    // As IsObjectVisible decides, which would ask the filter once more for
+    // each of thousands of tasks.
     for (domain::Task* task : tasks) {
-        if ((!filter || filter->IsPresent(*task)) && IsObjectVisible(*task)) {
+        const domain::Location* location = task->location();
+        if (location && m_locationAxis->HasLocation(*location) && (!filter || filter->IsPresent(*task))
+            && View::IsObjectVisible(*task)) {
             shown.push_back(task);
         }
     }
@@ -285,6 +289,8 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     }
     const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
     m_displayMode = settings ? settings->displayMode() : DisplayMode::PLAN;
+    // Only a plan's build finds the tasks with hauls.
+    m_haulSourcesKnown = m_haulSourcesKnown && m_displayMode == DisplayMode::PLAN;
     m_lanes[0].clear();
     m_lanes[1].clear();
     m_builtItems.clear();
@@ -1152,7 +1158,7 @@ std::optional<double> GetDistanceClass(const std::vector<double>& boundaries, do
     return last + FloorToInt32((distance - last) / step) * step;
 }
 
-MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks) const
+MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
 {
     HaulGroups groups;
     const domain::Project* project = GetProject();
@@ -1187,9 +1193,23 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks) const
         return found != m_items.end() ? found->second : nullptr;
     };
     const presentation::Filter* filter = GetActiveFilter();
+    // A haul is a part of its source task: one not changed since the last
+    // build has the hauls it had, and the parts of the many without any
+    // need not be walked.
+    const bool knowsSources = m_incremental && m_haulSourcesKnown;
+    std::vector<const domain::Task*> sources;
+    sources.reserve(m_haulSources.size() + 16);
     for (const domain::Task* task : tasks) {
-        for (const domain::Haul* haul : task->GetOutgoingHauls()) {
-            if ((filter && !filter->IsPresent(*haul)) || !IsObjectVisible(*haul)) {
+        if (knowsSources && !m_haulSources.count(task) && !m_taskChanges->IsChanged(*task)) {
+            continue;
+        }
+        const domain::Task::Hauls outgoing = task->GetOutgoingHauls();
+        if (!outgoing.empty()) {
+            sources.push_back(task);
+        }
+        for (const domain::Haul* haul : outgoing) {
+            // As IsObjectVisible decides, the filter asked once.
+            if ((filter && !filter->IsPresent(*haul)) || !View::IsObjectVisible(*haul)) {
                 continue;
             }
             const MassHaulItem* source = findItem(haul->source(), true);
@@ -1248,6 +1268,12 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks) const
             groups[key].push_back(haul);
         }
     }
+    m_haulSources.clear();
+    m_haulSources.reserve(sources.size());
+    for (const domain::Task* task : sources) {
+        m_haulSources[task] = 1;
+    }
+    m_haulSourcesKnown = true;
     return groups;
 }
 

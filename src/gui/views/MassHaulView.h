@@ -208,7 +208,7 @@ private:
     Tasks GetFilteredTasks(const Tasks& tasks) const;
 
     // The haul layer of the plan.
-    HaulGroups MakeHaulGroups(const Tasks& tasks) const;
+    HaulGroups MakeHaulGroups(const Tasks& tasks);
     std::map<std::string, double> MakeMaximumQuantities(const HaulGroups& groups) const;
 
     LocationAxis* m_locationAxis = nullptr;
@@ -266,6 +266,10 @@ private:
     std::uint64_t m_extentsVersion = 0;
     // This build's axis keeps the spans of the last one.
     bool m_spansKept = false;
+    // The tasks with hauls of their own as of the last build, when known:
+    // probed for each of thousands of tasks.
+    PointerHashMap<const domain::Task*, char> m_haulSources;
+    bool m_haulSourcesKnown = false;
     // The full width of the arrows of each quantity unit, as of the last build.
     std::map<std::string, double> m_lastLargest;
     // The stacks of the last build of the plan, unscaled: their tops, the

@@ -342,6 +342,43 @@ TEST_F(MassHaulRebuildTest, EditsUndoneAndRedoneShowAsAFreshView)
     }
 }
 
+// A haul given to a task that had none, or taken from one, changes the
+// task it is a part of: the rebuild, which walks only the tasks that had
+// hauls or changed, finds it and shows what a fresh view shows.
+TEST_F(MassHaulRebuildTest, HaulsGivenToOrTakenFromATaskShowAsAFreshView)
+{
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::size_t arrows;
+    } steps[] = {
+        {"a haul from the lone cut", [&] { AddHaul(*TaskOf(m_lone), *TaskOf(m_earlyFill), 120.0, 900.0); }, 13},
+        {"the haul gone again", [&] { TaskOf(m_lone)->GetOutgoingHauls().front()->Destroy(); }, 12},
+        {"the early cut's hauls gone", [&] {
+             for (hl::domain::Haul* haul : TaskOf(m_early)->GetOutgoingHauls()) {
+                 haul->Destroy();
+             }
+         }, 10},
+    };
+    hl::gui::Document& document = m_document.GetDocument();
+    for (const auto& step : steps) {
+        Frame();
+        m_document.Edit(QString::fromLatin1(step.what), step.edit);
+        Rebuild();
+        EXPECT_EQ(ArrowCount(), step.arrows) << step.what;
+        ExpectFresh(step.what);
+        Frame();
+        document.Undo();
+        Rebuild();
+        ExpectFresh(std::string(step.what) + ": its undo");
+        Frame();
+        document.Redo();
+        Rebuild();
+        EXPECT_EQ(ArrowCount(), step.arrows) << step.what << ": its redo";
+        ExpectFresh(std::string(step.what) + ": its redo");
+    }
+}
+
 // A band of hundreds of arrows, one of which comes and goes: every other
 // arrow of the band takes a new level a fraction of a pixel away. Those
 // still drawn on the same pixels keep what they kept of their paint, and
