@@ -603,6 +603,10 @@ bool MassHaulHaul::KeepsEndPlaces() const
 
 void MassHaulHaul::ForgetToolTip()
 {
+    // Only a tool tip made was ever shown: most arrows are never hovered.
+    if (!m_toolTipMade) {
+        return;
+    }
     m_toolTip.clear();
     m_toolTipMade = false;
     setToolTip(QString());

@@ -151,27 +151,46 @@ namespace {
 // Items by the objects they show, so that arrows are made, levelled and
 // stacked in the same order in every run, not in the order the items
 // happen to lie in memory.
-int CompareEnds(const MassHaulItem* a, const MassHaulItem* b)
+int CompareEnds(const MassHaulView::HaulKey::EndOrder& a, const MassHaulView::HaulKey::EndOrder& b)
 {
-    if (a == b) {
+    if (a.item == b.item) {
         return 0;
     }
-    const domain::Object* objectA = a ? a->GetObject() : nullptr;
-    const domain::Object* objectB = b ? b->GetObject() : nullptr;
-    if (objectA && objectB && objectA != objectB) {
-        return domain::Object::Less()(objectA, objectB) ? -1 : 1;
+    if (a.object && b.object && a.object != b.object) {
+        bool less = false;
+        if (a.classId != b.classId) {
+            less = a.classId < b.classId;
+        } else if (a.id != b.id) {
+            less = a.id < b.id;
+        } else {
+            less = a.objectId < b.objectId;
+        }
+        return less ? -1 : 1;
     }
-    return std::less<const MassHaulItem*>()(a, b) ? -1 : 1;
+    return std::less<const MassHaulItem*>()(a.item, b.item) ? -1 : 1;
 }
 
 } // namespace
 
+MassHaulView::HaulKey::EndOrder MassHaulView::HaulKey::MakeEndOrder(const MassHaulItem& item)
+{
+    EndOrder order;
+    order.item = &item;
+    order.object = item.GetObject();
+    if (order.object) {
+        order.classId = order.object->GetClassId();
+        order.id = order.object->id();
+        order.objectId = order.object->GetObjectId();
+    }
+    return order;
+}
+
 bool MassHaulView::HaulKey::operator<(const HaulKey& other) const
 {
-    if (const int bySource = CompareEnds(source, other.source); bySource != 0) {
+    if (const int bySource = CompareEnds(sourceOrder, other.sourceOrder); bySource != 0) {
         return bySource < 0;
     }
-    if (const int byDestination = CompareEnds(destination, other.destination); byDestination != 0) {
+    if (const int byDestination = CompareEnds(destinationOrder, other.destinationOrder); byDestination != 0) {
         return byDestination < 0;
     }
     return std::tie(calculated, direction, distanceClass, sourceStation, destinationStation, unit)
@@ -1244,6 +1263,8 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
             HaulKey key;
             key.source = source;
             key.destination = destination;
+            key.sourceOrder = HaulKey::MakeEndOrder(*source);
+            key.destinationOrder = HaulKey::MakeEndOrder(*destination);
             key.calculated = haul->calculated();
             key.distanceClass = GetDistanceClass(boundaries, haul->distance(), repeat).value_or(0.0);
             if (key.distanceClass != 0.0) {
@@ -1376,9 +1397,30 @@ void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper)
 void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper,
     const std::function<void(MassHaulHaul&, double)>& setLevel)
 {
+    // Ordered as CompareHaulArrows orders them, from each arrow's kind and
+    // length read once rather than at each of the thousands of comparisons.
+    struct Ranked {
+        int kind;
+        double length;
+        MassHaulHaul* arrow;
+    };
+    std::vector<Ranked> ranked;
     for (MassHaulView::Cluster& cluster : clusters) {
         const double step = 0.4 / (static_cast<double>(cluster.arrows.size()) + 1.0);
-        std::stable_sort(cluster.arrows.begin(), cluster.arrows.end(), CompareHaulArrows);
+        ranked.clear();
+        for (MassHaulHaul* arrow : cluster.arrows) {
+            ranked.push_back({GetHaulKind(*arrow),
+                std::abs(arrow->GetSourcePoint().x() - arrow->GetDestinationPoint().x()), arrow});
+        }
+        std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+            if (a.kind != b.kind) {
+                return a.kind < b.kind;
+            }
+            return a.kind == 3 ? a.length > b.length : a.length < b.length;
+        });
+        for (std::size_t index = 0; index < ranked.size(); ++index) {
+            cluster.arrows[index] = ranked[index].arrow;
+        }
         int k = 1;
         for (MassHaulHaul* arrow : cluster.arrows) {
             const double level = 0.5 + k * step;
@@ -1443,11 +1485,12 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     std::vector<const HaulKey*> unchangedKeys;
     std::vector<double> unchangedLargest;
     std::vector<double> unchangedLevels;
-    std::unordered_map<const MassHaulHaul*, std::size_t> unchangedIndex;
+    PointerHashMap<const MassHaulHaul*, std::size_t> unchangedIndex;
     made.reserve(groups.size());
     madeHauls.reserve(groups.size());
     arrows.reserve(groups.size());
     unchanged.reserve(groups.size());
+    unchangedIndex.reserve(groups.size());
     unchangedEndMoved.reserve(groups.size());
     // Arrows of the same amounts and distances show the same label.
     TextBoundsMemo labelBounds;
@@ -1458,7 +1501,7 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         bool endMoved = false;
         if (const std::optional<std::size_t> slot = FindUnchangedArrow(key, hauls, largest, endMoved)) {
             auto* kept = static_cast<MassHaulHaul*>(m_keptItems[*slot]);
-            unchangedIndex.emplace(kept, made.size());
+            unchangedIndex[kept] = made.size();
             arrows.push_back(kept);
             made.emplace_back();
             madeHauls.push_back(&hauls);

@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <boost/icl/interval_map.hpp>
+#include <boost/uuid/uuid.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -71,8 +72,22 @@ public:
     // Source item, destination item, calculated, direction, distance class,
     // rounded source station, rounded destination station, unit text.
     struct HaulKey {
+        // An end and its object as the keys order them, by the object
+        // (as domain::Object::Less does), read once for the thousands of
+        // comparisons of a build, then by the item.
+        struct EndOrder {
+            const MassHaulItem* item = nullptr;
+            const domain::Object* object = nullptr;
+            boost::uuids::uuid classId {};
+            int id = 0;
+            boost::uuids::uuid objectId {};
+        };
+        static EndOrder MakeEndOrder(const MassHaulItem& item);
+
         const MassHaulItem* source = nullptr;
         const MassHaulItem* destination = nullptr;
+        EndOrder sourceOrder;
+        EndOrder destinationOrder;
         bool calculated = false;
         int direction = 0;
         double distanceClass = 0.0;

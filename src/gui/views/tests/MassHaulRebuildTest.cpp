@@ -342,6 +342,37 @@ TEST_F(MassHaulRebuildTest, EditsUndoneAndRedoneShowAsAFreshView)
     }
 }
 
+// A build makes the arrows in the order of the objects they join, source
+// first, as domain::Object::Less orders them: the stacking and the levels
+// then follow the plan, not the heap. Fresh and rebuilt over kept items.
+TEST_F(MassHaulRebuildTest, ArrowsStackInTheOrderOfTheObjectsTheyJoin)
+{
+    const auto expectOrdered = [&](const std::string& what) {
+        const hl::domain::Object::Less less;
+        const QRectF everywhere(-1e9, -1e9, 2e9, 2e9);
+        std::vector<std::pair<const hl::domain::Object*, const hl::domain::Object*>> ends;
+        for (QGraphicsItem* item :
+            m_view->view.GetScene().items(everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+            if (const auto* arrow = dynamic_cast<const hl::gui::MassHaulHaul*>(item)) {
+                ends.emplace_back(arrow->GetSource().GetObject(), arrow->GetDestination().GetObject());
+            }
+        }
+        ASSERT_GT(ends.size(), 1U) << what;
+        for (std::size_t index = 1; index < ends.size(); ++index) {
+            const auto& [source, destination] = ends[index];
+            const auto& [lastSource, lastDestination] = ends[index - 1];
+            EXPECT_FALSE(less(source, lastSource)) << what << ", arrow " << index;
+            if (source == lastSource) {
+                EXPECT_FALSE(less(destination, lastDestination)) << what << ", arrow " << index;
+            }
+        }
+    };
+    expectOrdered("fresh");
+    m_document.Edit(QStringLiteral("Rename"), [&] { TaskOf(m_early)->SetName("Renamed cut"); });
+    Rebuild();
+    expectOrdered("rebuilt");
+}
+
 // A haul given to a task that had none, or taken from one, changes the
 // task it is a part of: the rebuild, which walks only the tasks that had
 // hauls or changed, finds it and shows what a fresh view shows.
