@@ -264,7 +264,7 @@ bool MassHaulView::IsModeAvailable(InputMode mode) const
     return GraphicalView::IsModeAvailable(mode);
 }
 
-MassHaulView::Tasks MassHaulView::GetFilteredTasks(const Tasks& tasks) const
+MassHaulView::Tasks MassHaulView::GetFilteredTasks(const Tasks& tasks)
 {
     Tasks shown;
     const presentation::Filter* filter = GetActiveFilter();
@@ -272,14 +272,37 @@ MassHaulView::Tasks MassHaulView::GetFilteredTasks(const Tasks& tasks) const
         filter->Update(false);
     }
     // As IsObjectVisible decides, which would ask the filter once more for
-    // each of thousands of tasks.
+    // each of thousands of tasks. Whether the view hides a task is a
+    // property of the task: one not changed since the last build is hidden
+    // as it was then, unless it was not asked.
+    const bool knows = m_incremental && m_taskVisibilityKnown;
+    std::vector<std::pair<const domain::Task*, char>> notes;
     for (domain::Task* task : tasks) {
         const domain::Location* location = task->location();
-        if (location && m_locationAxis->HasLocation(*location) && (!filter || filter->IsPresent(*task))
-            && View::IsObjectVisible(*task)) {
+        if (!location || !m_locationAxis->HasLocation(*location) || (filter && !filter->IsPresent(*task))) {
+            notes.emplace_back(task, NOT_ASKED);
+            continue;
+        }
+        const bool asBefore = knows && !m_taskChanges->IsChanged(*task);
+        const auto found = asBefore ? m_taskVisibility.find(task) : m_taskVisibility.end();
+        bool visible = true;
+        if (asBefore && (found == m_taskVisibility.end() || found->second == HIDDEN)) {
+            visible = found == m_taskVisibility.end();
+        } else {
+            visible = View::IsObjectVisible(*task);
+        }
+        if (visible) {
             shown.push_back(task);
+        } else {
+            notes.emplace_back(task, HIDDEN);
         }
     }
+    m_taskVisibility.clear();
+    m_taskVisibility.reserve(notes.size());
+    for (const auto& [task, note] : notes) {
+        m_taskVisibility[task] = note;
+    }
+    m_taskVisibilityKnown = true;
     return shown;
 }
 

@@ -220,7 +220,7 @@ private:
     static Hauls GetTaskHauls(const domain::Task& task, bool sourceSide);
     AmountMap MakeHauledFractions(const Hauls& hauls, const AmountMap& stationAmounts, bool sourceSide) const;
     AmountMap MakeHauledAmounts(const AmountMap& stationAmounts, const AmountMap& fractions) const;
-    Tasks GetFilteredTasks(const Tasks& tasks) const;
+    Tasks GetFilteredTasks(const Tasks& tasks);
 
     // The haul layer of the plan.
     HaulGroups MakeHaulGroups(const Tasks& tasks);
@@ -281,6 +281,12 @@ private:
     std::uint64_t m_extentsVersion = 0;
     // This build's axis keeps the spans of the last one.
     bool m_spansKept = false;
+    // The tasks the last build did not show for the view's own property of
+    // them (hidden), or did not ask that of, when known.
+    static constexpr char HIDDEN = 1;
+    static constexpr char NOT_ASKED = 2;
+    PointerHashMap<const domain::Task*, char> m_taskVisibility;
+    bool m_taskVisibilityKnown = false;
     // The tasks with hauls of their own as of the last build, when known:
     // probed for each of thousands of tasks.
     PointerHashMap<const domain::Task*, char> m_haulSources;

@@ -9,6 +9,7 @@
 
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentViewManager.h"
+#include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
@@ -339,6 +340,36 @@ TEST_F(MassHaulRebuildTest, EditsUndoneAndRedoneShowAsAFreshView)
         document.Undo();
         Rebuild();
         ExpectFresh(what + ": undone again");
+    }
+}
+
+// A task hidden in the view stays hidden through edits of other tasks,
+// which rebuild over kept items and their record of what was hidden, and
+// shows again when no longer hidden.
+TEST_F(MassHaulRebuildTest, TasksHiddenInTheViewShowAsInAFreshView)
+{
+    const auto hide = [&](bool hidden) {
+        hl::gui::SetObjectVisible(m_view->view, *TaskOf(m_early), !hidden);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        bool shown;
+    } steps[] = {
+        {"the early cut hidden", [&] { hide(true); }, false},
+        {"another task's duration", [&] {
+             TaskOf(m_earlyFill)->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0));
+         }, false},
+        {"another task's name", [&] { TaskOf(m_lone)->SetName("Still lone"); }, false},
+        {"the early cut shown again", [&] { hide(false); }, true},
+        {"another task's name again", [&] { TaskOf(m_lone)->SetName("Lone again"); }, true},
+    };
+    for (const auto& step : steps) {
+        Frame();
+        m_document.Edit(QString::fromLatin1(step.what), step.edit);
+        Rebuild();
+        EXPECT_EQ(ItemOf(m_early) != nullptr, step.shown) << step.what;
+        ExpectFresh(step.what);
     }
 }
 
