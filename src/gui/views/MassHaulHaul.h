@@ -149,10 +149,10 @@ private:
     // Where an end attaches as the item gives it at the side facing the
     // level, asked again only where the item or that side changed.
     struct EndPoint {
-        std::uint64_t count = 0;
+        QPointF point;
+        std::uint32_t count = 0;
         bool upper = false;
         bool known = false;
-        QPointF point;
     };
     QPointF GetEndPoint(const MassHaulItem& item, double x, EndPoint& known) const;
     // Where the level is drawn, in device pixels, for one at level there.

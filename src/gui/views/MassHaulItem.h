@@ -33,13 +33,13 @@ public:
     virtual double GetBaseOffset() const { return 0.0; }
     // Counts the changes of what GetHaulPoint gives: an arrow that asked at
     // the same count has the points still.
-    std::uint64_t GetHaulPointsCount() const { return m_haulPointsCount; }
+    std::uint32_t GetHaulPointsCount() const { return m_haulPointsCount; }
 
 protected:
     void NoteHaulPointsMoved() { ++m_haulPointsCount; }
 
 private:
-    std::uint64_t m_haulPointsCount = 0;
+    std::uint32_t m_haulPointsCount = 0;
 };
 
 } // namespace hl::gui
