@@ -594,8 +594,19 @@ bool MassHaulHaul::IsSameAs(const MassHaulHaul& other) const
         && m_finishTime == other.m_finishTime && m_font == other.m_font;
 }
 
+bool MassHaulHaul::KeepsEndPlaces() const
+{
+    // The side an end faces moves its point up or down, never along.
+    return m_source->GetHaulPoint(m_sourceX, true).x() == GetSourcePoint().x()
+        && m_destination->GetHaulPoint(m_destinationX, false).x() == GetDestinationPoint().x();
+}
+
 void MassHaulHaul::ForgetToolTip()
 {
+    // Only a tool tip made was ever shown: most arrows are never hovered.
+    if (!m_toolTipMade) {
+        return;
+    }
     m_toolTip.clear();
     m_toolTipMade = false;
     setToolTip(QString());
@@ -824,12 +835,20 @@ QPointF MassHaulHaul::ToDevice(const QPointF& scenePoint) const
     return GetViewTransform().map(scenePoint);
 }
 
-QPointF MassHaulHaul::GetEndPoint(const MassHaulItem& item, double x) const
+QPointF MassHaulHaul::GetEndPoint(const MassHaulItem& item, double x, EndPoint& known) const
 {
     const bool upper = item.GetCenter().y() > m_level;
-    QPointF point = item.GetHaulPoint(x, upper);
-    point.ry() += item.GetBaseOffset();
-    return point;
+    // The offset first: the item's geometry made now may move its points.
+    const double offset = item.GetBaseOffset();
+    // Thousands of arrows moved to new levels ask their ends again, most
+    // of which did not change: reading an item's amounts costs far more.
+    if (!known.known || known.count != item.GetHaulPointsCount() || known.upper != upper) {
+        known.point = item.GetHaulPoint(x, upper);
+        known.count = item.GetHaulPointsCount();
+        known.upper = upper;
+        known.known = true;
+    }
+    return known.point + QPointF(0.0, offset);
 }
 
 double MassHaulHaul::DrawLevel(double level) const
@@ -861,7 +880,8 @@ bool MassHaulHaul::IsLaidOutAt(const QTransform& viewTransform) const
     }
     QPointF labelPoint;
     const std::vector<QPointF> route = MakeRoute(
-        viewTransform, GetEndPoint(*m_source, m_sourceX), GetEndPoint(*m_destination, m_destinationX), labelPoint);
+        viewTransform, GetEndPoint(*m_source, m_sourceX, m_sourceEnd),
+        GetEndPoint(*m_destination, m_destinationX, m_destinationEnd), labelPoint);
     return route == m_route && labelPoint == m_labelPoint;
 }
 
@@ -869,8 +889,8 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
 {
     // The item announces a change of its bounds itself: a scroll, which
     // keeps them, paints nothing again for the arrows.
-    m_sourcePoint = GetEndPoint(*m_source, m_sourceX);
-    m_destinationPoint = GetEndPoint(*m_destination, m_destinationX);
+    m_sourcePoint = GetEndPoint(*m_source, m_sourceX, m_sourceEnd);
+    m_destinationPoint = GetEndPoint(*m_destination, m_destinationX, m_destinationEnd);
     QPointF labelPoint;
     std::vector<QPointF> route = MakeRoute(viewTransform, m_sourcePoint, m_destinationPoint, labelPoint);
     const QPointF& a = route.front();

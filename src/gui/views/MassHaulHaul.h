@@ -77,6 +77,9 @@ public:
     // arrow whose centre station lies where the axis shows none.
     bool IsPlaced() const { return m_placed; }
     const MassHaulItem& GetSource() const { return *m_source; }
+    // Whether the items place the ends where they did along the axis, as
+    // an item that took new amounts over the same stations does.
+    bool KeepsEndPlaces() const;
     const MassHaulItem& GetDestination() const { return *m_destination; }
     QPointF GetSourcePoint() const
     {
@@ -143,7 +146,15 @@ private:
     QPointF ToDevice(const QPointF& scenePoint) const;
     void LoadPosition(const Hauls& hauls, const std::string& xKey, const std::string& yKey);
     std::optional<double> GetEndX(const MassHaulItem& item, double weighted, double quantity, double plain) const;
-    QPointF GetEndPoint(const MassHaulItem& item, double x) const;
+    // Where an end attaches as the item gives it at the side facing the
+    // level, asked again only where the item or that side changed.
+    struct EndPoint {
+        QPointF point;
+        std::uint32_t count = 0;
+        bool upper = false;
+        bool known = false;
+    };
+    QPointF GetEndPoint(const MassHaulItem& item, double x, EndPoint& known) const;
     // Where the level is drawn, in device pixels, for one at level there.
     double DrawLevel(double level) const;
     // The route in device pixels between the ends (scene units) at the
@@ -212,6 +223,8 @@ private:
     double m_destinationX = 0.0;
     QPointF m_sourcePoint;
     QPointF m_destinationPoint;
+    mutable EndPoint m_sourceEnd;
+    mutable EndPoint m_destinationEnd;
     QString m_label;
     QRectF m_labelRect;
     // The centre the label's rectangle was moved to, and the side of the

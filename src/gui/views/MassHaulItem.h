@@ -3,6 +3,8 @@
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/HaulTarget.h"
 
+#include <cstdint>
+
 namespace hl::domain {
 class Location;
 class Object;
@@ -29,6 +31,15 @@ public:
     virtual bool IsTaskRect() const { return false; }
     // The vertical offset the item is drawn with, in scene units.
     virtual double GetBaseOffset() const { return 0.0; }
+    // Counts the changes of what GetHaulPoint gives: an arrow that asked at
+    // the same count has the points still.
+    std::uint32_t GetHaulPointsCount() const { return m_haulPointsCount; }
+
+protected:
+    void NoteHaulPointsMoved() { ++m_haulPointsCount; }
+
+private:
+    std::uint32_t m_haulPointsCount = 0;
 };
 
 } // namespace hl::gui

@@ -323,6 +323,7 @@ MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& 
 
 void MassHaulTask::TakeShape(Shape shape)
 {
+    NoteHaulPointsMoved();
     m_base = std::move(shape.base);
     m_baseInPolygons = shape.baseInPolygons;
     m_amounts = std::move(shape.amounts);

@@ -151,27 +151,46 @@ namespace {
 // Items by the objects they show, so that arrows are made, levelled and
 // stacked in the same order in every run, not in the order the items
 // happen to lie in memory.
-int CompareEnds(const MassHaulItem* a, const MassHaulItem* b)
+int CompareEnds(const MassHaulView::HaulKey::EndOrder& a, const MassHaulView::HaulKey::EndOrder& b)
 {
-    if (a == b) {
+    if (a.item == b.item) {
         return 0;
     }
-    const domain::Object* objectA = a ? a->GetObject() : nullptr;
-    const domain::Object* objectB = b ? b->GetObject() : nullptr;
-    if (objectA && objectB && objectA != objectB) {
-        return domain::Object::Less()(objectA, objectB) ? -1 : 1;
+    if (a.object && b.object && a.object != b.object) {
+        bool less = false;
+        if (a.classId != b.classId) {
+            less = a.classId < b.classId;
+        } else if (a.id != b.id) {
+            less = a.id < b.id;
+        } else {
+            less = a.objectId < b.objectId;
+        }
+        return less ? -1 : 1;
     }
-    return std::less<const MassHaulItem*>()(a, b) ? -1 : 1;
+    return std::less<const MassHaulItem*>()(a.item, b.item) ? -1 : 1;
 }
 
 } // namespace
 
+MassHaulView::HaulKey::EndOrder MassHaulView::HaulKey::MakeEndOrder(const MassHaulItem& item)
+{
+    EndOrder order;
+    order.item = &item;
+    order.object = item.GetObject();
+    if (order.object) {
+        order.classId = order.object->GetClassId();
+        order.id = order.object->id();
+        order.objectId = order.object->GetObjectId();
+    }
+    return order;
+}
+
 bool MassHaulView::HaulKey::operator<(const HaulKey& other) const
 {
-    if (const int bySource = CompareEnds(source, other.source); bySource != 0) {
+    if (const int bySource = CompareEnds(sourceOrder, other.sourceOrder); bySource != 0) {
         return bySource < 0;
     }
-    if (const int byDestination = CompareEnds(destination, other.destination); byDestination != 0) {
+    if (const int byDestination = CompareEnds(destinationOrder, other.destinationOrder); byDestination != 0) {
         return byDestination < 0;
     }
     return std::tie(calculated, direction, distanceClass, sourceStation, destinationStation, unit)
@@ -245,18 +264,45 @@ bool MassHaulView::IsModeAvailable(InputMode mode) const
     return GraphicalView::IsModeAvailable(mode);
 }
 
-MassHaulView::Tasks MassHaulView::GetFilteredTasks(const Tasks& tasks) const
+MassHaulView::Tasks MassHaulView::GetFilteredTasks(const Tasks& tasks)
 {
     Tasks shown;
     const presentation::Filter* filter = GetActiveFilter();
     if (filter) {
         filter->Update(false);
     }
+    // As IsObjectVisible decides, which would ask the filter once more for
+    // each of thousands of tasks. Whether the view hides a task is a
+    // property of the task: one not changed since the last build is hidden
+    // as it was then, unless it was not asked.
+    const bool knows = m_incremental && m_taskVisibilityKnown;
+    std::vector<std::pair<const domain::Task*, char>> notes;
     for (domain::Task* task : tasks) {
-        if ((!filter || filter->IsPresent(*task)) && IsObjectVisible(*task)) {
+        const domain::Location* location = task->location();
+        if (!location || !m_locationAxis->HasLocation(*location) || (filter && !filter->IsPresent(*task))) {
+            notes.emplace_back(task, NOT_ASKED);
+            continue;
+        }
+        const bool asBefore = knows && !m_taskChanges->IsChanged(*task);
+        const auto found = asBefore ? m_taskVisibility.find(task) : m_taskVisibility.end();
+        bool visible = true;
+        if (asBefore && (found == m_taskVisibility.end() || found->second == HIDDEN)) {
+            visible = found == m_taskVisibility.end();
+        } else {
+            visible = View::IsObjectVisible(*task);
+        }
+        if (visible) {
             shown.push_back(task);
+        } else {
+            notes.emplace_back(task, HIDDEN);
         }
     }
+    m_taskVisibility.clear();
+    m_taskVisibility.reserve(notes.size());
+    for (const auto& [task, note] : notes) {
+        m_taskVisibility[task] = note;
+    }
+    m_taskVisibilityKnown = true;
     return shown;
 }
 
@@ -285,6 +331,8 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     }
     const presentation::MassHaulViewSettings* settings = GetMassHaulSettings();
     m_displayMode = settings ? settings->displayMode() : DisplayMode::PLAN;
+    // Only a plan's build finds the tasks with hauls.
+    m_haulSourcesKnown = m_haulSourcesKnown && m_displayMode == DisplayMode::PLAN;
     m_lanes[0].clear();
     m_lanes[1].clear();
     m_builtItems.clear();
@@ -1152,7 +1200,7 @@ std::optional<double> GetDistanceClass(const std::vector<double>& boundaries, do
     return last + FloorToInt32((distance - last) / step) * step;
 }
 
-MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks) const
+MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
 {
     HaulGroups groups;
     const domain::Project* project = GetProject();
@@ -1187,9 +1235,23 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks) const
         return found != m_items.end() ? found->second : nullptr;
     };
     const presentation::Filter* filter = GetActiveFilter();
+    // A haul is a part of its source task: one not changed since the last
+    // build has the hauls it had, and the parts of the many without any
+    // need not be walked.
+    const bool knowsSources = m_incremental && m_haulSourcesKnown;
+    std::vector<const domain::Task*> sources;
+    sources.reserve(m_haulSources.size() + 16);
     for (const domain::Task* task : tasks) {
-        for (const domain::Haul* haul : task->GetOutgoingHauls()) {
-            if ((filter && !filter->IsPresent(*haul)) || !IsObjectVisible(*haul)) {
+        if (knowsSources && !m_haulSources.count(task) && !m_taskChanges->IsChanged(*task)) {
+            continue;
+        }
+        const domain::Task::Hauls outgoing = task->GetOutgoingHauls();
+        if (!outgoing.empty()) {
+            sources.push_back(task);
+        }
+        for (const domain::Haul* haul : outgoing) {
+            // As IsObjectVisible decides, the filter asked once.
+            if ((filter && !filter->IsPresent(*haul)) || !View::IsObjectVisible(*haul)) {
                 continue;
             }
             const MassHaulItem* source = findItem(haul->source(), true);
@@ -1224,6 +1286,8 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks) const
             HaulKey key;
             key.source = source;
             key.destination = destination;
+            key.sourceOrder = HaulKey::MakeEndOrder(*source);
+            key.destinationOrder = HaulKey::MakeEndOrder(*destination);
             key.calculated = haul->calculated();
             key.distanceClass = GetDistanceClass(boundaries, haul->distance(), repeat).value_or(0.0);
             if (key.distanceClass != 0.0) {
@@ -1248,6 +1312,12 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks) const
             groups[key].push_back(haul);
         }
     }
+    m_haulSources.clear();
+    m_haulSources.reserve(sources.size());
+    for (const domain::Task* task : sources) {
+        m_haulSources[task] = 1;
+    }
+    m_haulSourcesKnown = true;
     return groups;
 }
 
@@ -1350,9 +1420,30 @@ void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper)
 void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper,
     const std::function<void(MassHaulHaul&, double)>& setLevel)
 {
+    // Ordered as CompareHaulArrows orders them, from each arrow's kind and
+    // length read once rather than at each of the thousands of comparisons.
+    struct Ranked {
+        int kind;
+        double length;
+        MassHaulHaul* arrow;
+    };
+    std::vector<Ranked> ranked;
     for (MassHaulView::Cluster& cluster : clusters) {
         const double step = 0.4 / (static_cast<double>(cluster.arrows.size()) + 1.0);
-        std::stable_sort(cluster.arrows.begin(), cluster.arrows.end(), CompareHaulArrows);
+        ranked.clear();
+        for (MassHaulHaul* arrow : cluster.arrows) {
+            ranked.push_back({GetHaulKind(*arrow),
+                std::abs(arrow->GetSourcePoint().x() - arrow->GetDestinationPoint().x()), arrow});
+        }
+        std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+            if (a.kind != b.kind) {
+                return a.kind < b.kind;
+            }
+            return a.kind == 3 ? a.length > b.length : a.length < b.length;
+        });
+        for (std::size_t index = 0; index < ranked.size(); ++index) {
+            cluster.arrows[index] = ranked[index].arrow;
+        }
         int k = 1;
         for (MassHaulHaul* arrow : cluster.arrows) {
             const double level = 0.5 + k * step;
@@ -1363,8 +1454,9 @@ void AssignHaulLevels(std::vector<MassHaulView::Cluster>& clusters, bool upper,
 }
 
 std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
-    const HaulKey& key, const Hauls& hauls, double largest) const
+    const HaulKey& key, const Hauls& hauls, double largest, bool& endMoved) const
 {
+    endMoved = false;
     if (!m_incremental || !m_spansKept) {
         return std::nullopt;
     }
@@ -1373,8 +1465,7 @@ std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
         return std::nullopt;
     }
     const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[*found]);
-    if (&kept->GetSource() != key.source || &kept->GetDestination() != key.destination || kept->GetHauls() != hauls
-        || m_movedItems.count(key.source) || m_movedItems.count(key.destination)) {
+    if (&kept->GetSource() != key.source || &kept->GetDestination() != key.destination || kept->GetHauls() != hauls) {
         return std::nullopt;
     }
     if (const auto last = m_lastLargest.find(key.unit); last == m_lastLargest.end() || last->second != largest) {
@@ -1388,6 +1479,14 @@ std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
                 return std::nullopt;
             }
         }
+    }
+    // An end of an unchanged task that took new amounts, as one stacked
+    // over a task deleted, holds them over the same stations: the arrow
+    // made anew would be this one, its route through the new end points.
+    // A kept label place would not follow that move.
+    endMoved = m_movedItems.count(key.source) || m_movedItems.count(key.destination);
+    if (endMoved && (kept->HasStoredPosition() || !kept->KeepsEndPlaces())) {
+        return std::nullopt;
     }
     return found;
 }
@@ -1403,25 +1502,29 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     std::vector<const Hauls*> madeHauls;
     std::vector<MassHaulHaul*> arrows;
     // For each arrow taken as it was, its slot, its group and the full width
-    // it was made for; the level it takes now.
+    // it was made for; the level it takes now, and whether an end moved.
     std::vector<std::optional<std::size_t>> unchanged;
+    std::vector<char> unchangedEndMoved;
     std::vector<const HaulKey*> unchangedKeys;
     std::vector<double> unchangedLargest;
     std::vector<double> unchangedLevels;
-    std::unordered_map<const MassHaulHaul*, std::size_t> unchangedIndex;
+    PointerHashMap<const MassHaulHaul*, std::size_t> unchangedIndex;
     made.reserve(groups.size());
     madeHauls.reserve(groups.size());
     arrows.reserve(groups.size());
     unchanged.reserve(groups.size());
+    unchangedIndex.reserve(groups.size());
+    unchangedEndMoved.reserve(groups.size());
     // Arrows of the same amounts and distances show the same label.
     TextBoundsMemo labelBounds;
     const MassHaulArrowShared shared(*this, &labelBounds);
     for (const auto& [key, hauls] : groups) {
         // The largest group of the same quantity unit sets the full width.
         const double largest = maxima.at(key.unit);
-        if (const std::optional<std::size_t> slot = FindUnchangedArrow(key, hauls, largest)) {
+        bool endMoved = false;
+        if (const std::optional<std::size_t> slot = FindUnchangedArrow(key, hauls, largest, endMoved)) {
             auto* kept = static_cast<MassHaulHaul*>(m_keptItems[*slot]);
-            unchangedIndex.emplace(kept, made.size());
+            unchangedIndex[kept] = made.size();
             arrows.push_back(kept);
             made.emplace_back();
             madeHauls.push_back(&hauls);
@@ -1429,6 +1532,7 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
             unchangedKeys.push_back(&key);
             unchangedLargest.push_back(largest);
             unchangedLevels.push_back(kept->GetLevel());
+            unchangedEndMoved.push_back(endMoved ? 1 : 0);
             continue;
         }
         auto arrow = std::make_unique<MassHaulHaul>(
@@ -1445,6 +1549,7 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         unchangedKeys.push_back(&key);
         unchangedLargest.push_back(largest);
         unchangedLevels.push_back(0.0);
+        unchangedEndMoved.push_back(0);
     }
     std::vector<MassHaulHaul*> upper;
     std::vector<MassHaulHaul*> lower;
@@ -1483,7 +1588,9 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         if (unchanged[index]) {
             const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[*unchanged[index]]);
             candidates[index] = unchanged[index];
-            moving[index] = kept->GetLevel() != unchangedLevels[index] ? MovedLevel : 0;
+            moving[index] = unchangedEndMoved[index] ? MovedEnd
+                : kept->GetLevel() != unchangedLevels[index] ? MovedLevel
+                                                              : 0;
             continue;
         }
         const MassHaulHaul& fresh = *made[index];

@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <boost/icl/interval_map.hpp>
+#include <boost/uuid/uuid.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -71,8 +72,22 @@ public:
     // Source item, destination item, calculated, direction, distance class,
     // rounded source station, rounded destination station, unit text.
     struct HaulKey {
+        // An end and its object as the keys order them, by the object
+        // (as domain::Object::Less does), read once for the thousands of
+        // comparisons of a build, then by the item.
+        struct EndOrder {
+            const MassHaulItem* item = nullptr;
+            const domain::Object* object = nullptr;
+            boost::uuids::uuid classId {};
+            int id = 0;
+            boost::uuids::uuid objectId {};
+        };
+        static EndOrder MakeEndOrder(const MassHaulItem& item);
+
         const MassHaulItem* source = nullptr;
         const MassHaulItem* destination = nullptr;
+        EndOrder sourceOrder;
+        EndOrder destinationOrder;
         bool calculated = false;
         int direction = 0;
         double distanceClass = 0.0;
@@ -197,16 +212,18 @@ private:
     bool AddHauls(QGraphicsScene& scene, const Tasks& tasks);
     // The slot of the kept arrow that the group, made anew, would make as
     // it is: none changed its hauls or their tasks, its ends are the same
-    // kept items with their amounts, and so are its full width and the axis.
-    std::optional<std::size_t> FindUnchangedArrow(const HaulKey& key, const Hauls& hauls, double largest) const;
+    // kept items, and so are its full width and the axis. endMoved: an end
+    // took new amounts, which the arrow's route is to follow.
+    std::optional<std::size_t> FindUnchangedArrow(
+        const HaulKey& key, const Hauls& hauls, double largest, bool& endMoved) const;
     // The task's hauls that take from it (source side) or bring to it.
     static Hauls GetTaskHauls(const domain::Task& task, bool sourceSide);
     AmountMap MakeHauledFractions(const Hauls& hauls, const AmountMap& stationAmounts, bool sourceSide) const;
     AmountMap MakeHauledAmounts(const AmountMap& stationAmounts, const AmountMap& fractions) const;
-    Tasks GetFilteredTasks(const Tasks& tasks) const;
+    Tasks GetFilteredTasks(const Tasks& tasks);
 
     // The haul layer of the plan.
-    HaulGroups MakeHaulGroups(const Tasks& tasks) const;
+    HaulGroups MakeHaulGroups(const Tasks& tasks);
     std::map<std::string, double> MakeMaximumQuantities(const HaulGroups& groups) const;
 
     LocationAxis* m_locationAxis = nullptr;
@@ -264,6 +281,16 @@ private:
     std::uint64_t m_extentsVersion = 0;
     // This build's axis keeps the spans of the last one.
     bool m_spansKept = false;
+    // The tasks the last build did not show for the view's own property of
+    // them (hidden), or did not ask that of, when known.
+    static constexpr char HIDDEN = 1;
+    static constexpr char NOT_ASKED = 2;
+    PointerHashMap<const domain::Task*, char> m_taskVisibility;
+    bool m_taskVisibilityKnown = false;
+    // The tasks with hauls of their own as of the last build, when known:
+    // probed for each of thousands of tasks.
+    PointerHashMap<const domain::Task*, char> m_haulSources;
+    bool m_haulSourcesKnown = false;
     // The full width of the arrows of each quantity unit, as of the last build.
     std::map<std::string, double> m_lastLargest;
     // The stacks of the last build of the plan, unscaled: their tops, the

@@ -9,6 +9,7 @@
 
 #include "gui/framework/Document.h"
 #include "gui/framework/DocumentViewManager.h"
+#include "gui/framework/ObjectNaming.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
@@ -160,6 +161,37 @@ std::vector<const hl::gui::MassHaulHaul*> ArrowsOf(const hl::gui::MassHaulView& 
     return arrows;
 }
 
+// An arrow and where its ends attached.
+struct EndPoints {
+    const hl::gui::MassHaulHaul* arrow = nullptr;
+    QPointF source;
+    QPointF destination;
+};
+
+std::vector<EndPoints> EndPointsOf(const hl::gui::MassHaulView& view)
+{
+    std::vector<EndPoints> points;
+    for (const hl::gui::MassHaulHaul* arrow : ArrowsOf(view)) {
+        points.push_back({arrow, arrow->GetSourcePoint(), arrow->GetDestinationPoint()});
+    }
+    return points;
+}
+
+// The arrows of before still in the view whose ends attach elsewhere now.
+std::size_t CountKeptWithMovedEnds(const std::vector<EndPoints>& before, const hl::gui::MassHaulView& view)
+{
+    const std::vector<const hl::gui::MassHaulHaul*> now = ArrowsOf(view);
+    std::size_t count = 0;
+    for (const EndPoints& points : before) {
+        if (std::find(now.begin(), now.end(), points.arrow) != now.end()
+            && (points.arrow->GetSourcePoint() != points.source
+                || points.arrow->GetDestinationPoint() != points.destination)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 void AddPlannedHaul(Task& source, Task& destination, double quantity, double distance)
 {
     const double sourceStart = *source.GetStartStation();
@@ -267,12 +299,14 @@ TEST_F(MassHaulRebuildTest, EditsUndoneAndRedoneShowAsAFreshView)
         std::function<void()> edit;
         // Arrows after the edit, of the twelve.
         std::size_t arrows;
+        // Whether arrows kept through the edit follow ends that sank.
+        bool endsSink = false;
     } cases[] = {
         {"a task's duration", [&] {
              TaskOf(m_early)->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0));
          }, 12},
-        {"an early cut deleted under the later ones", [&] { TaskOf(m_early)->Destroy(); }, 10},
-        {"an early fill deleted under the later ones", [&] { TaskOf(m_earlyFill)->Destroy(); }, 10},
+        {"an early cut deleted under the later ones", [&] { TaskOf(m_early)->Destroy(); }, 10, true},
+        {"an early fill deleted under the later ones", [&] { TaskOf(m_earlyFill)->Destroy(); }, 10, true},
         {"a cut's name", [&] { TaskOf(m_early)->SetName("Renamed cut"); }, 12},
         {"a cut moved over the fills", [&] {
              TaskOf(m_early)->SetProperty("intervals", TaskOf(m_earlyFill)->intervals());
@@ -284,9 +318,13 @@ TEST_F(MassHaulRebuildTest, EditsUndoneAndRedoneShowAsAFreshView)
         Frame();
         const hl::gui::MassHaulTask* lone = ItemOf(m_lone);
         ASSERT_NE(lone, nullptr);
+        const std::vector<EndPoints> before = EndPointsOf(m_view->view);
         m_document.Edit(QString::fromLatin1(entry.what), entry.edit);
         Rebuild();
         EXPECT_EQ(ArrowCount(), entry.arrows) << what;
+        if (entry.endsSink) {
+            EXPECT_GT(CountKeptWithMovedEnds(before, m_view->view), 0U) << what;
+        }
         EXPECT_EQ(ItemOf(m_lone), lone) << what << ": the lone fill's item is kept";
         ExpectFresh(what + ": the edit");
         Frame();
@@ -302,6 +340,104 @@ TEST_F(MassHaulRebuildTest, EditsUndoneAndRedoneShowAsAFreshView)
         document.Undo();
         Rebuild();
         ExpectFresh(what + ": undone again");
+    }
+}
+
+// A task hidden in the view stays hidden through edits of other tasks,
+// which rebuild over kept items and their record of what was hidden, and
+// shows again when no longer hidden.
+TEST_F(MassHaulRebuildTest, TasksHiddenInTheViewShowAsInAFreshView)
+{
+    const auto hide = [&](bool hidden) {
+        hl::gui::SetObjectVisible(m_view->view, *TaskOf(m_early), !hidden);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        bool shown;
+    } steps[] = {
+        {"the early cut hidden", [&] { hide(true); }, false},
+        {"another task's duration", [&] {
+             TaskOf(m_earlyFill)->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0));
+         }, false},
+        {"another task's name", [&] { TaskOf(m_lone)->SetName("Still lone"); }, false},
+        {"the early cut shown again", [&] { hide(false); }, true},
+        {"another task's name again", [&] { TaskOf(m_lone)->SetName("Lone again"); }, true},
+    };
+    for (const auto& step : steps) {
+        Frame();
+        m_document.Edit(QString::fromLatin1(step.what), step.edit);
+        Rebuild();
+        EXPECT_EQ(ItemOf(m_early) != nullptr, step.shown) << step.what;
+        ExpectFresh(step.what);
+    }
+}
+
+// A build makes the arrows in the order of the objects they join, source
+// first, as domain::Object::Less orders them: the stacking and the levels
+// then follow the plan, not the heap. Fresh and rebuilt over kept items.
+TEST_F(MassHaulRebuildTest, ArrowsStackInTheOrderOfTheObjectsTheyJoin)
+{
+    const auto expectOrdered = [&](const std::string& what) {
+        const hl::domain::Object::Less less;
+        const QRectF everywhere(-1e9, -1e9, 2e9, 2e9);
+        std::vector<std::pair<const hl::domain::Object*, const hl::domain::Object*>> ends;
+        for (QGraphicsItem* item :
+            m_view->view.GetScene().items(everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+            if (const auto* arrow = dynamic_cast<const hl::gui::MassHaulHaul*>(item)) {
+                ends.emplace_back(arrow->GetSource().GetObject(), arrow->GetDestination().GetObject());
+            }
+        }
+        ASSERT_GT(ends.size(), 1U) << what;
+        for (std::size_t index = 1; index < ends.size(); ++index) {
+            const auto& [source, destination] = ends[index];
+            const auto& [lastSource, lastDestination] = ends[index - 1];
+            EXPECT_FALSE(less(source, lastSource)) << what << ", arrow " << index;
+            if (source == lastSource) {
+                EXPECT_FALSE(less(destination, lastDestination)) << what << ", arrow " << index;
+            }
+        }
+    };
+    expectOrdered("fresh");
+    m_document.Edit(QStringLiteral("Rename"), [&] { TaskOf(m_early)->SetName("Renamed cut"); });
+    Rebuild();
+    expectOrdered("rebuilt");
+}
+
+// A haul given to a task that had none, or taken from one, changes the
+// task it is a part of: the rebuild, which walks only the tasks that had
+// hauls or changed, finds it and shows what a fresh view shows.
+TEST_F(MassHaulRebuildTest, HaulsGivenToOrTakenFromATaskShowAsAFreshView)
+{
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::size_t arrows;
+    } steps[] = {
+        {"a haul from the lone cut", [&] { AddHaul(*TaskOf(m_lone), *TaskOf(m_earlyFill), 120.0, 900.0); }, 13},
+        {"the haul gone again", [&] { TaskOf(m_lone)->GetOutgoingHauls().front()->Destroy(); }, 12},
+        {"the early cut's hauls gone", [&] {
+             for (hl::domain::Haul* haul : TaskOf(m_early)->GetOutgoingHauls()) {
+                 haul->Destroy();
+             }
+         }, 10},
+    };
+    hl::gui::Document& document = m_document.GetDocument();
+    for (const auto& step : steps) {
+        Frame();
+        m_document.Edit(QString::fromLatin1(step.what), step.edit);
+        Rebuild();
+        EXPECT_EQ(ArrowCount(), step.arrows) << step.what;
+        ExpectFresh(step.what);
+        Frame();
+        document.Undo();
+        Rebuild();
+        ExpectFresh(std::string(step.what) + ": its undo");
+        Frame();
+        document.Redo();
+        Rebuild();
+        EXPECT_EQ(ArrowCount(), step.arrows) << step.what << ": its redo";
+        ExpectFresh(std::string(step.what) + ": its redo");
     }
 }
 
