@@ -263,6 +263,63 @@ TEST_F(MapViewTest, APannedMapPaintsWhatAMapOpenedThereDoes)
     }
 }
 
+// Long dashed arrows that wrap from the end of one row of roads to the
+// start of the next cross the view's edges, where their dashes start: every
+// step of a pan back and forth, by whole pixels as a drag moves, paints
+// what a map opened at the same place paints (but for the rounding of the
+// antialiased edges of the roads, whose outlines a scroll keeps).
+TEST_F(MapViewTest, EveryStepOfAPanOverLongArrowsPaintsWhatAMapOpenedThereDoes)
+{
+    PlaceSampleLocations();
+    constexpr int PerRow = 8;
+    std::vector<Location*> roads;
+    for (int index = 0; index < 4 * PerRow; ++index) {
+        const double x = (index % PerRow) * 300.0;
+        const double y = (index / PerRow) * 300.0;
+        roads.push_back(AddLocation({{0.0, Point(x, y)}, {200.0, Point(x + 200.0, y + 50.0)}}));
+    }
+    Edit("Arrows along the rows", [&] {
+        for (std::size_t index = 0; index + 1 < roads.size(); ++index) {
+            hl::serialization::Create<hl::domain::Intersection>(
+                *roads[index], 200.0, *roads[index + 1], 0.0, 100.0, index % 2 == 0);
+        }
+        // A drawing makes the view keep its picture, which a pan moves.
+        hl::presentation::MapViewSettings& settings = *hl::gui::GetSettings()->mapViewSettings();
+        hl::serialization::Create<hl::presentation::Line>(650.0, 120.0, 1250.0, 480.0, settings);
+    });
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    ShowRect(QRectF(450.0, -50.0, 1200.0, 800.0));
+    ASSERT_TRUE(widget.KeepsSceneLayer());
+    hl::gui::test::RenderOnWhite(widget);
+    hl::gui::test::RenderOnWhite(widget);
+    ASSERT_TRUE(widget.HasSceneLayerPicture());
+
+    const QPointF steps[] = {{20.0, 0.0}, {20.0, 0.0}, {20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0},
+        {-20.0, 0.0}, {0.0, 15.0}, {0.0, 15.0}, {0.0, -15.0}, {0.0, -15.0}, {0.0, -15.0}, {12.0, -9.0},
+        {-12.0, 9.0}};
+    int index = 0;
+    for (const QPointF& step : steps) {
+        const QTransform& toScene = widget.GetInverseTransform();
+        widget.Scroll(toScene.map(step) - toScene.map(QPointF(0.0, 0.0)));
+        const QImage panned = hl::gui::test::RenderOnWhite(widget);
+        const QRectF viewRect = widget.GetViewRect();
+        hl::gui::DocumentViewManager freshManager;
+        hl::gui::MapView fresh(freshManager);
+        fresh.resize(m_view.size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.Update();
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        ASSERT_EQ(fresh.GetSceneWidget()->GetViewRect(), viewRect) << "step " << index;
+        const QImage opened = hl::gui::test::RenderOnWhite(*fresh.GetSceneWidget());
+        ASSERT_EQ(panned.size(), opened.size()) << "step " << index;
+        const hl::gui::test::PictureDifference difference = hl::gui::test::ComparePictures(panned, opened);
+        EXPECT_GT(difference.painted, 2000) << "step " << index;
+        EXPECT_EQ(difference.visible, 0) << "step " << index << " by " << step.x() << ", " << step.y();
+        ++index;
+    }
+}
+
 TEST_F(MapViewTest, CenterlinePointsAreInsertedAndDeletedOnTheMap)
 {
     Location* location = AddLocation({{0.0, Point(100, 300)}, {200.0, Point(300, 300)}, {400.0, Point(500, 300)}});
