@@ -342,44 +342,84 @@ std::vector<UsageBreak*> Location::GetUsageBreaks() const
 
 std::optional<double> Location::GetStartStation(bool includeCenterline) const
 {
-    return GetRangeEnd(includeCenterline, false);
+    return FoldStationRange(includeCenterline, true, false).first;
 }
 
 std::optional<double> Location::GetEndStation(bool includeCenterline) const
 {
-    return GetRangeEnd(includeCenterline, true);
+    return FoldStationRange(includeCenterline, false, true).second;
 }
 
-std::optional<double> Location::GetRangeEnd(bool includeCenterline, bool upper) const
+std::pair<std::optional<double>, std::optional<double>> Location::GetStationRange(bool includeCenterline) const
+{
+    return FoldStationRange(includeCenterline, true, true);
+}
+
+std::pair<std::optional<double>, std::optional<double>> Location::FoldStationRange(
+    bool includeCenterline, bool lower, bool upper) const
 {
     // A present value replaces an empty result, else the start keeps the
-    // lower and the end the higher of the two.
-    std::optional<double> result;
-    const auto fold = [&result, upper](const std::optional<double>& station) {
-        if (station && (!result || (upper ? *station > *result : *station < *result))) {
-            result = station;
+    // lower and the end the higher of the two; each in the same order of
+    // stations whether asked alone or with the other.
+    std::optional<double> start;
+    std::optional<double> end;
+    const auto foldStart = [&start](const std::optional<double>& station) {
+        if (station && (!start || *station < *start)) {
+            start = station;
+        }
+    };
+    const auto foldEnd = [&end](const std::optional<double>& station) {
+        if (station && (!end || *station > *end)) {
+            end = station;
         }
     };
     if (includeCenterline && !centerline().empty()) {
-        fold(upper ? centerline().rbegin()->first : centerline().begin()->first);
+        if (lower) {
+            foldStart(centerline().begin()->first);
+        }
+        if (upper) {
+            foldEnd(centerline().rbegin()->first);
+        }
     }
     for (const Task* task : GetTasks()) {
-        fold(upper ? task->GetEndStation() : task->GetStartStation());
-        fold(upper ? task->GetActualEndStation() : task->GetActualStartStation());
+        if (lower) {
+            foldStart(task->GetStartStation());
+            foldStart(task->GetActualStartStation());
+        }
+        if (upper) {
+            foldEnd(task->GetEndStation());
+            foldEnd(task->GetActualEndStation());
+        }
     }
     for (const Intersection* intersection : GetIntersections(true, true)) {
         if (intersection->GetLocationFrom() == this) {
-            fold(intersection->stationFrom());
+            if (lower) {
+                foldStart(intersection->stationFrom());
+            }
+            if (upper) {
+                foldEnd(intersection->stationFrom());
+            }
         }
         if (intersection->locationTo() == this) {
-            fold(intersection->stationTo());
+            if (lower) {
+                foldStart(intersection->stationTo());
+            }
+            if (upper) {
+                foldEnd(intersection->stationTo());
+            }
         }
     }
     for (const UsageBreak* usageBreak : GetUsageBreaks()) {
-        fold(usageBreak->startStation());
-        fold(usageBreak->endStation());
+        if (lower) {
+            foldStart(usageBreak->startStation());
+            foldStart(usageBreak->endStation());
+        }
+        if (upper) {
+            foldEnd(usageBreak->startStation());
+            foldEnd(usageBreak->endStation());
+        }
     }
-    return result;
+    return {start, end};
 }
 
 double Location::GetDistance(double station1, double station2) const

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace hl::domain {
@@ -136,6 +137,8 @@ public:
     std::optional<double> GetEndStation(bool includeCenterline) const;
     std::optional<double> GetStartStation() const { return GetStartStation(true); }
     std::optional<double> GetEndStation() const { return GetEndStation(true); }
+    // Both in one pass over what is placed on the location.
+    std::pair<std::optional<double>, std::optional<double>> GetStationRange(bool includeCenterline = true) const;
     // Along the location, whichever station comes first.
     double GetDistance(double station1, double station2) const;
     void UpdateStatus();
@@ -211,8 +214,9 @@ private:
     std::optional<double> GetStartStationValue() const { return GetStartStation(true); }
     std::optional<double> GetEndStationValue() const { return GetEndStation(true); }
     Objects& MutableObjects() { return const_cast<Objects&>(objects()); }
-    // The start (lower) or end of the station range.
-    std::optional<double> GetRangeEnd(bool includeCenterline, bool upper) const;
+    // The start (lower) and the end of the station range, each when asked.
+    std::pair<std::optional<double>, std::optional<double>> FoldStationRange(
+        bool includeCenterline, bool lower, bool upper) const;
     bool HasStatusCounts() const;
     // The counts, made again from the tasks when they are out of date.
     const TaskStatusCounts& GetStatusCounts();

@@ -50,8 +50,7 @@ double GetExitStation(const domain::Location& a, const domain::Location& b)
 // The stretch of stations a location takes on the axis.
 std::pair<double, double> GetStationRange(const domain::Location& location)
 {
-    const std::optional<double> start = location.GetStartStation();
-    const std::optional<double> end = location.GetEndStation();
+    const auto [start, end] = location.GetStationRange();
     if (!start || !end) {
         return {0.0, 100.0};
     }

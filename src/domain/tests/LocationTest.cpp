@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace hl;
 using namespace hl::domain;
@@ -147,6 +148,15 @@ TEST_F(LocationFixture, EveryLocationButTheRootLiesUnderALocation)
 TEST_F(LocationFixture, StationRangeCoversTheCenterlineAndWhatIsPlacedOnIt)
 {
     Location* location = MakeLocation(*GetProject().rootLocation());
+    // Both ends in one pass are the ends asked one by one.
+    const auto expectOnePassRange = [](const Location& place, const char* what) {
+        for (const bool centerline : {true, false}) {
+            EXPECT_EQ(place.GetStationRange(centerline),
+                std::make_pair(place.GetStartStation(centerline), place.GetEndStation(centerline)))
+                << what << (centerline ? ", with the centerline" : ", without the centerline");
+        }
+    };
+    expectOnePassRange(*location, "nothing placed");
     Edit([&] {
         location->GetProperty("centerline")->SetValue(
             std::any(Location::Centerline {{100.0, {0.0, 0.0}}, {500.0, {400.0, 0.0}}}));
@@ -158,6 +168,7 @@ TEST_F(LocationFixture, StationRangeCoversTheCenterlineAndWhatIsPlacedOnIt)
     EXPECT_EQ(location->GetEndStation(false), 120.0);
     EXPECT_EQ(location->get_endStation_u(), Quantity(500.0, "m"));
     EXPECT_EQ(std::any_cast<std::optional<double>>(location->GetProperty("startStation")->GetValue()), 50.0);
+    expectOnePassRange(*location, "a centerline and a task");
 
     // Intersections at both of their ends and usage breaks with both stations.
     Edit([&] {
@@ -169,6 +180,8 @@ TEST_F(LocationFixture, StationRangeCoversTheCenterlineAndWhatIsPlacedOnIt)
     });
     EXPECT_EQ(location->GetStartStation(false), -30.0);
     EXPECT_EQ(location->GetEndStation(false), 900.0);
+    expectOnePassRange(*location, "intersections and usage breaks");
+    expectOnePassRange(*m_sample.road, "intersections only");
 
     // Sub-locations have their own stationing.
     EXPECT_EQ(m_sample.road->GetStartStation(false), 0.0) << "the intersections only";

@@ -1,7 +1,5 @@
 #include "gui/framework/TextSize.h"
 
-#include "utils/LruCache.h"
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -9,31 +7,69 @@
 
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace hl::gui {
 
 namespace {
 
-using TextKey = std::pair<QFont, QString>;
-
-struct TextKeyHash {
-    std::size_t operator()(const TextKey& key) const noexcept { return qHash(key.first, qHash(key.second)); }
-};
-
 // Room for the labels of several large plans.
 constexpr std::size_t CAPACITY = 65536;
+// Fonts are looked through one by one: few, as labels share them.
+constexpr std::size_t FONTS = 32;
+
+// The sizes of one font's texts. Labels share the data of a few fonts
+// (ShareFont), which compare equal at once; hashing a font with each text
+// cost a rebuild of ten thousand labels more than all their other look-ups.
+struct FontSizes {
+    QFont font;
+    QHash<QString, QSizeF> sizes;
+};
+
+struct TextSizes {
+    // The font asked for last comes first.
+    std::vector<FontSizes> fonts;
+    std::size_t count = 0;
+
+    QHash<QString, QSizeF>& For(const QFont& font)
+    {
+        for (std::size_t i = 0; i < fonts.size(); ++i) {
+            if (fonts[i].font == font) {
+                if (i != 0) {
+                    std::swap(fonts[0], fonts[i]);
+                }
+                return fonts[0].sizes;
+            }
+        }
+        if (fonts.size() >= FONTS) {
+            count -= static_cast<std::size_t>(fonts.back().sizes.size());
+            fonts.pop_back();
+        }
+        fonts.insert(fonts.begin(), FontSizes {font, {}});
+        return fonts[0].sizes;
+    }
+};
 
 } // namespace
 
 QSizeF GetTextBoundingSize(const QFont& font, const QString& text)
 {
-    static utils::LruCache<TextKey, QSizeF, TextKeyHash> cache(CAPACITY);
-    TextKey key(font, text);
-    if (cache.Contains(key)) {
-        return cache.Get(key);
+    static TextSizes cache;
+    QHash<QString, QSizeF>* sizes = &cache.For(font);
+    const auto found = sizes->constFind(text);
+    if (found != sizes->constEnd()) {
+        return found.value();
     }
     const QSizeF size = QFontMetricsF(font).boundingRect(QRectF(), 0, text).size();
-    cache.Put(key, size);
+    // Past its room the cache starts again rather than keep the order of
+    // use of every text.
+    if (cache.count >= CAPACITY) {
+        cache.fonts.clear();
+        cache.count = 0;
+        sizes = &cache.For(font);
+    }
+    sizes->insert(text, size);
+    ++cache.count;
     return size;
 }
 

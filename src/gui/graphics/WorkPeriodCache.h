@@ -5,9 +5,10 @@
 #include "date/Interval.h"
 #include "date/WeekDay.h"
 
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace hl::gui {
@@ -32,10 +33,16 @@ public:
 
 private:
     using Key = std::tuple<date::Date, date::Date, date::Interval, date::WeekDay>;
+    // A build of ten thousand lines asks for as many periods: a tree of
+    // them took a tenth of the lines' geometry in its look-ups.
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const noexcept;
+    };
+    using Table = std::unordered_map<Key, std::shared_ptr<const Periods>, KeyHash>;
 
     std::shared_ptr<date::Calendar> m_calendar;
-    std::map<Key, std::shared_ptr<const Periods>> m_current;
-    std::map<Key, std::shared_ptr<const Periods>> m_previous;
+    Table m_current;
+    Table m_previous;
 };
 
 } // namespace hl::gui

@@ -6,6 +6,7 @@
 #include "domain/Task.h"
 
 #include <array>
+#include <tuple>
 
 namespace hl::gui {
 
@@ -28,8 +29,7 @@ void LocationExtents::Take(const LocationAxis& axis)
                 continue;
             }
             Extent& extent = m_extents[location];
-            extent.start = location->GetStartStation();
-            extent.end = location->GetEndStation();
+            std::tie(extent.start, extent.end) = location->GetStationRange();
             for (const domain::Task* task : location->GetTasks()) {
                 for (const std::optional<double>& station : GetStations(*task)) {
                     if (station && (station == extent.start || station == extent.end)) {

@@ -271,13 +271,15 @@ void TaskChanges::NoteFullBuild(const Document* document)
         = document->GetStateManager().GetHistoryManager().ShareFullSnapshot();
     const serialization::Snapshot& stored = *storedLease;
     const std::vector<domain::Task*> tasks = project->GetTasks(true);
+    // Asked once: the project collects them from every task.
+    const std::vector<domain::Dependency*> dependencies = project->GetDependencies();
     std::vector<boost::uuids::uuid> known;
-    known.reserve(2 * tasks.size() + project->GetDependencies().size());
+    known.reserve(2 * tasks.size() + dependencies.size());
     for (const domain::Task* task : tasks) {
         known.push_back(task->GetObjectId());
         NoteParts(*task, known);
     }
-    for (const domain::Dependency* dependency : project->GetDependencies()) {
+    for (const domain::Dependency* dependency : dependencies) {
         known.push_back(dependency->GetObjectId());
     }
     std::sort(known.begin(), known.end());

@@ -178,7 +178,7 @@ const QCursor& TaskItem::GetResizeCursor() const
     return m_timeHorizontal ? horizontal : vertical;
 }
 
-bool TaskItem::ResetTask(const domain::Task& task)
+bool TaskItem::ResetTask(const domain::Task& task, const TimingFrame* frame)
 {
     if (m_dragState != Idle || GetDependencyLine() || (scene() && scene()->mouseGrabberItem() == this)) {
         return false;
@@ -198,7 +198,7 @@ bool TaskItem::ResetTask(const domain::Task& task)
     if (hasCursor()) {
         unsetCursor();
     }
-    SetUpTiming(task, m_ignoreTiming, MakeTimingFrame(*m_view, m_timeHorizontal));
+    SetUpTiming(task, m_ignoreTiming, frame ? *frame : MakeTimingFrame(*m_view, m_timeHorizontal));
     return true;
 }
 

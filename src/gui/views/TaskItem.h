@@ -122,7 +122,8 @@ protected:
     // A task item updated in place for a new build: the timing and what
     // hangs on it as the constructor makes them, no drag, no tool tip yet.
     // False when the item is busy with the mouse and cannot start again.
-    bool ResetTask(const domain::Task& task);
+    // frame as for the constructor.
+    bool ResetTask(const domain::Task& task, const TimingFrame* frame = nullptr);
 
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;

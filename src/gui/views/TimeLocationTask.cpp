@@ -61,8 +61,9 @@ double FindMiddle(const std::vector<std::pair<double, double>>& ranges)
 } // namespace
 
 TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& task,
-    const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods)
-    : TaskItem(view, task, nullptr, false, false, &view.GetCalendarAxis())
+    const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods,
+    const TimingFrame* frame)
+    : TaskItem(view, task, nullptr, false, false, &view.GetCalendarAxis(), frame)
 {
     setFlag(ItemIsSelectable, true);
     SetUp(task, segments, std::move(workPeriods));
@@ -74,9 +75,9 @@ TimeLocationView& TimeLocationTask::GetTimeLocationView() const
 }
 
 bool TimeLocationTask::Reuse(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
-    std::shared_ptr<WorkPeriodCache> workPeriods)
+    std::shared_ptr<WorkPeriodCache> workPeriods, const TimingFrame* frame)
 {
-    if (m_summary || !ResetTask(task)) {
+    if (m_summary || !ResetTask(task, frame)) {
         return false;
     }
     m_line.reset();

@@ -32,8 +32,9 @@ class WorkPeriodCache;
 // item, with time running down.
 class TimeLocationTask : public TaskItem, public HaulTarget {
 public:
+    // frame: the view's TimingFrame, made once for a build; null to have it made.
     TimeLocationTask(TimeLocationView& view, const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
-        std::shared_ptr<WorkPeriodCache> workPeriods);
+        std::shared_ptr<WorkPeriodCache> workPeriods, const TimingFrame* frame = nullptr);
     // The summary box; the task must be a summary task with a start and a finish.
     TimeLocationTask(TimeLocationView& view, const domain::Task& task, const std::vector<const domain::Task*>& children);
     ~TimeLocationTask() override;
@@ -42,7 +43,7 @@ public:
     // constructor makes it: false, and nothing changed, for a summary box or
     // while the mouse drags the item. The caller updates the geometry.
     bool Reuse(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
-        std::shared_ptr<WorkPeriodCache> workPeriods);
+        std::shared_ptr<WorkPeriodCache> workPeriods, const TimingFrame* frame = nullptr);
 
     double GetStartX() const override
     {

@@ -352,6 +352,39 @@ QPainterPath TimeLocationTaskLine::GetPath() const
     return path;
 }
 
+QPainterPath TimeLocationTaskLine::GetMappedPath(const QTransform& transform) const
+{
+    if (m_nonLinear || m_points.empty() || transform.type() > QTransform::TxScale) {
+        return transform.map(GetPath());
+    }
+    // As GetPath makes its elements, each point mapped as the transform
+    // maps a path's elements; points that map onto the one before stay.
+    QPainterPath path(transform.map(m_points.front()));
+    path.reserve(static_cast<int>(m_points.size()));
+    bool move = false;
+    for (auto point = m_points.begin() + 1; point != m_points.end(); ++point) {
+        if (std::isnan(point->x())) {
+            move = true;
+            continue;
+        }
+        const QPointF mapped = transform.map(*point);
+        if (move) {
+            path.moveTo(mapped);
+            move = false;
+            continue;
+        }
+        const int last = path.elementCount() - 1;
+        const QPointF previous = path.elementAt(last);
+        if (mapped == previous) {
+            path.lineTo(previous.x() + std::max(1.0, 2.0 * std::abs(previous.x())), previous.y());
+            path.setElementPositionAt(last + 1, mapped.x(), mapped.y());
+        } else {
+            path.lineTo(mapped);
+        }
+    }
+    return path;
+}
+
 QRectF TimeLocationTaskLine::GetPathBounds() const
 {
     if (m_nonLinear || m_points.empty()) {
@@ -538,7 +571,7 @@ void TimeLocationTaskLine::Paint(QPainter* painter) const
     // Made for each paint and let go after it, not kept with the line: a
     // kept picture of the scene leaves few repaints at one transform, and
     // the paint engine's form of a drawn path would stay with it too.
-    const QPainterPath pixels = transform.map(GetPath());
+    const QPainterPath pixels = GetMappedPath(transform);
     // The painter's state is left as the line leaves it: the items paint
     // it last, and the scene saves and restores the state around each
     // item. A state saved here too cost ten thousand lines a tenth of

@@ -58,6 +58,9 @@ public:
 
     // Made from the kept points where asked (see m_points).
     QPainterPath GetPath() const;
+    // transform.map(GetPath()), element for element, made in one pass for
+    // the transforms of a view: a paint maps ten thousand lines.
+    QPainterPath GetMappedPath(const QTransform& transform) const;
     // The path's points at the start, half its length and the end, as
     // pointAtPercent gives them; kept with the path, since the arrows of
     // every zoom step ask for them and the path changes far less often.

@@ -463,6 +463,8 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
     m_order->Begin(HasItemsBeforeViewItems());
     m_plannedItems.reserve(tasks.size());
     m_drawnTasks.reserve(tasks.size());
+    // The same for every line of the build.
+    const TaskItem::TimingFrame timingFrame = TaskItem::MakeTimingFrame(*this, false);
     std::optional<const domain::Calendar*> keptCalendar;
     for (const domain::Task* task : tasks) {
         auto& object = const_cast<domain::Task&>(*task);
@@ -498,14 +500,14 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
         std::shared_ptr<WorkPeriodCache> workPeriods = GetWorkPeriodCache(calendar);
         TimeLocationTask* item = nullptr;
         std::optional<bool> carried;
-        if (kept && kept->item && kept->item->Reuse(*task, segments, workPeriods)) {
+        if (kept && kept->item && kept->item->Reuse(*task, segments, workPeriods, &timingFrame)) {
             item = std::exchange(kept->item, nullptr);
             PlaceItem(scene, *item, 2 * keptIndex);
             if (m_incremental) {
                 carried = true;
             }
         } else {
-            item = new TimeLocationTask(*this, *task, segments, std::move(workPeriods));
+            item = new TimeLocationTask(*this, *task, segments, std::move(workPeriods), &timingFrame);
             PlaceItem(scene, *item, std::nullopt);
         }
         AddItem(item, &object);

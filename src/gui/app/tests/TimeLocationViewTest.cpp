@@ -45,6 +45,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <map>
@@ -297,6 +298,68 @@ TEST_F(TimeLocationViewTest, AStretchedLineKeepsEveryElementOfItsPath)
     }
     line.UpdateGeometry(transform, std::nullopt, 1.0);
     ExpectSamePath(line.GetPath(), straight, "back where it was");
+}
+
+TEST_F(TimeLocationViewTest, LinesOfABuildTakeTheTimingOfALineMadeAlone)
+{
+    // The build makes the view's timing frame once for all its lines: with
+    // the critical path shown and not, built afresh and over kept lines.
+    for (const bool critical : {true, false}) {
+        Edit(QStringLiteral("Critical path"), [&] {
+            hl::gui::GetSettings()->timeLocationViewSettings()->SetProperty("showCriticalPath", critical);
+        });
+        for (int build = 0; build < 2; ++build) {
+            for (const Task* task : {&Cut(), &Fill()}) {
+                const TimeLocationTask* built = TaskItemOf(*task);
+                ASSERT_NE(built, nullptr);
+                const TimeLocationTask alone(m_view, *task,
+                    hl::domain::GetTaskSegments(*task, hl::domain::TaskSegmentMode::Span),
+                    std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task->calendar())));
+                const std::string what = task->GetName() + (critical ? ", critical path shown" : "")
+                    + (build == 0 ? "" : ", rebuilt");
+                EXPECT_EQ(built->GetTiming(), alone.GetTiming()) << what;
+                EXPECT_EQ(built->IsCritical(), alone.IsCritical()) << what;
+                EXPECT_EQ(built->GetMinTimeCoord(), alone.GetMinTimeCoord()) << what;
+                EXPECT_EQ(built->GetMaxTimeCoord(), alone.GetMaxTimeCoord()) << what;
+                EXPECT_EQ(built->IsMovable(), alone.IsMovable()) << what;
+                EXPECT_EQ(built->IsResizable(), alone.IsResizable()) << what;
+                EXPECT_EQ(built->IsResizeAtFinish(), alone.IsResizeAtFinish()) << what;
+            }
+            Rebuild();
+        }
+    }
+}
+
+TEST_F(TimeLocationViewTest, ALinePaintsItsPathMappedElementForElement)
+{
+    const Task& task = Cut();
+    hl::gui::TimeLocationTaskLine line(m_view, task, hl::domain::GetTaskSegments(task, hl::domain::TaskSegmentMode::Span),
+        std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task.calendar())), false);
+    const QTransform view = m_view.GetSceneWidget()->GetTransform();
+    const struct {
+        const char* what;
+        QTransform transform;
+    } transforms[] = {
+        {"the view's", view},
+        {"none", QTransform()},
+        {"moved only", QTransform::fromTranslate(12.5, -3.25)},
+        {"zoomed in and moved", QTransform(4000.0, 0.0, 0.0, 1e-3, -15.0, 250.0)},
+        {"turned over", QTransform(-2.0, 0.0, 0.0, -0.5, 100.0, 100.0)},
+        // Every point of a pause in work falls onto the one before.
+        {"flattened", QTransform(view.m11(), 0.0, 0.0, 0.0, view.dx(), 40.0)},
+        {"rotated", QTransform().rotate(30.0) * view},
+    };
+    const Date start = task.startTime() + TimeDuration::FromHours(24.0);
+    // As built, and stretched by a drag, at no length too.
+    for (const std::optional<double> scale : {std::optional<double>(), std::optional<double>(0.5), std::optional<double>(0.0)}) {
+        line.UpdateGeometry(view, scale ? std::optional<Date>(start) : std::nullopt, scale.value_or(1.0));
+        const QPainterPath path = line.GetPath();
+        ASSERT_GE(path.elementCount(), 4);
+        for (const auto& [what, transform] : transforms) {
+            const std::string label = std::string(what) + (scale ? ", stretched by " + std::to_string(*scale) : "");
+            ExpectSamePath(line.GetMappedPath(transform), transform.map(path), label.c_str());
+        }
+    }
 }
 
 TEST_F(TimeLocationViewTest, AHighTaskRunsFromItsEndStation)

@@ -1,9 +1,12 @@
 #include "gui/graphics/WorkPeriodCache.h"
 
 #include "date/Calendar.h"
+#include "date/TimeDuration.h"
 #include "date/WorkWeekGenerator.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,34 @@ TEST(WorkPeriodCacheTest, PeriodsAreTheCalendarsAndKeptWhileAsked)
     const auto remade = cache.GetWorkPeriods(first.begin, first.end, first.interval, hl::date::MON);
     EXPECT_NE(remade, kept) << "a generation without the question drops it";
     EXPECT_EQ(*remade, *kept);
+}
+
+TEST(WorkPeriodCacheTest, ManyQuestionsEachGetTheirOwnPeriods)
+{
+    // As a large plan asks: spans a few hours and seconds apart, of one
+    // length and of the same begin, in two generations.
+    const auto calendar = MakeCalendar(true);
+    WorkPeriodCache cache(calendar);
+    std::vector<std::pair<Date, Date>> spans;
+    const Date start(2024, 1, 1, 6);
+    for (int i = 0; i < 600; ++i) {
+        const Date begin = start + hl::date::TimeDuration::FromHours(5.0 * i);
+        spans.emplace_back(begin, begin + hl::date::TimeDuration::FromHours(30.0));
+        spans.emplace_back(begin, begin + hl::date::TimeDuration::FromSeconds(1 + i));
+        spans.emplace_back(begin + hl::date::TimeDuration::FromSeconds(1), begin + hl::date::TimeDuration::FromHours(30.0));
+    }
+    for (int generation = 0; generation < 2; ++generation) {
+        cache.BeginGeneration();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const auto& [begin, end] : spans) {
+                for (const Interval interval : {Interval::Hour, Interval::Day}) {
+                    EXPECT_EQ(*cache.GetWorkPeriods(begin, end, interval, hl::date::MON),
+                        hl::date::GetWorkPeriods(*calendar, begin, end, interval, hl::date::MON))
+                        << begin << " to " << end;
+                }
+            }
+        }
+    }
 }
 
 TEST(WorkPeriodCacheTest, TheCopyWorksAtTheSameTimesOnlyWithEqualGenerators)
