@@ -626,10 +626,11 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         const QRectF visible = GetPaintableBounds(*painter);
         LabelPaint* labelPaint = nullptr;
         for (const PolygonPoints polygon : m_polygons) {
-            // A box of a few pixels holds no readable text.
+            // A box of a few pixels holds no readable text. The label of an
+            // item under arrows is not made.
             const QRectF box = MapBounds(polygon, placement);
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
-                && !GetLabel().isEmpty() && !cover.CoversAround(box)) {
+                && !cover.CoversAround(box) && !GetLabel().isEmpty()) {
                 if (!labelPaint) {
                     labelPaint = &GetLabelPaint();
                     painter->setFont(labelPaint->font);
