@@ -169,7 +169,15 @@ public:
         std::vector<QStyleOptionGraphicsItem> options(items.size());
         painter.save();
         if (clip) {
-            painter.setClipRect(source, Qt::IntersectClip);
+            // Set in device pixels, where the raster engine rounds it as it
+            // rounds the source mapped there: the painter then tells the
+            // clip as one rectangle of whole pixels, which lets fills write
+            // the pixels straight. Its region from the source in scene
+            // units comes out empty.
+            const QTransform world = painter.worldTransform();
+            painter.setWorldTransform(QTransform());
+            painter.setClipRect(world.mapRect(source), Qt::IntersectClip);
+            painter.setWorldTransform(world);
         }
         (scene.*(&SceneDrawing::drawBackground))(&painter, source);
         (scene.*(&SceneDrawing::drawItems))(

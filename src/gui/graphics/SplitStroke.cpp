@@ -27,6 +27,12 @@ constexpr double MIN_RUN_PIXELS = 4.0;
 // How far a bend reaches into the runs beside it, to close the seam.
 constexpr double BEND_REACH_PIXELS = 1.0;
 
+// How far, in pixels, a run may lie off an axis and still be taken along
+// it: routes meant along the axes come with ends a rounding apart, which
+// made a few of their legs slanted lines, stroked antialiased over hundreds
+// of rows, beside legs alike filled as boxes.
+constexpr double AXIS_TOLERANCE_PIXELS = 1e-9;
+
 // Finer than the raster engine flattens curves when it strokes them.
 constexpr double BEND_CURVE_THRESHOLD = 0.1;
 
@@ -148,10 +154,10 @@ std::optional<SplitStroke> MakeSplitStroke(const QPainterPath& path, const QPen&
             } else if (lastRun && QPointF::dotProduct(UnitDirection(*lastRun), direction) < 1.0 - 1e-9) {
                 pieces.discs.push_back(segment.start);
             }
-            if (chord.dy() == 0.0) {
+            if (std::abs(chord.dy()) <= AXIS_TOLERANCE_PIXELS) {
                 pieces.boxes.emplace_back(QPointF(std::min(chord.x1(), chord.x2()), chord.y1() - halfWidth),
                     QPointF(std::max(chord.x1(), chord.x2()), chord.y1() + halfWidth));
-            } else if (chord.dx() == 0.0) {
+            } else if (std::abs(chord.dx()) <= AXIS_TOLERANCE_PIXELS) {
                 pieces.boxes.emplace_back(QPointF(chord.x1() - halfWidth, std::min(chord.y1(), chord.y2())),
                     QPointF(chord.x1() + halfWidth, std::max(chord.y1(), chord.y2())));
             } else {

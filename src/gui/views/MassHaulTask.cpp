@@ -6,6 +6,7 @@
 #include "gui/framework/TextBoundsMemo.h"
 #include "gui/graphics/PixelCover.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/KeptHatchBrush.h"
 #include "gui/views/MassHaulLabelFit.h"
 #include "gui/views/MassHaulView.h"
 
@@ -609,8 +610,13 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
             && painter->compositionMode() == QPainter::CompositionMode_SourceOver
             && !painter->testRenderHint(QPainter::Antialiasing);
         if (!hidden) {
-            // In device pixels the hatch keeps its pixel size as it is.
-            painter->fillPath(devicePath, QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
+            // In device pixels the hatch keeps its pixel size as it is; the
+            // kept one serves where those are the painter's pixels, moved.
+            if (painter->deviceTransform().type() <= QTransform::TxTranslate) {
+                painter->fillPath(devicePath, GetKeptHatchBrush(m_solidBrush.color()));
+            } else {
+                painter->fillPath(devicePath, QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
+            }
         }
         painter->fillPath(m_hauledWhole ? devicePath : deviceHauledPath, m_solidBrush);
         painter->setBrush(Qt::NoBrush);
@@ -627,10 +633,11 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         const QRectF visible = GetPaintableBounds(*painter);
         LabelPaint* labelPaint = nullptr;
         for (const PolygonPoints polygon : m_polygons) {
-            // A box of a few pixels holds no readable text.
+            // A box of a few pixels holds no readable text. The label of an
+            // item under arrows is not made.
             const QRectF box = MapBounds(polygon, placement);
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
-                && !GetLabel().isEmpty() && !cover.CoversAround(box)) {
+                && !cover.CoversAround(box) && !GetLabel().isEmpty()) {
                 if (!labelPaint) {
                     labelPaint = &GetLabelPaint();
                     painter->setFont(labelPaint->font);

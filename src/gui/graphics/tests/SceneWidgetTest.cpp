@@ -328,6 +328,52 @@ TEST_F(SceneWidgetTest, AWholeFrameClipsItemsToWholeDevicePixels)
     }
 }
 
+// An area repaired in the kept picture clips its items as a whole frame
+// does, to one rectangle of whole device pixels that the painter tells as
+// such: fills that write pixels straight ask for that, at any scale of the
+// view and either way round. The repaired frame is the straight one.
+TEST_F(SceneWidgetTest, ARepairedAreaClipsItemsToWholeDevicePixels)
+{
+    m_scene.setSceneRect(0.0, 0.0, 4.0, 2.0);
+    m_widget.SetBackgroundBrush(Qt::white);
+    m_widget.SetKeepsSceneLayer(true);
+    auto* item = new ClipRecordingItem(QRectF(0.5, 0.8, 2.0, 0.9));
+    item->setPen(QPen(Qt::black, 0.0));
+    item->setBrush(QColor(0, 160, 0, 120));
+    m_scene.addItem(item);
+    QGraphicsRectItem* moved = m_scene.addRect(QRectF(1.0, 1.0, 0.4, 0.3), QPen(Qt::blue, 0.0), Qt::red);
+    const auto frame = [&] {
+        QImage image(m_widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        m_widget.RenderTo(&image);
+        return image;
+    };
+    const struct {
+        bool horizontallyReversed;
+        bool verticallyReversed;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(testing::Message() << entry.horizontallyReversed << entry.verticallyReversed);
+        m_widget.SetHorizontallyReversed(entry.horizontallyReversed);
+        m_widget.SetVerticallyReversed(entry.verticallyReversed);
+        m_widget.SetViewRect(QRectF(0.3, 0.7, 3.7, 1.9));
+        moved->setRect(QRectF(1.0, 1.0, 0.4, 0.3));
+        frame();
+        frame();
+        ASSERT_TRUE(m_widget.HasSceneLayerPicture());
+        item->clipping = false;
+        moved->setRect(QRectF(1.7, 1.13, 0.4, 0.3));
+        const QImage repaired = frame();
+        ASSERT_TRUE(item->clipping) << "the item was painted in the repaired area";
+        EXPECT_EQ(item->clip.rectCount(), 1);
+        EXPECT_EQ(QRectF(item->clip.boundingRect()), item->clipBounds);
+        EXPECT_LT(item->clipBounds.width(), m_widget.width()) << "only an area was painted again";
+        m_widget.SetKeepsSceneLayer(false);
+        EXPECT_EQ(repaired, frame());
+        m_widget.SetKeepsSceneLayer(true);
+    }
+}
+
 } // namespace
 
 namespace {

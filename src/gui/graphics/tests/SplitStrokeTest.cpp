@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -79,6 +80,53 @@ TEST_F(SplitStrokeTest, PiecesLookLikeTheWholeStrokeToWithinAntialiasing)
         EXPECT_LE(difference.worst, 96) << "an edge pixel blended twice at most, width " << entry.width;
         EXPECT_LT(difference.visible, difference.painted / entry.differingShare)
             << "no gap, seam or shifted edge, width " << entry.width;
+    }
+}
+
+// Routes meant along the axes whose legs end a rounding off them, as the
+// arrows' ends come: the legs are boxes as those exactly along the axes,
+// none is stroked as a slanted line, and the pieces paint what those of
+// the route along the axes paint.
+TEST_F(SplitStrokeTest, LegsARoundingOffTheirAxesAreBoxesAsThoseAlongThem)
+{
+    const auto off = [](double value, int ulps) {
+        for (int step = 0; step < std::abs(ulps); ++step) {
+            value = std::nextafter(value, ulps > 0 ? 1e9 : -1e9);
+        }
+        return value;
+    };
+    const std::vector<QPointF> route {{143.64705882352945, 280.6}, {143.64705882352945, 40.2},
+        {350.7, 40.2}, {350.7, 250.1}};
+    const struct {
+        const char* what;
+        std::vector<QPointF> route;
+    } cases[] = {
+        {"first leg's start", {{off(route[0].x(), -3), route[0].y()}, route[1], route[2], route[3]}},
+        {"first leg's corner", {route[0], {off(route[1].x(), 2), route[1].y()}, route[2], route[3]}},
+        {"level's end", {route[0], route[1], {route[2].x(), off(route[2].y(), 4)}, route[3]}},
+        {"last leg's end", {route[0], route[1], route[2], {off(route[3].x(), -1), route[3].y()}}},
+    };
+    const QPen pen(QBrush(QColor(60, 40, 150)), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const auto paint = [&](const std::vector<QPointF>& points) {
+        const std::optional<SplitStroke> pieces = MakeSplitStroke(MakeRoundedPath(points, 40.0), pen);
+        EXPECT_TRUE(pieces && pieces->lines.empty());
+        EXPECT_EQ(pieces ? pieces->boxes.size() : 0U, 3U);
+        return Paint([&](QPainter& painter) {
+            if (pieces) {
+                PaintSplitStroke(painter, *pieces, pen);
+            }
+        });
+    };
+    const QImage along = paint(route);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const QImage drawn = paint(entry.route);
+        const PictureDifference difference = ComparePictures(drawn, along);
+        EXPECT_GT(difference.painted, 300);
+        // A box at an end a rounding off rounds an edge pixel's share at
+        // most a step otherwise.
+        EXPECT_LE(difference.worst, 1);
+        EXPECT_EQ(difference.visible, 0);
     }
 }
 
