@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace hl::gui::test {
@@ -49,6 +50,16 @@ void PressInNextMessageBox(const QString& button, QString* text)
 QAction* Command(const char* id)
 {
     return ActionManager::GetInstance().GetAction(QString::fromLatin1(id));
+}
+
+QString SelectionSummaryText(const QWidget& window)
+{
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("Count: "))) {
+            return label->text();
+        }
+    }
+    return {};
 }
 
 void Edit(const QString& description, const std::function<void()>& edit)

@@ -84,6 +84,10 @@ void PressInNextMessageBox(const QString& button, QString* text);
 // The registered command of that id, or null.
 QAction* Command(const char* id);
 
+// The selection's summary in the window's status bar ("Count: ..."), or
+// empty.
+QString SelectionSummaryText(const QWidget& window);
+
 // Runs the edit in one gui transaction on the open project, committed with
 // the description.
 void Edit(const QString& description, const std::function<void()>& edit);

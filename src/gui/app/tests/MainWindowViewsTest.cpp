@@ -79,15 +79,7 @@ protected:
         QApplication::processEvents();
     }
 
-    QString StatusText() const
-    {
-        for (const QLabel* label : m_window->findChildren<QLabel*>()) {
-            if (label->text().startsWith("Count: ")) {
-                return label->text();
-            }
-        }
-        return {};
-    }
+    QString StatusText() const { return test::SelectionSummaryText(*m_window); }
 
     // The texts of the context menu the view opens, and a picture of it.
     QStringList ContextMenuTexts(hl::gui::View& view, const QString& pictureName, QString* defaultText = nullptr)

@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsScene>
-#include <QLabel>
 #include <QDialog>
 #include <QTest>
 
@@ -115,21 +114,29 @@ protected:
         return std::nullopt;
     }
 
+    // A click and the selection it leaves.
+    struct ClickStep {
+        const char* step;
+        QPoint point;
+        Qt::KeyboardModifiers modifiers;
+        ObjectSet selected;
+    };
+    template <std::size_t N>
+    void ClickThrough(const ClickStep (&steps)[N])
+    {
+        for (const ClickStep& step : steps) {
+            Click(step.point, step.modifiers);
+            ExpectSelected(step.selected, step.step);
+        }
+    }
+
     void Click(const QPoint& point, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::mouseClick(&Scene(), Qt::LeftButton, modifiers, point);
         QApplication::processEvents();
     }
 
-    QString StatusText() const
-    {
-        for (const QLabel* label : m_window->findChildren<QLabel*>()) {
-            if (label->text().startsWith("Count: ")) {
-                return label->text();
-            }
-        }
-        return {};
-    }
+    QString StatusText() const { return test::SelectionSummaryText(*m_window); }
 
     // The view's selection is the wanted one, and the scene shows exactly
     // the items of its objects selected.
@@ -168,12 +175,7 @@ TEST_F(SceneClickSelectionTest, ClicksInTheMassHaulDiagramSelectWhatTheViewShows
 
     hl::domain::Object* cutTask = m_sample.cutTask;
     hl::domain::Object* fillTask = m_sample.fillTask;
-    const struct {
-        const char* step;
-        QPoint point;
-        Qt::KeyboardModifiers modifiers;
-        ObjectSet selected;
-    } steps[] = {
+    const ClickStep steps[] = {
         {"click the cut", *cut, Qt::NoModifier, {cutTask}},
         {"click it again", *cut, Qt::NoModifier, {cutTask}},
         {"Ctrl+click the fill", *fill, Qt::ControlModifier, {cutTask, fillTask}},
@@ -184,10 +186,7 @@ TEST_F(SceneClickSelectionTest, ClicksInTheMassHaulDiagramSelectWhatTheViewShows
         {"Shift+click the fill", *fill, Qt::ShiftModifier, {fillTask}},
         {"click off the items", *empty, Qt::NoModifier, {}},
     };
-    for (const auto& step : steps) {
-        Click(step.point, step.modifiers);
-        ExpectSelected(step.selected, step.step);
-    }
+    ClickThrough(steps);
     Click(*cut);
     m_window->grab().save(test::GetTestArtifactsFolder() + "/mass-haul-task-clicked.png");
     ExpectSelected({cutTask}, "the cut before a delete");
@@ -212,21 +211,13 @@ TEST_F(SceneClickSelectionTest, CtrlClicksOnTaskBarsAndLinksInTheGanttToggleThem
     const std::optional<QPoint> arrow = PointOn(*link);
     ASSERT_TRUE(bar && arrow);
     hl::domain::Object* cutTask = m_sample.cutTask;
-    const struct {
-        const char* step;
-        QPoint point;
-        Qt::KeyboardModifiers modifiers;
-        ObjectSet selected;
-    } steps[] = {
+    const ClickStep steps[] = {
         {"click the bar", *bar, Qt::NoModifier, {cutTask}},
         {"Ctrl+click the link", *arrow, Qt::ControlModifier, {cutTask, link}},
         {"Ctrl+click the link again", *arrow, Qt::ControlModifier, {cutTask}},
         {"click the link", *arrow, Qt::NoModifier, {link}},
     };
-    for (const auto& step : steps) {
-        Click(step.point, step.modifiers);
-        ExpectSelected(step.selected, step.step);
-    }
+    ClickThrough(steps);
 }
 
 } // namespace

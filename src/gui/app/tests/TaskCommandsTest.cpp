@@ -67,30 +67,19 @@ TEST_F(TaskCommandsTest, EachCommandRunsItsDialogAndCancelChangesNothing)
     }
 }
 
-// The selection's summary in the status bar.
-QString SummaryText(const hl::gui::MainWindow& window)
-{
-    for (const QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->text().startsWith(QStringLiteral("Count: "))) {
-            return label->text();
-        }
-    }
-    return {};
-}
-
 TEST_F(TaskCommandsTest, TheSelectionSummaryFollowsASplitOfTheSelectedTask)
 {
     m_view->Select({m_sample.cutTask});
     m_view->UpdateActions();
-    const QString before = SummaryText(*m_window);
+    const QString before = test::SelectionSummaryText(*m_window);
     ASSERT_TRUE(before.startsWith(QStringLiteral("Count: 1"))) << before.toStdString();
     const std::size_t tasks = m_sample.cutTask->GetProject().GetTasks(true).size();
     test::AnswerNextModal<hl::gui::SplitByStationDialog>([](hl::gui::SplitByStationDialog* dialog) { dialog->accept(); });
     test::Command("SplitTasksByStation")->trigger();
     Settle();
     ASSERT_EQ(m_sample.cutTask->GetProject().GetTasks(true).size(), tasks + 1) << "split at the centre of mass";
-    EXPECT_EQ(SummaryText(*m_window).toStdString(), m_view->MakeStatusText(m_view->GetSelection()).toStdString());
-    EXPECT_NE(SummaryText(*m_window).toStdString(), before.toStdString());
+    EXPECT_EQ(test::SelectionSummaryText(*m_window).toStdString(), m_view->MakeStatusText(m_view->GetSelection()).toStdString());
+    EXPECT_NE(test::SelectionSummaryText(*m_window).toStdString(), before.toStdString());
 }
 
 } // namespace
