@@ -363,24 +363,25 @@ std::pair<std::optional<double>, std::optional<double>> Location::FoldStationRan
     // stations whether asked alone or with the other.
     std::optional<double> start;
     std::optional<double> end;
-    const auto foldStart = [&start](const std::optional<double>& station) {
-        if (station && (!start || *station < *start)) {
+    const auto foldStart = [&start, lower](const std::optional<double>& station) {
+        if (lower && station && (!start || *station < *start)) {
             start = station;
         }
     };
-    const auto foldEnd = [&end](const std::optional<double>& station) {
-        if (station && (!end || *station > *end)) {
+    const auto foldEnd = [&end, upper](const std::optional<double>& station) {
+        if (upper && station && (!end || *station > *end)) {
             end = station;
         }
     };
+    const auto foldBoth = [&](const std::optional<double>& station) {
+        foldStart(station);
+        foldEnd(station);
+    };
     if (includeCenterline && !centerline().empty()) {
-        if (lower) {
-            foldStart(centerline().begin()->first);
-        }
-        if (upper) {
-            foldEnd(centerline().rbegin()->first);
-        }
+        foldStart(centerline().begin()->first);
+        foldEnd(centerline().rbegin()->first);
     }
+    // A task's stations are read only for the end asked: they are looked up.
     for (const Task* task : GetTasks()) {
         if (lower) {
             foldStart(task->GetStartStation());
@@ -393,31 +394,15 @@ std::pair<std::optional<double>, std::optional<double>> Location::FoldStationRan
     }
     for (const Intersection* intersection : GetIntersections(true, true)) {
         if (intersection->GetLocationFrom() == this) {
-            if (lower) {
-                foldStart(intersection->stationFrom());
-            }
-            if (upper) {
-                foldEnd(intersection->stationFrom());
-            }
+            foldBoth(intersection->stationFrom());
         }
         if (intersection->locationTo() == this) {
-            if (lower) {
-                foldStart(intersection->stationTo());
-            }
-            if (upper) {
-                foldEnd(intersection->stationTo());
-            }
+            foldBoth(intersection->stationTo());
         }
     }
     for (const UsageBreak* usageBreak : GetUsageBreaks()) {
-        if (lower) {
-            foldStart(usageBreak->startStation());
-            foldStart(usageBreak->endStation());
-        }
-        if (upper) {
-            foldEnd(usageBreak->startStation());
-            foldEnd(usageBreak->endStation());
-        }
+        foldBoth(usageBreak->startStation());
+        foldBoth(usageBreak->endStation());
     }
     return {start, end};
 }

@@ -2,6 +2,7 @@
 
 #include "date/Generator.h"
 #include "utils/Exception.h"
+#include "utils/HashMix.h"
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
@@ -18,21 +19,13 @@ std::uint64_t TicksOf(const date::Date& date) noexcept
     return static_cast<std::uint64_t>((date.GetTime() - epoch).ticks());
 }
 
-std::uint64_t Mix(std::uint64_t key, std::uint64_t value) noexcept
-{
-    std::uint64_t z = key ^ (value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2));
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
 } // namespace
 
 std::size_t WorkPeriodCache::KeyHash::operator()(const Key& key) const noexcept
 {
     const auto& [begin, end, interval, firstDayOfWeek] = key;
-    std::uint64_t hash = Mix(TicksOf(begin), TicksOf(end));
-    hash = Mix(hash, static_cast<std::uint64_t>(interval) << 8 | static_cast<std::uint64_t>(firstDayOfWeek));
+    std::uint64_t hash = utils::MixHash(TicksOf(begin), TicksOf(end));
+    hash = utils::MixHash(hash, static_cast<std::uint64_t>(interval) << 8 | static_cast<std::uint64_t>(firstDayOfWeek));
     return static_cast<std::size_t>(hash);
 }
 

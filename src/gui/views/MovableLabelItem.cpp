@@ -15,6 +15,7 @@
 
 #include "domain/Object.h"
 #include "utils/Exception.h"
+#include "utils/HashMix.h"
 #include "utils/Numeric.h"
 
 #include <QCursor>
@@ -152,25 +153,18 @@ std::optional<std::pair<QPointF, double>> FindStraightPlace(
     return std::nullopt;
 }
 
-std::uint64_t Mix(std::uint64_t key, std::uint64_t value)
-{
-    std::uint64_t z = key ^ (value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2));
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
 // The path's fill rule and elements, bit for bit, folded into one number:
 // two paths made from the same points give the same.
 std::uint64_t MakePathKey(const QPainterPath& path)
 {
     const int count = path.elementCount();
-    std::uint64_t key = Mix(static_cast<std::uint64_t>(count), static_cast<std::uint64_t>(path.fillRule()));
+    std::uint64_t key =
+        utils::MixHash(static_cast<std::uint64_t>(count), static_cast<std::uint64_t>(path.fillRule()));
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element& element = path.elementAt(i);
-        key = Mix(key, static_cast<std::uint64_t>(element.type));
-        key = Mix(key, std::bit_cast<std::uint64_t>(element.x));
-        key = Mix(key, std::bit_cast<std::uint64_t>(element.y));
+        key = utils::MixHash(key, static_cast<std::uint64_t>(element.type));
+        key = utils::MixHash(key, std::bit_cast<std::uint64_t>(element.x));
+        key = utils::MixHash(key, std::bit_cast<std::uint64_t>(element.y));
     }
     return key;
 }
