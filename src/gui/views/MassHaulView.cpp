@@ -697,6 +697,9 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
             }
         }
     }
+    if (!keepsStacks) {
+        m_readAmounts.clear();
+    }
     const std::size_t entryCount = entries.size();
     const Lanes lanes[2] = {keepsStacks ? m_lanes[0] : Lanes(), keepsStacks ? m_lanes[1] : Lanes()};
     double maximum = 0.0;
@@ -840,6 +843,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         }
         // Stacked in full after all: the rectangles' lanes as before.
         keepsStacks = false;
+        m_readAmounts.clear();
         entries.resize(entryCount);
         m_lanes[0] = lanes[0];
         m_lanes[1] = lanes[1];
@@ -1035,6 +1039,9 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
         map.clear();
         map.add({AxisInterval::right_open(0.0, 1.0), 0.0});
     }
+    // What this restack reads, taken from the last one where it read the
+    // same: the kept tasks have not changed since.
+    std::unordered_map<ItemKey, ReadAmounts, ItemKeyHash> read;
     for (StackRecord& record : records) {
         const int side = record.upper ? 0 : 1;
         const AxisInterval extent = AxisInterval::right_open(record.start, record.end);
@@ -1042,23 +1049,44 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
             continue;
         }
         if (record.keptSlot) {
-            AmountMap stationAmounts;
-            AmountMap shown = MakeTaskAmounts(*record.task, record.scale, stationAmounts);
-            if (shown.empty()) {
-                return false;
-            }
-            if (!boost::icl::intersects(changed[side], extent)) {
-                running[side] += shown;
-                continue;
-            }
             // Its base changed: made anew.
-            record.hauled = MakeTaskHauled(*record.task, record.upper, stationAmounts, shown, record.scale);
-            record.amounts = std::move(shown);
+            const bool rebased = boost::icl::intersects(changed[side], extent);
+            const ItemKey key(record.task, record.upper);
+            const auto last = m_readAmounts.find(key);
+            if (last != m_readAmounts.end() && last->second.scale == record.scale
+                && (!rebased || last->second.hauled)) {
+                const ReadAmounts& known = read.insert(m_readAmounts.extract(last)).position->second;
+                if (!rebased) {
+                    running[side] += known.amounts;
+                    continue;
+                }
+                record.amounts = known.amounts;
+                record.hauled = *known.hauled;
+            } else {
+                AmountMap stationAmounts;
+                AmountMap shown = MakeTaskAmounts(*record.task, record.scale, stationAmounts);
+                if (shown.empty()) {
+                    m_readAmounts.clear();
+                    return false;
+                }
+                ReadAmounts& known = read[key];
+                known.scale = record.scale;
+                if (!rebased) {
+                    running[side] += shown;
+                    known.amounts = std::move(shown);
+                    continue;
+                }
+                record.hauled = MakeTaskHauled(*record.task, record.upper, stationAmounts, shown, record.scale);
+                known.amounts = shown;
+                known.hauled = record.hauled;
+                record.amounts = std::move(shown);
+            }
             record.keptSlot.reset();
         }
         record.base = CopyPieces(running[side], record.start, record.end);
         running[side] += record.amounts;
     }
+    m_readAmounts = std::move(read);
     // The largest stack sets the scale of every item: where it changes, all
     // are made anew.
     double largest = 0.0;
@@ -1075,6 +1103,7 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
         }
     }
     if (largest != m_stackMaximum) {
+        m_readAmounts.clear();
         return false;
     }
     maximum = largest;

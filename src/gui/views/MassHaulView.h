@@ -299,6 +299,16 @@ private:
     AmountMap m_stackRunning[2];
     double m_stackMaximum = 0.0;
     std::vector<ItemKey> m_stackOrder;
+    // The unscaled amounts of the kept tasks the last restack read, and
+    // those hauled of the ones it stacked anew: an unchanged task has them
+    // still over the same axis, and an edit near the last one reads the
+    // same tasks.
+    struct ReadAmounts {
+        AmountMap amounts;
+        std::optional<AmountMap> hauled;
+        double scale = 1.0;
+    };
+    std::unordered_map<ItemKey, ReadAmounts, ItemKeyHash> m_readAmounts;
     // The slots their items took in that build.
     std::vector<std::size_t> m_stackOrderSlots;
     // The materials of the tasks the build drew, in the order first drawn.

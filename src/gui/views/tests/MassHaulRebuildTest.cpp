@@ -441,6 +441,43 @@ TEST_F(MassHaulRebuildTest, HaulsGivenToOrTakenFromATaskShowAsAFreshView)
     }
 }
 
+// The same deletion and undo before and after the fills are drawn on a
+// larger scale, which rebuilds everything: the tasks the later rebuilds
+// read again show the amounts of the new scale.
+TEST_F(MassHaulRebuildTest, EditsAfterTheScaleChangedShowAsAFreshView)
+{
+    hl::gui::Document& document = m_document.GetDocument();
+    const auto deleteAndUndo = [&](const std::string& when) {
+        Frame();
+        m_document.Edit(QStringLiteral("Delete"), [&] { TaskOf(m_earlyFill)->Destroy(); });
+        Rebuild();
+        ExpectFresh("the early fill deleted " + when);
+        Frame();
+        document.Undo();
+        Rebuild();
+        ExpectFresh("its deletion undone " + when);
+        Frame();
+        document.Redo();
+        Rebuild();
+        ExpectFresh("its deletion redone " + when);
+        Frame();
+        document.Undo();
+        Rebuild();
+        ExpectFresh("its deletion undone again " + when);
+    };
+    deleteAndUndo("before the new scale");
+    const double scale = m_view->view.GetAmountScale();
+    Frame();
+    m_document.Edit(QStringLiteral("Scale"), [&] {
+        m_document.GetSample().fill->SetProperty<double>(
+            m_view->view.MakeSettingsKey(QStringLiteral("scale")).toStdString(), 1.5);
+    });
+    Rebuild();
+    ExpectFresh("the fills on a larger scale");
+    ASSERT_NE(m_view->view.GetAmountScale(), scale) << "the tallest fill sets the scale";
+    deleteAndUndo("on the new scale");
+}
+
 // A band of hundreds of arrows, one of which comes and goes: every other
 // arrow of the band takes a new level a fraction of a pixel away. Those
 // still drawn on the same pixels keep what they kept of their paint, and
