@@ -41,6 +41,7 @@
 #include <boost/icl/interval_set.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <functional>
 #include <map>
@@ -703,7 +704,10 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     const std::size_t entryCount = entries.size();
     const Lanes lanes[2] = {keepsStacks ? m_lanes[0] : Lanes(), keepsStacks ? m_lanes[1] : Lanes()};
     double maximum = 0.0;
+    const bool knowsExtents = keepsStacks && m_stackExtents.size() == m_stackOrder.size()
+        && m_stackOrderSlots.size() == m_stackOrder.size();
     for (;;) {
+        std::size_t stackCursor = knowsExtents ? 0 : m_stackOrder.size();
         records.clear();
         for (AmountMap& map : running) {
             map.clear();
@@ -736,6 +740,30 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                         continue;
                     }
                     if (keepsStacks && !affected.count(task)) {
+                        // The records come in the order of the last build's
+                        // but for the tasks that came or went.
+                        const ItemKey key(task, upper);
+                        std::size_t at = stackCursor;
+                        while (at < m_stackOrder.size() && at < stackCursor + 4 && m_stackOrder[at] != key) {
+                            ++at;
+                        }
+                        if (at < m_stackOrder.size() && m_stackOrder[at] == key && m_stackLabels == showsLabels
+                            && !std::isnan(m_stackExtents[at].first)) {
+                            stackCursor = at + 1;
+                            const std::size_t slot = m_stackOrderSlots[at];
+                            if (m_keptItems[slot] && m_keptKinds[slot] == BuiltKind::Task) {
+                                Record record;
+                                record.task = task;
+                                record.material = material;
+                                record.upper = upper;
+                                record.start = m_stackExtents[at].first;
+                                record.end = m_stackExtents[at].second;
+                                record.scale = scale;
+                                record.keptSlot = slot;
+                                records.push_back(std::move(record));
+                                continue;
+                            }
+                        }
                         const std::optional<std::size_t> found = m_keptTaskSlots.Find(task, upper);
                         if (found && m_keptItems[*found]) {
                             const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[*found]);
@@ -855,6 +883,8 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
             m_stackOrder.emplace_back(record.task, record.upper);
         }
         m_stackOrderSlots.assign(records.size(), 0);
+        m_stackExtents.assign(records.size(), {std::nan(""), std::nan("")});
+        m_stackLabels = showsLabels;
         if (!keepsStacks) {
             m_stackRunning[0] = std::move(running[0]);
             m_stackRunning[1] = std::move(running[1]);
@@ -962,6 +992,12 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         }
         if (notesSlots) {
             m_stackOrderSlots[index] = m_builtItems.size();
+            // A record still of a kept item read the item's own extents.
+            if (record.keptSlot) {
+                m_stackExtents[index] = {record.start, record.end};
+            } else if (const AmountMap& shown = item->GetAmounts(); !shown.empty()) {
+                m_stackExtents[index] = {shown.begin()->first.lower(), std::prev(shown.end())->first.upper()};
+            }
         }
         PlaceItem(scene, *item, BuiltKind::Task, keptSlots[index]);
         AddItem(item, const_cast<domain::Task*>(record.task));

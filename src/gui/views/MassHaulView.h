@@ -309,8 +309,12 @@ private:
         double scale = 1.0;
     };
     std::unordered_map<ItemKey, ReadAmounts, ItemKeyHash> m_readAmounts;
-    // The slots their items took in that build.
+    // The slots their items took in that build, and where their amounts
+    // begin and end along the axis (NaN for none), read without reaching
+    // into thousands of kept items; whether those show their labels.
     std::vector<std::size_t> m_stackOrderSlots;
+    std::vector<std::pair<double, double>> m_stackExtents;
+    bool m_stackLabels = false;
     // The materials of the tasks the build drew, in the order first drawn.
     std::vector<const domain::Material*> m_drawnMaterials;
     std::unordered_set<const domain::Material*> m_drawnMaterialSet;
