@@ -338,6 +338,7 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     m_lanes[1].clear();
     m_builtItems.clear();
     m_builtKinds.clear();
+    m_builtKeys.clear();
     m_drawnMaterials.clear();
     m_drawnMaterialSet.clear();
     m_movedItems.clear();
@@ -373,10 +374,11 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
         // Below everything by its z value: it stays where it is.
         m_builtItems.push_back(TakeKeptItem(*m_keptLineSlot));
         m_builtKinds.push_back(BuiltKind::Line);
+        m_builtKeys.emplace_back(nullptr, false);
     } else {
         auto* line = new MassHaulCenterLine(*this);
         line->setZValue(-10.0);
-        PlaceItem(scene, *line, BuiltKind::Line);
+        PlaceItem(scene, *line, BuiltKind::Line, {nullptr, false});
     }
     if (m_incremental) {
         SetBuildIncremental();
@@ -390,13 +392,17 @@ void MassHaulView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
     if (m_builtItems.empty() || !document || !m_taskChanges->Find(GetChangesSinceBuild(), *document)) {
         m_builtItems.clear();
         m_builtKinds.clear();
+        m_builtKeys.clear();
         return;
     }
     m_incremental = true;
     m_keptItems = std::move(m_builtItems);
     m_keptKinds = std::move(m_builtKinds);
+    // Noted as the items were placed: thousands of kept items are not read.
+    const std::vector<ItemKey> keys = std::move(m_builtKeys);
     m_builtItems.clear();
     m_builtKinds.clear();
+    m_builtKeys.clear();
     items.reserve(items.size() + m_keptItems.size());
     m_keptTaskSlots.Reserve(m_keptItems.size());
     m_keptRectSlots.Reserve(m_keptItems.size() / 8);
@@ -404,19 +410,16 @@ void MassHaulView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
     for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
         QGraphicsItem* item = m_keptItems[slot];
         items.push_back(item);
+        const auto& [object, side] = keys[slot];
         switch (m_keptKinds[slot]) {
-        case BuiltKind::Task: {
-            const auto* task = static_cast<const MassHaulTask*>(item);
-            m_keptTaskSlots.Note(&task->GetTask(), task->IsUpper(), slot);
+        case BuiltKind::Task:
+            m_keptTaskSlots.Note(object, side, slot);
             break;
-        }
-        case BuiltKind::Rect: {
-            const auto* rect = static_cast<const MassHaulRect*>(item);
-            m_keptRectSlots.Note(rect->GetObject(), rect->IsLower(), slot);
+        case BuiltKind::Rect:
+            m_keptRectSlots.Note(object, side, slot);
             break;
-        }
         case BuiltKind::Arrow:
-            m_keptArrowSlots.Note(static_cast<const MassHaulHaul*>(item)->GetHauls().front(), false, slot);
+            m_keptArrowSlots.Note(object, false, slot);
             break;
         case BuiltKind::Line:
             m_keptLineSlot = slot;
@@ -488,7 +491,7 @@ QGraphicsItem* MassHaulView::TakeKeptItem(std::size_t slot)
 }
 
 void MassHaulView::PlaceItem(
-    QGraphicsScene& scene, QGraphicsItem& item, BuiltKind kind, std::optional<std::size_t> slot)
+    QGraphicsScene& scene, QGraphicsItem& item, BuiltKind kind, const ItemKey& key, std::optional<std::size_t> slot)
 {
     if (m_incremental) {
         m_order->Place(scene, item, slot);
@@ -497,6 +500,7 @@ void MassHaulView::PlaceItem(
     }
     m_builtItems.push_back(&item);
     m_builtKinds.push_back(kind);
+    m_builtKeys.push_back(key);
 }
 
 void MassHaulView::NoteDrawnMaterial(const domain::Material* material)
@@ -950,6 +954,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         m_items.clear();
         m_builtItems.clear();
         m_builtKinds.clear();
+        m_builtKeys.clear();
         keptSlots.assign(records.size(), std::nullopt);
     }
     // The shapes of the items made or given new amounts, from their records
@@ -999,7 +1004,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                 m_stackExtents[index] = {shown.begin()->first.lower(), std::prev(shown.end())->first.upper()};
             }
         }
-        PlaceItem(scene, *item, BuiltKind::Task, keptSlots[index]);
+        PlaceItem(scene, *item, BuiltKind::Task, {record.task, record.upper}, keptSlots[index]);
         AddItem(item, const_cast<domain::Task*>(record.task));
         // The records come by material.
         if (index == 0 || record.material != lastMaterial) {
@@ -1220,7 +1225,7 @@ void MassHaulView::AddRects(QGraphicsScene& scene, const RectEntries& entries)
         }
         auto* item = slot ? static_cast<MassHaulRect*>(TakeKeptItem(*slot))
                           : new MassHaulRect(*this, *object, location, rect, lower);
-        PlaceItem(scene, *item, BuiltKind::Rect, slot);
+        PlaceItem(scene, *item, BuiltKind::Rect, {object, lower}, slot);
         AddItem(item, const_cast<domain::Object*>(object));
         if (const auto* task = dynamic_cast<const domain::Task*>(object)) {
             NoteDrawnMaterial(task->material());
@@ -1755,7 +1760,7 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         }
         // The scene owns the arrow once it is in: an arrow that fails to
         // enter is still freed.
-        PlaceItem(scene, *made[index], BuiltKind::Arrow, slot);
+        PlaceItem(scene, *made[index], BuiltKind::Arrow, {madeHauls[index]->front(), false}, slot);
         MassHaulHaul* arrow = made[index].release();
         for (const domain::Haul* haul : *madeHauls[index]) {
             AddItem(arrow, const_cast<domain::Haul*>(haul));

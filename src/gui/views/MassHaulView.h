@@ -165,7 +165,9 @@ private:
     // take, which it leaves to delete.
     void ForgetItemsNotTaken();
     // Into the scene where a new build would stand it: slot for a kept item.
-    void PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, BuiltKind kind,
+    // key: the object and side the item is kept by, its first haul for an
+    // arrow.
+    void PlaceItem(QGraphicsScene& scene, QGraphicsItem& item, BuiltKind kind, const ItemKey& key,
         std::optional<std::size_t> slot = std::nullopt);
     // The kept items deleted now and the build made anew.
     void DropKeptItems();
@@ -239,6 +241,7 @@ private:
     // build in progress.
     std::vector<QGraphicsItem*> m_builtItems;
     std::vector<BuiltKind> m_builtKinds;
+    std::vector<ItemKey> m_builtKeys;
     // The last build's items while this one may take them back by their
     // slots there (null once taken), and the slots of the tasks' items, the
     // rectangles, the arrows (by their first haul) and the line.
