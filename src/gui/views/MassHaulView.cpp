@@ -1309,23 +1309,57 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
     // build has the hauls it had, and the parts of the many without any
     // need not be walked.
     const bool knowsSources = m_incremental && m_haulSourcesKnown;
-    std::vector<const domain::Task*> sources;
+    // A haul of an unchanged source to an unchanged destination, between
+    // the same kept items over the same axis, has the key it had.
+    const bool knowsKeys = knowsSources && m_spansKept && m_lastHaulCombination.boundaries == boundaries
+        && m_lastHaulCombination.repeat == repeat && m_lastHaulCombination.stations == s;
+    std::vector<std::pair<const domain::Task*, SourceHauls>> sources;
     sources.reserve(m_haulSources.size() + 16);
+    std::vector<const domain::Haul*> sourceHauls;
+    sourceHauls.reserve(m_sourceHauls.size() + 16);
+    std::vector<HaulKey> keys;
+    keys.reserve(m_lastHaulKeys.size() + 16);
+    PointerHashMap<const domain::Haul*, std::size_t> keyIndex;
+    keyIndex.reserve(m_lastHaulKeys.size() + 16);
+    domain::Task::Hauls outgoing;
     for (const domain::Task* task : tasks) {
-        if (knowsSources && !m_haulSources.count(task) && !m_taskChanges->IsChanged(*task)) {
+        const bool changed = !knowsSources || m_taskChanges->IsChanged(*task);
+        const auto known = knowsSources ? m_haulSources.find(task) : m_haulSources.end();
+        if (!changed && known == m_haulSources.end()) {
             continue;
         }
-        const domain::Task::Hauls outgoing = task->GetOutgoingHauls();
-        if (!outgoing.empty()) {
-            sources.push_back(task);
+        const std::size_t first = sourceHauls.size();
+        if (changed) {
+            outgoing = task->GetOutgoingHauls();
+            sourceHauls.insert(sourceHauls.end(), outgoing.begin(), outgoing.end());
+        } else {
+            const auto [from, to] = known->second;
+            sourceHauls.insert(sourceHauls.end(), m_sourceHauls.begin() + from, m_sourceHauls.begin() + to);
         }
-        for (const domain::Haul* haul : outgoing) {
+        if (sourceHauls.size() == first) {
+            continue;
+        }
+        sources.emplace_back(task, SourceHauls(first, sourceHauls.size()));
+        for (std::size_t index = first; index < sourceHauls.size(); ++index) {
+            const domain::Haul* haul = sourceHauls[index];
             // As IsObjectVisible decides, the filter asked once.
             if ((filter && !filter->IsPresent(*haul)) || !View::IsObjectVisible(*haul)) {
                 continue;
             }
             const MassHaulItem* source = findItem(haul->source(), true);
             const MassHaulItem* destination = findItem(haul->destination(), false);
+            if (knowsKeys && !changed && source && destination && haul->destination()
+                && !m_taskChanges->IsChanged(*haul->destination())) {
+                if (const auto last = m_lastHaulKeyIndex.find(haul); last != m_lastHaulKeyIndex.end()) {
+                    const HaulKey& key = m_lastHaulKeys[last->second];
+                    if (key.source == source && key.destination == destination) {
+                        keyIndex[haul] = keys.size();
+                        keys.push_back(key);
+                        groups[key].push_back(haul);
+                        continue;
+                    }
+                }
+            }
             if (!source || !destination) {
                 // Through the intersections of the route: the lower-band
                 // rectangle of one where the haul enters the axis, the
@@ -1379,15 +1413,25 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
             key.sourceStation = FloorToInt32(haul->sourceCenterStation() / s) * s;
             key.destinationStation = FloorToInt32(haul->destinationCenterStation() / s) * s;
             key.unit = haul->get_quantity_u().GetUnit();
+            keyIndex[haul] = keys.size();
+            keys.push_back(key);
             groups[key].push_back(haul);
         }
     }
     m_haulSources.clear();
     m_haulSources.reserve(sources.size());
-    for (const domain::Task* task : sources) {
-        m_haulSources[task] = 1;
+    for (const auto& [task, range] : sources) {
+        m_haulSources[task] = range;
     }
+    m_sourceHauls = std::move(sourceHauls);
     m_haulSourcesKnown = true;
+    m_lastHaulKeys = std::move(keys);
+    m_lastHaulKeyIndex.clear();
+    m_lastHaulKeyIndex.reserve(m_lastHaulKeys.size());
+    for (const auto& [haul, index] : keyIndex) {
+        m_lastHaulKeyIndex[haul] = index;
+    }
+    m_lastHaulCombination = {std::move(boundaries), repeat, s};
     return groups;
 }
 

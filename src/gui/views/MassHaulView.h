@@ -292,8 +292,22 @@ private:
     bool m_taskVisibilityKnown = false;
     // The tasks with hauls of their own as of the last build, when known:
     // probed for each of thousands of tasks.
-    PointerHashMap<const domain::Task*, char> m_haulSources;
+    // Each maps to where its hauls, in the order of its parts, lie among
+    // those of all of them.
+    using SourceHauls = std::pair<std::size_t, std::size_t>;
+    PointerHashMap<const domain::Task*, SourceHauls> m_haulSources;
+    std::vector<const domain::Haul*> m_sourceHauls;
     bool m_haulSourcesKnown = false;
+    // The key each haul the last build grouped took, and the settings that
+    // combined them.
+    std::vector<HaulKey> m_lastHaulKeys;
+    PointerHashMap<const domain::Haul*, std::size_t> m_lastHaulKeyIndex;
+    struct HaulCombination {
+        std::vector<double> boundaries;
+        bool repeat = false;
+        double stations = 0.0;
+    };
+    HaulCombination m_lastHaulCombination;
     // The full width of the arrows of each quantity unit, as of the last build.
     std::map<std::string, double> m_lastLargest;
     // The stacks of the last build of the plan, unscaled: their tops, the

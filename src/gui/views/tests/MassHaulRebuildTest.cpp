@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -439,6 +440,69 @@ TEST_F(MassHaulRebuildTest, HaulsGivenToOrTakenFromATaskShowAsAFreshView)
         EXPECT_EQ(ArrowCount(), step.arrows) << step.what << ": its redo";
         ExpectFresh(std::string(step.what) + ": its redo");
     }
+}
+
+// A task without amounts shows as a rectangle along an edge, which takes a
+// new height when another one moves to share its place, though the task
+// itself did not change: an arrow to it follows the new rectangle, as it
+// does in a fresh view, through the change, its undo and its redo.
+TEST_F(MassHaulRebuildTest, ArrowsToRectanglesThatMoveShowAsAFreshView)
+{
+    const hl::domain::test::SampleProject& sample = m_document.GetSample();
+    boost::uuids::uuid empty;
+    boost::uuids::uuid other;
+    m_document.Edit(QStringLiteral("Empty fills"), [&] {
+        Task* task = hl::domain::test::AddSampleTask(m_document.GetProject(), *sample.fill, *sample.road, 300.0, 400.0, 0.0);
+        task->SetName("Empty fill");
+        AddHaul(*TaskOf(m_lone), *task, 100.0, 600.0);
+        empty = task->GetObjectId();
+        Task* away = hl::domain::test::AddSampleTask(m_document.GetProject(), *sample.fill, *sample.road, 600.0, 700.0, 0.0);
+        away->SetName("Another empty fill");
+        other = away->GetObjectId();
+    });
+    Rebuild();
+    ExpectFresh("a haul to a task without amounts");
+    const auto rectanglesOf = [&] {
+        std::vector<const QGraphicsItem*> found;
+        for (QGraphicsItem* item : m_view->view.GetScene().items()) {
+            if (const auto* rect = dynamic_cast<const hl::gui::MassHaulRect*>(item);
+                rect && rect->GetObject() == TaskOf(empty)) {
+                found.push_back(item);
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    // Every arrow joins two items of the scene, never one the build let go.
+    const auto expectJoined = [&](const std::string& what) {
+        const QList<QGraphicsItem*> items = m_view->view.GetScene().items();
+        const std::set<const QGraphicsItem*> shown(items.begin(), items.end());
+        for (const hl::gui::MassHaulHaul* arrow : ArrowsOf(m_view->view)) {
+            EXPECT_TRUE(shown.count(&arrow->GetSource())) << what;
+            EXPECT_TRUE(shown.count(&arrow->GetDestination())) << what;
+        }
+        ExpectFresh(what);
+    };
+    const std::vector<const QGraphicsItem*> before = rectanglesOf();
+    ASSERT_FALSE(before.empty());
+    hl::gui::Document& document = m_document.GetDocument();
+    Frame();
+    m_document.Edit(QStringLiteral("Beside"), [&] {
+        Task::Intervals beside;
+        beside.add({boost::icl::interval<double>::right_open(350.0, 450.0), 0.0});
+        TaskOf(other)->SetProperty("intervals", beside);
+    });
+    Rebuild();
+    EXPECT_NE(rectanglesOf(), before) << "the rectangles of the unchanged task are made anew";
+    expectJoined("another task without amounts moved beside it");
+    Frame();
+    document.Undo();
+    Rebuild();
+    expectJoined("the other one moved away again");
+    Frame();
+    document.Redo();
+    Rebuild();
+    expectJoined("the other one beside it again");
 }
 
 // The same deletion and undo before and after the fills are drawn on a
