@@ -16,6 +16,7 @@
 #include "gui/views/MassHaulRect.h"
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulTaskInputHandler.h"
+#include "gui/views/StackColumns.h"
 #include "gui/views/TaskChanges.h"
 
 #include "domain/Haul.h"
@@ -1083,6 +1084,20 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
     // What this restack reads, taken from the last one where it read the
     // same: the kept tasks have not changed since.
     std::unordered_map<ItemKey, ReadAmounts, ItemKeyHash> read;
+    // The amounts each side's stack takes in order, and whether the record
+    // takes its base there; the ends of all their pieces.
+    struct Stacked {
+        StackRecord* record = nullptr;
+        const AmountMap* amounts = nullptr;
+    };
+    std::vector<Stacked> stacked[2];
+    std::vector<double> ends[2];
+    const auto noteEnds = [&](int side, const AmountMap& amounts) {
+        for (const auto& piece : amounts) {
+            ends[side].push_back(piece.first.lower());
+            ends[side].push_back(piece.first.upper());
+        }
+    };
     for (StackRecord& record : records) {
         const int side = record.upper ? 0 : 1;
         const AxisInterval extent = AxisInterval::right_open(record.start, record.end);
@@ -1098,7 +1113,8 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
                 && (!rebased || last->second.hauled)) {
                 const ReadAmounts& known = read.insert(m_readAmounts.extract(last)).position->second;
                 if (!rebased) {
-                    running[side] += known.amounts;
+                    stacked[side].push_back({nullptr, &known.amounts});
+                    noteEnds(side, known.amounts);
                     continue;
                 }
                 record.amounts = known.amounts;
@@ -1113,8 +1129,9 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
                 ReadAmounts& known = read[key];
                 known.scale = record.scale;
                 if (!rebased) {
-                    running[side] += shown;
                     known.amounts = std::move(shown);
+                    stacked[side].push_back({nullptr, &known.amounts});
+                    noteEnds(side, known.amounts);
                     continue;
                 }
                 record.hauled = MakeTaskHauled(*record.task, record.upper, stationAmounts, shown, record.scale);
@@ -1124,10 +1141,25 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
             }
             record.keptSlot.reset();
         }
-        record.base = CopyPieces(running[side], record.start, record.end);
-        running[side] += record.amounts;
+        stacked[side].push_back({&record, &record.amounts});
+        noteEnds(side, record.amounts);
     }
     m_readAmounts = std::move(read);
+    // The stacks over the reach, from the bottom, as the maps of a full
+    // build would hold them.
+    std::vector<StackColumns> columns;
+    columns.reserve(2);
+    for (int side = 0; side < 2; ++side) {
+        noteEnds(side, running[side]);
+        columns.emplace_back(std::move(ends[side]));
+        columns[side].Add(running[side]);
+        for (const Stacked& entry : stacked[side]) {
+            if (entry.record) {
+                entry.record->base = columns[side].CopyPieces(entry.record->start, entry.record->end);
+            }
+            columns[side].Add(*entry.amounts);
+        }
+    }
     // The largest stack sets the scale of every item: where it changes, all
     // are made anew.
     double largest = 0.0;
@@ -1137,10 +1169,8 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
                 largest = std::max(largest, value);
             }
         }
-        for (const auto& [interval, value] : running[side]) {
-            if (boost::icl::intersects(reach[side], interval)) {
-                largest = std::max(largest, value);
-            }
+        for (const AxisInterval& interval : reach[side]) {
+            largest = columns[side].GetMaximumWithin(interval, largest);
         }
     }
     if (largest != m_stackMaximum) {
@@ -1152,9 +1182,7 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
     for (int side = 0; side < 2; ++side) {
         for (const AxisInterval& interval : reach[side]) {
             m_stackRunning[side].erase(interval);
-            AmountMap part;
-            boost::icl::add_intersection(part, running[side], interval);
-            m_stackRunning[side] += part;
+            m_stackRunning[side] += columns[side].Restrict(interval);
         }
     }
     return true;
