@@ -1370,22 +1370,24 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
         sources.emplace_back(task, SourceHauls(first, sourceHauls.size()));
         for (std::size_t index = first; index < sourceHauls.size(); ++index) {
             const domain::Haul* haul = sourceHauls[index];
+            // Grouped by the last build: the view's own verdict on the
+            // unchanged haul stands.
+            const auto last = knowsKeys && !changed ? m_lastHaulKeyIndex.find(haul) : m_lastHaulKeyIndex.end();
             // As IsObjectVisible decides, the filter asked once.
-            if ((filter && !filter->IsPresent(*haul)) || !View::IsObjectVisible(*haul)) {
+            if ((filter && !filter->IsPresent(*haul))
+                || (last == m_lastHaulKeyIndex.end() && !View::IsObjectVisible(*haul))) {
                 continue;
             }
             const MassHaulItem* source = findItem(haul->source(), true);
             const MassHaulItem* destination = findItem(haul->destination(), false);
-            if (knowsKeys && !changed && source && destination && haul->destination()
+            if (last != m_lastHaulKeyIndex.end() && source && destination && haul->destination()
                 && !m_taskChanges->IsChanged(*haul->destination())) {
-                if (const auto last = m_lastHaulKeyIndex.find(haul); last != m_lastHaulKeyIndex.end()) {
-                    const HaulKey& key = m_lastHaulKeys[last->second];
-                    if (key.source == source && key.destination == destination) {
-                        keyIndex[haul] = keys.size();
-                        keys.push_back(key);
-                        groups[key].push_back(haul);
-                        continue;
-                    }
+                const HaulKey& key = m_lastHaulKeys[last->second];
+                if (key.source == source && key.destination == destination) {
+                    keyIndex[haul] = keys.size();
+                    keys.push_back(key);
+                    groups[key].push_back(haul);
+                    continue;
                 }
             }
             if (!source || !destination) {

@@ -374,6 +374,37 @@ TEST_F(MassHaulRebuildTest, TasksHiddenInTheViewShowAsInAFreshView)
     }
 }
 
+// A haul hidden in the view stays hidden through edits of other tasks,
+// which rebuild over the kept arrows and the keys of the hauls drawn, and
+// shows again when no longer hidden.
+TEST_F(MassHaulRebuildTest, HaulsHiddenInTheViewShowAsInAFreshView)
+{
+    const auto hide = [&](bool hidden) {
+        hl::gui::SetObjectVisible(m_view->view, *TaskOf(m_early)->GetOutgoingHauls().front(), !hidden);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::size_t arrows;
+    } steps[] = {
+        {"a haul of the early cut hidden", [&] { hide(true); }, 11},
+        {"another task's duration", [&] {
+             TaskOf(m_earlyFill)->SetProperty("duration", hl::date::TimeDuration::FromHours(30.0));
+         }, 11},
+        {"the haul shown again", [&] { hide(false); }, 12},
+        {"another task's duration again", [&] {
+             TaskOf(m_earlyFill)->SetProperty("duration", hl::date::TimeDuration::FromHours(20.0));
+         }, 12},
+    };
+    for (const auto& step : steps) {
+        Frame();
+        m_document.Edit(QString::fromLatin1(step.what), step.edit);
+        Rebuild();
+        EXPECT_EQ(ArrowCount(), step.arrows) << step.what;
+        ExpectFresh(step.what);
+    }
+}
+
 // A build makes the arrows in the order of the objects they join, source
 // first, as domain::Object::Less orders them: the stacking and the levels
 // then follow the plan, not the heap. Fresh and rebuilt over kept items.
