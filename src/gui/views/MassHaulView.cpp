@@ -1386,7 +1386,9 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
                 if (key.source == source && key.destination == destination) {
                     keyIndex[haul] = keys.size();
                     keys.push_back(key);
-                    groups[key].push_back(haul);
+                    const auto [group, made] = groups.try_emplace(key);
+                    group->first.endsKept = group->first.endsKept || made;
+                    group->second.push_back(haul);
                     continue;
                 }
             }
@@ -1445,7 +1447,9 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
             key.unit = haul->get_quantity_u().GetUnit();
             keyIndex[haul] = keys.size();
             keys.push_back(key);
-            groups[key].push_back(haul);
+            const auto group = groups.try_emplace(key).first;
+            group->first.endsKept = false;
+            group->second.push_back(haul);
         }
     }
     m_haulSources.clear();
@@ -1617,8 +1621,8 @@ std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
     }
     // A haul is a part of its source task: a change to it or to its ends
     // marks those changed.
-    for (const domain::Haul* haul : hauls) {
-        for (const domain::Task* end : {haul->source(), haul->destination()}) {
+    for (std::size_t index = 0; !key.endsKept && index < hauls.size(); ++index) {
+        for (const domain::Task* end : {hauls[index]->source(), hauls[index]->destination()}) {
             if (end && m_taskChanges->IsChanged(*end)) {
                 return std::nullopt;
             }

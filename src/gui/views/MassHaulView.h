@@ -94,6 +94,9 @@ public:
         double sourceStation = 0.0;
         double destinationStation = 0.0;
         std::string unit;
+        // Not part of the order: every haul of the group took its key from
+        // the last build, none of their end tasks changed since.
+        mutable bool endsKept = false;
         bool operator<(const HaulKey& other) const;
     };
     using HaulGroups = std::map<HaulKey, Hauls>;

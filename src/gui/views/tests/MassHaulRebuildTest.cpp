@@ -448,6 +448,9 @@ TEST_F(MassHaulRebuildTest, HaulsGivenToOrTakenFromATaskShowAsAFreshView)
     } steps[] = {
         {"a haul from the lone cut", [&] { AddHaul(*TaskOf(m_lone), *TaskOf(m_earlyFill), 120.0, 900.0); }, 13},
         {"the haul gone again", [&] { TaskOf(m_lone)->GetOutgoingHauls().front()->Destroy(); }, 12},
+        {"a haul of the early cut carrying less", [&] {
+             TaskOf(m_early)->GetOutgoingHauls().front()->SetProperty("quantity", 60.0);
+         }, 12},
         {"the early cut's hauls gone", [&] {
              for (hl::domain::Haul* haul : TaskOf(m_early)->GetOutgoingHauls()) {
                  haul->Destroy();
