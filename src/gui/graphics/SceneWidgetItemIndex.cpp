@@ -35,6 +35,10 @@ constexpr std::int64_t RankSpacing = std::int64_t {1} << 32;
 // index follows them; more, and a new pass costs less. Each item put into
 // the order passes over the entries once.
 constexpr std::size_t FewChanges = 64;
+// The scene's pass passes over items all but transparent, below an opacity
+// it does not tell: at this opacity and above it finds them, as it finds
+// items without contents.
+constexpr double AlwaysFoundOpacity = 0.01;
 
 bool IsFiniteRect(const QRectF& rect)
 {
@@ -487,7 +491,35 @@ void SceneWidgetItemIndex::NoteOrderChange(GraphicsItem& item)
     if (item.m_indexEntry == PendingEntry || item.scene() != &m_scene) {
         return;
     }
-    m_orderStale = true;
+    if (m_orderStale || !m_built || item.m_indexEntry < 0) {
+        m_orderStale = true;
+        return;
+    }
+    // A change of its opacity or of flags the order does not read, as an
+    // arrow hidden without contents, only decides whether the scene's pass
+    // finds it: the entry follows as for a change of visibility.
+    Entry& entry = m_entries[item.m_indexEntry];
+    const QGraphicsItem::GraphicsItemFlags flags = item.flags();
+    const double opacity = item.opacity();
+    const bool nearlyTransparent = opacity > 0.0 && opacity < AlwaysFoundOpacity;
+    if (entry.loose || item.parentItem() || item.zValue() != entry.z || nearlyTransparent
+        || (flags & (QGraphicsItem::ItemIgnoresTransformations | QGraphicsItem::ItemStacksBehindParent))
+        || !(flags & QGraphicsItem::ItemSendsGeometryChanges)) {
+        m_orderStale = true;
+        return;
+    }
+    const bool found = item.isVisible() && opacity > 0.0;
+    if (found == !entry.hidden) {
+        return;
+    }
+    if (found) {
+        entry.hidden = false;
+        MakeEntryBounds(entry);
+        Place(item.m_indexEntry);
+    } else {
+        Unplace(item.m_indexEntry);
+        entry.hidden = true;
+    }
 }
 
 void SceneWidgetItemIndex::NoteVisibilityChange(GraphicsItem& item)

@@ -417,3 +417,80 @@ TEST_F(SceneWidgetItemIndexTest, OnlyAnswersForAScenesWithoutAnIndex)
 }
 
 } // namespace
+
+namespace {
+
+// Changes of an item's opacity or flags between look-ups: those that only
+// decide whether the scene's pass finds the item are followed by the index,
+// the others make it take the order anew; either way it finds what the
+// scene's own pass finds, in the same order.
+TEST_F(SceneWidgetItemIndexTest, FollowsChangesOfOpacityAndFlags)
+{
+    struct Change {
+        const char* name;
+        std::function<void(BoxItem&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"dimmed", [](BoxItem& box) { box.setOpacity(0.3); }},
+        {"transparent", [](BoxItem& box) { box.setOpacity(0.0); }},
+        {"opaque", [](BoxItem& box) { box.setOpacity(1.0); }},
+        {"all but transparent", [](BoxItem& box) { box.setOpacity(0.0005); }},
+        {"at the edge of transparent", [](BoxItem& box) { box.setOpacity(0.002); }},
+        {"without contents", [](BoxItem& box) { box.setFlag(QGraphicsItem::ItemHasNoContents, true); }},
+        {"with contents", [](BoxItem& box) { box.setFlag(QGraphicsItem::ItemHasNoContents, false); }},
+        {"hidden without contents, as an arrow",
+            [](BoxItem& box) {
+                box.setFlag(QGraphicsItem::ItemHasNoContents, true);
+                box.setVisible(false);
+            }},
+        {"shown with contents",
+            [](BoxItem& box) {
+                box.setFlag(QGraphicsItem::ItemHasNoContents, false);
+                box.setVisible(true);
+            }},
+        {"transparent while hidden",
+            [](BoxItem& box) {
+                box.setVisible(false);
+                box.setOpacity(0.0);
+                box.setVisible(true);
+            }},
+        {"selectable",
+            [](BoxItem& box) {
+                box.setFlag(QGraphicsItem::ItemIsSelectable, !(box.flags() & QGraphicsItem::ItemIsSelectable));
+            }},
+        {"stacked behind", [](BoxItem& box) { box.setFlag(QGraphicsItem::ItemStacksBehindParent, true); }},
+        {"not stacked behind", [](BoxItem& box) { box.setFlag(QGraphicsItem::ItemStacksBehindParent, false); }},
+        {"of fixed size", [](BoxItem& box) { box.setFlag(QGraphicsItem::ItemIgnoresTransformations, true); }},
+        {"raised", [](BoxItem& box) { box.setZValue(box.zValue() + 1.0); }},
+        {"dimmed and raised",
+            [](BoxItem& box) {
+                box.setOpacity(0.5);
+                box.setZValue(box.zValue() - 1.0);
+            }},
+    };
+    m_widget.SetKeepsSceneLayer(true);
+    std::mt19937 random(5);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    for (int index = 0; index < 200; ++index) {
+        AddBox(QRectF(uniform(-20.0, 170.0), uniform(-20.0, 110.0), uniform(0.5, 30.0), uniform(0.0, 20.0)),
+            QColor::fromHsv(static_cast<int>(random() % 360), 200, 220, 160));
+    }
+    for (int index = 0; index < 30; ++index) {
+        m_boxes[index]->setZValue(index % 3 - 1.0);
+    }
+    for (int round = 0; round < 6; ++round) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ": " << change.name);
+            Frame();
+            // Several items at once, as a rebuild that keeps most items.
+            for (int count = 0; count < 1 + round; ++count) {
+                change.apply(*m_boxes[random() % m_boxes.size()]);
+            }
+            const QRectF view = m_widget.GetViewRect();
+            ExpectAsTheScene({view, QRectF(view.center(), view.size() / 4.0),
+                QRectF(uniform(0.0, 150.0), uniform(0.0, 90.0), 10.0, 10.0)});
+        }
+    }
+}
+
+} // namespace
