@@ -582,7 +582,12 @@ std::uint32_t SceneWidgetItemIndex::NextStamp()
 
 void SceneWidgetItemIndex::Drop(int index)
 {
-    Unplace(index);
+    // Once the order is to be taken anew, the next look-up makes new cells
+    // before it reads any: a scene cleared item by item searched the cells
+    // for each.
+    if (!m_orderStale) {
+        Unplace(index);
+    }
     Entry& entry = m_entries[index];
     if (entry.own) {
         entry.GetOwn()->m_indexEntry = -1;
