@@ -156,6 +156,10 @@ private:
     // The place in the scene widget's index of items; -1 when not in it.
     int m_indexEntry = -1;
     int m_pixelMargin = 0;
+    // Where the scene stacks the item among top-level items of its z value,
+    // as the scene widget's index numbers the items that come: 1 while it is
+    // not a top-level item of its scene, 0 where the number is not known.
+    std::uint32_t m_indexOrder = 1;
     // The frame whose pixel cover lies over the item, as SceneWidget
     // numbers them.
     std::uint64_t m_coverFrame = 0;

@@ -35,6 +35,16 @@ constexpr std::int64_t RankSpacing = std::int64_t {1} << 32;
 // index follows them; more, and a new pass costs less. Each item put into
 // the order passes over the entries once.
 constexpr std::size_t FewChanges = 64;
+// The scene's pass passes over items all but transparent, below an opacity
+// it does not tell: at this opacity and above it finds them, as it finds
+// items without contents.
+constexpr double AlwaysFoundOpacity = 0.01;
+// An item's number in the order of the top-level items: see GraphicsItem.
+constexpr std::uint32_t UnknownOrder = 0;
+constexpr std::uint32_t NotTopLevelOrder = 1;
+constexpr std::uint32_t FirstOrder = 2;
+// What the scene's pass over every item looks in.
+const QRectF Everywhere(-1e300, -1e300, 2e300, 2e300);
 
 bool IsFiniteRect(const QRectF& rect)
 {
@@ -124,19 +134,48 @@ void SceneWidgetItemIndex::Rebuild()
         auto* own = dynamic_cast<GraphicsItem*>(const_cast<QGraphicsItem*>(item));
         return own && own->m_registryIndex >= 0 && &own->GetSceneWidget() == &m_widget ? own : nullptr;
     };
+    std::vector<GraphicsItem*> owns;
+    owns.reserve(static_cast<std::size_t>(m_sceneItems.size()));
     for (QGraphicsItem* item : std::as_const(m_sceneItems)) {
         if (GraphicsItem* own = isOwn(item)) {
             // Pending ones too: this pass takes them as they are.
             own->m_indexEntry = -1;
+            owns.push_back(own);
         } else {
             m_foreign.push_back({item, item->isVisible(), item->opacity(), item->zValue(), item->parentItem()});
         }
     }
-    // The scene's own pass gives the order; the top-level items come in the
-    // order their subtrees first show.
-    const QRectF everywhere(-1e300, -1e300, 2e300, 2e300);
+    // The top-level items come in the order their subtrees first show in
+    // the scene's own pass. Where the items' numbers tell that order, the
+    // pass, which sorts all top-level items and reads every item's bounds,
+    // is not needed.
+    std::vector<GraphicsItem*> numberedTops;
+    std::vector<QRectF> numberedBounds;
+    const bool numbered = m_foreign.empty() && FindTopLevelsByNumbers(owns, numberedTops, numberedBounds);
+    owns = {};
     std::uint32_t stamp = NextStamp();
-    for (QGraphicsItem* found : m_scene.items(everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+    if (numbered) {
+        // Plain top-level items of the widget, each found once.
+        m_entries.reserve(numberedTops.size() + FewChanges);
+        for (std::size_t at = 0; at < numberedTops.size(); ++at) {
+            GraphicsItem* own = numberedTops[at];
+            Entry entry;
+            entry.SetItem(own, own);
+            entry.stamp = stamp;
+            const int index = static_cast<int>(m_entries.size());
+            entry.rank = index * RankSpacing;
+            entry.z = own->zValue();
+            entry.bounds = numberedBounds[at];
+            m_topZ = index == 0 ? entry.z : std::max(m_topZ, entry.z);
+            m_topRank = entry.rank;
+            own->m_indexEntry = index;
+            m_entries.push_back(entry);
+        }
+    }
+    const QList<QGraphicsItem*> passed = numbered
+        ? QList<QGraphicsItem*>()
+        : m_scene.items(Everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+    for (QGraphicsItem* found : passed) {
         QGraphicsItem* top = found->topLevelItem();
         GraphicsItem* own = isOwn(top);
         if (own) {
@@ -178,7 +217,81 @@ void SceneWidgetItemIndex::Rebuild()
     m_orderStale = false;
     m_columns = 0;
     m_rows = 0;
-    PlaceAll();
+    PlaceAll(numbered);
+}
+
+bool SceneWidgetItemIndex::FindTopLevelsByNumbers(
+    const std::vector<GraphicsItem*>& items, std::vector<GraphicsItem*>& found, std::vector<QRectF>& bounds) const
+{
+    if (!m_ordersKnown) {
+        return false;
+    }
+    struct Numbered {
+        double z = 0.0;
+        std::uint32_t order = UnknownOrder;
+        GraphicsItem* item = nullptr;
+    };
+    std::vector<Numbered> numbered;
+    numbered.reserve(items.size());
+    for (GraphicsItem* item : items) {
+        // The scene stacks children, items of fixed size and items stacked
+        // behind by more than their z values and numbers.
+        if (item->m_indexOrder < FirstOrder || item->parentItem()
+            || (item->flags() & (QGraphicsItem::ItemIgnoresTransformations | QGraphicsItem::ItemStacksBehindParent))) {
+            return false;
+        }
+        const double z = item->zValue();
+        if (std::isnan(z)) {
+            return false;
+        }
+        numbered.push_back({z, item->m_indexOrder, item});
+    }
+    const auto below = [](const Numbered& a, const Numbered& b) {
+        return a.z < b.z || (a.z == b.z && a.order < b.order);
+    };
+    // Items made one kind after another come mostly in order already.
+    if (!std::is_sorted(numbered.begin(), numbered.end(), below)) {
+        std::sort(numbered.begin(), numbered.end(), below);
+    }
+    found.clear();
+    found.reserve(numbered.size());
+    bounds.clear();
+    bounds.reserve(numbered.size());
+    for (std::size_t index = 0; index < numbered.size(); ++index) {
+        GraphicsItem& item = *numbered[index].item;
+        if (index > 0 && !below(numbered[index - 1], numbered[index])) {
+            return false;
+        }
+        if (!item.isVisible()) {
+            continue;
+        }
+        const double opacity = item.opacity();
+        if (opacity > 0.0 && opacity < AlwaysFoundOpacity) {
+            return false;
+        }
+        if (opacity > 0.0) {
+            const QRectF lookupBounds = GetLookupBounds(item);
+            if (Everywhere.intersects(lookupBounds)) {
+                found.push_back(&item);
+                bounds.push_back(lookupBounds);
+            }
+        }
+    }
+    return true;
+}
+
+void SceneWidgetItemIndex::NumberOrder(GraphicsItem& item)
+{
+    if (item.scene() != &m_scene || item.parentItem()) {
+        item.m_indexOrder = NotTopLevelOrder;
+    } else if (item.m_indexOrder == NotTopLevelOrder) {
+        if (m_nextOrder == std::numeric_limits<std::uint32_t>::max()) {
+            m_ordersKnown = false;
+            item.m_indexOrder = UnknownOrder;
+        } else {
+            item.m_indexOrder = m_nextOrder++;
+        }
+    }
 }
 
 int SceneWidgetItemIndex::CellColumn(double x) const
@@ -193,7 +306,7 @@ int SceneWidgetItemIndex::CellRow(double y) const
     return std::clamp(static_cast<int>(std::floor(std::clamp(at, -1.0, m_rows + 1.0))), 0, m_rows - 1);
 }
 
-void SceneWidgetItemIndex::MakeEntryBounds(Entry& entry)
+void SceneWidgetItemIndex::MakeEntryBounds(Entry& entry, bool lookupBoundsMade)
 {
     QRectF rect;
     double reach = 0.0;
@@ -209,7 +322,9 @@ void SceneWidgetItemIndex::MakeEntryBounds(Entry& entry)
         return;
     }
     entry.scaleFree = false;
-    entry.bounds = GetLookupBounds(*entry.item);
+    if (!lookupBoundsMade) {
+        entry.bounds = GetLookupBounds(*entry.item);
+    }
 }
 
 bool SceneWidgetItemIndex::Meets(const Entry& entry, const QRectF& rect) const
@@ -222,7 +337,7 @@ bool SceneWidgetItemIndex::Meets(const Entry& entry, const QRectF& rect) const
     return rect.intersects(m_widget.GetInverseTransform().mapRect(pixels));
 }
 
-void SceneWidgetItemIndex::PlaceAll()
+void SceneWidgetItemIndex::PlaceAll(bool lookupBoundsMade)
 {
     m_dirty.clear();
     m_boundsStale = false;
@@ -235,7 +350,7 @@ void SceneWidgetItemIndex::PlaceAll()
     for (Entry& entry : m_entries) {
         entry.dirty = false;
         if (entry.item && !entry.loose && !(keepScaleFree && entry.scaleFree)) {
-            MakeEntryBounds(entry);
+            MakeEntryBounds(entry, lookupBoundsMade);
         }
     }
     m_scaleFreeStale = false;
@@ -467,7 +582,12 @@ std::uint32_t SceneWidgetItemIndex::NextStamp()
 
 void SceneWidgetItemIndex::Drop(int index)
 {
-    Unplace(index);
+    // Once the order is to be taken anew, the next look-up makes new cells
+    // before it reads any: a scene cleared item by item searched the cells
+    // for each.
+    if (!m_orderStale) {
+        Unplace(index);
+    }
     Entry& entry = m_entries[index];
     if (entry.own) {
         entry.GetOwn()->m_indexEntry = -1;
@@ -482,12 +602,42 @@ void SceneWidgetItemIndex::Drop(int index)
 
 void SceneWidgetItemIndex::NoteOrderChange(GraphicsItem& item)
 {
+    // Made a child, or a top-level item anew, stacked above the others.
+    NumberOrder(item);
     // One not yet taken in is taken as it is; one outside the scene is
     // nothing the scene finds.
     if (item.m_indexEntry == PendingEntry || item.scene() != &m_scene) {
         return;
     }
-    m_orderStale = true;
+    if (m_orderStale || !m_built || item.m_indexEntry < 0) {
+        m_orderStale = true;
+        return;
+    }
+    // A change of its opacity or of flags the order does not read, as an
+    // arrow hidden without contents, only decides whether the scene's pass
+    // finds it: the entry follows as for a change of visibility.
+    Entry& entry = m_entries[item.m_indexEntry];
+    const QGraphicsItem::GraphicsItemFlags flags = item.flags();
+    const double opacity = item.opacity();
+    const bool nearlyTransparent = opacity > 0.0 && opacity < AlwaysFoundOpacity;
+    if (entry.loose || item.parentItem() || item.zValue() != entry.z || nearlyTransparent
+        || (flags & (QGraphicsItem::ItemIgnoresTransformations | QGraphicsItem::ItemStacksBehindParent))
+        || !(flags & QGraphicsItem::ItemSendsGeometryChanges)) {
+        m_orderStale = true;
+        return;
+    }
+    const bool found = item.isVisible() && opacity > 0.0;
+    if (found == !entry.hidden) {
+        return;
+    }
+    if (found) {
+        entry.hidden = false;
+        MakeEntryBounds(entry);
+        Place(item.m_indexEntry);
+    } else {
+        Unplace(item.m_indexEntry);
+        entry.hidden = true;
+    }
 }
 
 void SceneWidgetItemIndex::NoteVisibilityChange(GraphicsItem& item)
@@ -525,6 +675,9 @@ void SceneWidgetItemIndex::NoteVisibilityChange(GraphicsItem& item)
 
 void SceneWidgetItemIndex::NoteSceneChange(GraphicsItem& item)
 {
+    // Come into the scene, the item stands above the others of its z value.
+    item.m_indexOrder = NotTopLevelOrder;
+    NumberOrder(item);
     if (item.scene() == &m_scene) {
         if (item.m_indexEntry >= 0 || m_pending.size() >= FewChanges) {
             m_orderStale = true;
@@ -570,6 +723,16 @@ void SceneWidgetItemIndex::NoteStackedBefore(const QGraphicsItem& item, const QG
         const auto* own = dynamic_cast<const GraphicsItem*>(&one);
         return own && own->m_registryIndex >= 0 && &own->GetSceneWidget() == &m_widget;
     };
+    if (!item.parentItem() && !sibling.parentItem()) {
+        // The scene moves it below the sibling where it stood above: from
+        // then on only the scene's pass tells its place.
+        const auto* own = dynamic_cast<const GraphicsItem*>(&item);
+        const auto* ownSibling = dynamic_cast<const GraphicsItem*>(&sibling);
+        if (own && !(ownSibling && own->m_indexOrder >= FirstOrder && ownSibling->m_indexOrder >= FirstOrder
+                && own->m_indexOrder < ownSibling->m_indexOrder)) {
+            const_cast<GraphicsItem*>(own)->m_indexOrder = UnknownOrder;
+        }
+    }
     if (!isOwn(item) || !isOwn(sibling) || m_restacks.size() >= FewChanges) {
         m_orderStale = true;
         return;

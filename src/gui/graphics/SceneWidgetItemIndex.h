@@ -20,10 +20,11 @@ class SceneWidget;
 // scene without an index of its own: a frame then looks up only the items
 // in view instead of passing over every item of the scene.
 //
-// The stacking order is the scene's, taken from one pass over the scene
-// whenever it may have changed otherwise than the index can follow: an item
-// of the widget changed its order, opacity or parent, or many items came or
-// left. A few items that come or go, and items of the widget shown or
+// The stacking order is the scene's, taken anew whenever it may have
+// changed otherwise than the index can follow: an item of the widget changed
+// its z value or parent, or many items came or left. Of a scene of plain
+// top-level items of the widget it is told by their z values and the order
+// they came in, as the scene stacks them; else by one pass over the scene. A few items that come or go, and items of the widget shown or
 // hidden, change only the cells they cover: a new top-level item stands
 // above those of its z value, as the scene stacks it. Items restacked among
 // themselves (stackBefore) tell no one: whoever does so calls
@@ -63,7 +64,11 @@ public:
     void NoteAllBoundsChanged() { m_boundsStale = true; }
     // Something that decides the order or whether the scene finds an item
     // at all changed.
-    void NoteOrderChange() { m_orderStale = true; }
+    void NoteOrderChange()
+    {
+        m_orderStale = true;
+        m_ordersKnown = false;
+    }
     // The same, of the item: only where the index holds it already.
     void NoteOrderChange(GraphicsItem& item);
     // The item was shown or hidden.
@@ -150,7 +155,18 @@ private:
     std::int64_t RankBetween(std::int64_t lower, std::optional<std::int64_t> upper);
     void Renumber();
     void Rebuild();
-    void PlaceAll();
+    // The item's number in the order it came into the scene as a top-level
+    // item, or that it is none.
+    void NumberOrder(GraphicsItem& item);
+    // Of a scene of the widget's top-level items alone, whose numbers are
+    // all known: those the scene's pass would find, in its order, with
+    // their bounds as a look-up reads them, without the pass. False where
+    // the numbers cannot tell.
+    bool FindTopLevelsByNumbers(
+        const std::vector<GraphicsItem*>& items, std::vector<GraphicsItem*>& found, std::vector<QRectF>& bounds) const;
+    // lookupBoundsMade: the entries hold their items' bounds as a look-up
+    // reads them, just made.
+    void PlaceAll(bool lookupBoundsMade = false);
     // The columns and rows of a new grid over count items, whose widths and
     // heights add up to these shares of the extent.
     void MakeGridShape(int count, double widths, double heights);
@@ -164,7 +180,7 @@ private:
     void RefreshDirty();
     // The bounds the entry is filed by: the scale-free part where its
     // item's geometry waits, else its bounds.
-    void MakeEntryBounds(Entry& entry);
+    void MakeEntryBounds(Entry& entry, bool lookupBoundsMade = false);
     // Whether the entry's bounds at the current scale meet rect.
     bool Meets(const Entry& entry, const QRectF& rect) const;
     int CellColumn(double x) const;
@@ -219,6 +235,11 @@ private:
     // Entries filed by their scale-free parts whose parts may have changed.
     bool m_scaleFreeStale = true;
     std::uint32_t m_stamp = 0;
+    // The next number of an item of the widget that becomes a top-level
+    // item of the scene: at equal z values, the scene stacks the later one
+    // above. Known while no item was restacked untold.
+    std::uint32_t m_nextOrder = 2;
+    bool m_ordersKnown = true;
 };
 
 } // namespace hl::gui

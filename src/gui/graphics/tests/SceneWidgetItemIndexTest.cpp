@@ -417,3 +417,243 @@ TEST_F(SceneWidgetItemIndexTest, OnlyAnswersForAScenesWithoutAnIndex)
 }
 
 } // namespace
+
+namespace {
+
+// Changes of an item's opacity or flags between look-ups: those that only
+// decide whether the scene's pass finds the item are followed by the index,
+// the others make it take the order anew; either way it finds what the
+// scene's own pass finds, in the same order.
+TEST_F(SceneWidgetItemIndexTest, FollowsChangesOfOpacityAndFlags)
+{
+    struct Change {
+        const char* name;
+        std::function<void(BoxItem&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"dimmed", [](BoxItem& box) { box.setOpacity(0.3); }},
+        {"transparent", [](BoxItem& box) { box.setOpacity(0.0); }},
+        {"opaque", [](BoxItem& box) { box.setOpacity(1.0); }},
+        {"all but transparent", [](BoxItem& box) { box.setOpacity(0.0005); }},
+        {"at the edge of transparent", [](BoxItem& box) { box.setOpacity(0.002); }},
+        {"without contents", [](BoxItem& box) { box.setFlag(QGraphicsItem::ItemHasNoContents, true); }},
+        {"with contents", [](BoxItem& box) { box.setFlag(QGraphicsItem::ItemHasNoContents, false); }},
+        {"hidden without contents, as an arrow",
+            [](BoxItem& box) {
+                box.setFlag(QGraphicsItem::ItemHasNoContents, true);
+                box.setVisible(false);
+            }},
+        {"shown with contents",
+            [](BoxItem& box) {
+                box.setFlag(QGraphicsItem::ItemHasNoContents, false);
+                box.setVisible(true);
+            }},
+        {"transparent while hidden",
+            [](BoxItem& box) {
+                box.setVisible(false);
+                box.setOpacity(0.0);
+                box.setVisible(true);
+            }},
+        {"selectable",
+            [](BoxItem& box) {
+                box.setFlag(QGraphicsItem::ItemIsSelectable, !(box.flags() & QGraphicsItem::ItemIsSelectable));
+            }},
+        {"stacked behind", [](BoxItem& box) { box.setFlag(QGraphicsItem::ItemStacksBehindParent, true); }},
+        {"not stacked behind", [](BoxItem& box) { box.setFlag(QGraphicsItem::ItemStacksBehindParent, false); }},
+        {"of fixed size", [](BoxItem& box) { box.setFlag(QGraphicsItem::ItemIgnoresTransformations, true); }},
+        {"raised", [](BoxItem& box) { box.setZValue(box.zValue() + 1.0); }},
+        {"dimmed and raised",
+            [](BoxItem& box) {
+                box.setOpacity(0.5);
+                box.setZValue(box.zValue() - 1.0);
+            }},
+    };
+    m_widget.SetKeepsSceneLayer(true);
+    std::mt19937 random(5);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    for (int index = 0; index < 200; ++index) {
+        AddBox(QRectF(uniform(-20.0, 170.0), uniform(-20.0, 110.0), uniform(0.5, 30.0), uniform(0.0, 20.0)),
+            QColor::fromHsv(static_cast<int>(random() % 360), 200, 220, 160));
+    }
+    for (int index = 0; index < 30; ++index) {
+        m_boxes[index]->setZValue(index % 3 - 1.0);
+    }
+    for (int round = 0; round < 6; ++round) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ": " << change.name);
+            Frame();
+            // Several items at once, as a rebuild that keeps most items.
+            for (int count = 0; count < 1 + round; ++count) {
+                change.apply(*m_boxes[random() % m_boxes.size()]);
+            }
+            const QRectF view = m_widget.GetViewRect();
+            ExpectAsTheScene({view, QRectF(view.center(), view.size() / 4.0),
+                QRectF(uniform(0.0, 150.0), uniform(0.0, 90.0), 10.0, 10.0)});
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The index takes the order of a scene of the widget's plain top-level
+// items from the order they came in and their z values, without the
+// scene's pass; where items were restacked, have children or are all but
+// transparent, from the pass. Through every way an item comes, goes or is
+// restacked, each followed by a change that makes the index take the order
+// anew, it finds what the scene's own pass finds, in the same order.
+TEST_F(SceneWidgetItemIndexTest, TakesTheOrderAsTheScenesPassGivesIt)
+{
+    m_widget.SetKeepsSceneLayer(true);
+    std::mt19937 random(23);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const auto someBox = [&] {
+        return QRectF(uniform(-20.0, 170.0), uniform(-20.0, 110.0), uniform(0.5, 40.0), uniform(0.0, 20.0));
+    };
+    const auto someColor = [&] { return QColor::fromHsv(static_cast<int>(random() % 360), 200, 220, 160); };
+    const auto someZ = [&] { return static_cast<double>(static_cast<int>(random() % 3)) - 1.0; };
+    const auto someBoxItem = [&]() -> BoxItem& { return *m_boxes[random() % m_boxes.size()]; };
+    std::vector<std::unique_ptr<BoxItem>> outside;
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Step> steps = {
+        {"many come, some at a z value",
+            [&] {
+                for (int index = 0; index < 100; ++index) {
+                    auto* item = new BoxItem(m_widget, someBox(), someColor());
+                    if (index % 3 == 0) {
+                        item->setZValue(someZ());
+                    }
+                    m_scene.addItem(item);
+                    m_boxes.push_back(item);
+                }
+            }},
+        {"a few come", [&] { AddBox(someBox(), someColor())->setZValue(someZ()); }},
+        {"top-level items made children and back",
+            [&] {
+                for (int index = 0; index < 3; ++index) {
+                    BoxItem& box = someBoxItem();
+                    BoxItem& parent = someBoxItem();
+                    if (&box != &parent && !parent.parentItem()) {
+                        box.setParentItem(&parent);
+                        AddBox(someBox(), someColor());
+                        box.setParentItem(nullptr);
+                    }
+                }
+            }},
+        {"new z values", [&] {
+             for (int index = 0; index < 5; ++index) {
+                 someBoxItem().setZValue(someZ());
+             }
+         }},
+        {"leave and come back on top",
+            [&] {
+                for (int index = 0; index < 80; ++index) {
+                    BoxItem& box = someBoxItem();
+                    m_scene.removeItem(&box);
+                    m_scene.addItem(&box);
+                }
+            }},
+        {"leave and come back later",
+            [&] {
+                BoxItem& box = someBoxItem();
+                m_scene.removeItem(&box);
+                AddBox(someBox(), someColor());
+                m_scene.addItem(&box);
+            }},
+        {"a child made a top-level item",
+            [&] {
+                auto* child = new BoxItem(m_widget, someBox(), someColor(), &someBoxItem());
+                AddBox(someBox(), someColor());
+                child->setParentItem(nullptr);
+                m_boxes.push_back(child);
+            }},
+        {"a child kept",
+            [&] {
+                auto* child = new BoxItem(m_widget, someBox(), someColor(), &someBoxItem());
+                outside.emplace_back(child);
+            }},
+        {"children gone",
+            [&] {
+                outside.clear();
+            }},
+        {"made outside the scene, then added",
+            [&] {
+                auto* item = new BoxItem(m_widget, someBox(), someColor());
+                item->setZValue(someZ());
+                AddBox(someBox(), someColor());
+                m_scene.addItem(item);
+                m_boxes.push_back(item);
+            }},
+        {"restacked, told",
+            [&] {
+                for (int index = 0; index < 6; ++index) {
+                    BoxItem& box = someBoxItem();
+                    BoxItem& sibling = someBoxItem();
+                    if (index % 2 == 0) {
+                        box.setZValue(sibling.zValue());
+                    }
+                    box.stackBefore(&sibling);
+                    m_widget.GetItemIndex().NoteStackedBefore(box, sibling);
+                }
+            }},
+        {"restacked items go",
+            [&] {
+                // Back on top as new items.
+                for (BoxItem* box : m_boxes) {
+                    m_scene.removeItem(box);
+                }
+                for (BoxItem* box : m_boxes) {
+                    m_scene.addItem(box);
+                }
+            }},
+        {"hidden and shown",
+            [&] {
+                someBoxItem().setVisible(false);
+                someBoxItem().setVisible(true);
+            }},
+        {"transparent, all but transparent, without contents",
+            [&] {
+                someBoxItem().setOpacity(0.0);
+                someBoxItem().setOpacity(0.0005);
+                someBoxItem().setOpacity(0.5);
+                someBoxItem().setFlag(QGraphicsItem::ItemHasNoContents, true);
+            }},
+        {"opaque", [&] {
+             for (BoxItem* box : m_boxes) {
+                 box->setOpacity(1.0);
+             }
+         }},
+        {"deleted",
+            [&] {
+                for (int index = 0; index < 70 && m_boxes.size() > 40; ++index) {
+                    const auto at = m_boxes.begin() + static_cast<std::ptrdiff_t>(random() % m_boxes.size());
+                    if ((*at)->childItems().isEmpty()) {
+                        delete *at;
+                        m_boxes.erase(at);
+                    }
+                }
+            }},
+    };
+    for (int index = 0; index < 150; ++index) {
+        AddBox(someBox(), someColor());
+    }
+    for (int round = 0; round < 4; ++round) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ": " << step.name);
+            Frame();
+            step.apply();
+            const QRectF view = m_widget.GetViewRect();
+            ExpectAsTheScene({view, QRectF(view.center(), view.size() / 4.0), someBox()});
+            // The whole order anew.
+            BoxItem& raised = someBoxItem();
+            raised.setZValue(raised.zValue() + 0.5);
+            ExpectAsTheScene({view, someBox()});
+        }
+    }
+}
+
+} // namespace
