@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace hl::gui {
@@ -69,6 +70,18 @@ public:
     // pixels. The scene widget lets the items drawn before
     // leave out what lies wholly under them.
     virtual void AddOpaquePixels(const QPainter& /*painter*/, std::vector<QRect>& /*pixels*/) const {}
+    // Where paint may run on worker threads (see BandedSceneRender), its
+    // geometry made before on the gui thread and beside the paints of other
+    // items: it changes what it shares with other items' paints only under
+    // BandedSceneRender::GetSharedPaintMutex, and reads no style option but
+    // the state's selection and enabled flags, and no widget. OneAtATime:
+    // it changes the item's own state, and never runs on two threads at
+    // once; AnyThreads: it changes nothing of the item but under that lock.
+    enum class WorkerPaint { None, OneAtATime, AnyThreads };
+    virtual WorkerPaint GetWorkerPaint() const { return WorkerPaint::None; }
+    // Where the item is dimmed by an effect that paints it straight at an
+    // opacity, that opacity; else none.
+    std::optional<double> GetStraightDimming() const;
 
     // Works out the geometry that waits since the last new scale; every
     // reader of the geometry but the bounds calls it first.

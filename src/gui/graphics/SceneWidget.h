@@ -207,7 +207,9 @@ private:
     void RenderScene(QPainter& painter, const QRect* area = nullptr);
     // The items over source (scene units, within the view rectangle), as
     // the scene renders them; clip: the painter is clipped to source first.
-    void RenderItemsOver(QPainter& painter, const QRectF& source, bool clip);
+    // bandClip: the painter's whole clip in device pixels, where the items
+    // may be painted in bands on worker threads.
+    void RenderItemsOver(QPainter& painter, const QRectF& source, bool clip, const QRect* bandClip = nullptr);
     // Of the items a part of a frame paints, in their order: the pixels
     // the later ones cover, for the earlier ones.
     void FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items);

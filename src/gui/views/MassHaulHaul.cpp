@@ -8,6 +8,7 @@
 #include "gui/framework/TextAtLayout.h"
 #include "gui/framework/TextBoundsMemo.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/BandedSceneRender.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/PixelCover.h"
 #include "gui/graphics/PointBounds.h"
@@ -41,6 +42,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 
 namespace hl::gui {
 
@@ -201,7 +203,6 @@ constexpr int KEPT_SCRATCH_SIDE = 256;
 struct KeptScratch {
     QImage making {KEPT_SCRATCH_SIDE, KEPT_SCRATCH_SIDE, QImage::Format_ARGB32_Premultiplied};
     QPainter painter;
-    QImage blitting {KEPT_SCRATCH_SIDE, KEPT_SCRATCH_SIDE, QImage::Format_ARGB32_Premultiplied};
 };
 
 std::unique_ptr<KeptScratch>& KeptScratchHolder()
@@ -1075,10 +1076,14 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         m_kept.reset();
     }
     if (keepable && !m_kept && !m_keepTried && m_straightTransform == painter->transform()
-        && (!frame || frame != m_straightFrame) && MayMakeKept()) {
-        const std::int64_t start = KeepClock().nsecsElapsed();
-        MakeKept(*painter);
-        SpendOnKeeping(KeepClock().nsecsElapsed() - start);
+        && (!frame || frame != m_straightFrame)) {
+        // The budget and the scratch are the arrows' together.
+        const std::lock_guard<std::mutex> lock(BandedSceneRender::GetSharedPaintMutex());
+        if (MayMakeKept()) {
+            const std::int64_t start = KeepClock().nsecsElapsed();
+            MakeKept(*painter);
+            SpendOnKeeping(KeepClock().nsecsElapsed() - start);
+        }
     }
     // Parts that arrows painted later cover wholly are left out.
     const PixelCoverAbove cover = GetSceneWidget().GetCoverAbove(*this);
@@ -1104,6 +1109,8 @@ void MassHaulHaul::PaintStraight(QPainter& painter, const PixelCoverAbove& cover
     if (!labelBounds.intersects(GetPaintableBounds(painter)) || cover.CoversAround(labelBounds)) {
         return;
     }
+    // Texts on one thread at a time.
+    const std::lock_guard<std::mutex> lock(BandedSceneRender::GetSharedPaintMutex());
     painter.save();
     painter.resetTransform();
     painter.setFont(m_font);
@@ -1290,13 +1297,16 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
         painter.setBrush(Qt::NoBrush);
         painter.drawLines(kept.lines.data(), static_cast<int>(kept.lines.size()));
     }
-    QImage& scratch = GetKeptScratch().blitting;
+    // A thread's own: arrows may paint on several at once.
+    thread_local QImage scratch(KEPT_SCRATCH_SIDE, KEPT_SCRATCH_SIDE, QImage::Format_ARGB32_Premultiplied);
     for (const KeptPart& part : kept.parts) {
         if (QRectF(part.GetBounds()).intersects(visible) && !cover.CoversAround(QRectF(part.GetBounds()))) {
             part.Paint(painter, scratch, kept.pixels);
         }
     }
     if (kept.labelBounds.intersects(visible) && !cover.CoversAround(kept.labelBounds)) {
+        // Texts on one thread at a time.
+        const std::lock_guard<std::mutex> lock(BandedSceneRender::GetSharedPaintMutex());
         kept.labelBox.Paint(painter, scratch, kept.pixels);
         painter.setClipRect(kept.textArea, Qt::IntersectClip);
         painter.setOpacity(0.9);

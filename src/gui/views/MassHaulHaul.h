@@ -132,6 +132,10 @@ public:
     bool MayPaintOver(const QRectF& sceneRect) const override;
     void AddOpaquePixels(const QPainter& painter, std::vector<QRect>& pixels) const override;
     QPainterPath shape() const override;
+    // Its paint keeps to its own state; the scratch, the budget of kept
+    // parts and the texts it shares with other arrows under the lock of
+    // BandedSceneRender.
+    WorkerPaint GetWorkerPaint() const override { return WorkerPaint::OneAtATime; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:

@@ -1,4 +1,5 @@
 #include "gui/views/MassHaulTask.h"
+#include "gui/graphics/BandedSceneRender.h"
 
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace hl::gui {
 
@@ -179,9 +181,10 @@ namespace {
 
 // The polygons moved into place as closed subpaths of the path, which is
 // emptied first and keeps the memory it holds; those wholly under the
-// cover, which paints over all they would, are left out.
-void PlacePolygons(
-    QPainterPath& path, const PackedPolygons& polygons, const QTransform& placement, const PixelCoverAbove* cover = nullptr)
+// cover, which paints over all they would, are left out, and so are those
+// wholly outside visible, where given.
+void PlacePolygons(QPainterPath& path, const PackedPolygons& polygons, const QTransform& placement,
+    const PixelCoverAbove* cover = nullptr, const QRectF* visible = nullptr)
 {
     int points = 0;
     for (const PolygonPoints polygon : polygons) {
@@ -236,6 +239,11 @@ void PlacePolygons(
         }
         // The fill, the hairline and a label lie within the bounds.
         if (cover && polygon.size() > 0 && cover->CoversAround(QRectF(left, top, right - left, bottom - top))) {
+            continue;
+        }
+        // A closed polygon adds nothing to the fill or the outline outside
+        // its bounds.
+        if (visible && polygon.size() > 0 && !visible->intersects(QRectF(left, top, right - left, bottom - top))) {
             continue;
         }
         path.addPolygon(placed);
@@ -599,9 +607,13 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         thread_local QPainterPath devicePath;
         thread_local QPainterPath deviceHauledPath;
         cover = GetSceneWidget().GetCoverAbove(*this);
-        PlacePolygons(devicePath, m_polygons, placement, &cover);
+        // What the clip leaves, widened by the outline's reach: a band of
+        // the frame paints only the polygons over it.
+        const double reach = std::max(1.0, m_pen.widthF()) + 1.0;
+        const QRectF visible = GetPaintableBounds(*painter).adjusted(-reach, -reach, reach, reach);
+        PlacePolygons(devicePath, m_polygons, placement, &cover, &visible);
         if (!m_hauledWhole) {
-            PlacePolygons(deviceHauledPath, m_hauledPolygons, placement, &cover);
+            PlacePolygons(deviceHauledPath, m_hauledPolygons, placement, &cover, &visible);
         }
         painter->resetTransform();
         // The opaque solid fill of all the amounts hides the hatching
@@ -637,7 +649,14 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
             // item under arrows is not made.
             const QRectF box = MapBounds(polygon, placement);
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
-                && !cover.CoversAround(box) && !GetLabel().isEmpty()) {
+                && !cover.CoversAround(box)) {
+                // The label made at the first paint, the measures shared
+                // with the view's other tasks and the texts: on one thread
+                // at a time.
+                const std::lock_guard<std::mutex> textLock(BandedSceneRender::GetSharedPaintMutex());
+                if (GetLabel().isEmpty()) {
+                    continue;
+                }
                 if (!labelPaint) {
                     labelPaint = &GetLabelPaint();
                     painter->setFont(labelPaint->font);

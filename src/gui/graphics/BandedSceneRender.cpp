@@ -1,0 +1,293 @@
+#include "gui/graphics/BandedSceneRender.h"
+#include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/GraphicsItem.h"
+#include "utils/WorkerPool.h"
+
+#include <QGraphicsEffect>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace hl::gui {
+
+namespace {
+
+// More threads than this seldom find enough rows to share.
+constexpr std::size_t MaximumThreads = 8;
+// Bands for each thread: items are not spread evenly over the rows, and a
+// thread that finishes early takes the next band.
+constexpr std::size_t BandsPerThread = 2;
+// No band is lower than this: an item over many bands is painted by each.
+constexpr int MinimumBandRows = 32;
+// Pixels an item's antialiased edges may reach past its bounds.
+constexpr int BoundsReach = 2;
+// Locks the paints of an item take: as many as keep two threads from
+// waiting for each other over different items but seldom.
+constexpr std::size_t ItemLocks = 64;
+
+// The scene's own drawing of items, for the bands painted on the gui thread.
+class SceneItemDrawing : public QGraphicsScene {
+public:
+    static void DrawItems(QGraphicsScene& scene, QPainter& painter, QGraphicsItem** items, int count)
+    {
+        std::vector<QStyleOptionGraphicsItem> options(static_cast<std::size_t>(count));
+        (scene.*(&SceneItemDrawing::drawItems))(&painter, count, items, options.data(), nullptr);
+    }
+};
+
+std::mutex& GetItemLock(const QGraphicsItem* item)
+{
+    static std::array<std::mutex, ItemLocks> locks;
+    // Items lie apart by more than their alignment: the low bits say little.
+    const auto address = reinterpret_cast<std::uintptr_t>(item);
+    return locks[(address >> 4 ^ address >> 10) % ItemLocks];
+}
+
+// An item as a worker paints it: what the scene would set the painter to
+// and hand the item, taken on the gui thread.
+struct BandItem {
+    QGraphicsItem* item = nullptr;
+    QTransform transform;
+    double opacity = 1.0;
+    // Below one: dimmed, painted at that opacity as the dimming paints it.
+    double dimming = 1.0;
+    QStyleOptionGraphicsItem option;
+    // Its rows on the device, with the reach of its edges.
+    int top = 0;
+    int bottom = -1;
+    bool onWorker = false;
+    bool oneAtATime = true;
+    // Hidden or without contents: the scene paints nothing of it.
+    bool skipped = false;
+};
+
+// The item as the scene would paint it over the view's transform, when a
+// band can paint it the same; false where only the scene's own drawing of
+// the whole frame would.
+bool TakeItem(QGraphicsItem& item, const QTransform& viewTransform, BandItem& taken)
+{
+    const QGraphicsItem::GraphicsItemFlags flags = item.flags();
+    if (!item.childItems().isEmpty() || item.parentItem() || item.cacheMode() != QGraphicsItem::NoCache
+        || item.isWidget() || (flags & QGraphicsItem::ItemIgnoresTransformations)
+        || (flags & QGraphicsItem::ItemClipsToShape)) {
+        return false;
+    }
+    taken.item = &item;
+    if (!item.isVisible() || (flags & QGraphicsItem::ItemHasNoContents)) {
+        taken.skipped = true;
+        return true;
+    }
+    auto* own = dynamic_cast<GraphicsItem*>(&item);
+    if (own) {
+        // Geometry that waited is made here, not by the paint.
+        own->EnsureGeometry();
+    }
+    if (QGraphicsEffect* effect = item.graphicsEffect(); effect && effect->isEnabled()) {
+        const std::optional<double> dimming = own ? own->GetStraightDimming() : std::nullopt;
+        if (!dimming) {
+            return false;
+        }
+        taken.dimming = *dimming;
+    }
+    const QRectF bounds = item.boundingRect();
+    // As the scene, or the dimming, hands it to the paint.
+    taken.option.rect = taken.dimming < 1.0 || item.graphicsEffect() ? bounds.toAlignedRect() : bounds.toRect();
+    // As the scene takes them for a top-level item.
+    taken.transform = item.sceneTransform();
+    taken.transform *= viewTransform;
+    taken.opacity = item.opacity();
+    taken.option.exposedRect = bounds;
+    taken.option.state = QStyle::State_None;
+    if (item.isSelected()) {
+        taken.option.state |= QStyle::State_Selected;
+    }
+    if (item.isEnabled()) {
+        taken.option.state |= QStyle::State_Enabled;
+    }
+    if (item.hasFocus()) {
+        taken.option.state |= QStyle::State_HasFocus;
+    }
+    const QRectF device = taken.transform.mapRect(bounds);
+    if (!(device.top() > -1e9) || !(device.bottom() < 1e9)) {
+        // Nothing a band could place; the scene paints it as it may.
+        taken.top = std::numeric_limits<int>::min() / 2;
+        taken.bottom = std::numeric_limits<int>::max() / 2;
+    } else {
+        taken.top = static_cast<int>(std::floor(device.top())) - BoundsReach;
+        taken.bottom = static_cast<int>(std::ceil(device.bottom())) + BoundsReach;
+    }
+    const GraphicsItem::WorkerPaint paint = own ? own->GetWorkerPaint() : GraphicsItem::WorkerPaint::None;
+    taken.onWorker = paint != GraphicsItem::WorkerPaint::None && taken.opacity >= 1.0;
+    taken.oneAtATime = paint == GraphicsItem::WorkerPaint::OneAtATime;
+    return true;
+}
+
+void PaintOnWorker(BandItem& taken, QPainter& painter)
+{
+    std::unique_lock<std::mutex> lock(GetItemLock(taken.item), std::defer_lock);
+    if (taken.oneAtATime) {
+        lock.lock();
+    }
+    painter.setWorldTransform(taken.transform);
+    painter.setOpacity(taken.opacity);
+    if (taken.dimming < 1.0) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * taken.dimming);
+        taken.item->paint(&painter, &taken.option, nullptr);
+        painter.restore();
+        return;
+    }
+    taken.item->paint(&painter, &taken.option, nullptr);
+}
+
+// What SetMaximumThreads set, and CountBandedFrames counts.
+std::atomic<std::size_t> maximumThreadsSet {MaximumThreads};
+std::atomic<std::uint64_t> bandedFrames {0};
+
+} // namespace
+
+std::size_t BandedSceneRender::GetThreads()
+{
+    return utils::GetUsefulThreads(std::max<std::size_t>(1, maximumThreadsSet.load(std::memory_order_relaxed)));
+}
+
+void BandedSceneRender::SetMaximumThreads(std::size_t threads)
+{
+    maximumThreadsSet = std::clamp<std::size_t>(threads, 1, MaximumThreads);
+}
+
+std::uint64_t BandedSceneRender::CountBandedFrames()
+{
+    return bandedFrames.load(std::memory_order_relaxed);
+}
+
+bool BandedSceneRender::MayBand(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!device || device->devType() != QInternal::Image || !engine || engine->type() != QPaintEngine::Raster) {
+        return false;
+    }
+    const auto* image = static_cast<const QImage*>(device);
+    const QImage::Format format = image->format();
+    return (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32
+               || format == QImage::Format_ARGB32)
+        && image->devicePixelRatioF() == 1.0 && painter.opacity() >= 1.0
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+bool BandedSceneRender::Paint(
+    QGraphicsScene& scene, QPainter& painter, const QRect& deviceClip, const std::vector<QGraphicsItem*>& items)
+{
+    const std::size_t threads = GetThreads();
+    if (threads < 2 || !MayBand(painter) || items.empty()) {
+        return false;
+    }
+    auto* image = static_cast<QImage*>(painter.device());
+    const QRect clip = deviceClip & image->rect();
+    if (clip.height() < 2 * MinimumBandRows) {
+        return false;
+    }
+    const QTransform viewTransform = painter.worldTransform();
+    std::vector<BandItem> taken(items.size());
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (!TakeItem(*items[index], viewTransform, taken[index])) {
+            return false;
+        }
+    }
+    // Items the scene has not polished yet are polished first, as its
+    // drawing would.
+    SceneItemDrawing::DrawItems(scene, painter, nullptr, 0);
+
+    const std::size_t bandCount = std::min<std::size_t>(
+        threads * BandsPerThread, static_cast<std::size_t>(std::max(1, clip.height() / MinimumBandRows)));
+    std::vector<QRect> bands(bandCount);
+    for (std::size_t band = 0; band < bandCount; ++band) {
+        const int top = clip.top() + static_cast<int>(clip.height() * band / bandCount);
+        const int bottom = clip.top() + static_cast<int>(clip.height() * (band + 1) / bandCount);
+        bands[band] = QRect(clip.left(), top, clip.width(), bottom - top);
+    }
+    // A band over any item that stays on the gui thread is the scene's.
+    std::vector<char> onGui(bandCount, 0);
+    for (const BandItem& item : taken) {
+        if (!item.onWorker && !item.skipped) {
+            for (std::size_t band = 0; band < bandCount; ++band) {
+                if (item.top <= bands[band].bottom() && item.bottom >= bands[band].top()) {
+                    onGui[band] = 1;
+                }
+            }
+        }
+    }
+    std::vector<std::size_t> workerBands;
+    for (std::size_t band = 0; band < bandCount; ++band) {
+        if (!onGui[band]) {
+            workerBands.push_back(band);
+        }
+    }
+
+    // The painter's memory, shared by a device of each band's own.
+    // Not bits(): the painter paints where the image's pixels are now.
+    auto* bits = const_cast<uchar*>(image->constBits());
+    const int width = image->width();
+    const int height = image->height();
+    const qsizetype line = image->bytesPerLine();
+    const QImage::Format format = image->format();
+    const QPoint brushOrigin = painter.brushOrigin();
+    utils::RunInParallel(workerBands.size(), threads, [&](std::size_t place) {
+        const QRect& band = bands[workerBands[place]];
+        QImage shared(bits, width, height, line, format);
+        QPainter bandPainter(&shared);
+        CopyPainterState(painter, bandPainter);
+        bandPainter.setBrushOrigin(brushOrigin);
+        bandPainter.setClipRect(band);
+        for (BandItem& item : taken) {
+            if (!item.skipped && item.top <= band.bottom() && item.bottom >= band.top()) {
+                PaintOnWorker(item, bandPainter);
+            }
+        }
+        bandPainter.end();
+    });
+
+    bandedFrames.fetch_add(1, std::memory_order_relaxed);
+    // Then the scene's bands, each clipped to its rows.
+    std::vector<QGraphicsItem*> bandItems;
+    for (std::size_t band = 0; band < bandCount; ++band) {
+        if (!onGui[band]) {
+            continue;
+        }
+        bandItems.clear();
+        for (const BandItem& item : taken) {
+            if (!item.skipped && item.top <= bands[band].bottom() && item.bottom >= bands[band].top()) {
+                bandItems.push_back(item.item);
+            }
+        }
+        painter.save();
+        painter.resetTransform();
+        painter.setClipRect(bands[band], Qt::IntersectClip);
+        painter.setWorldTransform(viewTransform);
+        SceneItemDrawing::DrawItems(scene, painter, bandItems.data(), static_cast<int>(bandItems.size()));
+        painter.restore();
+    }
+    return true;
+}
+
+std::mutex& BandedSceneRender::GetSharedPaintMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace hl::gui
