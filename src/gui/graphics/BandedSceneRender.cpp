@@ -237,6 +237,10 @@ bool BandedSceneRender::Paint(
             workerBands.push_back(band);
         }
     }
+    // Bands the scene paints alone cost more than the whole in one.
+    if (workerBands.size() < 2) {
+        return false;
+    }
 
     // The painter's memory, shared by a device of each band's own.
     // Not bits(): the painter paints where the image's pixels are now.

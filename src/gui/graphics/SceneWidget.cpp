@@ -563,11 +563,6 @@ void SceneWidget::SetKeepsSceneLayer(bool keeps)
     }
     DropSlicedItems();
     m_sceneLayer = keeps ? std::make_unique<SceneLayerCache>() : nullptr;
-    if (m_sceneLayer) {
-        // Only an image of its own lets the frame's items be painted in
-        // bands on worker threads.
-        m_sceneLayer->SetPicturesAtOnce(BandedSceneRender::GetThreads() > 1);
-    }
 }
 
 bool SceneWidget::HasSceneLayerPicture() const
@@ -1496,6 +1491,10 @@ void SceneWidget::Render(QPainter& painter)
         const SceneLayerCache::RenderSlice slice = [this](QPainter& layerPainter, bool restart, double budget) {
             return RenderSlice(layerPainter, restart, budget);
         };
+        // Only an image of its own lets the items be painted in bands on
+        // worker threads.
+        m_sceneLayer->SetPicturesAtOnce(
+            m_paintsInBands && m_bandsPaid && m_itemIndex->IsUsable() && BandedSceneRender::GetThreads() > 1);
         if (m_backgroundBrush.isOpaque()) {
             m_sceneLayer->PaintOver(
                 painter, size(), m_transform,
@@ -1529,7 +1528,7 @@ void SceneWidget::Render(QPainter& painter)
 void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
 {
     // Bands take the clip in whole device pixels: the target's alone.
-    const bool bandable = !painter.hasClipping() && painter.deviceTransform().isIdentity();
+    const bool bandable = m_paintsInBands && !painter.hasClipping() && painter.deviceTransform().isIdentity();
     painter.save();
     painter.translate(m_horizontallyReversed ? width() : 0, m_verticallyReversed ? height() : 0);
     painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
@@ -1634,7 +1633,8 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
         // As Draw, with the items in bands on worker threads where they can.
         painter.save();
         SceneDrawing::DrawBackground(m_scene, painter, source);
-        if (!BandedSceneRender::Paint(m_scene, painter, *bandClip, items)) {
+        m_bandsPaid = BandedSceneRender::Paint(m_scene, painter, *bandClip, items);
+        if (!m_bandsPaid) {
             SceneDrawing::DrawItems(m_scene, painter, items.data(), static_cast<int>(items.size()));
         }
         SceneDrawing::DrawForeground(m_scene, painter, source);
