@@ -1,8 +1,9 @@
 #include "gui/graphics/BandedSceneRender.h"
-#include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/GraphicsItem.h"
 #include "utils/WorkerPool.h"
 
+#include <QBrush>
+#include <QFont>
 #include <QGraphicsEffect>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -10,6 +11,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPen>
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
@@ -249,12 +251,29 @@ bool BandedSceneRender::Paint(
     const int height = image->height();
     const qsizetype line = image->bytesPerLine();
     const QImage::Format format = image->format();
+    // The painter's state as the items take it, read here rather than by
+    // each band.
+    const QPen pen = painter.pen();
+    const QBrush brush = painter.brush();
+    const QFont font = painter.font();
+    const QBrush background = painter.background();
+    const Qt::BGMode backgroundMode = painter.backgroundMode();
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    const QPainter::RenderHints hints = painter.renderHints();
     const QPoint brushOrigin = painter.brushOrigin();
     utils::RunInParallel(workerBands.size(), threads, [&](std::size_t place) {
         const QRect& band = bands[workerBands[place]];
         QImage shared(bits, width, height, line, format);
         QPainter bandPainter(&shared);
-        CopyPainterState(painter, bandPainter);
+        // As CopyPainterState copies it.
+        bandPainter.setRenderHints(~hints, false);
+        bandPainter.setRenderHints(hints, true);
+        bandPainter.setPen(pen);
+        bandPainter.setBrush(brush);
+        bandPainter.setFont(font);
+        bandPainter.setBackground(background);
+        bandPainter.setBackgroundMode(backgroundMode);
+        bandPainter.setLayoutDirection(direction);
         bandPainter.setBrushOrigin(brushOrigin);
         bandPainter.setClipRect(band);
         for (BandItem& item : taken) {
