@@ -31,7 +31,7 @@ namespace {
 constexpr std::size_t MaximumThreads = 8;
 // Bands for each thread: items are not spread evenly over the rows, and a
 // thread that finishes early takes the next band.
-constexpr std::size_t BandsPerThread = 2;
+constexpr std::size_t BandsPerThread = 1;
 // No band is lower than this: an item over many bands is painted by each.
 constexpr int MinimumBandRows = 32;
 // Pixels an item's antialiased edges may reach past its bounds.
