@@ -38,7 +38,7 @@ constexpr int MinimumBandRows = 32;
 constexpr int BoundsReach = 2;
 // Locks the paints of an item take: as many as keep two threads from
 // waiting for each other over different items but seldom.
-constexpr std::size_t ItemLocks = 64;
+constexpr std::size_t ItemLocks = 1024;
 
 // The scene's own drawing of items, for the bands painted on the gui thread.
 class SceneItemDrawing : public QGraphicsScene {
