@@ -191,15 +191,20 @@ bool BandedSceneRender::MayBand(const QPainter& painter)
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
-bool BandedSceneRender::Paint(
-    QGraphicsScene& scene, QPainter& painter, const QRect& deviceClip, const std::vector<QGraphicsItem*>& items)
+bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QRect& deviceClip,
+    const std::vector<QGraphicsItem*>& items, const QRectF* innerClip)
 {
     const std::size_t threads = GetThreads();
     if (threads < 2 || !MayBand(painter) || items.empty()) {
         return false;
     }
     auto* image = static_cast<QImage*>(painter.device());
-    const QRect clip = deviceClip & image->rect();
+    // The rows to share: the inner clip may round a pixel either way, and
+    // each band takes it as the painter does.
+    QRect clip = deviceClip & image->rect();
+    if (innerClip) {
+        clip &= innerClip->toAlignedRect();
+    }
     if (clip.height() < 2 * MinimumBandRows) {
         return false;
     }
@@ -275,7 +280,14 @@ bool BandedSceneRender::Paint(
         bandPainter.setBackgroundMode(backgroundMode);
         bandPainter.setLayoutDirection(direction);
         bandPainter.setBrushOrigin(brushOrigin);
-        bandPainter.setClipRect(band);
+        if (innerClip) {
+            // As the painter was clipped, in the same order.
+            bandPainter.setClipRect(deviceClip);
+            bandPainter.setClipRect(*innerClip, Qt::IntersectClip);
+            bandPainter.setClipRect(band, Qt::IntersectClip);
+        } else {
+            bandPainter.setClipRect(band);
+        }
         for (BandItem& item : taken) {
             if (!item.skipped && item.top <= band.bottom() && item.bottom >= band.top()) {
                 PaintOnWorker(item, bandPainter);

@@ -35,11 +35,12 @@ public:
     static bool MayBand(const QPainter& painter);
     // Paints items, in their order and as the scene draws them, with the
     // painter's current state (its world transform the view's) clipped to
-    // deviceClip (device pixels), which must be all its clip; true when it
-    // did, false (and nothing painted) where bands would not match the
-    // scene's own drawing.
-    static bool Paint(
-        QGraphicsScene& scene, QPainter& painter, const QRect& deviceClip, const std::vector<QGraphicsItem*>& items);
+    // deviceClip (device pixels) and then, where given, to innerClip (device
+    // coordinates, rounded by the engine as it rounds it), which must be all
+    // its clip; true when it did, false (and nothing painted) where bands
+    // would not match the scene's own drawing.
+    static bool Paint(QGraphicsScene& scene, QPainter& painter, const QRect& deviceClip,
+        const std::vector<QGraphicsItem*>& items, const QRectF* innerClip = nullptr);
     // Held by paints that may run on worker threads around what they
     // share with the paints of other items (memos of the view, scratch
     // images, budgets).

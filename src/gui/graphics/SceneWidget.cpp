@@ -1527,8 +1527,12 @@ void SceneWidget::Render(QPainter& painter)
 
 void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
 {
-    // Bands take the clip in whole device pixels: the target's alone.
-    const bool bandable = m_paintsInBands && !painter.hasClipping() && painter.deviceTransform().isIdentity();
+    // Bands take the clip in whole device pixels: the target's alone, or
+    // the area's that the picture's repair clipped the painter to.
+    const bool bandable = m_paintsInBands && painter.deviceTransform().isIdentity()
+        && (area ? painter.hasClipping() && painter.worldTransform().isIdentity()
+                  && painter.clipBoundingRect() == QRectF(*area)
+                 : !painter.hasClipping());
     painter.save();
     painter.translate(m_horizontallyReversed ? width() : 0, m_verticallyReversed ? height() : 0);
     painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
@@ -1568,7 +1572,8 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
                               .intersected(m_viewRect);
     if (!source.isEmpty()) {
         const std::uint64_t firstPaints = ItemPaintCache::CountFirstPaints();
-        RenderItemsOver(painter, source, true);
+        const bool bands = bandable && BandedSceneRender::MayBand(painter);
+        RenderItemsOver(painter, source, true, bands ? area : nullptr);
         if (ItemPaintCache::CountFirstPaints() != firstPaints) {
             // Items there painted new content straight and make their
             // images on their next paint, as a frame without the picture
@@ -1629,7 +1634,22 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
         }
     }
     FindCover(painter, ownItems);
-    if (bandClip && !clip && BandedSceneRender::GetThreads() > 1) {
+    if (bandClip && clip && BandedSceneRender::GetThreads() > 1) {
+        // As Draw clips to the source, with the items in bands clipped
+        // alike where they can.
+        painter.save();
+        const QTransform world = painter.worldTransform();
+        painter.setWorldTransform(QTransform());
+        const QRectF sourceClip = world.mapRect(source);
+        painter.setClipRect(sourceClip, Qt::IntersectClip);
+        painter.setWorldTransform(world);
+        SceneDrawing::DrawBackground(m_scene, painter, source);
+        if (!BandedSceneRender::Paint(m_scene, painter, *bandClip, items, &sourceClip)) {
+            SceneDrawing::DrawItems(m_scene, painter, items.data(), static_cast<int>(items.size()));
+        }
+        SceneDrawing::DrawForeground(m_scene, painter, source);
+        painter.restore();
+    } else if (bandClip && !clip && BandedSceneRender::GetThreads() > 1) {
         // As Draw, with the items in bands on worker threads where they can.
         painter.save();
         SceneDrawing::DrawBackground(m_scene, painter, source);

@@ -210,8 +210,8 @@ private:
     void RenderScene(QPainter& painter, const QRect* area = nullptr);
     // The items over source (scene units, within the view rectangle), as
     // the scene renders them; clip: the painter is clipped to source first.
-    // bandClip: the painter's whole clip in device pixels, where the items
-    // may be painted in bands on worker threads.
+    // bandClip: the painter's whole clip in device pixels (before the clip
+    // to source), where the items may be painted in bands on worker threads.
     void RenderItemsOver(QPainter& painter, const QRectF& source, bool clip, const QRect* bandClip = nullptr);
     // Of the items a part of a frame paints, in their order: the pixels
     // the later ones cover, for the earlier ones.

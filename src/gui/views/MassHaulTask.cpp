@@ -181,10 +181,11 @@ namespace {
 
 // The polygons moved into place as closed subpaths of the path, which is
 // emptied first and keeps the memory it holds; those wholly under the
-// cover, which paints over all they would, are left out, and so are those
-// wholly outside visible, where given.
-void PlacePolygons(QPainterPath& path, const PackedPolygons& polygons, const QTransform& placement,
-    const PixelCoverAbove* cover = nullptr, const QRectF* visible = nullptr)
+// cover, which paints over all they would, are left out. Not those outside
+// the clip: a path of fewer polygons may stroke a corner pixel otherwise,
+// and a part of the frame would not paint as the whole does.
+void PlacePolygons(
+    QPainterPath& path, const PackedPolygons& polygons, const QTransform& placement, const PixelCoverAbove* cover = nullptr)
 {
     int points = 0;
     for (const PolygonPoints polygon : polygons) {
@@ -239,11 +240,6 @@ void PlacePolygons(QPainterPath& path, const PackedPolygons& polygons, const QTr
         }
         // The fill, the hairline and a label lie within the bounds.
         if (cover && polygon.size() > 0 && cover->CoversAround(QRectF(left, top, right - left, bottom - top))) {
-            continue;
-        }
-        // A closed polygon adds nothing to the fill or the outline outside
-        // its bounds.
-        if (visible && polygon.size() > 0 && !visible->intersects(QRectF(left, top, right - left, bottom - top))) {
             continue;
         }
         path.addPolygon(placed);
@@ -607,13 +603,9 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         thread_local QPainterPath devicePath;
         thread_local QPainterPath deviceHauledPath;
         cover = GetSceneWidget().GetCoverAbove(*this);
-        // What the clip leaves, widened by the outline's reach: a band of
-        // the frame paints only the polygons over it.
-        const double reach = std::max(1.0, m_pen.widthF()) + 1.0;
-        const QRectF visible = GetPaintableBounds(*painter).adjusted(-reach, -reach, reach, reach);
-        PlacePolygons(devicePath, m_polygons, placement, &cover, &visible);
+        PlacePolygons(devicePath, m_polygons, placement, &cover);
         if (!m_hauledWhole) {
-            PlacePolygons(deviceHauledPath, m_hauledPolygons, placement, &cover, &visible);
+            PlacePolygons(deviceHauledPath, m_hauledPolygons, placement, &cover);
         }
         painter->resetTransform();
         // The opaque solid fill of all the amounts hides the hatching

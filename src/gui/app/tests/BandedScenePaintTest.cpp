@@ -225,6 +225,55 @@ TEST_F(BandedScenePaintTest, TheFirstFrameAfterAnEditIsBandedAsOnOneThread)
     }
 }
 
+TEST_F(BandedScenePaintTest, TheKeptPictureRepairedAfterAnEditIsBandedAsOnOneThread)
+{
+    // The areas an edit changed are painted again on the kept picture, each
+    // in bands of its own rows, clipped as the picture's repair clips them.
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } cases[] = {
+        {"a task's quantity", [&] { m_cuts[2]->SetQuantityValue(m_cuts[2]->GetQuantity().value_or(0.0) * 1.7); }},
+        {"a task's stations", [&] { m_cuts[3]->SetProperty("intervals", m_cuts[4]->intervals()); }},
+        {"the hauls of a task deleted", [&] { m_fills[5]->SetQuantityValue(1.0); }},
+        {"a new task and haul", [&] { AddHaul(*AddTask(Rock(), 130.0, 260.0, 25.0), *m_fills[7], 60.0, 700.0); }},
+    };
+    const int heights[] = {700, 613, 529};
+    for (const auto& entry : cases) {
+        for (const int height : heights) {
+            m_view.resize(m_view.width(), height);
+            QApplication::processEvents();
+            // The edit's repair at a number of threads, from a picture kept
+            // before it; undone after.
+            const auto repair = [&](std::size_t threads, std::uint64_t& bandedFrames) {
+                BandedSceneRender::SetMaximumThreads(threads);
+                QImage frame = RenderFresh();
+                Widget().RenderTo(&frame);
+                EXPECT_TRUE(Widget().HasSceneLayerPicture()) << entry.what << ": a picture kept";
+                // The shown widget repairs its picture as it paints itself
+                // after the edit; the frame then shows that picture.
+                const std::uint64_t before = BandedSceneRender::CountBandedFrames();
+                Edit(QString::fromLatin1(entry.what), entry.edit);
+                Widget().RenderTo(&frame);
+                bandedFrames = BandedSceneRender::CountBandedFrames() - before;
+                m_document.GetDocument().Undo();
+                Rebuild();
+                return frame;
+            };
+            std::uint64_t singleFrames = 0;
+            const QImage single = repair(1, singleFrames);
+            EXPECT_EQ(singleFrames, 0U) << entry.what << ": one thread";
+            for (int attempt = 0; attempt < BandedAttempts; ++attempt) {
+                std::uint64_t bandedFrames = 0;
+                const QImage banded = repair(8, bandedFrames);
+                EXPECT_GT(bandedFrames, 0U) << entry.what << " at " << height << ": repaired in bands";
+                EXPECT_TRUE(banded == single) << entry.what << " at " << height << ": "
+                                              << DescribeDifference(banded, single);
+            }
+        }
+    }
+}
+
 TEST_F(BandedScenePaintTest, AnItemThatPaintsOnTheGuiThreadOnlyKeepsItsBandsThere)
 {
     // A plain item across the middle rows: its bands are the scene's, the
