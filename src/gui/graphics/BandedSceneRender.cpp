@@ -32,10 +32,15 @@ constexpr std::size_t MaximumThreads = 8;
 // Bands for each thread: items are not spread evenly over the rows, and a
 // thread that finishes early takes the next band.
 constexpr std::size_t BandsPerThread = 1;
+// Each item holds a bit for each band.
+static_assert(MaximumThreads * BandsPerThread <= 32);
 // No band is lower than this: an item over many bands is painted by each.
 constexpr int MinimumBandRows = 32;
 // Pixels an item's antialiased edges may reach past its bounds.
 constexpr int BoundsReach = 2;
+// Pixels around a band in which an item that tells where it paints is
+// asked whether it paints, as a repaint of an area asks it.
+constexpr int PaintsOverMargin = 4;
 // Locks the paints of an item take: as many as keep two threads from
 // waiting for each other over different items but seldom.
 constexpr std::size_t ItemLocks = 1024;
@@ -62,6 +67,7 @@ std::mutex& GetItemLock(const QGraphicsItem* item)
 // and hand the item, taken on the gui thread.
 struct BandItem {
     QGraphicsItem* item = nullptr;
+    GraphicsItem* own = nullptr;
     QTransform transform;
     double opacity = 1.0;
     // Below one: dimmed, painted at that opacity as the dimming paints it.
@@ -70,6 +76,9 @@ struct BandItem {
     // Its rows on the device, with the reach of its edges.
     int top = 0;
     int bottom = -1;
+    // The bands it paints over, one bit each, from its rows and, for an
+    // item over several, what it tells of where it paints.
+    std::uint32_t bands = 0;
     bool onWorker = false;
     bool oneAtATime = true;
     // Hidden or without contents: the scene paints nothing of it.
@@ -88,11 +97,12 @@ bool TakeItem(QGraphicsItem& item, const QTransform& viewTransform, BandItem& ta
         return false;
     }
     taken.item = &item;
+    taken.own = dynamic_cast<GraphicsItem*>(&item);
     if (!item.isVisible() || (flags & QGraphicsItem::ItemHasNoContents)) {
         taken.skipped = true;
         return true;
     }
-    auto* own = dynamic_cast<GraphicsItem*>(&item);
+    GraphicsItem* own = taken.own;
     if (own) {
         // Geometry that waited is made here, not by the paint.
         own->EnsureGeometry();
@@ -227,12 +237,41 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
         const int bottom = clip.top() + static_cast<int>(clip.height() * (band + 1) / bandCount);
         bands[band] = QRect(clip.left(), top, clip.width(), bottom - top);
     }
+    // The bands each item paints over. Long arrows have bounds over most
+    // rows but paint in few of them: each band they reach asks them, in
+    // scene units, as the repair of an area does.
+    const bool asksItems = viewTransform.isInvertible();
+    const QTransform toScene = viewTransform.inverted();
+    std::vector<QRectF> bandScenes(bandCount);
+    for (std::size_t band = 0; band < bandCount; ++band) {
+        bandScenes[band] = toScene.mapRect(QRectF(bands[band].adjusted(
+            -PaintsOverMargin, -PaintsOverMargin, PaintsOverMargin, PaintsOverMargin)));
+    }
+    for (BandItem& item : taken) {
+        if (item.skipped) {
+            continue;
+        }
+        int reached = 0;
+        for (std::size_t band = 0; band < bandCount; ++band) {
+            if (item.top <= bands[band].bottom() && item.bottom >= bands[band].top()) {
+                item.bands |= std::uint32_t {1} << band;
+                ++reached;
+            }
+        }
+        if (reached > 1 && item.own && asksItems) {
+            for (std::size_t band = 0; band < bandCount; ++band) {
+                if ((item.bands >> band & 1U) && !item.own->MayPaintOver(bandScenes[band])) {
+                    item.bands &= ~(std::uint32_t {1} << band);
+                }
+            }
+        }
+    }
     // A band over any item that stays on the gui thread is the scene's.
     std::vector<char> onGui(bandCount, 0);
     for (const BandItem& item : taken) {
         if (!item.onWorker && !item.skipped) {
             for (std::size_t band = 0; band < bandCount; ++band) {
-                if (item.top <= bands[band].bottom() && item.bottom >= bands[band].top()) {
+                if (item.bands >> band & 1U) {
                     onGui[band] = 1;
                 }
             }
@@ -267,7 +306,8 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
     const QPainter::RenderHints hints = painter.renderHints();
     const QPoint brushOrigin = painter.brushOrigin();
     utils::RunInParallel(workerBands.size(), threads, [&](std::size_t place) {
-        const QRect& band = bands[workerBands[place]];
+        const std::size_t bandIndex = workerBands[place];
+        const QRect& band = bands[bandIndex];
         QImage shared(bits, width, height, line, format);
         QPainter bandPainter(&shared);
         // As CopyPainterState copies it.
@@ -289,7 +329,7 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
             bandPainter.setClipRect(band);
         }
         for (BandItem& item : taken) {
-            if (!item.skipped && item.top <= band.bottom() && item.bottom >= band.top()) {
+            if (item.bands >> bandIndex & 1U) {
                 PaintOnWorker(item, bandPainter);
             }
         }
@@ -305,7 +345,7 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
         }
         bandItems.clear();
         for (const BandItem& item : taken) {
-            if (!item.skipped && item.top <= bands[band].bottom() && item.bottom >= bands[band].top()) {
+            if (item.bands >> band & 1U) {
                 bandItems.push_back(item.item);
             }
         }
