@@ -158,11 +158,11 @@ void PaintOnWorker(BandItem& taken, QPainter& painter)
     if (taken.dimming < 1.0) {
         painter.save();
         painter.setOpacity(painter.opacity() * taken.dimming);
-        taken.item->paint(&painter, &taken.option, nullptr);
+        taken.own->PaintOnWorker(&painter, &taken.option);
         painter.restore();
         return;
     }
-    taken.item->paint(&painter, &taken.option, nullptr);
+    taken.own->PaintOnWorker(&painter, &taken.option);
 }
 
 // What SetMaximumThreads set, and CountBandedFrames counts.
@@ -286,6 +286,25 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
     // Bands the scene paints alone cost more than the whole in one.
     if (workerBands.size() < 2) {
         return false;
+    }
+
+    // What the workers' paints would make of the items' state is made
+    // first, here, with the painter as their bands' but for the clip.
+    for (BandItem& item : taken) {
+        if (!item.onWorker || item.bands == 0) {
+            continue;
+        }
+        bool onWorkers = false;
+        for (const std::size_t band : workerBands) {
+            onWorkers = onWorkers || (item.bands >> band & 1U);
+        }
+        if (onWorkers) {
+            painter.save();
+            painter.setWorldTransform(item.transform);
+            painter.setOpacity(item.opacity * item.dimming);
+            item.own->PrepareWorkerPaint(painter);
+            painter.restore();
+        }
     }
 
     // The painter's memory, shared by a device of each band's own.

@@ -79,6 +79,18 @@ public:
     // once; AnyThreads: it changes nothing of the item but under that lock.
     enum class WorkerPaint { None, OneAtATime, AnyThreads };
     virtual WorkerPaint GetWorkerPaint() const { return WorkerPaint::None; }
+    // On the gui thread, before the bands of a frame paint the item on
+    // worker threads: painter is as each band's will be (its transform the
+    // item's, its opacity and hints) but for the clip. What the paints would
+    // make or decide of the item's own state is made here, so that
+    // PaintOnWorker only reads it.
+    virtual void PrepareWorkerPaint(QPainter& /*painter*/) {}
+    // The item's paint in a band, after PrepareWorkerPaint: paint() unless
+    // the item paints otherwise there.
+    virtual void PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* option)
+    {
+        paint(painter, option, nullptr);
+    }
     // Where the item is dimmed by an effect that paints it straight at an
     // opacity, that opacity; else none.
     std::optional<double> GetStraightDimming() const;

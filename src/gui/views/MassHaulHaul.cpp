@@ -1097,9 +1097,69 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     PaintStraight(*painter, cover);
 }
 
+void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
+{
+    // As paint() decides, and makes what its paint there would make.
+    EnsureGeometry();
+    m_painted = true;
+    const bool keepable = CanKeep(painter);
+    const std::optional<std::uint64_t> frame = m_view->GetPaintingFrame();
+    if (keepable && m_kept
+        && (m_kept->transform != painter.transform() || m_kept->hints != painter.renderHints()
+            || m_kept->dpi != GetLogicalDpi(painter))) {
+        m_kept.reset();
+    }
+    if (keepable && !m_kept && !m_keepTried && m_straightTransform == painter.transform()
+        && (!frame || frame != m_straightFrame)) {
+        const std::lock_guard<std::mutex> lock(BandedSceneRender::GetSharedPaintMutex());
+        if (MayMakeKept()) {
+            const std::int64_t start = KeepClock().nsecsElapsed();
+            MakeKept(painter);
+            SpendOnKeeping(KeepClock().nsecsElapsed() - start);
+        }
+    }
+    bool mapsOntoPixels = false;
+    if (keepable && m_kept) {
+        // As PaintKept asks.
+        painter.save();
+        painter.resetTransform();
+        mapsOntoPixels = MapsOntoDevicePixels(painter);
+        painter.restore();
+    }
+    m_workerKept = mapsOntoPixels;
+    if (m_workerKept) {
+        return;
+    }
+    if (!keepable || m_straightTransform != painter.transform()) {
+        m_straightFrame = frame;
+    }
+    m_straightTransform = keepable ? std::optional<QTransform>(painter.transform()) : std::nullopt;
+    PrepareHaulArrow(painter, m_paths, m_pen, m_brush, true);
+}
+
+void MassHaulHaul::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/)
+{
+    const PixelCoverAbove cover = GetSceneWidget().GetCoverAbove(*this);
+    if (m_workerKept && PaintKept(*painter, cover)) {
+        return;
+    }
+    if (!PaintHaulArrowOnWorker(*painter, m_paths, m_pen, m_brush, true, &cover)) {
+        // Not made for this painter: as on the gui thread, one thread at a
+        // time.
+        const std::lock_guard<std::mutex> lock(BandedSceneRender::GetSharedPaintMutex());
+        PaintHaulArrow(*painter, m_paths, m_pen, m_brush, true, &cover);
+    }
+    PaintStraightLabel(*painter, cover);
+}
+
 void MassHaulHaul::PaintStraight(QPainter& painter, const PixelCoverAbove& cover)
 {
     PaintHaulArrow(painter, m_paths, m_pen, m_brush, true, &cover);
+    PaintStraightLabel(painter, cover);
+}
+
+void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& cover)
+{
     const QTransform transform = painter.transform();
     const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
     // The label's box and text lie within its rectangle; a label wholly
