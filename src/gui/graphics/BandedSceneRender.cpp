@@ -22,6 +22,11 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace hl::gui {
 
@@ -173,7 +178,19 @@ std::atomic<std::uint64_t> bandedFrames {0};
 
 std::size_t BandedSceneRender::GetThreads()
 {
-    return utils::GetUsefulThreads(std::max<std::size_t>(1, maximumThreadsSet.load(std::memory_order_relaxed)));
+    std::size_t threads
+        = utils::GetUsefulThreads(std::max<std::size_t>(1, maximumThreadsSet.load(std::memory_order_relaxed)));
+#ifdef __linux__
+    // A process kept to fewer processors than the machine has: a band
+    // whose thread waits its turn holds up the frame, the more so while it
+    // holds the texts' lock.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        threads = std::min<std::size_t>(threads, std::max(1, CPU_COUNT(&allowed)));
+    }
+#endif
+    return threads;
 }
 
 void BandedSceneRender::SetMaximumThreads(std::size_t threads)
@@ -378,9 +395,22 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
     return true;
 }
 
-std::mutex& BandedSceneRender::GetSharedPaintMutex()
+void SharedPaintMutex::lock()
 {
-    static std::mutex mutex;
+    // Spins this many times between turns given up.
+    constexpr int Spins = 256;
+    while (!try_lock()) {
+        for (int spin = 0; spin < Spins && m_locked.load(std::memory_order_relaxed); ++spin) {
+        }
+        if (m_locked.load(std::memory_order_relaxed)) {
+            std::this_thread::yield();
+        }
+    }
+}
+
+SharedPaintMutex& BandedSceneRender::GetSharedPaintMutex()
+{
+    static SharedPaintMutex mutex;
     return mutex;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -12,6 +13,20 @@ class QGraphicsScene;
 class QPainter;
 
 namespace hl::gui {
+
+// The lock of what paints on worker threads share, held briefly and
+// often by several at once: a thread that waits for it spins a while
+// before it gives up its turn, as waking a sleeping thread to hand it
+// over costs more than most texts it guards.
+class SharedPaintMutex {
+public:
+    void lock();
+    bool try_lock() { return !m_locked.exchange(true, std::memory_order_acquire); }
+    void unlock() { m_locked.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_locked {false};
+};
 
 // Paints the items of a frame into a raster image in horizontal bands of
 // its rows, the bands on worker threads at once, pixel for pixel as the
@@ -44,7 +59,7 @@ public:
     // Held by paints that may run on worker threads around what they
     // share with the paints of other items (memos of the view, scratch
     // images, budgets).
-    static std::mutex& GetSharedPaintMutex();
+    static SharedPaintMutex& GetSharedPaintMutex();
     // At most this many threads for the bands (at least one); for
     // comparisons with the paint on one thread.
     static void SetMaximumThreads(std::size_t threads);

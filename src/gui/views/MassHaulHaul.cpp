@@ -1078,7 +1078,7 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     if (keepable && !m_kept && !m_keepTried && m_straightTransform == painter->transform()
         && (!frame || frame != m_straightFrame)) {
         // The budget and the scratch are the arrows' together.
-        const std::lock_guard<std::mutex> lock(BandedSceneRender::GetSharedPaintMutex());
+        const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         if (MayMakeKept()) {
             const std::int64_t start = KeepClock().nsecsElapsed();
             MakeKept(*painter);
@@ -1111,7 +1111,7 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
     }
     if (keepable && !m_kept && !m_keepTried && m_straightTransform == painter.transform()
         && (!frame || frame != m_straightFrame)) {
-        const std::lock_guard<std::mutex> lock(BandedSceneRender::GetSharedPaintMutex());
+        const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         if (MayMakeKept()) {
             const std::int64_t start = KeepClock().nsecsElapsed();
             MakeKept(painter);
@@ -1146,7 +1146,7 @@ void MassHaulHaul::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsIt
     if (!PaintHaulArrowOnWorker(*painter, m_paths, m_pen, m_brush, true, &cover)) {
         // Not made for this painter: as on the gui thread, one thread at a
         // time.
-        const std::lock_guard<std::mutex> lock(BandedSceneRender::GetSharedPaintMutex());
+        const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         PaintHaulArrow(*painter, m_paths, m_pen, m_brush, true, &cover);
     }
     PaintStraightLabel(*painter, cover);
@@ -1170,7 +1170,7 @@ void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& 
         return;
     }
     // Texts on one thread at a time.
-    const std::lock_guard<std::mutex> lock(BandedSceneRender::GetSharedPaintMutex());
+    const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
     painter.save();
     painter.resetTransform();
     painter.setFont(m_font);
@@ -1366,7 +1366,7 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
     }
     if (kept.labelBounds.intersects(visible) && !cover.CoversAround(kept.labelBounds)) {
         // Texts on one thread at a time.
-        const std::lock_guard<std::mutex> lock(BandedSceneRender::GetSharedPaintMutex());
+        const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         kept.labelBox.Paint(painter, scratch, kept.pixels);
         painter.setClipRect(kept.textArea, Qt::IntersectClip);
         painter.setOpacity(0.9);

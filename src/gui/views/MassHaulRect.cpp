@@ -94,7 +94,7 @@ void MassHaulRect::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         painter->setFont(m_font);
         painter->setPen(m_fontColor);
         // Texts on one thread at a time.
-        const std::lock_guard<std::mutex> lock(BandedSceneRender::GetSharedPaintMutex());
+        const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         DrawFittedText(*painter, transform.mapRect(m_rect), m_label, Qt::transparent, Qt::white);
     }
     painter->restore();

@@ -645,7 +645,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
                 // The label made at the first paint, the measures shared
                 // with the view's other tasks and the texts: on one thread
                 // at a time.
-                const std::lock_guard<std::mutex> textLock(BandedSceneRender::GetSharedPaintMutex());
+                const std::lock_guard<SharedPaintMutex> textLock(BandedSceneRender::GetSharedPaintMutex());
                 if (GetLabel().isEmpty()) {
                     continue;
                 }

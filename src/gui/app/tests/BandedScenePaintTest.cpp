@@ -86,7 +86,10 @@ protected:
             }
         });
         ASSERT_GT(Arrows().size(), 20U);
-        ASSERT_GT(BandedSceneRender::GetThreads(), 1U) << "bands need more than one core";
+        if (BandedSceneRender::GetThreads() < 2) {
+            // Kept to one processor, frames are painted on one thread alone.
+            GTEST_SKIP() << "bands need more than one processor";
+        }
     }
 
     void TearDown() override
@@ -278,6 +281,9 @@ TEST_F(BandedScenePaintTest, AnItemThatPaintsOnTheGuiThreadOnlyKeepsItsBandsTher
 {
     // A plain item across the middle rows: its bands are the scene's, the
     // others the workers'.
+    if (BandedSceneRender::GetThreads() < 4) {
+        GTEST_SKIP() << "the scene's bands and two of the workers' need four threads";
+    }
     const QRectF view = Widget().GetViewRect();
     auto* plain = new QGraphicsRectItem(QRectF(view.left() + view.width() * 0.1, view.center().y() - view.height() * 0.05,
         view.width() * 0.8, view.height() * 0.1));
