@@ -1365,17 +1365,22 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
         }
     }
     if (kept.labelBounds.intersects(visible) && !cover.CoversAround(kept.labelBounds)) {
-        // Texts on one thread at a time.
-        const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         kept.labelBox.Paint(painter, scratch, kept.pixels);
         painter.setClipRect(kept.textArea, Qt::IntersectClip);
         painter.setOpacity(0.9);
         painter.setPen(kept.color);
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(kept.labelBoxRect, 2, 2, Qt::AbsoluteSize);
-        painter.setFont(m_font);
-        painter.setPen(Qt::black);
-        painter.drawStaticText(kept.textTopLeft, kept.text);
+        // The text is clipped to its area, which a band may not reach.
+        if (kept.textArea.adjusted(-1.0, -1.0, 1.0, 1.0).intersects(visible)) {
+            // Texts on one thread at a time: the laid out text keeps the
+            // glyphs of the gui thread's fonts. A band paints its own rows
+            // alone, so the lock changes no order of its paints.
+            const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
+            painter.setFont(m_font);
+            painter.setPen(Qt::black);
+            painter.drawStaticText(kept.textTopLeft, kept.text);
+        }
     }
     painter.restore();
     return true;
