@@ -170,6 +170,52 @@ void PaintOnWorker(BandItem& taken, QPainter& painter)
     taken.own->PaintOnWorker(&painter, &taken.option);
 }
 
+// Bands of the clip's rows with about the same work each: an item costs a
+// paint in each band it reaches, so a band's work is the items that start
+// in it and those that reach into it from above. The items hold most of
+// the diagram's rows in its middle.
+std::vector<QRect> MakeBands(const QRect& clip, std::size_t bandCount, const std::vector<BandItem>& taken)
+{
+    const int rows = clip.height();
+    // Of the rows before each: the items that started and that ended.
+    std::vector<int> started(static_cast<std::size_t>(rows) + 1, 0);
+    std::vector<int> ended(static_cast<std::size_t>(rows) + 1, 0);
+    for (const BandItem& item : taken) {
+        if (item.skipped || item.bottom < clip.top() || item.top > clip.bottom()) {
+            continue;
+        }
+        ++started[static_cast<std::size_t>(std::max(item.top, clip.top()) - clip.top()) + 1];
+        ++ended[static_cast<std::size_t>(std::min(item.bottom, clip.bottom()) - clip.top()) + 1];
+    }
+    for (std::size_t row = 1; row < started.size(); ++row) {
+        started[row] += started[row - 1];
+        ended[row] += ended[row - 1];
+    }
+    // Of the rows from first to before last.
+    const auto work = [&](int first, int last) {
+        return started[static_cast<std::size_t>(last)] - ended[static_cast<std::size_t>(first)];
+    };
+    std::vector<QRect> bands;
+    int first = 0;
+    for (std::size_t band = 0; band < bandCount; ++band) {
+        const int after = static_cast<int>(bandCount - band - 1);
+        int last = rows;
+        if (after > 0) {
+            // An even share of what is left, with the rows the bands after
+            // need left to them.
+            const int share = work(first, rows) / (after + 1);
+            const int highest = rows - after * MinimumBandRows;
+            last = first + MinimumBandRows;
+            while (last < highest && work(first, last) < share) {
+                ++last;
+            }
+        }
+        bands.emplace_back(clip.left(), clip.top() + first, clip.width(), last - first);
+        first = last;
+    }
+    return bands;
+}
+
 // What SetMaximumThreads set, and CountBandedFrames counts.
 std::atomic<std::size_t> maximumThreadsSet {MaximumThreads};
 std::atomic<std::uint64_t> bandedFrames {0};
@@ -248,12 +294,7 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
 
     const std::size_t bandCount = std::min<std::size_t>(
         threads * BandsPerThread, static_cast<std::size_t>(std::max(1, clip.height() / MinimumBandRows)));
-    std::vector<QRect> bands(bandCount);
-    for (std::size_t band = 0; band < bandCount; ++band) {
-        const int top = clip.top() + static_cast<int>(clip.height() * band / bandCount);
-        const int bottom = clip.top() + static_cast<int>(clip.height() * (band + 1) / bandCount);
-        bands[band] = QRect(clip.left(), top, clip.width(), bottom - top);
-    }
+    const std::vector<QRect> bands = MakeBands(clip, bandCount, taken);
     // The bands each item paints over. Long arrows have bounds over most
     // rows but paint in few of them: each band they reach asks them, in
     // scene units, as the repair of an area does.
