@@ -101,6 +101,16 @@ private:
 
 } // namespace
 
+std::optional<double> GraphicsItem::GetStraightDimming() const
+{
+    // As DimmingEffect paints.
+    const auto* effect = dynamic_cast<const DimmingEffect*>(graphicsEffect());
+    if (!effect || !childItems().isEmpty() || effect->opacityMask().style() != Qt::NoBrush) {
+        return std::nullopt;
+    }
+    return effect->opacity();
+}
+
 bool HasSameScale(const QTransform& a, const QTransform& b)
 {
     return a.isAffine() && b.isAffine() && IsNearly(a.m11(), b.m11()) && IsNearly(a.m12(), b.m12())

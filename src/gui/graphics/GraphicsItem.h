@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace hl::gui {
@@ -69,6 +70,30 @@ public:
     // pixels. The scene widget lets the items drawn before
     // leave out what lies wholly under them.
     virtual void AddOpaquePixels(const QPainter& /*painter*/, std::vector<QRect>& /*pixels*/) const {}
+    // Where paint may run on worker threads (see BandedSceneRender), its
+    // geometry made before on the gui thread and beside the paints of other
+    // items: it changes what it shares with other items' paints only under
+    // BandedSceneRender::GetSharedPaintMutex, and reads no style option but
+    // the state's selection and enabled flags, and no widget. OneAtATime:
+    // it changes the item's own state, and never runs on two threads at
+    // once; AnyThreads: it changes nothing of the item but under that lock.
+    enum class WorkerPaint { None, OneAtATime, AnyThreads };
+    virtual WorkerPaint GetWorkerPaint() const { return WorkerPaint::None; }
+    // On the gui thread, before the bands of a frame paint the item on
+    // worker threads: painter is as each band's will be (its transform the
+    // item's, its opacity and hints) but for the clip. What the paints would
+    // make or decide of the item's own state is made here, so that
+    // PaintOnWorker only reads it.
+    virtual void PrepareWorkerPaint(QPainter& /*painter*/) {}
+    // The item's paint in a band, after PrepareWorkerPaint: paint() unless
+    // the item paints otherwise there.
+    virtual void PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* option)
+    {
+        paint(painter, option, nullptr);
+    }
+    // Where the item is dimmed by an effect that paints it straight at an
+    // opacity, that opacity; else none.
+    std::optional<double> GetStraightDimming() const;
 
     // Works out the geometry that waits since the last new scale; every
     // reader of the geometry but the bounds calls it first.

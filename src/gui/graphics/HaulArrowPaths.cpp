@@ -163,4 +163,73 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     painter.restore();
 }
 
+void PrepareHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline)
+{
+    // As PaintHaulArrow asks for the pieces.
+    painter.save();
+    const QTransform transform = painter.transform();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (CanPaintSplitStroke(painter, pen)) {
+        GetDeviceStroke(paths, transform, pen, brush, outline);
+    }
+    painter.restore();
+}
+
+bool PaintHaulArrowOnWorker(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush,
+    bool outline, const PixelCoverAbove* cover)
+{
+    // Step for step PaintHaulArrow, with the device stroke it would have
+    // made already there, and copies of the paths it fills.
+    const std::optional<HaulArrowPaths::DeviceStroke>& stroke = paths.deviceStroke;
+    const QTransform transform = painter.transform();
+    const bool made = stroke && stroke->transform == transform && stroke->pen == pen
+        && stroke->dotOverStart == IsDotDisc(stroke->dot, pen, brush, outline);
+    if (stroke && stroke->transform == transform && stroke->pen == pen
+        && !stroke->bounds.intersects(GetPaintableBounds(painter))) {
+        return true;
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const bool split = CanPaintSplitStroke(painter, pen);
+    if (split && !made) {
+        painter.restore();
+        return false;
+    }
+    const HaulArrowPaths::DeviceStroke* pieces = split ? &*stroke : nullptr;
+    const QRectF visible = GetPaintableBounds(painter);
+    if (pieces && pieces->line) {
+        PaintSplitStroke(painter, *pieces->line, pen, visible, cover, true);
+    } else {
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(transform == paths.viewTransform ? MakeDetachedCopy(paths.deviceLine) : transform.map(paths.line));
+    }
+    painter.setPen(outline ? pen : QPen(Qt::NoPen));
+    painter.setBrush(brush);
+    if (pieces) {
+        if (pieces->headBounds.intersects(visible) && !(cover && cover->CoversAround(pieces->headBounds))) {
+            painter.fillPath(MakeDetachedCopy(pieces->head), brush);
+            if (outline) {
+                painter.fillPath(MakeDetachedCopy(pieces->headOutline), pen.brush());
+            }
+        }
+    } else {
+        painter.drawPath(transform.map(paths.head));
+    }
+    const QRectF dot = pieces ? pieces->dot : QRectF();
+    if (pieces && pieces->dotOverStart) {
+        if (pieces->dotBounds.intersects(visible) && !(cover && cover->CoversAround(pieces->dotBounds))) {
+            const double radius = dot.width() / 2.0 + pen.widthF() / 2.0;
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(dot.center(), radius, radius);
+        }
+    } else {
+        painter.drawPath(transform.map(paths.dot));
+    }
+    painter.restore();
+    return true;
+}
+
 } // namespace hl::gui

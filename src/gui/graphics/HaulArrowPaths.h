@@ -70,6 +70,15 @@ HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTran
 // left out too.
 void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline,
     const PixelCoverAbove* cover = nullptr);
+// What PaintHaulArrow at the painter as it is now makes and keeps in the
+// paths, made now: where it was, PaintHaulArrowOnWorker paints the same.
+void PrepareHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline);
+// As PaintHaulArrow, on a painter as PrepareHaulArrow was given but for
+// its clip, leaving the paths as they are: threads may paint one arrow at
+// once. False, painting nothing, where the paths do not hold what the
+// paint needs.
+bool PaintHaulArrowOnWorker(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush,
+    bool outline, const PixelCoverAbove* cover = nullptr);
 // The pieces PaintHaulArrow cuts the line into when it paints at the
 // painter transform (pixels device pixels) where the pieces serve, made
 // now and kept for that paint; null where it strokes the line whole.

@@ -5,6 +5,7 @@
 #include "utils/Exception.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScopeGuard>
 
@@ -43,6 +44,19 @@ constexpr int PatternColumnShare = 16;
 // one; a band with more runs than this is painted again as wide as all.
 constexpr int BandRunGap = 32;
 constexpr std::size_t MaximumBandRuns = 8;
+
+// Whether the painter paints on pixels of the picture's kind, premultiplied
+// (or opaque): the picture blitted there is then what it would paint.
+bool PaintsOnPicturePixels(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) {
+        return false;
+    }
+    const QImage::Format format = static_cast<const QImage*>(device)->format();
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32;
+}
 
 // Moves the pixels of a 32-bit image by shift; what moves in is clear.
 void ShiftPixels(QImage& image, const QPoint& shift)
@@ -522,10 +536,13 @@ SceneLayerCache::Use SceneLayerCache::Prepare(
     }
     if (changed) {
         // Painted straight once; the next paint of the same makes the
-        // picture.
+        // picture, unless it is made at once over the background, where it
+        // is the straight frame to the pixel.
         m_preview = QImage();
         StartAnew(size, transform, ratio, overBackground);
-        return Use::Straight;
+        if (!(overBackground && m_picturesAtOnce && PaintsOnPicturePixels(painter))) {
+            return Use::Straight;
+        }
     }
     if (m_hasPicture) {
         if (m_stale.empty()) {

@@ -147,6 +147,10 @@ public:
     // painted as one where their union is no larger than both.
     void Invalidate(const QRect& area);
     bool HasPicture() const { return m_hasPicture; }
+    // Whether a change over an opaque background makes the picture at the
+    // next paint rather than painting straight once: for a render that is
+    // faster into an image of its own (painted in bands on worker threads).
+    void SetPicturesAtOnce(bool atOnce) { m_picturesAtOnce = atOnce; }
     // The widget is out of sight: the pictures go, and the next paint is
     // straight. Not while painting.
     void Release();
@@ -243,6 +247,7 @@ private:
     std::vector<QRect> m_repairAreas;
     // What the picture, or the straight paint before it, was made for.
     bool m_valid = false;
+    bool m_picturesAtOnce = false;
     QSize m_size;
     QTransform m_transform;
     double m_pixelRatio = 1.0;

@@ -3,6 +3,7 @@
 #include "gui/framework/Conversions.h"
 #include "gui/framework/DeveloperSwitches.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/BandedSceneRender.h"
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/LabelCrowding.h"
 #include "gui/graphics/PixelCover.h"
@@ -1490,6 +1491,10 @@ void SceneWidget::Render(QPainter& painter)
         const SceneLayerCache::RenderSlice slice = [this](QPainter& layerPainter, bool restart, double budget) {
             return RenderSlice(layerPainter, restart, budget);
         };
+        // Only an image of its own lets the items be painted in bands on
+        // worker threads.
+        m_sceneLayer->SetPicturesAtOnce(
+            m_paintsInBands && m_bandsPaid && m_itemIndex->IsUsable() && BandedSceneRender::GetThreads() > 1);
         if (m_backgroundBrush.isOpaque()) {
             m_sceneLayer->PaintOver(
                 painter, size(), m_transform,
@@ -1522,6 +1527,12 @@ void SceneWidget::Render(QPainter& painter)
 
 void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
 {
+    // Bands take the clip in whole device pixels: the target's alone, or
+    // the area's that the picture's repair clipped the painter to.
+    const bool bandable = m_paintsInBands && painter.deviceTransform().isIdentity()
+        && (area ? painter.hasClipping() && painter.worldTransform().isIdentity()
+                  && painter.clipBoundingRect() == QRectF(*area)
+                 : !painter.hasClipping());
     painter.save();
     painter.translate(m_horizontallyReversed ? width() : 0, m_verticallyReversed ? height() : 0);
     painter.scale(m_horizontallyReversed ? -1.0 : 1.0, m_verticallyReversed ? -1.0 : 1.0);
@@ -1540,12 +1551,16 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
         // item of a scene without an index.
         painter.setClipRect(target, Qt::IntersectClip);
     }
+    std::optional<QRect> bandClip;
+    if (!area && bandable && BandedSceneRender::MayBand(painter)) {
+        bandClip = painter.deviceTransform().mapRect(target).toAlignedRect();
+    }
     // The view rectangle onto the widget, as the scene maps a source onto a
     // target; the scene then renders only the items over the area in its
     // own units. A part thus paints each of its pixels as the whole does.
     painter.setWorldTransform(MapViewRectOnto(target), true);
     if (!area) {
-        RenderItemsOver(painter, m_viewRect, false);
+        RenderItemsOver(painter, m_viewRect, false, bandClip ? &*bandClip : nullptr);
         painter.restore();
         return;
     }
@@ -1557,7 +1572,8 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
                               .intersected(m_viewRect);
     if (!source.isEmpty()) {
         const std::uint64_t firstPaints = ItemPaintCache::CountFirstPaints();
-        RenderItemsOver(painter, source, true);
+        const bool bands = bandable && BandedSceneRender::MayBand(painter);
+        RenderItemsOver(painter, source, true, bands ? area : nullptr);
         if (ItemPaintCache::CountFirstPaints() != firstPaints) {
             // Items there painted new content straight and make their
             // images on their next paint, as a frame without the picture
@@ -1593,7 +1609,7 @@ bool SceneWidget::MayPaintOver(ShownItem& shown, const QRectF& area)
     return !shown.graphicsItem || shown.graphicsItem->MayPaintOver(area);
 }
 
-void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool clip)
+void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool clip, const QRect* bandClip)
 {
     // The index finds the items over a part of the view for themselves: a
     // strip of a view over thousands of items meets few of them. Otherwise
@@ -1618,7 +1634,34 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
         }
     }
     FindCover(painter, ownItems);
-    SceneDrawing::Draw(m_scene, painter, source, items, clip);
+    if (bandClip && clip && BandedSceneRender::GetThreads() > 1) {
+        // As Draw clips to the source, with the items in bands clipped
+        // alike where they can.
+        painter.save();
+        const QTransform world = painter.worldTransform();
+        painter.setWorldTransform(QTransform());
+        const QRectF sourceClip = world.mapRect(source);
+        painter.setClipRect(sourceClip, Qt::IntersectClip);
+        painter.setWorldTransform(world);
+        SceneDrawing::DrawBackground(m_scene, painter, source);
+        if (!BandedSceneRender::Paint(m_scene, painter, *bandClip, items, &sourceClip)) {
+            SceneDrawing::DrawItems(m_scene, painter, items.data(), static_cast<int>(items.size()));
+        }
+        SceneDrawing::DrawForeground(m_scene, painter, source);
+        painter.restore();
+    } else if (bandClip && !clip && BandedSceneRender::GetThreads() > 1) {
+        // As Draw, with the items in bands on worker threads where they can.
+        painter.save();
+        SceneDrawing::DrawBackground(m_scene, painter, source);
+        m_bandsPaid = BandedSceneRender::Paint(m_scene, painter, *bandClip, items);
+        if (!m_bandsPaid) {
+            SceneDrawing::DrawItems(m_scene, painter, items.data(), static_cast<int>(items.size()));
+        }
+        SceneDrawing::DrawForeground(m_scene, painter, source);
+        painter.restore();
+    } else {
+        SceneDrawing::Draw(m_scene, painter, source, items, clip);
+    }
     // Four bytes a pixel over the whole view: not kept between frames.
     m_coverShown = false;
     if (m_cover) {

@@ -79,6 +79,9 @@ public:
     // less often than the widget repaints.
     void SetKeepsSceneLayer(bool keeps);
     bool KeepsSceneLayer() const { return m_sceneLayer != nullptr; }
+    // Whether whole frames paint the items in bands on worker threads where
+    // they can (see BandedSceneRender): for scenes of items that may.
+    void SetPaintsInBands(bool bands) { m_paintsInBands = bands; }
     // Whether the next unchanged frame blits the kept picture.
     bool HasSceneLayerPicture() const;
     // Whether the kept picture is being painted in slices over the turns of
@@ -207,7 +210,9 @@ private:
     void RenderScene(QPainter& painter, const QRect* area = nullptr);
     // The items over source (scene units, within the view rectangle), as
     // the scene renders them; clip: the painter is clipped to source first.
-    void RenderItemsOver(QPainter& painter, const QRectF& source, bool clip);
+    // bandClip: the painter's whole clip in device pixels (before the clip
+    // to source), where the items may be painted in bands on worker threads.
+    void RenderItemsOver(QPainter& painter, const QRectF& source, bool clip, const QRect* bandClip = nullptr);
     // Of the items a part of a frame paints, in their order: the pixels
     // the later ones cover, for the earlier ones.
     void FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items);
@@ -273,6 +278,10 @@ private:
     std::uint64_t m_scaleEpoch = 0;
     bool m_updatingItems = false;
     std::unique_ptr<SceneLayerCache> m_sceneLayer;
+    // Whether the last whole frame painted its items in bands (at first,
+    // whether the next may): the kept picture is then made at once.
+    bool m_bandsPaid = true;
+    bool m_paintsInBands = false;
     // Starts the next slice of the kept picture at the next turn of the
     // event loop; a child of the widget.
     QTimer* m_sliceTimer = nullptr;

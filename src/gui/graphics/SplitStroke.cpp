@@ -206,8 +206,20 @@ bool CanSplitStrokePen(const QPen& pen)
         && pen.joinStyle() == Qt::RoundJoin && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() == 255;
 }
 
-void PaintSplitStroke(
-    QPainter& painter, const SplitStroke& pieces, const QPen& pen, const QRectF& visible, const PixelCoverAbove* cover)
+QPainterPath MakeDetachedCopy(const QPainterPath& path)
+{
+    QPainterPath copy(path);
+    if (!copy.isEmpty()) {
+        // A change detaches the copy; these two leave it as it was.
+        const Qt::FillRule rule = copy.fillRule();
+        copy.setFillRule(rule == Qt::OddEvenFill ? Qt::WindingFill : Qt::OddEvenFill);
+        copy.setFillRule(rule);
+    }
+    return copy;
+}
+
+void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& pen, const QRectF& visible,
+    const PixelCoverAbove* cover, bool copies)
 {
     const QColor color = pen.color();
     const auto hidden = [cover](const QRectF& bounds) { return cover && cover->CoversAround(bounds); };
@@ -232,7 +244,11 @@ void PaintSplitStroke(
     for (std::size_t index = 0; index < pieces.bends.size(); ++index) {
         if (index >= pieces.bendBounds.size()
             || (pieces.bendBounds[index].intersects(visible) && !hidden(pieces.bendBounds[index]))) {
-            painter.fillPath(pieces.bends[index], color);
+            if (copies) {
+                painter.fillPath(MakeDetachedCopy(pieces.bends[index]), color);
+            } else {
+                painter.fillPath(pieces.bends[index], color);
+            }
         }
     }
     painter.setPen(Qt::NoPen);

@@ -50,13 +50,20 @@ bool CanPaintSplitStroke(const QPainter& painter, const QPen& pen);
 // What of that the pen alone decides.
 bool CanSplitStrokePen(const QPen& pen);
 
+// A copy of the path with data of its own: painting it leaves the path as
+// it was, and threads may paint copies of one path at once.
+QPainterPath MakeDetachedCopy(const QPainterPath& path);
+
 // Paints the pieces made for the pen; leaves the painter's pen and brush
 // changed. Pieces wholly outside visible, such as the painter's clip, are
 // left out: they would paint nothing.
 // Pieces that items painted later cover wholly, where a cover is given,
-// are left out too.
+// are left out too. With copies, the bends are filled through copies of
+// their own, which leaves the pieces as they were (a fill writes its
+// conversion into the path): for paints of them on several threads at once.
 void PaintSplitStroke(QPainter& painter, const SplitStroke& pieces, const QPen& pen,
-    const QRectF& visible = QRectF(QPointF(-1e9, -1e9), QPointF(1e9, 1e9)), const PixelCoverAbove* cover = nullptr);
+    const QRectF& visible = QRectF(QPointF(-1e9, -1e9), QPointF(1e9, 1e9)), const PixelCoverAbove* cover = nullptr,
+    bool copies = false);
 
 // The pixels of the image a painter paints on, where it fills a rectangle
 // of whole pixels in a solid colour as plainly as writing them: a raster

@@ -18,6 +18,9 @@ public:
     void UpdateGeometry(const QTransform& viewTransform) override;
     QRectF GetRect() const override { return m_path.boundingRect(); }
     QPainterPath shape() const override { return m_path; }
+    // Painting a path leaves its conversion in the path: one thread at a
+    // time.
+    WorkerPaint GetWorkerPaint() const override { return WorkerPaint::OneAtATime; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:

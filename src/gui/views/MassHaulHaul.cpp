@@ -8,6 +8,7 @@
 #include "gui/framework/TextAtLayout.h"
 #include "gui/framework/TextBoundsMemo.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/BandedSceneRender.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/PixelCover.h"
 #include "gui/graphics/PointBounds.h"
@@ -41,6 +42,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 
 namespace hl::gui {
 
@@ -201,7 +203,6 @@ constexpr int KEPT_SCRATCH_SIDE = 256;
 struct KeptScratch {
     QImage making {KEPT_SCRATCH_SIDE, KEPT_SCRATCH_SIDE, QImage::Format_ARGB32_Premultiplied};
     QPainter painter;
-    QImage blitting {KEPT_SCRATCH_SIDE, KEPT_SCRATCH_SIDE, QImage::Format_ARGB32_Premultiplied};
 };
 
 std::unique_ptr<KeptScratch>& KeptScratchHolder()
@@ -1075,10 +1076,14 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         m_kept.reset();
     }
     if (keepable && !m_kept && !m_keepTried && m_straightTransform == painter->transform()
-        && (!frame || frame != m_straightFrame) && MayMakeKept()) {
-        const std::int64_t start = KeepClock().nsecsElapsed();
-        MakeKept(*painter);
-        SpendOnKeeping(KeepClock().nsecsElapsed() - start);
+        && (!frame || frame != m_straightFrame)) {
+        // The budget and the scratch are the arrows' together.
+        const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
+        if (MayMakeKept()) {
+            const std::int64_t start = KeepClock().nsecsElapsed();
+            MakeKept(*painter);
+            SpendOnKeeping(KeepClock().nsecsElapsed() - start);
+        }
     }
     // Parts that arrows painted later cover wholly are left out.
     const PixelCoverAbove cover = GetSceneWidget().GetCoverAbove(*this);
@@ -1092,9 +1097,69 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     PaintStraight(*painter, cover);
 }
 
+void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
+{
+    // As paint() decides, and makes what its paint there would make.
+    EnsureGeometry();
+    m_painted = true;
+    const bool keepable = CanKeep(painter);
+    const std::optional<std::uint64_t> frame = m_view->GetPaintingFrame();
+    if (keepable && m_kept
+        && (m_kept->transform != painter.transform() || m_kept->hints != painter.renderHints()
+            || m_kept->dpi != GetLogicalDpi(painter))) {
+        m_kept.reset();
+    }
+    if (keepable && !m_kept && !m_keepTried && m_straightTransform == painter.transform()
+        && (!frame || frame != m_straightFrame)) {
+        const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
+        if (MayMakeKept()) {
+            const std::int64_t start = KeepClock().nsecsElapsed();
+            MakeKept(painter);
+            SpendOnKeeping(KeepClock().nsecsElapsed() - start);
+        }
+    }
+    bool mapsOntoPixels = false;
+    if (keepable && m_kept) {
+        // As PaintKept asks.
+        painter.save();
+        painter.resetTransform();
+        mapsOntoPixels = MapsOntoDevicePixels(painter);
+        painter.restore();
+    }
+    m_workerKept = mapsOntoPixels;
+    if (m_workerKept) {
+        return;
+    }
+    if (!keepable || m_straightTransform != painter.transform()) {
+        m_straightFrame = frame;
+    }
+    m_straightTransform = keepable ? std::optional<QTransform>(painter.transform()) : std::nullopt;
+    PrepareHaulArrow(painter, m_paths, m_pen, m_brush, true);
+}
+
+void MassHaulHaul::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/)
+{
+    const PixelCoverAbove cover = GetSceneWidget().GetCoverAbove(*this);
+    if (m_workerKept && PaintKept(*painter, cover)) {
+        return;
+    }
+    if (!PaintHaulArrowOnWorker(*painter, m_paths, m_pen, m_brush, true, &cover)) {
+        // Not made for this painter: as on the gui thread, one thread at a
+        // time.
+        const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
+        PaintHaulArrow(*painter, m_paths, m_pen, m_brush, true, &cover);
+    }
+    PaintStraightLabel(*painter, cover);
+}
+
 void MassHaulHaul::PaintStraight(QPainter& painter, const PixelCoverAbove& cover)
 {
     PaintHaulArrow(painter, m_paths, m_pen, m_brush, true, &cover);
+    PaintStraightLabel(painter, cover);
+}
+
+void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& cover)
+{
     const QTransform transform = painter.transform();
     const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
     // The label's box and text lie within its rectangle; a label wholly
@@ -1104,6 +1169,8 @@ void MassHaulHaul::PaintStraight(QPainter& painter, const PixelCoverAbove& cover
     if (!labelBounds.intersects(GetPaintableBounds(painter)) || cover.CoversAround(labelBounds)) {
         return;
     }
+    // Texts on one thread at a time.
+    const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
     painter.save();
     painter.resetTransform();
     painter.setFont(m_font);
@@ -1290,7 +1357,8 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
         painter.setBrush(Qt::NoBrush);
         painter.drawLines(kept.lines.data(), static_cast<int>(kept.lines.size()));
     }
-    QImage& scratch = GetKeptScratch().blitting;
+    // A thread's own: arrows may paint on several at once.
+    thread_local QImage scratch(KEPT_SCRATCH_SIDE, KEPT_SCRATCH_SIDE, QImage::Format_ARGB32_Premultiplied);
     for (const KeptPart& part : kept.parts) {
         if (QRectF(part.GetBounds()).intersects(visible) && !cover.CoversAround(QRectF(part.GetBounds()))) {
             part.Paint(painter, scratch, kept.pixels);
@@ -1303,9 +1371,16 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
         painter.setPen(kept.color);
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(kept.labelBoxRect, 2, 2, Qt::AbsoluteSize);
-        painter.setFont(m_font);
-        painter.setPen(Qt::black);
-        painter.drawStaticText(kept.textTopLeft, kept.text);
+        // The text is clipped to its area, which a band may not reach.
+        if (kept.textArea.adjusted(-1.0, -1.0, 1.0, 1.0).intersects(visible)) {
+            // Texts on one thread at a time: the laid out text keeps the
+            // glyphs of the gui thread's fonts. A band paints its own rows
+            // alone, so the lock changes no order of its paints.
+            const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
+            painter.setFont(m_font);
+            painter.setPen(Qt::black);
+            painter.drawStaticText(kept.textTopLeft, kept.text);
+        }
     }
     painter.restore();
     return true;

@@ -132,6 +132,12 @@ public:
     bool MayPaintOver(const QRectF& sceneRect) const override;
     void AddOpaquePixels(const QPainter& painter, std::vector<QRect>& pixels) const override;
     QPainterPath shape() const override;
+    // The kept parts, the budget for them and the cut line are made before
+    // the bands, which read them; the texts run under the lock of
+    // BandedSceneRender.
+    WorkerPaint GetWorkerPaint() const override { return WorkerPaint::AnyThreads; }
+    void PrepareWorkerPaint(QPainter& painter) override;
+    void PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* option) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -193,6 +199,8 @@ private:
     // False, painting nothing, where the painter is not as they were made for.
     bool PaintKept(QPainter& painter, const PixelCoverAbove& cover) const;
     void PaintStraight(QPainter& painter, const PixelCoverAbove& cover);
+    // The label as the straight paint paints it.
+    void PaintStraightLabel(QPainter& painter, const PixelCoverAbove& cover);
 
     MassHaulView* m_view;
     QPen m_pen;
@@ -251,6 +259,9 @@ private:
     std::optional<QTransform> m_straightTransform;
     std::optional<std::uint64_t> m_straightFrame;
     bool m_keepTried = false;
+    // Whether the bands of the frame paint the kept parts, as
+    // PrepareWorkerPaint found.
+    bool m_workerKept = false;
     mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;
 };

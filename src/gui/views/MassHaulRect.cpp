@@ -3,6 +3,7 @@
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/BandedSceneRender.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulView.h"
@@ -11,6 +12,8 @@
 #include "domain/Task.h"
 
 #include <QPainter>
+
+#include <mutex>
 
 namespace hl::gui {
 
@@ -90,6 +93,8 @@ void MassHaulRect::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         painter->resetTransform();
         painter->setFont(m_font);
         painter->setPen(m_fontColor);
+        // Texts on one thread at a time.
+        const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         DrawFittedText(*painter, transform.mapRect(m_rect), m_label, Qt::transparent, Qt::white);
     }
     painter->restore();

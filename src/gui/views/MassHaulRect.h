@@ -42,6 +42,9 @@ public:
     // Nothing of it is sized in pixels but the margin.
     bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
     QPainterPath shape() const override { return m_path; }
+    // Its texts under the lock of BandedSceneRender; its pen and brush
+    // painted on one thread at a time.
+    WorkerPaint GetWorkerPaint() const override { return WorkerPaint::OneAtATime; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:

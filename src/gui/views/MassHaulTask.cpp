@@ -1,4 +1,5 @@
 #include "gui/views/MassHaulTask.h"
+#include "gui/graphics/BandedSceneRender.h"
 
 #include "gui/framework/ObjectDialogRunner.h"
 #include "gui/framework/ObjectNaming.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace hl::gui {
 
@@ -179,7 +181,9 @@ namespace {
 
 // The polygons moved into place as closed subpaths of the path, which is
 // emptied first and keeps the memory it holds; those wholly under the
-// cover, which paints over all they would, are left out.
+// cover, which paints over all they would, are left out. Not those outside
+// the clip: a path of fewer polygons may stroke a corner pixel otherwise,
+// and a part of the frame would not paint as the whole does.
 void PlacePolygons(
     QPainterPath& path, const PackedPolygons& polygons, const QTransform& placement, const PixelCoverAbove* cover = nullptr)
 {
@@ -637,7 +641,14 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
             // item under arrows is not made.
             const QRectF box = MapBounds(polygon, placement);
             if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
-                && !cover.CoversAround(box) && !GetLabel().isEmpty()) {
+                && !cover.CoversAround(box)) {
+                // The label made at the first paint, the measures shared
+                // with the view's other tasks and the texts: on one thread
+                // at a time.
+                const std::lock_guard<SharedPaintMutex> textLock(BandedSceneRender::GetSharedPaintMutex());
+                if (GetLabel().isEmpty()) {
+                    continue;
+                }
                 if (!labelPaint) {
                     labelPaint = &GetLabelPaint();
                     painter->setFont(labelPaint->font);

@@ -98,6 +98,9 @@ public:
     bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
     bool MayPaintOver(const QRectF& sceneRect) const override;
     QPainterPath shape() const override { return GetScenePath(); }
+    // Its paint changes nothing of it but the label's measures, and those
+    // and its texts under the lock of BandedSceneRender.
+    WorkerPaint GetWorkerPaint() const override { return WorkerPaint::AnyThreads; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:

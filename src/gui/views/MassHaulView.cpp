@@ -211,6 +211,8 @@ MassHaulView::MassHaulView(DocumentViewManager& manager)
     // Thousands of arrows and their labels change far less often than the
     // frame: the highlight, the crosshair and every expose repaint it.
     GetSceneWidget()->SetKeepsSceneLayer(true);
+    // Its items paint on worker threads.
+    GetSceneWidget()->SetPaintsInBands(true);
     // Amounts stack over most of the chart: a spatial index narrows a
     // look-up little and is kept up item by item while a haul is drawn.
     GetScene().setItemIndexMethod(QGraphicsScene::NoIndex);

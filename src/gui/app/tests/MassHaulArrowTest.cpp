@@ -4,6 +4,7 @@
 #include "gui/framework/Document.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"

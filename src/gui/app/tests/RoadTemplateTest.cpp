@@ -58,10 +58,7 @@ namespace {
 namespace test = hl::gui::test;
 using hl::domain::test::FindObjects;
 
-QAction* Command(const char* id)
-{
-    return hl::gui::ActionManager::GetInstance().GetAction(QString::fromLatin1(id));
-}
+using test::Command;
 
 // Types the file's name into the dialog and takes it, as a planner does;
 // tries again until the deadline, however long a loaded machine takes to
