@@ -15,6 +15,7 @@
 #include "gui/graphics/SplitStroke.h"
 #include "gui/views/MassHaulItem.h"
 #include "gui/views/MassHaulView.h"
+#include "gui/views/SharedSolidBrush.h"
 
 #include "domain/Haul.h"
 #include "domain/Material.h"
@@ -574,8 +575,8 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
 
     const domain::Task* sourceTask = hauls.front()->source();
     const QColor color = MakeArrowColor(sourceTask ? GetObjectColor(*sourceTask, 1.0, false) : QColor(Qt::gray));
-    m_pen = QPen(QBrush(color), GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    m_brush = QBrush(color, Qt::SolidPattern);
+    m_brush = GetSharedSolidBrush(color);
+    m_pen = QPen(m_brush, GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 MassHaulHaul::~MassHaulHaul() = default;

@@ -9,6 +9,7 @@
 #include "gui/views/KeptHatchBrush.h"
 #include "gui/views/MassHaulLabelFit.h"
 #include "gui/views/MassHaulView.h"
+#include "gui/views/SharedSolidBrush.h"
 
 #include "domain/Material.h"
 #include "domain/Task.h"
@@ -289,7 +290,7 @@ MassHaulTask::MassHaulTask(
     // One outline pen for all: a copy shares it.
     static const QPen outline(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     m_pen = outline;
-    m_solidBrush = QBrush(color, Qt::SolidPattern);
+    m_solidBrush = GetSharedSolidBrush(color);
     m_showsLabel = showsLabel;
 }
 
