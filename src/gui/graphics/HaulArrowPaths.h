@@ -18,18 +18,24 @@ namespace hl::gui {
 
 class PixelCoverAbove;
 
-// The parts of a haul arrow in scene units: the line through the route
-// with rounded corners, the head at its end and the dot at its start.
+// The parts of a haul arrow in the device pixels they were made in, for
+// the transform they were made for: the line through the route with
+// rounded corners, the head at its end and the dot at its start. Painting
+// at that transform maps nothing back.
 struct HaulArrowPaths {
-    QPainterPath line;
-    QPainterPath head;
-    QPainterPath dot;
-    // The same in the device pixels they were made in, for the transform
-    // they were made for: painting at that transform maps nothing back.
     QTransform viewTransform;
     QPainterPath deviceLine;
     QPainterPath deviceHead;
     QRectF deviceDot;
+    // None for an arrow without a route, which has no dot.
+    std::optional<QPointF> deviceDotCenter;
+
+    // The same in scene units, mapped back when first asked: most arrows
+    // are only painted at the transform they were made for, and thousands
+    // would keep the copies.
+    const QPainterPath& GetLine() const;
+    const QPainterPath& GetHead() const;
+    const QPainterPath& GetDot() const;
 
     // The line cut into pieces in device pixels, the head and the outline
     // the pen strokes around it there and the dot's bounds, kept for the
@@ -52,6 +58,13 @@ struct HaulArrowPaths {
         QRectF bounds;
     };
     mutable std::optional<DeviceStroke> deviceStroke;
+
+private:
+    mutable QPainterPath m_line;
+    mutable QPainterPath m_head;
+    mutable QPainterPath m_dot;
+    mutable bool m_sceneMade = false;
+    void MakeScenePaths() const;
 };
 
 // In device pixels: the radius the route's corners are rounded with, the

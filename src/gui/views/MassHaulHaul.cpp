@@ -980,8 +980,8 @@ QPainterPath MassHaulHaul::shape() const
         QPainterPath shape = stroker.createStroke(m_paths.deviceLine);
         shape.addRect(m_labelRect);
         m_shape = m_routeTransform.inverted().map(shape);
-        m_shape.addPath(m_paths.dot);
-        m_shape.addPath(m_paths.head);
+        m_shape.addPath(m_paths.GetDot());
+        m_shape.addPath(m_paths.GetHead());
         m_shapeMade = true;
     }
     return m_shape;
