@@ -293,20 +293,39 @@ void GraphicsItem::SetOpacity(double opacity)
 {
     // An item kept through a rebuild is told its opacity again: a new
     // effect of the same opacity would only paint it once more.
-    const auto* current = dynamic_cast<const DimmingEffect*>(graphicsEffect());
-    if (opacity >= 1.0 ? graphicsEffect() == nullptr : current && current->opacity() == opacity) {
+    if (opacity >= 1.0 ? GetDimming() >= 1.0 && graphicsEffect() == nullptr : GetDimming() == opacity) {
         return;
     }
     if (m_registryIndex >= 0) {
         m_sceneWidget->DropSelectionChange(*this);
     }
+    if (m_dimmedByOpacity) {
+        m_dimmedByOpacity = false;
+        setOpacity(1.0);
+    }
     if (opacity >= 1.0) {
         setGraphicsEffect(nullptr);
+        return;
+    }
+    // Painted straight at the lower opacity, as the dimming effect paints
+    // an item without children.
+    if (this->opacity() == 1.0 && childItems().isEmpty() && !graphicsEffect()) {
+        m_dimmedByOpacity = true;
+        setOpacity(opacity);
         return;
     }
     auto* effect = new DimmingEffect(*this);
     effect->setOpacity(opacity);
     setGraphicsEffect(effect);
+}
+
+double GraphicsItem::GetDimming() const
+{
+    if (m_dimmedByOpacity) {
+        return opacity();
+    }
+    const auto* effect = dynamic_cast<const DimmingEffect*>(graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
 }
 
 void GraphicsItem::NoteBoundsChange()
