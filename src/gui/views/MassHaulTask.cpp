@@ -32,6 +32,13 @@ namespace hl::gui {
 namespace {
 
 constexpr double AMOUNT_TOLERANCE = 1e-9;
+
+// The outline of every task's amounts.
+const QPen& GetOutlinePen()
+{
+    static const QPen outline(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    return outline;
+}
 constexpr double MIN_LABEL_PIXELS = 4.0;
 
 // Whether the pieces follow one another without a gap.
@@ -287,9 +294,6 @@ MassHaulTask::MassHaulTask(
     setAcceptHoverEvents(true);
     m_upper = upper;
     TakeShape(std::move(shape));
-    // One outline pen for all: a copy shares it.
-    static const QPen outline(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    m_pen = outline;
     m_solidBrush = GetSharedSolidBrush(color);
     m_showsLabel = showsLabel;
 }
@@ -586,7 +590,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         FillPathWithPattern(*painter, GetScenePath(), 1.0);
         painter->fillPath(GetHauledPath(), m_solidBrush);
         painter->setBrush(Qt::NoBrush);
-        painter->setPen(m_pen);
+        painter->setPen(GetOutlinePen());
         painter->drawPath(GetScenePath());
     } else {
         // In device pixels the pattern needs no transform of its own, and
@@ -621,7 +625,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         }
         painter->fillPath(m_hauledWhole ? devicePath : deviceHauledPath, m_solidBrush);
         painter->setBrush(Qt::NoBrush);
-        painter->setPen(m_pen);
+        painter->setPen(GetOutlinePen());
         painter->drawPath(devicePath);
         painter->setTransform(transform);
     }

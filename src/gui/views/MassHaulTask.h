@@ -120,14 +120,10 @@ private:
     // Emptied once its polygons are made when the amounts lie in one piece:
     // the polygons' base sides then hold it.
     AmountPieces m_base;
-    bool m_baseInPolygons = false;
     AmountMap m_amounts;
     PackedPolygons m_polygons;
     // Empty when the hauled amounts are all the amounts.
     PackedPolygons m_hauledPolygons;
-    // The hauled amounts are all the amounts.
-    bool m_hauledWhole = false;
-    QPen m_pen;
     // The hatch is made in its colour when painted, in device pixels.
     QBrush m_solidBrush;
     double m_baseOffset = 0.0;
@@ -135,21 +131,25 @@ private:
     // device pixels, made straight from the polygons.
     mutable QPainterPath m_path;
     mutable QPainterPath m_hauledPath;
-    mutable bool m_pathMade = false;
     // How far the outline reaches past the polygons in place, in scene
     // units, once the geometry is made.
     QSizeF m_reach;
-    bool m_hasGeometry = false;
     QRectF m_rect;
     mutable QString m_toolTip;
-    mutable bool m_toolTipMade = false;
     std::size_t m_inputKey = 0;
-    bool m_showsLabel = false;
     mutable QString m_label;
-    mutable bool m_labelMade = false;
     // What painting the label needs, made for the first label painted:
     // most items are too small for one.
     std::unique_ptr<LabelPaint> m_labelPaint;
+    // Together, as thousands of items hold them.
+    bool m_baseInPolygons = false;
+    // The hauled amounts are all the amounts.
+    bool m_hauledWhole = false;
+    mutable bool m_pathMade = false;
+    bool m_hasGeometry = false;
+    mutable bool m_toolTipMade = false;
+    bool m_showsLabel = false;
+    mutable bool m_labelMade = false;
     bool m_upper = false;
 };
 
