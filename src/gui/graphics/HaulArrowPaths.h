@@ -9,6 +9,7 @@
 
 #include "gui/graphics/SplitStroke.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -57,7 +58,38 @@ struct HaulArrowPaths {
         // What the whole arrow paints.
         QRectF bounds;
     };
-    mutable std::optional<DeviceStroke> deviceStroke;
+    // Held apart, made when painted and let go once an arrow keeps its
+    // paints: thousands of arrows would hold its room inline.
+    class KeptStroke {
+    public:
+        KeptStroke() = default;
+        KeptStroke(const KeptStroke& other)
+            : m_stroke(other.m_stroke ? std::make_unique<DeviceStroke>(*other.m_stroke) : nullptr)
+        {
+        }
+        KeptStroke(KeptStroke&&) noexcept = default;
+        KeptStroke& operator=(const KeptStroke& other)
+        {
+            if (this != &other) {
+                m_stroke = other.m_stroke ? std::make_unique<DeviceStroke>(*other.m_stroke) : nullptr;
+            }
+            return *this;
+        }
+        KeptStroke& operator=(KeptStroke&&) noexcept = default;
+        KeptStroke& operator=(DeviceStroke&& stroke)
+        {
+            m_stroke = std::make_unique<DeviceStroke>(std::move(stroke));
+            return *this;
+        }
+        explicit operator bool() const { return m_stroke != nullptr; }
+        DeviceStroke* operator->() const { return m_stroke.get(); }
+        DeviceStroke& operator*() const { return *m_stroke; }
+        void reset() { m_stroke.reset(); }
+
+    private:
+        std::unique_ptr<DeviceStroke> m_stroke;
+    };
+    mutable KeptStroke deviceStroke;
 
 private:
     mutable QPainterPath m_line;

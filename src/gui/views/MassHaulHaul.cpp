@@ -1120,7 +1120,7 @@ void MassHaulHaul::MakeKept(QPainter& painter)
 {
     // What the straight paint at this transform cut the line into.
     const QTransform transform = painter.transform();
-    const std::optional<HaulArrowPaths::DeviceStroke>& stroke = m_paths.deviceStroke;
+    const HaulArrowPaths::KeptStroke& stroke = m_paths.deviceStroke;
     m_straightTransform.reset();
     // Tried once for the geometry: what does not keep paints straight.
     m_keepTried = true;
