@@ -96,27 +96,28 @@ void ForEachRun(const std::vector<QRectF>& rectangles, Run&& run)
 
 // The rectangles of the amounts stacked on the base, left to right.
 void MakeStackedRectangles(
-    const AmountMap& amounts, const AmountPieces& base, std::vector<StackedRectangle>& rectangles)
+    const AmountPieces& amounts, const AmountPieces& base, std::vector<StackedRectangle>& rectangles)
 {
     rectangles.clear();
     const double baseStart = GetPiecesStart(base);
-    if (!(baseStart <= GetMapStart(amounts))) {
+    if (!(baseStart <= GetPiecesStart(amounts))) {
         HL_THROW_MESSAGE("hl::utils::GetIntervalContainerStart(base) <= hl::utils::GetIntervalContainerStart(amounts)");
     }
-    if (!(GetPiecesEnd(base) >= GetMapEnd(amounts))) {
+    if (!(GetPiecesEnd(base) >= GetPiecesEnd(amounts))) {
         HL_THROW_MESSAGE("hl::utils::GetIntervalContainerEnd(base) >= hl::utils::GetIntervalContainerEnd(amounts)");
     }
-    auto iBase = FindPieceEndingAfter(base, GetMapStart(amounts));
-    HL_ASSERT(iBase != base.end() && iBase->lower <= GetMapStart(amounts));
-    rectangles.reserve(amounts.iterative_size());
-    for (const auto& [amountInterval, height] : amounts) {
-        HL_ASSERT(iBase->lower <= amountInterval.lower());
-        const double l = amountInterval.lower();
+    auto iBase = FindPieceEndingAfter(base, GetPiecesStart(amounts));
+    HL_ASSERT(iBase != base.end() && iBase->lower <= GetPiecesStart(amounts));
+    rectangles.reserve(amounts.size());
+    for (const AmountPiece& amount : amounts) {
+        HL_ASSERT(iBase->lower <= amount.lower);
+        const double l = amount.lower;
         while (iBase != base.end() && !(iBase->lower <= l && l < iBase->upper)) {
             ++iBase;
         }
         HL_ASSERT(iBase != base.end());
-        const double t = amountInterval.upper();
+        const double t = amount.upper;
+        const double height = amount.value;
         while (true) {
             const double b = iBase->value;
             const double x0 = std::max(l, iBase->lower);
@@ -192,6 +193,16 @@ double GetMaximumValue(const AmountMap& map)
     return maximum;
 }
 
+AmountPieces ToPieces(const AmountMap& map)
+{
+    AmountPieces pieces;
+    pieces.reserve(map.iterative_size());
+    for (const auto& [interval, value] : map) {
+        pieces.push_back({interval.lower(), interval.upper(), value});
+    }
+    return pieces;
+}
+
 AmountPieces CopyPieces(const AmountMap& map, double from, double to)
 {
     AmountPieces pieces;
@@ -220,7 +231,7 @@ std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountPieces
         return {};
     }
     std::vector<StackedRectangle> stacked;
-    MakeStackedRectangles(amounts, base, stacked);
+    MakeStackedRectangles(ToPieces(amounts), base, stacked);
     std::vector<QRectF> rectangles;
     rectangles.reserve(stacked.size());
     for (const StackedRectangle& rectangle : stacked) {
@@ -230,6 +241,14 @@ std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountPieces
 }
 
 PackedPolygons MakePackedPolygons(const AmountMap& amounts, const AmountPieces& base)
+{
+    if (amounts.empty()) {
+        return {};
+    }
+    return MakePackedPolygons(ToPieces(amounts), base);
+}
+
+PackedPolygons MakePackedPolygons(const AmountPieces& amounts, const AmountPieces& base)
 {
     if (amounts.empty()) {
         return {};
@@ -389,6 +408,31 @@ PackedPolygons& PackedPolygons::operator=(const PackedPolygons& other)
         *this = PackedPolygons(other);
     }
     return *this;
+}
+
+void PackedPolygons::ReadBase(AmountPieces& base) const
+{
+    // From the edges as kept: a rectangle's right() adds its width back.
+    base.clear();
+    base.reserve(m_rectangleCount);
+    const std::uint8_t* marks = Marks();
+    const double* number = m_block.get();
+    double right = 0.0;
+    for (std::uint32_t rectangle = 0; rectangle < m_rectangleCount; ++rectangle) {
+        const double left = (marks[rectangle] & OWN_LEFT) ? *number++ : right;
+        right = *number++;
+        base.push_back({left, right, *number++});
+        if (marks[rectangle] & OWN_HEIGHT) {
+            ++number;
+        }
+    }
+}
+
+bool PackedPolygons::IsSameAs(const PackedPolygons& other) const
+{
+    return m_numberCount == other.m_numberCount && m_rectangleCount == other.m_rectangleCount
+        && m_runCount == other.m_runCount
+        && (BlockSize() == 0 || std::memcmp(m_block.get(), other.m_block.get(), BlockSize() * sizeof(double)) == 0);
 }
 
 void PackedPolygons::Iterator::Read(PolygonPoints* points, Place& place) const

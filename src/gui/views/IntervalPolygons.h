@@ -37,6 +37,8 @@ struct AmountPiece {
 };
 using AmountPieces = std::vector<AmountPiece>;
 
+// The pieces of the whole map, as they are.
+AmountPieces ToPieces(const AmountMap& map);
 // The pieces of the map over [from, to), cut there, as the map's own
 // intersection with that interval gives them.
 AmountPieces CopyPieces(const AmountMap& map, double from, double to);
@@ -170,6 +172,11 @@ public:
     PolygonPoints operator[](std::size_t index) const;
     Iterator begin() const { return Iterator(*this, 0); }
     Iterator end() const { return Iterator(*this, m_rectangleCount); }
+    // The base under each rectangle: its left and right edges at its base,
+    // into base, emptied first.
+    void ReadBase(AmountPieces& base) const;
+    // Whether both hold the same rectangles in the same runs, to the bit.
+    bool IsSameAs(const PackedPolygons& other) const;
 
 private:
     // What each rectangle's mark tells of it.
@@ -191,6 +198,7 @@ private:
 
 // MakePolygons, packed, without a polygon of its own for each.
 PackedPolygons MakePackedPolygons(const AmountMap& amounts, const AmountPieces& base);
+PackedPolygons MakePackedPolygons(const AmountPieces& amounts, const AmountPieces& base);
 
 // The location chosen among the candidates in the object selection dialog;
 // null when cancelled or nothing chosen.

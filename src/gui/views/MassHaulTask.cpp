@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 
 namespace hl::gui {
 
@@ -314,6 +315,25 @@ MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& 
     if (!shape.polygons.empty() && IsContiguous(shape.amounts)) {
         shape.base = AmountPieces();
         shape.baseInPolygons = true;
+        // The hauled polygons mostly stand on the same base pieces as the
+        // polygons, within them: those made again from the polygons' base
+        // are kept as their pieces alone where they come out the same.
+        if (!shape.hauledPolygons.empty()) {
+            AmountPieces pieces = ToPieces(hauled);
+            thread_local AmountPieces base;
+            shape.polygons.ReadBase(base);
+            if (!pieces.empty() && !base.empty() && base.front().lower <= pieces.front().lower
+                && pieces.back().upper <= base.back().upper) {
+                try {
+                    if (MakePackedPolygons(pieces, base).IsSameAs(shape.hauledPolygons)) {
+                        shape.hauledOverPolygons = std::move(pieces);
+                        shape.hauledPolygons = PackedPolygons();
+                    }
+                } catch (const std::exception&) {
+                    // A base with gaps where the hauled amounts lie: kept whole.
+                }
+            }
+        }
     }
     QRectF bounds;
     for (const PolygonPoints polygon : shape.polygons) {
@@ -335,6 +355,7 @@ void MassHaulTask::TakeShape(Shape shape)
     m_amounts = std::move(shape.amounts);
     m_polygons = std::move(shape.polygons);
     m_hauledPolygons = std::move(shape.hauledPolygons);
+    m_hauledOverPolygons = std::move(shape.hauledOverPolygons);
     m_hauledWhole = shape.hauledWhole;
     m_rect = shape.rect;
 }
@@ -507,10 +528,42 @@ const QPainterPath& MassHaulTask::GetScenePath() const
     if (!m_pathMade) {
         const QTransform placement = MakePlacement();
         m_path = MakePlacedPath(m_polygons, placement);
-        m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(m_hauledPolygons, placement);
+        m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(GetHauledPolygons(), placement);
         m_pathMade = true;
     }
     return m_path;
+}
+
+namespace {
+
+// The hauled polygons as kept, or made again from the hauled pieces over
+// the polygons' base.
+const PackedPolygons& ReadHauledPolygons(
+    const PackedPolygons& polygons, const PackedPolygons& hauled, const AmountPieces& hauledOver, bool whole)
+{
+    if (whole) {
+        return polygons;
+    }
+    if (hauledOver.empty()) {
+        return hauled;
+    }
+    thread_local AmountPieces base;
+    thread_local PackedPolygons made;
+    polygons.ReadBase(base);
+    made = MakePackedPolygons(hauledOver, base);
+    return made;
+}
+
+} // namespace
+
+const PackedPolygons& MassHaulTask::Shape::GetHauledPolygons() const
+{
+    return ReadHauledPolygons(polygons, hauledPolygons, hauledOverPolygons, hauledWhole);
+}
+
+const PackedPolygons& MassHaulTask::GetHauledPolygons() const
+{
+    return ReadHauledPolygons(m_polygons, m_hauledPolygons, m_hauledOverPolygons, m_hauledWhole);
 }
 
 const QPainterPath& MassHaulTask::GetHauledPath() const
@@ -606,7 +659,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         cover = GetSceneWidget().GetCoverAbove(*this);
         PlacePolygons(devicePath, m_polygons, placement, &cover);
         if (!m_hauledWhole) {
-            PlacePolygons(deviceHauledPath, m_hauledPolygons, placement, &cover);
+            PlacePolygons(deviceHauledPath, GetHauledPolygons(), placement, &cover);
         }
         painter->resetTransform();
         // The opaque solid fill of all the amounts hides the hatching

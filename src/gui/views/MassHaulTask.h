@@ -42,7 +42,13 @@ public:
         PackedPolygons polygons;
         PackedPolygons hauledPolygons;
         bool hauledWhole = false;
+        // The hauled amounts, where their polygons are made again from
+        // them on the base the polygons keep, as they were: then the
+        // hauled polygons are not kept.
+        AmountPieces hauledOverPolygons;
         QRectF rect;
+        // As the item made of the shape gives them.
+        const PackedPolygons& GetHauledPolygons() const;
     };
     // upper: drawn above the centre line, as the item of a source task.
     static Shape MakeShape(AmountPieces base, const AmountMap& hauled, AmountMap amounts, bool upper);
@@ -72,7 +78,9 @@ public:
     // Along the axis, as the item shows them.
     const AmountMap& GetAmounts() const { return m_amounts; }
     const PackedPolygons& GetPolygons() const { return m_polygons; }
-    const PackedPolygons& GetHauledPolygons() const { return m_hauledWhole ? m_polygons : m_hauledPolygons; }
+    // Made again where they are not kept: valid until the next call on the
+    // thread.
+    const PackedPolygons& GetHauledPolygons() const;
     const QPainterPath& GetHauledPath() const;
     // Made at the first call: most items are too small to show it.
     const QString& GetLabel() const;
@@ -122,8 +130,10 @@ private:
     AmountPieces m_base;
     AmountMap m_amounts;
     PackedPolygons m_polygons;
-    // Empty when the hauled amounts are all the amounts.
+    // Empty when the hauled amounts are all the amounts or they are made
+    // from the hauled pieces over the polygons' base.
     PackedPolygons m_hauledPolygons;
+    AmountPieces m_hauledOverPolygons;
     // The hatch is made in its colour when painted, in device pixels.
     QBrush m_solidBrush;
     double m_baseOffset = 0.0;

@@ -100,6 +100,56 @@ TEST(IntervalPolygonsTest, StackedRectanglesJoinWhereTheyTouchAndOverlap)
     EXPECT_EQ(joined, expected) << "along the base, back along the far side";
 }
 
+// A task's hauled polygons are made again from its hauled pieces over the
+// base its polygons keep where that gives them as they were; elsewhere
+// they are kept. Either way they are those made from the hauled amounts
+// on the base, to the bit.
+TEST(IntervalPolygonsTest, HauledPolygonsMadeAgainOverThePolygonsAreThoseOfTheHauledAmounts)
+{
+    AmountMap steps;
+    for (int step = 0; step < 12; ++step) {
+        steps.add({Interval::right_open(step / 12.0, (step + 1) / 12.0), 0.1 * step});
+    }
+    const struct {
+        const char* name;
+        AmountMap base;
+        AmountMap amounts;
+        AmountMap hauled;
+        bool madeAgain;
+    } cases[] = {
+        {"within one base piece", Map({{0.0, 1.0, 0.0}}), Map({{0.2, 0.8, 2.0}}), Map({{0.3, 0.5, 1.0}}), true},
+        {"within over several base pieces", Map({{0.0, 0.3, 1.0}, {0.3, 0.6, 2.0}, {0.6, 1.0, 0.5}}),
+            Map({{0.1, 0.9, 3.0}}), Map({{0.2, 0.7, 1.5}}), true},
+        {"hauled in two pieces", Map({{0.0, 0.3, 1.0}, {0.3, 0.6, 2.0}, {0.6, 1.0, 0.5}}), Map({{0.1, 0.9, 3.0}}),
+            Map({{0.15, 0.25, 1.0}, {0.5, 0.85, 2.0}}), true},
+        {"on a base rising in twelfths", steps, Map({{0.05, 0.95, 1.0}}), Map({{0.3, 0.62, 0.25}}), true},
+        {"hauled past the amounts", Map({{0.0, 0.3, 1.0}, {0.3, 1.0, 2.0}}), Map({{0.2, 0.6, 1.0}}),
+            Map({{0.1, 0.7, 0.5}}), false},
+        {"hauled whole", Map({{0.0, 0.3, 1.0}, {0.3, 1.0, 2.0}}), Map({{0.2, 0.6, 1.0}}), Map({{0.2, 0.6, 1.0}}),
+            false},
+        {"amounts apart", Map({{0.0, 1.0, 0.5}}), Map({{0.1, 0.2, 1.0}, {0.5, 0.6, 1.0}}), Map({{0.1, 0.15, 0.5}}),
+            false},
+    };
+    for (const auto& hauledCase : cases) {
+        for (const bool upper : {false, true}) {
+            const hl::gui::MassHaulTask::Shape shape = hl::gui::MassHaulTask::MakeShape(
+                hl::gui::CopyPieces(hauledCase.base, 0.0, 1.0), hauledCase.hauled, hauledCase.amounts, upper);
+            EXPECT_EQ(!shape.hauledOverPolygons.empty(), hauledCase.madeAgain) << hauledCase.name;
+            const std::vector<QPolygonF> expected = hl::gui::MakePolygons(hauledCase.hauled, hauledCase.base);
+            std::size_t index = 0;
+            for (const hl::gui::PolygonPoints& polygon : shape.GetHauledPolygons()) {
+                ASSERT_LT(index, expected.size()) << hauledCase.name;
+                const QPolygonF points = polygon.ToPolygon();
+                ASSERT_EQ(points.size(), expected[index].size()) << hauledCase.name;
+                EXPECT_EQ(std::memcmp(points.data(), expected[index].data(), sizeof(QPointF) * points.size()), 0)
+                    << hauledCase.name << ": polygon " << index;
+                ++index;
+            }
+            EXPECT_EQ(index, expected.size()) << hauledCase.name;
+        }
+    }
+}
+
 // A part of a map copied as pieces is the map's own intersection with that
 // interval and reads as it does, also just past a piece's end.
 TEST(IntervalPolygonsTest, PiecesOfAPartOfAMapAreItsIntersection)
