@@ -173,8 +173,10 @@ private:
     mutable bool m_marginMade = false;
     bool m_geometryDeferred = false;
     bool m_makingDeferred = false;
-    // SetOpacity dimmed the item through its own opacity, not an effect.
+    // SetOpacity dimmed the item through its own opacity, not an effect;
+    // and is changing that opacity now.
     bool m_dimmedByOpacity = false;
+    bool m_changingDimming = false;
     QSizeF m_margin {0.0, 0.0};
     QRectF m_itemRect;
     std::uint64_t m_paintVersion = 0;
