@@ -163,9 +163,10 @@ private:
     int m_indexEntry = -1;
     int m_pixelMargin = 0;
     // The frame whose pixel cover lies over the item, as SceneWidget
-    // numbers them.
-    std::uint64_t m_coverFrame = 0;
+    // numbers them, and the item's place in it; the place first, where the
+    // 64-bit frame would leave a gap.
     int m_coverPlace = 0;
+    std::uint64_t m_coverFrame = 0;
     // What m_margin was last made from: the pixels and the scale of the
     // view's transform, kept by the scene widget for all its items.
     mutable int m_marginPixels = 0;
