@@ -116,8 +116,14 @@ public:
     void Update();
     void SetPixelMargin(int pixels);
     int GetPixelMargin() const { return m_pixelMargin; }
-    // Below 1 the item is dimmed by an effect; 1 or more removes it.
+    // Below 1 the item is dimmed to that opacity; 1 or more lights it again.
+    // An item of its own opacity or with children is dimmed by an effect,
+    // which blends the children as one layer; another takes the opacity
+    // itself, which paints the same without an effect's objects: a view
+    // dims thousands of items.
     void SetOpacity(double opacity);
+    // What SetOpacity dimmed the item to; 1 when lit.
+    double GetDimming() const;
     QTransform GetViewTransform() const;
     SceneWidget& GetSceneWidget() const { return *m_sceneWidget; }
 
@@ -186,9 +192,10 @@ private:
     // not a top-level item of its scene, 0 where the number is not known.
     std::uint32_t m_indexOrder = 1;
     // The frame whose pixel cover lies over the item, as SceneWidget
-    // numbers them.
-    std::uint64_t m_coverFrame = 0;
+    // numbers them, and the item's place in it; the place first, where the
+    // 64-bit frame would leave a gap.
     int m_coverPlace = 0;
+    std::uint64_t m_coverFrame = 0;
     // What m_margin was last made from: the pixels and the scale of the
     // view's transform, kept by the scene widget for all its items.
     mutable int m_marginPixels = 0;
@@ -196,6 +203,10 @@ private:
     mutable bool m_marginMade = false;
     bool m_geometryDeferred = false;
     bool m_makingDeferred = false;
+    // SetOpacity dimmed the item through its own opacity, not an effect;
+    // and is changing that opacity now.
+    bool m_dimmedByOpacity = false;
+    bool m_changingDimming = false;
     QSizeF m_margin {0.0, 0.0};
     QRectF m_itemRect;
     std::uint64_t m_paintVersion = 0;

@@ -11,22 +11,59 @@
 
 namespace hl::gui {
 
-HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTransform& viewTransform)
+namespace {
+
+// The dot of a route starting there, in device pixels.
+QPainterPath MakeDevicePathOfDot(const QPointF& center)
 {
     QPainterPath dot;
-    if (!route.empty()) {
-        dot.addEllipse(route.front(), HAUL_ARROW_DOT_RADIUS, HAUL_ARROW_DOT_RADIUS);
-    }
-    const QTransform inverse = viewTransform.inverted();
+    dot.addEllipse(center, HAUL_ARROW_DOT_RADIUS, HAUL_ARROW_DOT_RADIUS);
+    return dot;
+}
+
+} // namespace
+
+HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTransform& viewTransform)
+{
     HaulArrowPaths paths;
     paths.viewTransform = viewTransform;
     paths.deviceLine = MakeRoundedPath(route, HAUL_ARROW_CORNER_RADIUS);
     paths.deviceHead = MakeArrowPath(route, HAUL_ARROW_HEAD_SIZE);
-    paths.deviceDot = dot.boundingRect();
-    paths.line = inverse.map(paths.deviceLine);
-    paths.head = inverse.map(paths.deviceHead);
-    paths.dot = inverse.map(dot);
+    if (!route.empty()) {
+        paths.deviceDotCenter = route.front();
+        paths.deviceDot = MakeDevicePathOfDot(route.front()).boundingRect();
+    }
     return paths;
+}
+
+void HaulArrowPaths::MakeScenePaths() const
+{
+    if (m_sceneMade) {
+        return;
+    }
+    const QTransform inverse = viewTransform.inverted();
+    m_line = inverse.map(deviceLine);
+    m_head = inverse.map(deviceHead);
+    m_dot = deviceDotCenter ? inverse.map(MakeDevicePathOfDot(*deviceDotCenter)) : QPainterPath();
+    m_sceneMade = true;
+}
+
+const QPainterPath& HaulArrowPaths::GetLine() const
+{
+    MakeScenePaths();
+    return m_line;
+}
+
+const QPainterPath& HaulArrowPaths::GetHead() const
+{
+    MakeScenePaths();
+    return m_head;
+}
+
+const QPainterPath& HaulArrowPaths::GetDot() const
+{
+    MakeScenePaths();
+    return m_dot;
 }
 
 namespace {
@@ -71,13 +108,13 @@ HaulArrowPaths::DeviceStroke& GetDeviceStroke(
         pieces.transform = transform;
         pieces.pen = pen;
         const bool made = transform == paths.viewTransform;
-        const QPainterPath line = made ? paths.deviceLine : transform.map(paths.line);
+        const QPainterPath line = made ? paths.deviceLine : transform.map(paths.GetLine());
         pieces.line = MakeSplitStroke(line, pen);
         // Its own copy: the conversion the fill leaves on a path shared with
         // the kept head would stay when the fill forgets its own.
-        pieces.head = made ? MakeOwnCopy(paths.deviceHead) : transform.map(paths.head);
+        pieces.head = made ? MakeOwnCopy(paths.deviceHead) : transform.map(paths.GetHead());
         pieces.headOutline = QPainterPathStroker(pen).createStroke(pieces.head);
-        pieces.dot = made ? paths.deviceDot : transform.map(paths.dot).boundingRect();
+        pieces.dot = made ? paths.deviceDot : transform.map(paths.GetDot()).boundingRect();
         // The line's round start lies within a pixel and a half of the dot's
         // centre, and the dot reaches four pixels beyond: every pixel the
         // start touches the opaque dot covers whole, painting over whatever
@@ -131,7 +168,7 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     } else {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(transform == paths.viewTransform ? MakeOwnCopy(paths.deviceLine) : transform.map(paths.line));
+        painter.drawPath(transform == paths.viewTransform ? MakeOwnCopy(paths.deviceLine) : transform.map(paths.GetLine()));
     }
     painter.setPen(outline ? pen : QPen(Qt::NoPen));
     painter.setBrush(brush);
@@ -146,7 +183,7 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
             }
         }
     } else {
-        painter.drawPath(transform.map(paths.head));
+        painter.drawPath(transform.map(paths.GetHead()));
     }
     // The round dot outlined in its own colour is one disc the pen's half
     // width wider.
@@ -158,7 +195,7 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
             painter.drawEllipse(dot.center(), radius, radius);
         }
     } else {
-        painter.drawPath(transform.map(paths.dot));
+        painter.drawPath(transform.map(paths.GetDot()));
     }
     painter.restore();
 }

@@ -9,6 +9,7 @@
 
 #include "gui/graphics/SplitStroke.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,18 +19,24 @@ namespace hl::gui {
 
 class PixelCoverAbove;
 
-// The parts of a haul arrow in scene units: the line through the route
-// with rounded corners, the head at its end and the dot at its start.
+// The parts of a haul arrow in the device pixels they were made in, for
+// the transform they were made for: the line through the route with
+// rounded corners, the head at its end and the dot at its start. Painting
+// at that transform maps nothing back.
 struct HaulArrowPaths {
-    QPainterPath line;
-    QPainterPath head;
-    QPainterPath dot;
-    // The same in the device pixels they were made in, for the transform
-    // they were made for: painting at that transform maps nothing back.
     QTransform viewTransform;
     QPainterPath deviceLine;
     QPainterPath deviceHead;
     QRectF deviceDot;
+    // None for an arrow without a route, which has no dot.
+    std::optional<QPointF> deviceDotCenter;
+
+    // The same in scene units, mapped back when first asked: most arrows
+    // are only painted at the transform they were made for, and thousands
+    // would keep the copies.
+    const QPainterPath& GetLine() const;
+    const QPainterPath& GetHead() const;
+    const QPainterPath& GetDot() const;
 
     // The line cut into pieces in device pixels, the head and the outline
     // the pen strokes around it there and the dot's bounds, kept for the
@@ -51,7 +58,45 @@ struct HaulArrowPaths {
         // What the whole arrow paints.
         QRectF bounds;
     };
-    mutable std::optional<DeviceStroke> deviceStroke;
+    // Held apart, made when painted and let go once an arrow keeps its
+    // paints: thousands of arrows would hold its room inline.
+    class KeptStroke {
+    public:
+        KeptStroke() = default;
+        KeptStroke(const KeptStroke& other)
+            : m_stroke(other.m_stroke ? std::make_unique<DeviceStroke>(*other.m_stroke) : nullptr)
+        {
+        }
+        KeptStroke(KeptStroke&&) noexcept = default;
+        KeptStroke& operator=(const KeptStroke& other)
+        {
+            if (this != &other) {
+                m_stroke = other.m_stroke ? std::make_unique<DeviceStroke>(*other.m_stroke) : nullptr;
+            }
+            return *this;
+        }
+        KeptStroke& operator=(KeptStroke&&) noexcept = default;
+        KeptStroke& operator=(DeviceStroke&& stroke)
+        {
+            m_stroke = std::make_unique<DeviceStroke>(std::move(stroke));
+            return *this;
+        }
+        explicit operator bool() const { return m_stroke != nullptr; }
+        DeviceStroke* operator->() const { return m_stroke.get(); }
+        DeviceStroke& operator*() const { return *m_stroke; }
+        void reset() { m_stroke.reset(); }
+
+    private:
+        std::unique_ptr<DeviceStroke> m_stroke;
+    };
+    mutable KeptStroke deviceStroke;
+
+private:
+    mutable QPainterPath m_line;
+    mutable QPainterPath m_head;
+    mutable QPainterPath m_dot;
+    mutable bool m_sceneMade = false;
+    void MakeScenePaths() const;
 };
 
 // In device pixels: the radius the route's corners are rounded with, the

@@ -23,9 +23,9 @@ void HaulItem::UpdateGeometry(const QTransform& viewTransform)
     const QPointF b = viewTransform.map(m_end);
     const double level = (a.y() + b.y()) / 2.0;
     m_paths = MakeHaulArrowPaths({a, QPointF(a.x(), level), QPointF(b.x(), level), b}, viewTransform);
-    m_shape = m_paths.line;
-    m_shape.addPath(m_paths.head);
-    m_shape.addPath(m_paths.dot);
+    m_shape = m_paths.GetLine();
+    m_shape.addPath(m_paths.GetHead());
+    m_shape.addPath(m_paths.GetDot());
 }
 
 void HaulItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)

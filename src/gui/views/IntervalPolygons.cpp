@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 namespace hl::gui {
 
@@ -93,32 +95,34 @@ void ForEachRun(const std::vector<QRectF>& rectangles, Run&& run)
 }
 
 // The rectangles of the amounts stacked on the base, left to right.
-void MakeStackedRectangles(const AmountMap& amounts, const AmountPieces& base, std::vector<QRectF>& rectangles)
+void MakeStackedRectangles(
+    const AmountPieces& amounts, const AmountPieces& base, std::vector<StackedRectangle>& rectangles)
 {
     rectangles.clear();
     const double baseStart = GetPiecesStart(base);
-    if (!(baseStart <= GetMapStart(amounts))) {
+    if (!(baseStart <= GetPiecesStart(amounts))) {
         HL_THROW_MESSAGE("hl::utils::GetIntervalContainerStart(base) <= hl::utils::GetIntervalContainerStart(amounts)");
     }
-    if (!(GetPiecesEnd(base) >= GetMapEnd(amounts))) {
+    if (!(GetPiecesEnd(base) >= GetPiecesEnd(amounts))) {
         HL_THROW_MESSAGE("hl::utils::GetIntervalContainerEnd(base) >= hl::utils::GetIntervalContainerEnd(amounts)");
     }
-    auto iBase = FindPieceEndingAfter(base, GetMapStart(amounts));
-    HL_ASSERT(iBase != base.end() && iBase->lower <= GetMapStart(amounts));
-    rectangles.reserve(amounts.iterative_size());
-    for (const auto& [amountInterval, height] : amounts) {
-        HL_ASSERT(iBase->lower <= amountInterval.lower());
-        const double l = amountInterval.lower();
+    auto iBase = FindPieceEndingAfter(base, GetPiecesStart(amounts));
+    HL_ASSERT(iBase != base.end() && iBase->lower <= GetPiecesStart(amounts));
+    rectangles.reserve(amounts.size());
+    for (const AmountPiece& amount : amounts) {
+        HL_ASSERT(iBase->lower <= amount.lower);
+        const double l = amount.lower;
         while (iBase != base.end() && !(iBase->lower <= l && l < iBase->upper)) {
             ++iBase;
         }
         HL_ASSERT(iBase != base.end());
-        const double t = amountInterval.upper();
+        const double t = amount.upper;
+        const double height = amount.value;
         while (true) {
             const double b = iBase->value;
             const double x0 = std::max(l, iBase->lower);
             const double x1 = std::min(t, iBase->upper);
-            rectangles.emplace_back(QPointF(x0, b), QPointF(x1, b + height));
+            rectangles.push_back({x0, x1, b, height});
             if (iBase->upper >= t) {
                 break;
             }
@@ -189,6 +193,16 @@ double GetMaximumValue(const AmountMap& map)
     return maximum;
 }
 
+AmountPieces ToPieces(const AmountMap& map)
+{
+    AmountPieces pieces;
+    pieces.reserve(map.iterative_size());
+    for (const auto& [interval, value] : map) {
+        pieces.push_back({interval.lower(), interval.upper(), value});
+    }
+    return pieces;
+}
+
 AmountPieces CopyPieces(const AmountMap& map, double from, double to)
 {
     AmountPieces pieces;
@@ -216,8 +230,13 @@ std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountPieces
     if (amounts.empty()) {
         return {};
     }
+    std::vector<StackedRectangle> stacked;
+    MakeStackedRectangles(ToPieces(amounts), base, stacked);
     std::vector<QRectF> rectangles;
-    MakeStackedRectangles(amounts, base, rectangles);
+    rectangles.reserve(stacked.size());
+    for (const StackedRectangle& rectangle : stacked) {
+        rectangles.push_back(rectangle.ToRect());
+    }
     return GroupRectangles(rectangles);
 }
 
@@ -226,9 +245,17 @@ PackedPolygons MakePackedPolygons(const AmountMap& amounts, const AmountPieces& 
     if (amounts.empty()) {
         return {};
     }
+    return MakePackedPolygons(ToPieces(amounts), base);
+}
+
+PackedPolygons MakePackedPolygons(const AmountPieces& amounts, const AmountPieces& base)
+{
+    if (amounts.empty()) {
+        return {};
+    }
     // Kept between calls: a diagram makes two sets for each of thousands of
     // tasks.
-    thread_local std::vector<QRectF> rectangles;
+    thread_local std::vector<StackedRectangle> rectangles;
     MakeStackedRectangles(amounts, base, rectangles);
     return PackedPolygons(rectangles);
 }
@@ -262,13 +289,13 @@ void PolygonPoints::WritePoints(QPointF* points) const
 
 QRectF PolygonPoints::boundingRect() const
 {
-    if (count == 0) {
+    if (m_count == 0) {
         return QRectF(0, 0, 0, 0);
     }
     // The points hold the rectangles' edges and nothing else.
-    double minX = rectangles->left();
+    double minX = m_rectangles->left();
     double maxX = minX;
-    double minY = rectangles->top();
+    double minY = m_rectangles->top();
     double maxY = minY;
     for (const QRectF& rectangle : *this) {
         minX = std::min({minX, rectangle.left(), rectangle.right()});
@@ -282,27 +309,187 @@ QRectF PolygonPoints::boundingRect() const
 QPolygonF PolygonPoints::ToPolygon() const
 {
     QPolygonF polygon(size());
-    if (count > 0) {
+    if (m_count > 0) {
         WritePoints(polygon.data());
     }
     return polygon;
 }
 
-PackedPolygons::PackedPolygons(const std::vector<QRectF>& rectangles)
-    : m_rectangles(rectangles)
+PolygonPoints::PolygonPoints(PolygonPoints&& other) noexcept
+    : m_more(std::move(other.m_more))
+    , m_count(other.m_count)
 {
-    std::size_t runs = 0;
-    ForEachRun(rectangles, [&runs](const QRectF*, const QRectF*) { ++runs; });
-    m_ends.reserve(runs);
-    ForEachRun(rectangles, [&](const QRectF*, const QRectF* last) {
-        m_ends.push_back(static_cast<int>(last - rectangles.data()));
-    });
+    if (other.m_rectangles == other.Inline()) {
+        std::memcpy(m_inline, other.m_inline, sizeof(QRectF) * static_cast<std::size_t>(m_count));
+    } else {
+        m_rectangles = m_more.data();
+    }
+    other.m_rectangles = other.Inline();
+    other.m_count = 0;
+}
+
+QRectF* PolygonPoints::Reserve(int count)
+{
+    m_count = count;
+    if (count <= INLINE_COUNT) {
+        m_rectangles = Inline();
+        return Inline();
+    }
+    m_more.resize(static_cast<std::size_t>(count));
+    m_rectangles = m_more.data();
+    return m_more.data();
+}
+
+PackedPolygons::PackedPolygons(const std::vector<StackedRectangle>& rectangles)
+{
+    if (rectangles.empty()) {
+        return;
+    }
+    // The marks first, in their own memory; the numbers they leave out
+    // counted on the way.
+    thread_local std::vector<std::uint8_t> marks;
+    marks.assign(rectangles.size(), 0);
+    std::size_t numbers = 0;
+    QRectF before;
+    for (std::size_t index = 0; index < rectangles.size(); ++index) {
+        const StackedRectangle& rectangle = rectangles[index];
+        const QRectF shown = rectangle.ToRect();
+        std::uint8_t mark = 0;
+        if (index == 0 || !CanCombine(before, shown)) {
+            mark |= STARTS_RUN;
+            ++m_runCount;
+        }
+        // The bits decide: an edge equal but for its sign is kept apart.
+        const auto differ = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) != 0; };
+        if (index == 0 || differ(rectangle.left, rectangles[index - 1].right)) {
+            mark |= OWN_LEFT;
+            ++numbers;
+        }
+        if (index == 0 || differ(rectangle.height, rectangles[index - 1].height)) {
+            mark |= OWN_HEIGHT;
+            ++numbers;
+        }
+        numbers += 2;
+        marks[index] = mark;
+        before = shown;
+    }
+    m_numberCount = static_cast<std::uint32_t>(numbers);
+    m_rectangleCount = static_cast<std::uint32_t>(rectangles.size());
+    m_block = std::make_unique<double[]>(BlockSize());
+    double* number = m_block.get();
+    for (std::size_t index = 0; index < rectangles.size(); ++index) {
+        const StackedRectangle& rectangle = rectangles[index];
+        if (marks[index] & OWN_LEFT) {
+            *number++ = rectangle.left;
+        }
+        *number++ = rectangle.right;
+        *number++ = rectangle.base;
+        if (marks[index] & OWN_HEIGHT) {
+            *number++ = rectangle.height;
+        }
+    }
+    std::memcpy(m_block.get() + m_numberCount, marks.data(), marks.size());
+}
+
+PackedPolygons::PackedPolygons(const PackedPolygons& other)
+    : m_numberCount(other.m_numberCount)
+    , m_rectangleCount(other.m_rectangleCount)
+    , m_runCount(other.m_runCount)
+{
+    if (other.m_block) {
+        m_block = std::make_unique<double[]>(BlockSize());
+        std::copy(other.m_block.get(), other.m_block.get() + BlockSize(), m_block.get());
+    }
+}
+
+PackedPolygons& PackedPolygons::operator=(const PackedPolygons& other)
+{
+    if (this != &other) {
+        *this = PackedPolygons(other);
+    }
+    return *this;
+}
+
+void PackedPolygons::ReadBase(AmountPieces& base) const
+{
+    // From the edges as kept: a rectangle's right() adds its width back.
+    base.clear();
+    base.reserve(m_rectangleCount);
+    const std::uint8_t* marks = Marks();
+    const double* number = m_block.get();
+    double right = 0.0;
+    for (std::uint32_t rectangle = 0; rectangle < m_rectangleCount; ++rectangle) {
+        const double left = (marks[rectangle] & OWN_LEFT) ? *number++ : right;
+        right = *number++;
+        base.push_back({left, right, *number++});
+        if (marks[rectangle] & OWN_HEIGHT) {
+            ++number;
+        }
+    }
+}
+
+bool PackedPolygons::IsSameAs(const PackedPolygons& other) const
+{
+    return m_numberCount == other.m_numberCount && m_rectangleCount == other.m_rectangleCount
+        && m_runCount == other.m_runCount
+        && (BlockSize() == 0 || std::memcmp(m_block.get(), other.m_block.get(), BlockSize() * sizeof(double)) == 0);
+}
+
+void PackedPolygons::Iterator::Read(PolygonPoints* points, Place& place) const
+{
+    const std::uint8_t* marks = m_polygons->Marks();
+    const double* numbers = m_polygons->m_block.get();
+    const std::uint32_t count = m_polygons->m_rectangleCount;
+    std::uint32_t last = place.rectangle + 1;
+    while (last < count && !(marks[last] & STARTS_RUN)) {
+        ++last;
+    }
+    QRectF* into = points ? points->Reserve(static_cast<int>(last - place.rectangle)) : nullptr;
+    std::uint32_t number = place.number;
+    double right = place.right;
+    double height = place.height;
+    for (std::uint32_t rectangle = place.rectangle; rectangle < last; ++rectangle) {
+        const std::uint8_t mark = marks[rectangle];
+        const double left = (mark & OWN_LEFT) ? numbers[number++] : right;
+        right = numbers[number++];
+        const double base = numbers[number++];
+        if (mark & OWN_HEIGHT) {
+            height = numbers[number++];
+        }
+        if (into) {
+            new (into++) QRectF(StackedRectangle {left, right, base, height}.ToRect());
+        }
+    }
+    place = {last, number, right, height};
+}
+
+PolygonPoints PackedPolygons::Iterator::operator*() const
+{
+    PolygonPoints points;
+    m_next = m_place;
+    Read(&points, m_next);
+    m_nextKnown = true;
+    return points;
+}
+
+PackedPolygons::Iterator& PackedPolygons::Iterator::operator++()
+{
+    if (m_nextKnown) {
+        m_place = m_next;
+        m_nextKnown = false;
+    } else {
+        Read(nullptr, m_place);
+    }
+    return *this;
 }
 
 PolygonPoints PackedPolygons::operator[](std::size_t index) const
 {
-    const int start = index == 0 ? 0 : m_ends[index - 1];
-    return {m_rectangles.data() + start, m_ends[index] - start};
+    Iterator it = begin();
+    for (; index > 0; --index) {
+        ++it;
+    }
+    return *it;
 }
 
 domain::Location* SelectLocation(

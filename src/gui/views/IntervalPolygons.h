@@ -9,6 +9,8 @@
 
 #include <boost/icl/interval_map.hpp>
 
+#include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -35,6 +37,8 @@ struct AmountPiece {
 };
 using AmountPieces = std::vector<AmountPiece>;
 
+// The pieces of the whole map, as they are.
+AmountPieces ToPieces(const AmountMap& map);
 // The pieces of the map over [from, to), cut there, as the map's own
 // intersection with that interval gives them.
 AmountPieces CopyPieces(const AmountMap& map, double from, double to);
@@ -65,65 +69,136 @@ std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountPieces
 std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& base);
 // Rectangles ordered left to right, joined into runs.
 std::vector<QPolygonF> GroupRectangles(const std::vector<QRectF>& rectangles);
-// A run of touching rectangles in a block that holds others, read as the
-// polygon GroupRectangles makes of it: along the base side left to right,
-// back along the far side, closed; 4 n + 1 points for n rectangles.
-struct PolygonPoints {
-    const QRectF* rectangles = nullptr;
-    int count = 0;
-    const QRectF* begin() const { return rectangles; }
-    const QRectF* end() const { return rectangles + count; }
-    int size() const { return count == 0 ? 0 : 4 * count + 1; }
+// One rectangle of amounts stacked on a base, as the stacking makes it:
+// from left to right at the base, up by the height. The rectangle is
+// QRectF(QPointF(left, base), QPointF(right, base + height)).
+struct StackedRectangle {
+    double left = 0.0;
+    double right = 0.0;
+    double base = 0.0;
+    double height = 0.0;
+    QRectF ToRect() const { return QRectF(QPointF(left, base), QPointF(right, base + height)); }
+};
+
+class PackedPolygons;
+
+// A run of touching rectangles of packed polygons, read as the polygon
+// GroupRectangles makes of it: along the base side left to right, back
+// along the far side, closed; 4 n + 1 points for n rectangles. It holds
+// the run's rectangles while it lives.
+class PolygonPoints {
+public:
+    PolygonPoints() = default;
+    PolygonPoints(PolygonPoints&& other) noexcept;
+    PolygonPoints(const PolygonPoints&) = delete;
+    PolygonPoints& operator=(const PolygonPoints&) = delete;
+
+    const QRectF* begin() const { return m_rectangles; }
+    const QRectF* end() const { return m_rectangles + m_count; }
+    int count() const { return m_count; }
+    int size() const { return m_count == 0 ? 0 : 4 * m_count + 1; }
     // Writes the size() points.
     void WritePoints(QPointF* points) const;
     // As QPolygonF::boundingRect of the points, to the bit.
     QRectF boundingRect() const;
     QPolygonF ToPolygon() const;
+
+private:
+    friend class PackedPolygons;
+    QRectF* Reserve(int count);
+
+    QRectF* Inline() { return reinterpret_cast<QRectF*>(m_inline); }
+
+    // Runs are mostly of one or two rectangles. Left raw: a frame reads a
+    // hundred thousand runs.
+    static constexpr int INLINE_COUNT = 8;
+    alignas(QRectF) unsigned char m_inline[INLINE_COUNT * sizeof(QRectF)];
+    std::vector<QRectF> m_more;
+    const QRectF* m_rectangles = Inline();
+    int m_count = 0;
 };
 
-// Polygons one after another in one block of their rectangles: a diagram
-// holds tens of thousands, and a rectangle takes half the memory of its
-// four points.
+// Polygons one after another in one block: a diagram holds hundreds of
+// thousands of their rectangles. Touching rectangles share their edge and
+// rectangles of the same height their height, which halves the memory of
+// their corners; each is read back as the rectangle it was, to the bit.
 class PackedPolygons {
 public:
+    // Walks the runs in order: each is read from where the one before ends.
     class Iterator {
     public:
-        Iterator(const PackedPolygons& polygons, std::size_t index)
+        Iterator(const PackedPolygons& polygons, std::uint32_t rectangle)
             : m_polygons(&polygons)
-            , m_index(index)
         {
+            m_place.rectangle = rectangle;
         }
-        PolygonPoints operator*() const { return (*m_polygons)[m_index]; }
-        Iterator& operator++()
-        {
-            ++m_index;
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const { return m_index != other.m_index; }
+        PolygonPoints operator*() const;
+        Iterator& operator++();
+        bool operator!=(const Iterator& other) const { return m_place.rectangle != other.m_place.rectangle; }
 
     private:
+        struct Place;
+        // Reads the rectangles of the run from the place into points, when
+        // given, and moves the place to the next run.
+        void Read(PolygonPoints* points, Place& place) const;
+
+        // Where a run starts: its first rectangle and number, and the right
+        // edge and the height of the rectangle before.
+        struct Place {
+            std::uint32_t rectangle = 0;
+            std::uint32_t number = 0;
+            double right = 0.0;
+            double height = 0.0;
+        };
+
         const PackedPolygons* m_polygons;
-        std::size_t m_index;
+        Place m_place;
+        // Where the next run starts, once the run here is read.
+        mutable Place m_next;
+        mutable bool m_nextKnown = false;
     };
 
     PackedPolygons() = default;
-    // The runs of the rectangles, as GroupRectangles makes them.
-    explicit PackedPolygons(const std::vector<QRectF>& rectangles);
+    // The runs of the rectangles, as GroupRectangles makes them of theirs.
+    explicit PackedPolygons(const std::vector<StackedRectangle>& rectangles);
+    PackedPolygons(const PackedPolygons& other);
+    PackedPolygons& operator=(const PackedPolygons& other);
+    PackedPolygons(PackedPolygons&&) noexcept = default;
+    PackedPolygons& operator=(PackedPolygons&&) noexcept = default;
 
-    bool empty() const { return m_ends.empty(); }
-    std::size_t size() const { return m_ends.size(); }
+    bool empty() const { return m_runCount == 0; }
+    std::size_t size() const { return m_runCount; }
+    // Walks the runs before it: for tests and the few polygons of a few items.
     PolygonPoints operator[](std::size_t index) const;
     Iterator begin() const { return Iterator(*this, 0); }
-    Iterator end() const { return Iterator(*this, m_ends.size()); }
+    Iterator end() const { return Iterator(*this, m_rectangleCount); }
+    // The base under each rectangle: its left and right edges at its base,
+    // into base, emptied first.
+    void ReadBase(AmountPieces& base) const;
+    // Whether both hold the same rectangles in the same runs, to the bit.
+    bool IsSameAs(const PackedPolygons& other) const;
 
 private:
-    std::vector<QRectF> m_rectangles;
-    // Where each run's rectangles end in the block.
-    std::vector<int> m_ends;
+    // What each rectangle's mark tells of it.
+    static constexpr std::uint8_t STARTS_RUN = 1;
+    static constexpr std::uint8_t OWN_LEFT = 2;
+    static constexpr std::uint8_t OWN_HEIGHT = 4;
+
+    std::size_t BlockSize() const { return m_numberCount + (m_rectangleCount + 7) / 8; }
+    const std::uint8_t* Marks() const { return reinterpret_cast<const std::uint8_t*>(m_block.get() + m_numberCount); }
+
+    // The numbers in rectangle order, for each its left edge (marked own
+    // only), its right edge, its base and its height (marked own only);
+    // then one mark for each rectangle.
+    std::unique_ptr<double[]> m_block;
+    std::uint32_t m_numberCount = 0;
+    std::uint32_t m_rectangleCount = 0;
+    std::uint32_t m_runCount = 0;
 };
 
 // MakePolygons, packed, without a polygon of its own for each.
 PackedPolygons MakePackedPolygons(const AmountMap& amounts, const AmountPieces& base);
+PackedPolygons MakePackedPolygons(const AmountPieces& amounts, const AmountPieces& base);
 
 // The location chosen among the candidates in the object selection dialog;
 // null when cancelled or nothing chosen.

@@ -16,6 +16,7 @@
 #include "gui/graphics/SplitStroke.h"
 #include "gui/views/MassHaulItem.h"
 #include "gui/views/MassHaulView.h"
+#include "gui/views/SharedSolidBrush.h"
 
 #include "domain/Haul.h"
 #include "domain/Material.h"
@@ -575,8 +576,8 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
 
     const domain::Task* sourceTask = hauls.front()->source();
     const QColor color = MakeArrowColor(sourceTask ? GetObjectColor(*sourceTask, 1.0, false) : QColor(Qt::gray));
-    m_pen = QPen(QBrush(color), GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    m_brush = QBrush(color, Qt::SolidPattern);
+    m_brush = GetSharedSolidBrush(color);
+    m_pen = QPen(m_brush, GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 MassHaulHaul::~MassHaulHaul() = default;
@@ -980,8 +981,8 @@ QPainterPath MassHaulHaul::shape() const
         QPainterPath shape = stroker.createStroke(m_paths.deviceLine);
         shape.addRect(m_labelRect);
         m_shape = m_routeTransform.inverted().map(shape);
-        m_shape.addPath(m_paths.dot);
-        m_shape.addPath(m_paths.head);
+        m_shape.addPath(m_paths.GetDot());
+        m_shape.addPath(m_paths.GetHead());
         m_shapeMade = true;
     }
     return m_shape;
@@ -1186,7 +1187,7 @@ void MassHaulHaul::MakeKept(QPainter& painter)
 {
     // What the straight paint at this transform cut the line into.
     const QTransform transform = painter.transform();
-    const std::optional<HaulArrowPaths::DeviceStroke>& stroke = m_paths.deviceStroke;
+    const HaulArrowPaths::KeptStroke& stroke = m_paths.deviceStroke;
     m_straightTransform.reset();
     // Tried once for the geometry: what does not keep paints straight.
     m_keepTried = true;

@@ -107,7 +107,7 @@ public:
     QPainterPath GetLine() const
     {
         EnsureGeometry();
-        return m_paths.line;
+        return m_paths.GetLine();
     }
     // Whether the arrow paints what it kept of its paints at this zoom.
     bool KeepsParts() const

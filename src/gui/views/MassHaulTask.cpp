@@ -10,6 +10,7 @@
 #include "gui/views/KeptHatchBrush.h"
 #include "gui/views/MassHaulLabelFit.h"
 #include "gui/views/MassHaulView.h"
+#include "gui/views/SharedSolidBrush.h"
 
 #include "domain/Material.h"
 #include "domain/Task.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <mutex>
 
 namespace hl::gui {
@@ -33,6 +35,13 @@ namespace hl::gui {
 namespace {
 
 constexpr double AMOUNT_TOLERANCE = 1e-9;
+
+// The outline of every task's amounts.
+const QPen& GetOutlinePen()
+{
+    static const QPen outline(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    return outline;
+}
 constexpr double MIN_LABEL_PIXELS = 4.0;
 
 // Whether the pieces follow one another without a gap.
@@ -290,10 +299,7 @@ MassHaulTask::MassHaulTask(
     setAcceptHoverEvents(true);
     m_upper = upper;
     TakeShape(std::move(shape));
-    // One outline pen for all: a copy shares it.
-    static const QPen outline(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    m_pen = outline;
-    m_solidBrush = QBrush(color, Qt::SolidPattern);
+    m_solidBrush = GetSharedSolidBrush(color);
     m_showsLabel = showsLabel;
 }
 
@@ -313,6 +319,25 @@ MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& 
     if (!shape.polygons.empty() && IsContiguous(shape.amounts)) {
         shape.base = AmountPieces();
         shape.baseInPolygons = true;
+        // The hauled polygons mostly stand on the same base pieces as the
+        // polygons, within them: those made again from the polygons' base
+        // are kept as their pieces alone where they come out the same.
+        if (!shape.hauledPolygons.empty()) {
+            AmountPieces pieces = ToPieces(hauled);
+            thread_local AmountPieces base;
+            shape.polygons.ReadBase(base);
+            if (!pieces.empty() && !base.empty() && base.front().lower <= pieces.front().lower
+                && pieces.back().upper <= base.back().upper) {
+                try {
+                    if (MakePackedPolygons(pieces, base).IsSameAs(shape.hauledPolygons)) {
+                        shape.hauledOverPolygons = std::move(pieces);
+                        shape.hauledPolygons = PackedPolygons();
+                    }
+                } catch (const std::exception&) {
+                    // A base with gaps where the hauled amounts lie: kept whole.
+                }
+            }
+        }
     }
     QRectF bounds;
     for (const PolygonPoints polygon : shape.polygons) {
@@ -334,6 +359,7 @@ void MassHaulTask::TakeShape(Shape shape)
     m_amounts = std::move(shape.amounts);
     m_polygons = std::move(shape.polygons);
     m_hauledPolygons = std::move(shape.hauledPolygons);
+    m_hauledOverPolygons = std::move(shape.hauledOverPolygons);
     m_hauledWhole = shape.hauledWhole;
     m_rect = shape.rect;
 }
@@ -506,10 +532,42 @@ const QPainterPath& MassHaulTask::GetScenePath() const
     if (!m_pathMade) {
         const QTransform placement = MakePlacement();
         m_path = MakePlacedPath(m_polygons, placement);
-        m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(m_hauledPolygons, placement);
+        m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(GetHauledPolygons(), placement);
         m_pathMade = true;
     }
     return m_path;
+}
+
+namespace {
+
+// The hauled polygons as kept, or made again from the hauled pieces over
+// the polygons' base.
+const PackedPolygons& ReadHauledPolygons(
+    const PackedPolygons& polygons, const PackedPolygons& hauled, const AmountPieces& hauledOver, bool whole)
+{
+    if (whole) {
+        return polygons;
+    }
+    if (hauledOver.empty()) {
+        return hauled;
+    }
+    thread_local AmountPieces base;
+    thread_local PackedPolygons made;
+    polygons.ReadBase(base);
+    made = MakePackedPolygons(hauledOver, base);
+    return made;
+}
+
+} // namespace
+
+const PackedPolygons& MassHaulTask::Shape::GetHauledPolygons() const
+{
+    return ReadHauledPolygons(polygons, hauledPolygons, hauledOverPolygons, hauledWhole);
+}
+
+const PackedPolygons& MassHaulTask::GetHauledPolygons() const
+{
+    return ReadHauledPolygons(m_polygons, m_hauledPolygons, m_hauledOverPolygons, m_hauledWhole);
 }
 
 const QPainterPath& MassHaulTask::GetHauledPath() const
@@ -589,7 +647,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         FillPathWithPattern(*painter, GetScenePath(), 1.0);
         painter->fillPath(GetHauledPath(), m_solidBrush);
         painter->setBrush(Qt::NoBrush);
-        painter->setPen(m_pen);
+        painter->setPen(GetOutlinePen());
         painter->drawPath(GetScenePath());
     } else {
         // In device pixels the pattern needs no transform of its own, and
@@ -605,7 +663,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         cover = GetSceneWidget().GetCoverAbove(*this);
         PlacePolygons(devicePath, m_polygons, placement, &cover);
         if (!m_hauledWhole) {
-            PlacePolygons(deviceHauledPath, m_hauledPolygons, placement, &cover);
+            PlacePolygons(deviceHauledPath, GetHauledPolygons(), placement, &cover);
         }
         painter->resetTransform();
         // The opaque solid fill of all the amounts hides the hatching
@@ -624,7 +682,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         }
         painter->fillPath(m_hauledWhole ? devicePath : deviceHauledPath, m_solidBrush);
         painter->setBrush(Qt::NoBrush);
-        painter->setPen(m_pen);
+        painter->setPen(GetOutlinePen());
         painter->drawPath(devicePath);
         painter->setTransform(transform);
     }

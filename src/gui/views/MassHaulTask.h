@@ -42,7 +42,13 @@ public:
         PackedPolygons polygons;
         PackedPolygons hauledPolygons;
         bool hauledWhole = false;
+        // The hauled amounts, where their polygons are made again from
+        // them on the base the polygons keep, as they were: then the
+        // hauled polygons are not kept.
+        AmountPieces hauledOverPolygons;
         QRectF rect;
+        // As the item made of the shape gives them.
+        const PackedPolygons& GetHauledPolygons() const;
     };
     // upper: drawn above the centre line, as the item of a source task.
     static Shape MakeShape(AmountPieces base, const AmountMap& hauled, AmountMap amounts, bool upper);
@@ -72,7 +78,9 @@ public:
     // Along the axis, as the item shows them.
     const AmountMap& GetAmounts() const { return m_amounts; }
     const PackedPolygons& GetPolygons() const { return m_polygons; }
-    const PackedPolygons& GetHauledPolygons() const { return m_hauledWhole ? m_polygons : m_hauledPolygons; }
+    // Made again where they are not kept: valid until the next call on the
+    // thread.
+    const PackedPolygons& GetHauledPolygons() const;
     const QPainterPath& GetHauledPath() const;
     // Made at the first call: most items are too small to show it.
     const QString& GetLabel() const;
@@ -123,14 +131,12 @@ private:
     // Emptied once its polygons are made when the amounts lie in one piece:
     // the polygons' base sides then hold it.
     AmountPieces m_base;
-    bool m_baseInPolygons = false;
     AmountMap m_amounts;
     PackedPolygons m_polygons;
-    // Empty when the hauled amounts are all the amounts.
+    // Empty when the hauled amounts are all the amounts or they are made
+    // from the hauled pieces over the polygons' base.
     PackedPolygons m_hauledPolygons;
-    // The hauled amounts are all the amounts.
-    bool m_hauledWhole = false;
-    QPen m_pen;
+    AmountPieces m_hauledOverPolygons;
     // The hatch is made in its colour when painted, in device pixels.
     QBrush m_solidBrush;
     double m_baseOffset = 0.0;
@@ -138,21 +144,25 @@ private:
     // device pixels, made straight from the polygons.
     mutable QPainterPath m_path;
     mutable QPainterPath m_hauledPath;
-    mutable bool m_pathMade = false;
     // How far the outline reaches past the polygons in place, in scene
     // units, once the geometry is made.
     QSizeF m_reach;
-    bool m_hasGeometry = false;
     QRectF m_rect;
     mutable QString m_toolTip;
-    mutable bool m_toolTipMade = false;
     std::size_t m_inputKey = 0;
-    bool m_showsLabel = false;
     mutable QString m_label;
-    mutable bool m_labelMade = false;
     // What painting the label needs, made for the first label painted:
     // most items are too small for one.
     std::unique_ptr<LabelPaint> m_labelPaint;
+    // Together, as thousands of items hold them.
+    bool m_baseInPolygons = false;
+    // The hauled amounts are all the amounts.
+    bool m_hauledWhole = false;
+    mutable bool m_pathMade = false;
+    bool m_hasGeometry = false;
+    mutable bool m_toolTipMade = false;
+    bool m_showsLabel = false;
+    mutable bool m_labelMade = false;
     bool m_upper = false;
 };
 

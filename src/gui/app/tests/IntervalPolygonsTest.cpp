@@ -37,6 +37,12 @@ struct PolygonCase {
 
 TEST(IntervalPolygonsTest, StackedRectanglesJoinWhereTheyTouchAndOverlap)
 {
+    // A base rising in twelfths under one amount taller than each step:
+    // one run of more rectangles than a run holds in place.
+    AmountMap steps;
+    for (int step = 0; step < 12; ++step) {
+        steps.add({Interval::right_open(step / 12.0, (step + 1) / 12.0), 0.1 * step});
+    }
     const std::vector<PolygonCase> cases = {
         {"one amount over two base pieces", Map({{0.2, 0.4, 3.0}}), Map({{0.0, 0.3, 1.0}, {0.3, 1.0, 2.0}}), {9}},
         {"two amounts apart", Map({{0.1, 0.2, 1.0}, {0.5, 0.6, 1.0}}), Map({{0.0, 1.0, 0.0}}), {5, 5}},
@@ -44,6 +50,12 @@ TEST(IntervalPolygonsTest, StackedRectanglesJoinWhereTheyTouchAndOverlap)
             Map({{0.0, 0.5, 0.0}, {0.5, 1.0, 2.0}}), {5, 5}},
         {"no amounts", AmountMap(), Map({{0.0, 1.0, 0.0}}), {}},
         {"sums that round", Map({{0.1, 0.7, 0.3}}), Map({{0.0, 0.35, 0.1}, {0.35, 1.0, 0.2}}), {9}},
+        {"a long run", Map({{0.05, 0.95, 1.0}}), steps, {49}},
+        {"a gap in the base", Map({{0.2, 0.8, 1.0}}), Map({{0.0, 0.3, 1.0}, {0.5, 1.0, 2.0}}), {5, 5}},
+        {"amounts of several heights", Map({{0.0, 0.4, 1.0}, {0.4, 0.7, 2.0}, {0.7, 1.0, 0.5}}),
+            Map({{0.0, 0.5, 0.0}, {0.5, 1.0, 0.25}}), {17}},
+        {"heights that come back", Map({{0.0, 0.3, 1.0}, {0.3, 0.6, 3.0}, {0.6, 1.0, 1.0}}),
+            Map({{0.0, 0.2, 0.0}, {0.2, 0.45, 5.0}, {0.45, 1.0, 0.5}}), {5, 9, 9}},
     };
     // Bit for bit: the diagram paints the packed polygons where the
     // polygons were painted before.
@@ -67,11 +79,75 @@ TEST(IntervalPolygonsTest, StackedRectanglesJoinWhereTheyTouchAndOverlap)
             }
             EXPECT_TRUE(same(packed[index].boundingRect(), polygons[index].boundingRect())) << polygonCase.name;
         }
+        // Walked in order, as the diagram reads them, and copied.
+        const hl::gui::PackedPolygons copy = packed;
+        for (const hl::gui::PackedPolygons* walked : {&packed, &copy}) {
+            std::size_t index = 0;
+            for (const hl::gui::PolygonPoints& polygon : *walked) {
+                ASSERT_LT(index, polygons.size()) << polygonCase.name;
+                const QPolygonF points = polygon.ToPolygon();
+                ASSERT_EQ(points.size(), polygons[index].size()) << polygonCase.name;
+                EXPECT_EQ(std::memcmp(points.data(), polygons[index].data(), sizeof(QPointF) * points.size()), 0)
+                    << polygonCase.name << ": polygon " << index;
+                ++index;
+            }
+            EXPECT_EQ(index, polygons.size()) << polygonCase.name;
+        }
     }
     const QPolygonF joined = hl::gui::MakePolygons(Map({{0.2, 0.4, 3.0}}), Map({{0.0, 0.3, 1.0}, {0.3, 1.0, 2.0}})).front();
     const QPolygonF expected(QVector<QPointF> {{0.2, 1.0}, {0.3, 1.0}, {0.3, 2.0}, {0.4, 2.0}, {0.4, 5.0}, {0.3, 5.0}, {0.3, 4.0},
         {0.2, 4.0}, {0.2, 1.0}});
     EXPECT_EQ(joined, expected) << "along the base, back along the far side";
+}
+
+// A task's hauled polygons are made again from its hauled pieces over the
+// base its polygons keep where that gives them as they were; elsewhere
+// they are kept. Either way they are those made from the hauled amounts
+// on the base, to the bit.
+TEST(IntervalPolygonsTest, HauledPolygonsMadeAgainOverThePolygonsAreThoseOfTheHauledAmounts)
+{
+    AmountMap steps;
+    for (int step = 0; step < 12; ++step) {
+        steps.add({Interval::right_open(step / 12.0, (step + 1) / 12.0), 0.1 * step});
+    }
+    const struct {
+        const char* name;
+        AmountMap base;
+        AmountMap amounts;
+        AmountMap hauled;
+        bool madeAgain;
+    } cases[] = {
+        {"within one base piece", Map({{0.0, 1.0, 0.0}}), Map({{0.2, 0.8, 2.0}}), Map({{0.3, 0.5, 1.0}}), true},
+        {"within over several base pieces", Map({{0.0, 0.3, 1.0}, {0.3, 0.6, 2.0}, {0.6, 1.0, 0.5}}),
+            Map({{0.1, 0.9, 3.0}}), Map({{0.2, 0.7, 1.5}}), true},
+        {"hauled in two pieces", Map({{0.0, 0.3, 1.0}, {0.3, 0.6, 2.0}, {0.6, 1.0, 0.5}}), Map({{0.1, 0.9, 3.0}}),
+            Map({{0.15, 0.25, 1.0}, {0.5, 0.85, 2.0}}), true},
+        {"on a base rising in twelfths", steps, Map({{0.05, 0.95, 1.0}}), Map({{0.3, 0.62, 0.25}}), true},
+        {"hauled past the amounts", Map({{0.0, 0.3, 1.0}, {0.3, 1.0, 2.0}}), Map({{0.2, 0.6, 1.0}}),
+            Map({{0.1, 0.7, 0.5}}), false},
+        {"hauled whole", Map({{0.0, 0.3, 1.0}, {0.3, 1.0, 2.0}}), Map({{0.2, 0.6, 1.0}}), Map({{0.2, 0.6, 1.0}}),
+            false},
+        {"amounts apart", Map({{0.0, 1.0, 0.5}}), Map({{0.1, 0.2, 1.0}, {0.5, 0.6, 1.0}}), Map({{0.1, 0.15, 0.5}}),
+            false},
+    };
+    for (const auto& hauledCase : cases) {
+        for (const bool upper : {false, true}) {
+            const hl::gui::MassHaulTask::Shape shape = hl::gui::MassHaulTask::MakeShape(
+                hl::gui::CopyPieces(hauledCase.base, 0.0, 1.0), hauledCase.hauled, hauledCase.amounts, upper);
+            EXPECT_EQ(!shape.hauledOverPolygons.empty(), hauledCase.madeAgain) << hauledCase.name;
+            const std::vector<QPolygonF> expected = hl::gui::MakePolygons(hauledCase.hauled, hauledCase.base);
+            std::size_t index = 0;
+            for (const hl::gui::PolygonPoints& polygon : shape.GetHauledPolygons()) {
+                ASSERT_LT(index, expected.size()) << hauledCase.name;
+                const QPolygonF points = polygon.ToPolygon();
+                ASSERT_EQ(points.size(), expected[index].size()) << hauledCase.name;
+                EXPECT_EQ(std::memcmp(points.data(), expected[index].data(), sizeof(QPointF) * points.size()), 0)
+                    << hauledCase.name << ": polygon " << index;
+                ++index;
+            }
+            EXPECT_EQ(index, expected.size()) << hauledCase.name;
+        }
+    }
 }
 
 // A part of a map copied as pieces is the map's own intersection with that

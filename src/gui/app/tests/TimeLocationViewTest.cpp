@@ -876,7 +876,8 @@ std::vector<DrawnItem> MeasureDrawing(const hl::gui::GraphicalView& view)
         entry.object = view.FindObject(item);
         entry.z = item->zValue();
         entry.selected = item->isSelected();
-        entry.dimmed = item->graphicsEffect() != nullptr;
+        const auto* own = dynamic_cast<const hl::gui::GraphicsItem*>(item);
+        entry.dimmed = item->graphicsEffect() != nullptr || (own && own->GetDimming() < 1.0);
         entry.toolTip = item->toolTip();
         entry.bounds = transform.mapRect(item->sceneBoundingRect());
         entry.shape = transform.mapRect(item->mapToScene(item->shape()).boundingRect());

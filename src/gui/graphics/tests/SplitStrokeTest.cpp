@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -234,11 +235,11 @@ TEST_F(SplitStrokeTest, HaulArrowLooksAsStrokedWhole)
             const QBrush brush(color);
             const QImage expected = Paint([&](QPainter& painter) {
                 painter.setPen(pen);
-                painter.drawPath(paths.line);
+                painter.drawPath(paths.GetLine());
                 painter.setPen(outline ? pen : QPen(Qt::NoPen));
                 painter.setBrush(brush);
-                painter.drawPath(paths.head);
-                painter.drawPath(paths.dot);
+                painter.drawPath(paths.GetHead());
+                painter.drawPath(paths.GetDot());
             });
             const QImage drawn = Paint([&](QPainter& painter) { PaintHaulArrow(painter, paths, pen, brush, outline); });
             const PictureDifference difference = ComparePictures(drawn, expected);
@@ -281,6 +282,46 @@ TEST_F(SplitStrokeTest, ClippedHaulArrowPaintsTheSamePixelsInsideTheClip)
         copy.end();
         EXPECT_EQ(clipped, expected) << clip.x() << ", " << clip.y();
     }
+}
+
+// The arrow's parts in scene units are made only when asked, as the device
+// pixels' parts mapped back through the transform they were made for, to
+// the bit; a route without points has none.
+TEST_F(SplitStrokeTest, HaulArrowSceneUnitsAreItsDevicePixelsMappedBack)
+{
+    const std::vector<QPointF> route {{40.5, 270.25}, {40.5, 60.75}, {330.25, 60.75}, {330.25, 240.5}};
+    const QTransform transforms[] = {QTransform(), QTransform(0.37, 0.0, 0.0, -2.5, 13.25, 700.125),
+        QTransform::fromTranslate(-0.5, 3.75)};
+    const auto same = [](const QPainterPath& a, const QPainterPath& b) {
+        if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule()) {
+            return false;
+        }
+        for (int index = 0; index < a.elementCount(); ++index) {
+            const QPainterPath::Element x = a.elementAt(index);
+            const QPainterPath::Element y = b.elementAt(index);
+            if (x.type != y.type || std::memcmp(&x.x, &y.x, sizeof x.x) != 0 || std::memcmp(&x.y, &y.y, sizeof x.y) != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const QTransform& transform : transforms) {
+        const HaulArrowPaths paths = MakeHaulArrowPaths(route, transform);
+        const QTransform inverse = transform.inverted();
+        QPainterPath dot;
+        dot.addEllipse(route.front(), HAUL_ARROW_DOT_RADIUS, HAUL_ARROW_DOT_RADIUS);
+        EXPECT_TRUE(same(paths.GetLine(), inverse.map(paths.deviceLine)));
+        EXPECT_TRUE(same(paths.GetHead(), inverse.map(paths.deviceHead)));
+        EXPECT_TRUE(same(paths.GetDot(), inverse.map(dot)));
+        EXPECT_EQ(paths.deviceDot, dot.boundingRect());
+        const HaulArrowPaths copy = paths;
+        EXPECT_TRUE(same(copy.GetLine(), paths.GetLine())) << "a copy keeps them";
+    }
+    const HaulArrowPaths none = MakeHaulArrowPaths({}, QTransform::fromScale(2.0, 2.0));
+    EXPECT_TRUE(none.GetLine().isEmpty());
+    EXPECT_TRUE(none.GetHead().isEmpty());
+    EXPECT_TRUE(none.GetDot().isEmpty());
+    EXPECT_TRUE(none.deviceDot.isNull());
 }
 
 // A label laid out once draws as DrawTextAt draws it, wherever it goes,
