@@ -303,45 +303,20 @@ void GraphicsItem::SetOpacity(double opacity)
 {
     // An item kept through a rebuild is told its opacity again: a new
     // effect of the same opacity would only paint it once more.
-    if (opacity >= 1.0 ? GetDimming() >= 1.0 && graphicsEffect() == nullptr : GetDimming() == opacity) {
+    const auto* current = dynamic_cast<const DimmingEffect*>(graphicsEffect());
+    if (opacity >= 1.0 ? graphicsEffect() == nullptr : current && current->opacity() == opacity) {
         return;
     }
     if (m_registryIndex >= 0) {
         m_sceneWidget->DropSelectionChange(*this);
     }
-    // Dimming keeps the item where the index finds it, as an effect does:
-    // its opacity stays above 0 and its place in the stack is the same.
-    m_changingDimming = true;
-    if (m_dimmedByOpacity) {
-        m_dimmedByOpacity = false;
-        setOpacity(1.0);
-    }
-    m_changingDimming = false;
     if (opacity >= 1.0) {
         setGraphicsEffect(nullptr);
-        return;
-    }
-    // Painted straight at the lower opacity, as the dimming effect paints
-    // an item without children.
-    if (this->opacity() == 1.0 && childItems().isEmpty() && !graphicsEffect() && opacity > 0.0) {
-        m_dimmedByOpacity = true;
-        m_changingDimming = true;
-        setOpacity(opacity);
-        m_changingDimming = false;
         return;
     }
     auto* effect = new DimmingEffect(*this);
     effect->setOpacity(opacity);
     setGraphicsEffect(effect);
-}
-
-double GraphicsItem::GetDimming() const
-{
-    if (m_dimmedByOpacity) {
-        return opacity();
-    }
-    const auto* effect = dynamic_cast<const DimmingEffect*>(graphicsEffect());
-    return effect ? effect->opacity() : 1.0;
 }
 
 void GraphicsItem::NoteBoundsChange()
@@ -409,12 +384,8 @@ QVariant GraphicsItem::itemChange(GraphicsItemChange change, const QVariant& val
             m_sceneWidget->DropSelectionChange(*this);
             m_sceneWidget->NoteItemVisibilityChange(*this);
             break;
-        case ItemOpacityHasChanged:
-            if (m_changingDimming) {
-                break;
-            }
-            [[fallthrough]];
         case ItemZValueHasChanged:
+        case ItemOpacityHasChanged:
         case ItemParentHasChanged:
             m_sceneWidget->DropSelectionChange(*this);
             m_sceneWidget->NoteItemOrderChange(*this);

@@ -116,14 +116,8 @@ public:
     void Update();
     void SetPixelMargin(int pixels);
     int GetPixelMargin() const { return m_pixelMargin; }
-    // Below 1 the item is dimmed to that opacity; 1 or more lights it again.
-    // An item of its own opacity or with children is dimmed by an effect,
-    // which blends the children as one layer; another takes the opacity
-    // itself, which paints the same without an effect's objects: a view
-    // dims thousands of items.
+    // Below 1 the item is dimmed by an effect; 1 or more removes it.
     void SetOpacity(double opacity);
-    // What SetOpacity dimmed the item to; 1 when lit.
-    double GetDimming() const;
     QTransform GetViewTransform() const;
     SceneWidget& GetSceneWidget() const { return *m_sceneWidget; }
 
@@ -203,10 +197,6 @@ private:
     mutable bool m_marginMade = false;
     bool m_geometryDeferred = false;
     bool m_makingDeferred = false;
-    // SetOpacity dimmed the item through its own opacity, not an effect;
-    // and is changing that opacity now.
-    bool m_dimmedByOpacity = false;
-    bool m_changingDimming = false;
     QSizeF m_margin {0.0, 0.0};
     QRectF m_itemRect;
     std::uint64_t m_paintVersion = 0;

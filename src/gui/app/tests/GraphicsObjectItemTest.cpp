@@ -220,50 +220,6 @@ TEST_F(GraphicsObjectItemTest, OpacityBelowOneDimsTheItemAndOneOrMoreRemovesTheE
     EXPECT_DOUBLE_EQ(item->opacity(), 0.5) << "the object's own opacity stays";
 }
 
-// A drawing of its own full opacity and without children is dimmed through
-// its opacity, with no effect, and lit again to full opacity; it looks as
-// through Qt's own opacity effect.
-TEST_F(GraphicsObjectItemTest, AFullyOpaqueDrawingIsDimmedThroughItsOpacity)
-{
-    Polygon* polygon = AddSquare(0.1, 0.1, 0.2);
-    m_view.Update();
-    GraphicsObjectItem* item = ItemOf(polygon);
-    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
-    sceneWidget.Zoom(QPointF(0.2, 0.2), true, 1.3, true, true);
-    const auto render = [&sceneWidget] { return test::RenderOnWhite(sceneWidget); };
-    const QImage plain = render();
-    item->SetOpacity(0.3);
-    EXPECT_EQ(item->graphicsEffect(), nullptr);
-    EXPECT_DOUBLE_EQ(item->GetDimming(), 0.3);
-    const QImage dimmed = render();
-    item->SetOpacity(0.3);
-    EXPECT_EQ(render(), dimmed) << "told again, nothing changes";
-    item->SetOpacity(1.0);
-    EXPECT_DOUBLE_EQ(item->opacity(), 1.0);
-    EXPECT_DOUBLE_EQ(item->GetDimming(), 1.0);
-    EXPECT_EQ(render(), plain) << "lit again";
-    item->SetOpacity(0.1);
-    item->SetOpacity(0.3);
-    EXPECT_EQ(render(), dimmed) << "dimmed from one opacity to another";
-    item->SetOpacity(1.0);
-    auto* stock = new QGraphicsOpacityEffect;
-    stock->setOpacity(0.3);
-    item->setGraphicsEffect(stock);
-    const QImage expected = render();
-    ASSERT_EQ(dimmed.size(), expected.size());
-    int worst = 0;
-    for (int y = 0; y < dimmed.height(); ++y) {
-        for (int x = 0; x < dimmed.width(); ++x) {
-            const QColor a = dimmed.pixelColor(x, y);
-            const QColor b = expected.pixelColor(x, y);
-            worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                std::abs(a.blue() - b.blue())});
-        }
-    }
-    EXPECT_LE(worst, 8) << "only rounding of the blend may differ";
-    EXPECT_NE(plain, dimmed) << "the dimmed drawing is painted paler";
-}
-
 // Dimmed items are painted straight at the lower opacity for speed: they must
 // look as they do through Qt's own opacity effect, in place and in colour.
 TEST_F(GraphicsObjectItemTest, ADimmedDrawingLooksAsThroughTheStockOpacityEffect)

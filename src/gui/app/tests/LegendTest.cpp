@@ -205,8 +205,8 @@ TEST_F(LegendTest, HighlightAndDimSetTheOpacityOfItems)
     });
     view.Update();
     const auto opacity = [&view](const hl::domain::Object* object) {
-        const auto* item = dynamic_cast<const hl::gui::GraphicsItem*>(view.FindItem(object));
-        return item ? item->GetDimming() : 1.0;
+        const auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(view.FindItem(object)->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
     };
     struct OpacityCase {
         const char* name;

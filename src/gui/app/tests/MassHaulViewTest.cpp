@@ -74,8 +74,7 @@ protected:
     bool AnyItemDimmed() const
     {
         for (QGraphicsItem* item : m_view.GetScene().items()) {
-            const auto* own = dynamic_cast<const hl::gui::GraphicsItem*>(item);
-            if (item->graphicsEffect() || (own && own->GetDimming() < 1.0)) {
+            if (item->graphicsEffect()) {
                 return true;
             }
         }
@@ -353,9 +352,9 @@ TEST_F(MassHaulViewTest, OnlyTheItemsArrowsJoinStayLitThroughEdits)
         AddHaul(*cut, *fill, 1000.0, 600.0);
     });
     const auto dimmed = [this](const hl::domain::Object* object) {
-        const auto* item = dynamic_cast<const hl::gui::GraphicsItem*>(m_view.FindItem(object));
+        const QGraphicsItem* item = m_view.FindItem(object);
         EXPECT_NE(item, nullptr);
-        return item && item->GetDimming() < 1.0;
+        return item && item->graphicsEffect() != nullptr;
     };
     hl::presentation::ViewSettings& settings = *hl::gui::GetSettings()->massHaulViewSettings();
     hl::presentation::Rectangle* drawing = nullptr;
@@ -388,7 +387,6 @@ TEST_F(MassHaulViewTest, OnlyTheItemsArrowsJoinStayLitThroughEdits)
         EXPECT_TRUE(dimmed(added));
         for (const hl::gui::MassHaulHaul* arrow : Arrows()) {
             EXPECT_EQ(arrow->graphicsEffect(), nullptr);
-            EXPECT_EQ(arrow->GetDimming(), 1.0);
         }
         if (drawing) {
             EXPECT_EQ(dimmed(drawing), step.drawingDimmed);

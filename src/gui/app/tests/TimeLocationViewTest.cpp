@@ -876,8 +876,7 @@ std::vector<DrawnItem> MeasureDrawing(const hl::gui::GraphicalView& view)
         entry.object = view.FindObject(item);
         entry.z = item->zValue();
         entry.selected = item->isSelected();
-        const auto* own = dynamic_cast<const hl::gui::GraphicsItem*>(item);
-        entry.dimmed = item->graphicsEffect() != nullptr || (own && own->GetDimming() < 1.0);
+        entry.dimmed = item->graphicsEffect() != nullptr;
         entry.toolTip = item->toolTip();
         entry.bounds = transform.mapRect(item->sceneBoundingRect());
         entry.shape = transform.mapRect(item->mapToScene(item->shape()).boundingRect());
