@@ -68,6 +68,14 @@ const QPainterPath& HaulArrowPaths::GetDot() const
 
 namespace {
 
+// Whether PaintHaulArrow at the painter transform maps a part back from
+// scene units: one it paints neither as pieces nor in the device pixels it
+// was made in.
+bool NeedsScenePaths(const HaulArrowPaths& paths, const HaulArrowPaths::DeviceStroke* pieces, const QTransform& transform)
+{
+    return !pieces || !pieces->dotOverStart || (!pieces->line && transform != paths.viewTransform);
+}
+
 // Whether the dot is painted as one disc of the pen's colour, a pen's half
 // width wider than itself.
 bool IsDotDisc(const QRectF& dot, const QPen& pen, const QBrush& brush, bool outline)
@@ -207,8 +215,10 @@ void PrepareHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen
     const QTransform transform = painter.transform();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    if (CanPaintSplitStroke(painter, pen)) {
-        GetDeviceStroke(paths, transform, pen, brush, outline);
+    const HaulArrowPaths::DeviceStroke* pieces =
+        CanPaintSplitStroke(painter, pen) ? &GetDeviceStroke(paths, transform, pen, brush, outline) : nullptr;
+    if (NeedsScenePaths(paths, pieces, transform)) {
+        paths.GetLine();
     }
     painter.restore();
 }
@@ -218,7 +228,7 @@ bool PaintHaulArrowOnWorker(QPainter& painter, const HaulArrowPaths& paths, cons
 {
     // Step for step PaintHaulArrow, with the device stroke it would have
     // made already there, and copies of the paths it fills.
-    const std::optional<HaulArrowPaths::DeviceStroke>& stroke = paths.deviceStroke;
+    const HaulArrowPaths::KeptStroke& stroke = paths.deviceStroke;
     const QTransform transform = painter.transform();
     const bool made = stroke && stroke->transform == transform && stroke->pen == pen
         && stroke->dotOverStart == IsDotDisc(stroke->dot, pen, brush, outline);
@@ -235,13 +245,19 @@ bool PaintHaulArrowOnWorker(QPainter& painter, const HaulArrowPaths& paths, cons
         return false;
     }
     const HaulArrowPaths::DeviceStroke* pieces = split ? &*stroke : nullptr;
+    // The scene paths are made on the gui thread before the bands, where
+    // this paint needs them.
+    if (NeedsScenePaths(paths, pieces, transform) && !paths.HasScenePaths()) {
+        painter.restore();
+        return false;
+    }
     const QRectF visible = GetPaintableBounds(painter);
     if (pieces && pieces->line) {
         PaintSplitStroke(painter, *pieces->line, pen, visible, cover, true);
     } else {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(transform == paths.viewTransform ? MakeDetachedCopy(paths.deviceLine) : transform.map(paths.line));
+        painter.drawPath(transform == paths.viewTransform ? MakeDetachedCopy(paths.deviceLine) : transform.map(paths.GetLine()));
     }
     painter.setPen(outline ? pen : QPen(Qt::NoPen));
     painter.setBrush(brush);
@@ -253,7 +269,7 @@ bool PaintHaulArrowOnWorker(QPainter& painter, const HaulArrowPaths& paths, cons
             }
         }
     } else {
-        painter.drawPath(transform.map(paths.head));
+        painter.drawPath(transform.map(paths.GetHead()));
     }
     const QRectF dot = pieces ? pieces->dot : QRectF();
     if (pieces && pieces->dotOverStart) {
@@ -263,7 +279,7 @@ bool PaintHaulArrowOnWorker(QPainter& painter, const HaulArrowPaths& paths, cons
             painter.drawEllipse(dot.center(), radius, radius);
         }
     } else {
-        painter.drawPath(transform.map(paths.dot));
+        painter.drawPath(transform.map(paths.GetDot()));
     }
     painter.restore();
     return true;

@@ -37,6 +37,7 @@ struct HaulArrowPaths {
     const QPainterPath& GetLine() const;
     const QPainterPath& GetHead() const;
     const QPainterPath& GetDot() const;
+    bool HasScenePaths() const { return m_sceneMade; }
 
     // The line cut into pieces in device pixels, the head and the outline
     // the pen strokes around it there and the dot's bounds, kept for the
