@@ -416,7 +416,7 @@ void TextBoxGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
                     }
                 }
                 target.drawPath(outline);
-                target.setClipRect(box);
+                target.setClipRect(box, Qt::IntersectClip);
                 if (m_plainText) {
                     target.setPen(m_textColor);
                     target.setFont(m_font);

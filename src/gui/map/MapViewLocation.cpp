@@ -278,6 +278,45 @@ void MapViewLocation::RemovePoint(int index)
     }
 }
 
+void MapViewLocation::UpdateGeometry(const QTransform& viewTransform)
+{
+    PolygonGraphicsItem::UpdateGeometry(viewTransform);
+    m_crossedViewEdge = CrossesViewEdge();
+}
+
+bool MapViewLocation::IsScrollInvariant() const
+{
+    return !m_crossedViewEdge && !CrossesViewEdge();
+}
+
+bool MapViewLocation::CrossesViewEdge() const
+{
+    if (m_centerline.size() < 2) {
+        return false;
+    }
+    double left = std::numeric_limits<double>::infinity();
+    double right = -left;
+    double top = left;
+    double bottom = -left;
+    for (const auto& entry : m_centerline) {
+        left = std::min(left, entry.second.x);
+        right = std::max(right, entry.second.x);
+        top = std::min(top, entry.second.y);
+        bottom = std::max(bottom, entry.second.y);
+    }
+    // In pixels, where the engine cuts it; an antialiased line reaches a
+    // pixel past its middle. By sides: the bounds of a level line are
+    // empty, which meets nothing.
+    const SceneWidget& widget = GetSceneWidget();
+    const QRectF line = widget.GetTransform().mapRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+    const QRectF shown(widget.rect());
+    const bool meets = line.right() >= shown.left() - 2.0 && line.left() <= shown.right() + 2.0
+        && line.bottom() >= shown.top() - 2.0 && line.top() <= shown.bottom() + 2.0;
+    const bool inside = line.left() >= shown.left() && line.right() <= shown.right() && line.top() >= shown.top()
+        && line.bottom() <= shown.bottom();
+    return meets && !inside;
+}
+
 void MapViewLocation::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     PolygonGraphicsItem::paint(painter, option, widget);
@@ -287,13 +326,14 @@ void MapViewLocation::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
     const bool label = !GetPoints().isEmpty();
     // The centre line and the label are clipped to the area alike: without
     // status areas painted between them one clip serves both, as setting a
-    // clip path costs about as much as what it clips.
+    // clip path costs about as much as what it clips. Both keep within the
+    // painter's clip: a strip of a kept picture painted again ends there.
     const bool oneClip = !statusAreas && label;
     const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
     if (!m_centerline.empty()) {
         painter->save();
         painter->resetTransform();
-        painter->setClipPath(area);
+        painter->setClipPath(area, Qt::IntersectClip);
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->setPen(GetCenterlinePen());
         painter->setBrush(Qt::NoBrush);
@@ -337,7 +377,7 @@ void MapViewLocation::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
     }
     painter->save();
     painter->resetTransform();
-    painter->setClipPath(area);
+    painter->setClipPath(area, Qt::IntersectClip);
     PaintLabel(*painter, transform);
     painter->restore();
 }

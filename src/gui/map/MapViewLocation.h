@@ -53,6 +53,11 @@ public:
     void CommitMove() override;
     void RemovePoint(int index) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    void UpdateGeometry(const QTransform& viewTransform) override;
+    // The raster engine starts the dashes of the centre line again where it
+    // cuts the line at the edge of what it paints on: a scroll moves them
+    // along a centre line that crosses the view's edge, or did.
+    bool IsScrollInvariant() const override;
 
     // The position in the centerline of a combined point index.
     int MakeCenterlineIndex(int index) const;
@@ -68,6 +73,8 @@ private:
     void BuildFill(const std::unordered_set<domain::Task*>& tasks);
     int GetPolygonPointCount() const;
     void UpdateCenter();
+    // Whether the centre line reaches into the view and past its edge.
+    bool CrossesViewEdge() const;
 
     domain::Location* m_location;
     domain::Location::Centerline m_centerline;
@@ -78,6 +85,8 @@ private:
     QFont m_font;
     std::vector<StatusArea> m_statusAreas;
     QPointF m_center;
+    // At the last geometry.
+    bool m_crossedViewEdge = false;
     QString m_toolTip;
     TaskStations m_taskStations;
 };

@@ -320,6 +320,55 @@ TEST_F(MapViewTest, EveryStepOfAPanOverLongArrowsPaintsWhatAMapOpenedThereDoes)
     }
 }
 
+// Without arrows across the view's edge a pan keeps the picture: it moves
+// and only the strips it uncovers are painted again. Roads whose dashed
+// centre lines run past the view's edges must come out as a map opened
+// there paints them, their dashes neither doubled in a strip nor left
+// where they were.
+TEST_F(MapViewTest, APanThatKeepsThePicturePaintsRoadsAcrossTheEdgesAsAMapOpenedThere)
+{
+    PlaceSampleLocations();
+    for (int index = 0; index < 12; ++index) {
+        const double x = (index % 3) * 500.0 - 200.0;
+        const double y = (index / 3) * 220.0;
+        AddLocation({{0.0, Point(x, y)}, {450.0, Point(x + 450.0, y + 60.0)}});
+    }
+    Edit("A drawing", [&] {
+        hl::presentation::MapViewSettings& settings = *hl::gui::GetSettings()->mapViewSettings();
+        hl::serialization::Create<hl::presentation::Line>(100.0, 100.0, 600.0, 400.0, settings);
+    });
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    ShowRect(QRectF(0.0, -20.0, 900.0, 600.0));
+    ASSERT_TRUE(widget.KeepsSceneLayer());
+    hl::gui::test::RenderOnWhite(widget);
+    hl::gui::test::RenderOnWhite(widget);
+    ASSERT_TRUE(widget.HasSceneLayerPicture());
+
+    const QPointF steps[] = {{20.0, 0.0}, {20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {0.0, 15.0},
+        {0.0, -15.0}, {0.0, -15.0}, {12.0, -9.0}, {-12.0, 9.0}};
+    int index = 0;
+    for (const QPointF& step : steps) {
+        const QTransform& toScene = widget.GetInverseTransform();
+        widget.Scroll(toScene.map(step) - toScene.map(QPointF(0.0, 0.0)));
+        const QImage panned = hl::gui::test::RenderOnWhite(widget);
+        const QRectF viewRect = widget.GetViewRect();
+        hl::gui::DocumentViewManager freshManager;
+        hl::gui::MapView fresh(freshManager);
+        fresh.resize(m_view.size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.Update();
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        ASSERT_EQ(fresh.GetSceneWidget()->GetViewRect(), viewRect) << "step " << index;
+        const QImage opened = hl::gui::test::RenderOnWhite(*fresh.GetSceneWidget());
+        ASSERT_EQ(panned.size(), opened.size()) << "step " << index;
+        const hl::gui::test::PictureDifference difference = hl::gui::test::ComparePictures(panned, opened);
+        EXPECT_GT(difference.painted, 2000) << "step " << index;
+        EXPECT_EQ(difference.visible, 0) << "step " << index << " by " << step.x() << ", " << step.y();
+        ++index;
+    }
+}
+
 TEST_F(MapViewTest, CenterlinePointsAreInsertedAndDeletedOnTheMap)
 {
     Location* location = AddLocation({{0.0, Point(100, 300)}, {200.0, Point(300, 300)}, {400.0, Point(500, 300)}});
