@@ -38,6 +38,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+
+#include <string>
+#include <vector>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -123,7 +126,42 @@ TEST(StripedBrushTest, BandsOfFivePixelsPerColour)
     EXPECT_EQ(brush.transform(), QTransform().rotate(45.0));
 }
 
-class MapViewTest : public hl::gui::test::MapViewFixture {};
+class MapViewTest : public hl::gui::test::MapViewFixture {
+protected:
+    // Scrolls the view by pixels and expects the frame a map opened at the
+    // new view rectangle paints (but for the rounding of antialiased edges
+    // a scroll keeps).
+    void ExpectPanPaintsAsOpened(const QPointF& pixels, const std::string& what)
+    {
+        hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+        const QTransform& toScene = widget.GetInverseTransform();
+        widget.Scroll(toScene.map(pixels) - toScene.map(QPointF(0.0, 0.0)));
+        const QImage panned = hl::gui::test::RenderOnWhite(widget);
+        const QRectF viewRect = widget.GetViewRect();
+        hl::gui::DocumentViewManager freshManager;
+        hl::gui::MapView fresh(freshManager);
+        fresh.resize(m_view.size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.Update();
+        fresh.GetSceneWidget()->SetViewRect(viewRect);
+        ASSERT_EQ(fresh.GetSceneWidget()->GetViewRect(), viewRect) << what;
+        const QImage opened = hl::gui::test::RenderOnWhite(*fresh.GetSceneWidget());
+        ASSERT_EQ(panned.size(), opened.size()) << what;
+        const hl::gui::test::PictureDifference difference = hl::gui::test::ComparePictures(panned, opened);
+        EXPECT_GT(difference.painted, 2000) << what;
+        EXPECT_EQ(difference.visible, 0) << what;
+    }
+    // Each step in turn, named by its place and pixels.
+    void ExpectPanStepsPaintAsOpened(const std::vector<QPointF>& steps)
+    {
+        for (std::size_t index = 0; index < steps.size(); ++index) {
+            ExpectPanPaintsAsOpened(steps[index],
+                "step " + std::to_string(index) + " by " + std::to_string(steps[index].x()) + ", "
+                    + std::to_string(steps[index].y()));
+        }
+    }
+};
 
 TEST_F(MapViewTest, LocationsWithoutPolygonGetNoItemAndIntersectionsNeedBothEnds)
 {
@@ -243,23 +281,7 @@ TEST_F(MapViewTest, APannedMapPaintsWhatAMapOpenedThereDoes)
         {"the arrow in view out of it", {0.0, 420.0}},
     };
     for (const Step& step : steps) {
-        const QTransform& toScene = widget.GetInverseTransform();
-        widget.Scroll(toScene.map(step.pixels) - toScene.map(QPointF(0.0, 0.0)));
-        const QImage panned = hl::gui::test::RenderOnWhite(widget);
-        const QRectF viewRect = widget.GetViewRect();
-        hl::gui::DocumentViewManager freshManager;
-        hl::gui::MapView fresh(freshManager);
-        fresh.resize(m_view.size());
-        fresh.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        fresh.Update();
-        fresh.GetSceneWidget()->SetViewRect(viewRect);
-        ASSERT_EQ(fresh.GetSceneWidget()->GetViewRect(), viewRect) << step.what;
-        const QImage opened = hl::gui::test::RenderOnWhite(*fresh.GetSceneWidget());
-        ASSERT_EQ(panned.size(), opened.size()) << step.what;
-        const hl::gui::test::PictureDifference difference = hl::gui::test::ComparePictures(panned, opened);
-        EXPECT_GT(difference.painted, 2000) << step.what;
-        EXPECT_EQ(difference.visible, 0) << step.what;
+        ExpectPanPaintsAsOpened(step.pixels, step.what);
     }
 }
 
@@ -294,30 +316,9 @@ TEST_F(MapViewTest, EveryStepOfAPanOverLongArrowsPaintsWhatAMapOpenedThereDoes)
     hl::gui::test::RenderOnWhite(widget);
     ASSERT_TRUE(widget.HasSceneLayerPicture());
 
-    const QPointF steps[] = {{20.0, 0.0}, {20.0, 0.0}, {20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0},
+    ExpectPanStepsPaintAsOpened({{20.0, 0.0}, {20.0, 0.0}, {20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0},
         {-20.0, 0.0}, {0.0, 15.0}, {0.0, 15.0}, {0.0, -15.0}, {0.0, -15.0}, {0.0, -15.0}, {12.0, -9.0},
-        {-12.0, 9.0}};
-    int index = 0;
-    for (const QPointF& step : steps) {
-        const QTransform& toScene = widget.GetInverseTransform();
-        widget.Scroll(toScene.map(step) - toScene.map(QPointF(0.0, 0.0)));
-        const QImage panned = hl::gui::test::RenderOnWhite(widget);
-        const QRectF viewRect = widget.GetViewRect();
-        hl::gui::DocumentViewManager freshManager;
-        hl::gui::MapView fresh(freshManager);
-        fresh.resize(m_view.size());
-        fresh.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        fresh.Update();
-        fresh.GetSceneWidget()->SetViewRect(viewRect);
-        ASSERT_EQ(fresh.GetSceneWidget()->GetViewRect(), viewRect) << "step " << index;
-        const QImage opened = hl::gui::test::RenderOnWhite(*fresh.GetSceneWidget());
-        ASSERT_EQ(panned.size(), opened.size()) << "step " << index;
-        const hl::gui::test::PictureDifference difference = hl::gui::test::ComparePictures(panned, opened);
-        EXPECT_GT(difference.painted, 2000) << "step " << index;
-        EXPECT_EQ(difference.visible, 0) << "step " << index << " by " << step.x() << ", " << step.y();
-        ++index;
-    }
+        {-12.0, 9.0}});
 }
 
 // Without arrows across the view's edge a pan keeps the picture: it moves
@@ -344,29 +345,8 @@ TEST_F(MapViewTest, APanThatKeepsThePicturePaintsRoadsAcrossTheEdgesAsAMapOpened
     hl::gui::test::RenderOnWhite(widget);
     ASSERT_TRUE(widget.HasSceneLayerPicture());
 
-    const QPointF steps[] = {{20.0, 0.0}, {20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {0.0, 15.0},
-        {0.0, -15.0}, {0.0, -15.0}, {12.0, -9.0}, {-12.0, 9.0}};
-    int index = 0;
-    for (const QPointF& step : steps) {
-        const QTransform& toScene = widget.GetInverseTransform();
-        widget.Scroll(toScene.map(step) - toScene.map(QPointF(0.0, 0.0)));
-        const QImage panned = hl::gui::test::RenderOnWhite(widget);
-        const QRectF viewRect = widget.GetViewRect();
-        hl::gui::DocumentViewManager freshManager;
-        hl::gui::MapView fresh(freshManager);
-        fresh.resize(m_view.size());
-        fresh.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        fresh.Update();
-        fresh.GetSceneWidget()->SetViewRect(viewRect);
-        ASSERT_EQ(fresh.GetSceneWidget()->GetViewRect(), viewRect) << "step " << index;
-        const QImage opened = hl::gui::test::RenderOnWhite(*fresh.GetSceneWidget());
-        ASSERT_EQ(panned.size(), opened.size()) << "step " << index;
-        const hl::gui::test::PictureDifference difference = hl::gui::test::ComparePictures(panned, opened);
-        EXPECT_GT(difference.painted, 2000) << "step " << index;
-        EXPECT_EQ(difference.visible, 0) << "step " << index << " by " << step.x() << ", " << step.y();
-        ++index;
-    }
+    ExpectPanStepsPaintAsOpened({{20.0, 0.0}, {20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {0.0, 15.0},
+        {0.0, -15.0}, {0.0, -15.0}, {12.0, -9.0}, {-12.0, 9.0}});
 }
 
 TEST_F(MapViewTest, CenterlinePointsAreInsertedAndDeletedOnTheMap)
