@@ -151,6 +151,44 @@ const SplitStroke* GetHaulArrowLineStroke(
     return GetDeviceStroke(paths, transform, pen, brush, outline).line ? &*paths.deviceStroke->line : nullptr;
 }
 
+namespace {
+
+// After the line, the head and the dot: with pieces as kept for the
+// painter, otherwise mapped from scene units. fill(path, brush) fills a
+// kept path as the caller may touch it.
+template <class Stroke, class Fill>
+void PaintHeadAndDot(QPainter& painter, const HaulArrowPaths& paths, Stroke* pieces, const QTransform& transform,
+    const QPen& pen, const QBrush& brush, bool outline, const QRectF& visible, const PixelCoverAbove* cover, Fill&& fill)
+{
+    painter.setPen(outline ? pen : QPen(Qt::NoPen));
+    painter.setBrush(brush);
+    if (pieces) {
+        // What drawing the head with the pen does: fill, then the stroke.
+        if (pieces->headBounds.intersects(visible) && !(cover && cover->CoversAround(pieces->headBounds))) {
+            fill(pieces->head, brush);
+            if (outline) {
+                fill(pieces->headOutline, pen.brush());
+            }
+        }
+    } else {
+        painter.drawPath(transform.map(paths.GetHead()));
+    }
+    // The round dot outlined in its own colour is one disc the pen's half
+    // width wider.
+    if (pieces && pieces->dotOverStart) {
+        if (pieces->dotBounds.intersects(visible) && !(cover && cover->CoversAround(pieces->dotBounds))) {
+            const QRectF dot = pieces->dot;
+            const double radius = dot.width() / 2.0 + pen.widthF() / 2.0;
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(dot.center(), radius, radius);
+        }
+    } else {
+        painter.drawPath(transform.map(paths.GetDot()));
+    }
+}
+
+} // namespace
+
 void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush, bool outline,
     const PixelCoverAbove* cover)
 {
@@ -178,33 +216,11 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(transform == paths.viewTransform ? MakeOwnCopy(paths.deviceLine) : transform.map(paths.GetLine()));
     }
-    painter.setPen(outline ? pen : QPen(Qt::NoPen));
-    painter.setBrush(brush);
-    if (pieces) {
-        // What drawing the head with the pen does: fill, then the stroke.
-        if (pieces->headBounds.intersects(visible) && !(cover && cover->CoversAround(pieces->headBounds))) {
-            painter.fillPath(pieces->head, brush);
-            ForgetConversion(pieces->head);
-            if (outline) {
-                painter.fillPath(pieces->headOutline, pen.brush());
-                ForgetConversion(pieces->headOutline);
-            }
-        }
-    } else {
-        painter.drawPath(transform.map(paths.GetHead()));
-    }
-    // The round dot outlined in its own colour is one disc the pen's half
-    // width wider.
-    const QRectF dot = pieces ? pieces->dot : QRectF();
-    if (pieces && pieces->dotOverStart) {
-        if (pieces->dotBounds.intersects(visible) && !(cover && cover->CoversAround(pieces->dotBounds))) {
-            const double radius = dot.width() / 2.0 + pen.widthF() / 2.0;
-            painter.setPen(Qt::NoPen);
-            painter.drawEllipse(dot.center(), radius, radius);
-        }
-    } else {
-        painter.drawPath(transform.map(paths.GetDot()));
-    }
+    PaintHeadAndDot(painter, paths, pieces, transform, pen, brush, outline, visible, cover,
+        [&painter](QPainterPath& path, const QBrush& fill) {
+            painter.fillPath(path, fill);
+            ForgetConversion(path);
+        });
     painter.restore();
 }
 
@@ -259,28 +275,8 @@ bool PaintHaulArrowOnWorker(QPainter& painter, const HaulArrowPaths& paths, cons
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(transform == paths.viewTransform ? MakeDetachedCopy(paths.deviceLine) : transform.map(paths.GetLine()));
     }
-    painter.setPen(outline ? pen : QPen(Qt::NoPen));
-    painter.setBrush(brush);
-    if (pieces) {
-        if (pieces->headBounds.intersects(visible) && !(cover && cover->CoversAround(pieces->headBounds))) {
-            painter.fillPath(MakeDetachedCopy(pieces->head), brush);
-            if (outline) {
-                painter.fillPath(MakeDetachedCopy(pieces->headOutline), pen.brush());
-            }
-        }
-    } else {
-        painter.drawPath(transform.map(paths.GetHead()));
-    }
-    const QRectF dot = pieces ? pieces->dot : QRectF();
-    if (pieces && pieces->dotOverStart) {
-        if (pieces->dotBounds.intersects(visible) && !(cover && cover->CoversAround(pieces->dotBounds))) {
-            const double radius = dot.width() / 2.0 + pen.widthF() / 2.0;
-            painter.setPen(Qt::NoPen);
-            painter.drawEllipse(dot.center(), radius, radius);
-        }
-    } else {
-        painter.drawPath(transform.map(paths.GetDot()));
-    }
+    PaintHeadAndDot(painter, paths, pieces, transform, pen, brush, outline, visible, cover,
+        [&painter](const QPainterPath& path, const QBrush& fill) { painter.fillPath(MakeDetachedCopy(path), fill); });
     painter.restore();
     return true;
 }
