@@ -16,7 +16,7 @@
 #include "gui/graphics/SplitStroke.h"
 #include "gui/views/MassHaulItem.h"
 #include "gui/views/MassHaulView.h"
-#include "gui/views/SharedSolidBrush.h"
+#include "gui/views/KeptBrushes.h"
 
 #include "domain/Haul.h"
 #include "domain/Material.h"

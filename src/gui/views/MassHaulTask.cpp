@@ -7,10 +7,9 @@
 #include "gui/framework/TextBoundsMemo.h"
 #include "gui/graphics/PixelCover.h"
 #include "gui/graphics/SceneWidget.h"
-#include "gui/views/KeptHatchBrush.h"
+#include "gui/views/KeptBrushes.h"
 #include "gui/views/MassHaulLabelFit.h"
 #include "gui/views/MassHaulView.h"
-#include "gui/views/SharedSolidBrush.h"
 
 #include "domain/Material.h"
 #include "domain/Task.h"

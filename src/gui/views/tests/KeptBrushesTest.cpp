@@ -1,6 +1,6 @@
 #include "ShellTestApplication.h"
 
-#include "gui/views/KeptHatchBrush.h"
+#include "gui/views/KeptBrushes.h"
 
 #include <QBrush>
 #include <QColor>
