@@ -186,10 +186,9 @@ private:
     // not a top-level item of its scene, 0 where the number is not known.
     std::uint32_t m_indexOrder = 1;
     // The frame whose pixel cover lies over the item, as SceneWidget
-    // numbers them, and the item's place in it; the place first, where the
-    // 64-bit frame would leave a gap.
-    int m_coverPlace = 0;
+    // numbers them, and the item's place in it.
     std::uint64_t m_coverFrame = 0;
+    int m_coverPlace = 0;
     // What m_margin was last made from: the pixels and the scale of the
     // view's transform, kept by the scene widget for all its items.
     mutable int m_marginPixels = 0;
