@@ -9,6 +9,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace hl::utils {
 
 namespace {
@@ -181,7 +185,20 @@ std::size_t GetUsefulThreads(std::size_t maximum)
 {
     // Asked of the system once: glibc reads the count from a file each time,
     // and every chart frame and large commit asks for it.
-    static const std::size_t processorThreads = std::thread::hardware_concurrency();
+    // A process kept to fewer processors than the machine has (as by
+    // taskset) gets no more: a share whose thread waits its turn holds up
+    // the whole.
+    static const std::size_t processorThreads = [] {
+        std::size_t threads = std::thread::hardware_concurrency();
+#ifdef __linux__
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+            threads = std::min<std::size_t>(threads == 0 ? CPU_COUNT(&allowed) : threads, CPU_COUNT(&allowed));
+        }
+#endif
+        return threads;
+    }();
     return std::clamp<std::size_t>(processorThreads, 1, std::max<std::size_t>(maximum, 1));
 }
 

@@ -22,8 +22,9 @@ void RunInParallel(std::size_t count, std::size_t threads, const std::function<v
 void RunInRuns(std::size_t count, std::size_t perRun, std::size_t threads,
     const std::function<void(std::size_t run, std::size_t from, std::size_t to)>& work);
 
-// The processor's threads, at least one and at most maximum: work shared
-// out over more than the processor runs at once only waits its turn.
+// The processor threads the process may run on, at least one and at most
+// maximum: work shared out over more than the processor runs at once only
+// waits its turn.
 std::size_t GetUsefulThreads(std::size_t maximum);
 
 } // namespace hl::utils

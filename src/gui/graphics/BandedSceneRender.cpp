@@ -24,10 +24,6 @@
 #include <optional>
 #include <thread>
 
-#ifdef __linux__
-#include <sched.h>
-#endif
-
 namespace hl::gui {
 
 namespace {
@@ -224,19 +220,7 @@ std::atomic<std::uint64_t> bandedFrames {0};
 
 std::size_t BandedSceneRender::GetThreads()
 {
-    std::size_t threads
-        = utils::GetUsefulThreads(std::max<std::size_t>(1, maximumThreadsSet.load(std::memory_order_relaxed)));
-#ifdef __linux__
-    // A process kept to fewer processors than the machine has: a band
-    // whose thread waits its turn holds up the frame, the more so while it
-    // holds the texts' lock.
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
-        threads = std::min<std::size_t>(threads, std::max(1, CPU_COUNT(&allowed)));
-    }
-#endif
-    return threads;
+    return utils::GetUsefulThreads(std::max<std::size_t>(1, maximumThreadsSet.load(std::memory_order_relaxed)));
 }
 
 void BandedSceneRender::SetMaximumThreads(std::size_t threads)
