@@ -8,8 +8,9 @@
 // 3 its redo. The opening's counters split it into the build, the view
 // rectangle set (a zoom to the plan) and the frame painted after it; an edit's into the
 // commit, undo or redo itself, the views' rebuild and the frame's paint.
-// The opening's memory is counted shown and once more hidden, as behind
-// another tab.
+// The opening's memory is counted shown, once more after the window did
+// what it leaves for idle time, and hidden, as behind another tab. Edits
+// come as a planner makes them, with a pause before each one.
 //
 //   gui_views_bench --benchmark_filter='RealPlan' --benchmark_repetitions=3
 //
@@ -247,6 +248,19 @@ std::unique_ptr<hl::gui::GraphicalView> OpenView(Kind kind, bool twoMonths, QIma
     return view;
 }
 
+// Runs the event loop for that long, as the window between the user's
+// steps, doing what it leaves for idle time.
+void LetIdle(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+// A first look at the opened plan, and a pause between two steps.
+constexpr std::chrono::milliseconds FirstLook {1500};
+constexpr std::chrono::milliseconds BetweenSteps {300};
+
 Kind KindOf(const benchmark::State& state)
 {
     return static_cast<Kind>(state.range(0));
@@ -256,6 +270,7 @@ void BM_RealPlanOpen(benchmark::State& state)
 {
     RealPlan();
     double memory = 0;
+    double settledMemory = 0;
     double hiddenMemory = 0;
     OpenSteps steps;
     for (auto _ : state) {
@@ -271,6 +286,9 @@ void BM_RealPlanOpen(benchmark::State& state)
         QBackingStore* store = view->backingStore();
         const long long backingStore = store ? 4LL * store->size().width() * store->size().height() : 0;
         memory = double(hl::bench::HeapInUseBytes() - before - frame.sizeInBytes() - backingStore) / TASKS;
+        // Once the window did what it leaves for idle time.
+        LetIdle(FirstLook);
+        settledMemory = double(hl::bench::HeapInUseBytes() - before - frame.sizeInBytes() - backingStore) / TASKS;
         // Behind another tab: what the view holds out of sight.
         view->hide();
         QCoreApplication::processEvents();
@@ -280,6 +298,7 @@ void BM_RealPlanOpen(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["bytes_per_task"] = memory;
+    state.counters["settled_bytes_per_task"] = settledMemory;
     state.counters["hidden_bytes_per_task"] = hiddenMemory;
     // The last opening's steps: the view made and shown with its view
     // rectangle, the build, the one frame.
@@ -366,7 +385,8 @@ struct OpenViews {
                 view->hide();
             }
         }
-        QCoreApplication::processEvents();
+        // The planner looks at the plan before the first edit.
+        LetIdle(FirstLook);
     }
 
     void Answer()
@@ -379,6 +399,16 @@ struct OpenViews {
         start = std::chrono::steady_clock::now();
         visible->GetSceneWidget()->RenderTo(&frame);
         paint = MillisecondsSince(start);
+    }
+
+    // A step the user takes between the measured ones, answered, and the
+    // pause after it.
+    template <class Step>
+    void AnswerAndLetIdle(Step&& step)
+    {
+        step();
+        Answer();
+        LetIdle(BetweenSteps);
     }
 
     // The last answer's rebuild of the views and paint of the frame, in
@@ -448,33 +478,28 @@ void BM_RealPlanEdit(benchmark::State& state)
         case Edit::Deletion:
             MeasureStep(open, parts, deletion);
             state.PauseTiming();
-            document.Undo();
-            open.Answer();
+            open.AnswerAndLetIdle([&] { document.Undo(); });
             state.ResumeTiming();
             break;
         case Edit::UndoDeletion:
             state.PauseTiming();
-            deletion();
-            open.Answer();
+            open.AnswerAndLetIdle(deletion);
             state.ResumeTiming();
             MeasureStep(open, parts, [&] { document.Undo(); });
             break;
         case Edit::RedoDeletion:
             state.PauseTiming();
-            deletion();
-            open.Answer();
-            document.Undo();
-            open.Answer();
+            open.AnswerAndLetIdle(deletion);
+            open.AnswerAndLetIdle([&] { document.Undo(); });
             state.ResumeTiming();
             MeasureStep(open, parts, [&] { document.Redo(); });
             state.PauseTiming();
-            document.Undo();
-            open.Answer();
+            open.AnswerAndLetIdle([&] { document.Undo(); });
             state.ResumeTiming();
             break;
         }
         state.PauseTiming();
-        QCoreApplication::processEvents();
+        LetIdle(BetweenSteps);
         state.ResumeTiming();
         ++step;
     }

@@ -62,6 +62,9 @@ constexpr int PaintedTileSide = 16;
 constexpr int MaximumPaintedTileLooks = 1024;
 // Items noted as they come, between frames, at most.
 constexpr std::size_t MaximumEnteringItems = 256;
+// Milliseconds without a frame before the work left for idle time is done:
+// a zoom or a drag paints frame after frame.
+constexpr int IdleMilliseconds = 200;
 
 // The tiles of pixels where paints(tile) holds, split in halves down to
 // tiles of PaintedTileSide; a tile whose halves both hold whole is kept
@@ -240,6 +243,14 @@ SceneWidget::SceneWidget(QGraphicsScene& scene, QWidget* parent)
     connect(m_sliceTimer, &QTimer::timeout, this, [this] {
         if (m_sceneLayer) {
             ContinueSceneLayer(m_sceneLayer->GetSlice());
+        }
+    });
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setSingleShot(true);
+    m_idleTimer->setInterval(IdleMilliseconds);
+    connect(m_idleTimer, &QTimer::timeout, this, [this] {
+        if (isVisible()) {
+            m_itemIndex->PlaceDue();
         }
     });
 }
@@ -1522,6 +1533,9 @@ void SceneWidget::Render(QPainter& painter)
     DrawForeground(painter, widgetRect);
     if (!m_printing) {
         DrawSelection(painter);
+    }
+    if (m_itemIndex->IsPlacingDue()) {
+        m_idleTimer->start();
     }
 }
 

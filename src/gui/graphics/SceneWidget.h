@@ -285,6 +285,9 @@ private:
     // Starts the next slice of the kept picture at the next turn of the
     // event loop; a child of the widget.
     QTimer* m_sliceTimer = nullptr;
+    // Work the next look-up of items would do first, done once frames
+    // pause: the first frame of an edit after a zoom need not wait for it.
+    QTimer* m_idleTimer = nullptr;
     // A new transform told the scene that everything changed: its notice
     // needs no frame besides the one the transform asked for.
     bool m_everythingChangeAsked = false;

@@ -1066,6 +1066,19 @@ void SceneWidgetItemIndex::FindAllMeeting(const QRectF& rect, std::vector<Found>
     }
 }
 
+void SceneWidgetItemIndex::PlaceDue()
+{
+    // As the next look-up would.
+    if (!m_boundsStale || !IsUsable()) {
+        return;
+    }
+    if (!IsCurrent() && !FollowChanges()) {
+        Rebuild();
+    } else {
+        PlaceAll();
+    }
+}
+
 void SceneWidgetItemIndex::FindItems(const QRectF& rect, std::vector<Found>& found)
 {
     found.clear();

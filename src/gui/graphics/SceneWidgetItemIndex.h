@@ -81,6 +81,10 @@ public:
     void NoteStackedBefore(const QGraphicsItem& item, const QGraphicsItem& sibling);
     // The item leaves the widget.
     void Remove(GraphicsItem& item);
+    // Whether a look-up would first place items whose bounds changed at a
+    // new scale, and that placing done now, between frames.
+    bool IsPlacingDue() const { return m_boundsStale; }
+    void PlaceDue();
 
 private:
     // Ten thousands of them: kept small.

@@ -15,6 +15,7 @@
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/SplitStroke.h"
 #include "gui/views/MassHaulItem.h"
+#include "gui/views/MassHaulArrowKeeping.h"
 #include "gui/views/MassHaulView.h"
 #include "gui/views/KeptBrushes.h"
 
@@ -580,7 +581,12 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     m_pen = QPen(m_brush, GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-MassHaulHaul::~MassHaulHaul() = default;
+MassHaulHaul::~MassHaulHaul()
+{
+    if (m_notedForKeeping) {
+        m_view->GetArrowKeeping().Drop(*this);
+    }
+}
 
 bool MassHaulHaul::IsSameAs(const MassHaulHaul& other) const
 {
@@ -1095,6 +1101,7 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         m_straightFrame = frame;
     }
     m_straightTransform = keepable ? std::optional<QTransform>(painter->transform()) : std::nullopt;
+    NoteForKeeping(*painter);
     PaintStraight(*painter, cover);
 }
 
@@ -1135,7 +1142,28 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
         m_straightFrame = frame;
     }
     m_straightTransform = keepable ? std::optional<QTransform>(painter.transform()) : std::nullopt;
+    NoteForKeeping(painter);
     PrepareHaulArrow(painter, m_paths, m_pen, m_brush, true);
+}
+
+void MassHaulHaul::NoteForKeeping(const QPainter& painter)
+{
+    // Only a frame of the view paints at the transform its later frames
+    // paint at.
+    if (m_straightTransform && !m_keepTried && m_view->GetPaintingFrame()) {
+        m_view->GetArrowKeeping().Note(*this, painter);
+    }
+}
+
+void MassHaulHaul::KeepWhileIdle(QPainter& painter)
+{
+    if (m_kept || m_keepTried || !m_straightTransform) {
+        return;
+    }
+    painter.setTransform(*m_straightTransform);
+    if (CanKeep(painter)) {
+        MakeKept(painter);
+    }
 }
 
 void MassHaulHaul::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/)

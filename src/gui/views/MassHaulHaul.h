@@ -139,6 +139,11 @@ public:
     void PrepareWorkerPaint(QPainter& painter) override;
     void PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* option) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // Keeps the parts of the last straight paint, if it could have been
+    // kept, as a second paint there would; painter is as the frame's was.
+    void KeepWhileIdle(QPainter& painter);
+    // Whether the view's idle keeping holds the arrow.
+    void SetNotedForKeeping(bool noted) { m_notedForKeeping = noted; }
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
@@ -201,6 +206,9 @@ private:
     void PaintStraight(QPainter& painter, const PixelCoverAbove& cover);
     // The label as the straight paint paints it.
     void PaintStraightLabel(QPainter& painter, const PixelCoverAbove& cover);
+    // A straight paint in a frame of the view that could have been kept
+    // is kept while the view is idle.
+    void NoteForKeeping(const QPainter& painter);
 
     MassHaulView* m_view;
     QPen m_pen;
@@ -259,6 +267,7 @@ private:
     std::optional<QTransform> m_straightTransform;
     std::optional<std::uint64_t> m_straightFrame;
     bool m_keepTried = false;
+    bool m_notedForKeeping = false;
     // Whether the bands of the frame paint the kept parts, as
     // PrepareWorkerPaint found.
     bool m_workerKept = false;

@@ -12,6 +12,7 @@
 #include "gui/views/KeptItemOrder.h"
 #include "gui/views/LocationExtents.h"
 #include "gui/views/MassHaulCenterLine.h"
+#include "gui/views/MassHaulArrowKeeping.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
 #include "gui/views/MassHaulTask.h"
@@ -213,6 +214,7 @@ MassHaulView::MassHaulView(DocumentViewManager& manager)
     GetSceneWidget()->SetKeepsSceneLayer(true);
     // Its items paint on worker threads.
     GetSceneWidget()->SetPaintsInBands(true);
+    m_arrowKeeping = std::make_unique<MassHaulArrowKeeping>(*GetSceneWidget());
     // Amounts stack over most of the chart: a spatial index narrows a
     // look-up little and is kept up item by item while a haul is drawn.
     GetScene().setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -1939,6 +1941,7 @@ void MassHaulView::DrawForeground(QPainter& painter, const QRect& rect)
 {
     m_painting = false;
     m_frameWordBounds.reset();
+    m_arrowKeeping->EndFrame();
     GraphicalView::DrawForeground(painter, rect);
 }
 

@@ -37,6 +37,7 @@ class MassHaulViewSettings;
 namespace hl::gui {
 
 class KeptItemOrder;
+class MassHaulArrowKeeping;
 class LocationAxis;
 class LocationExtents;
 class MassHaulHaul;
@@ -142,6 +143,8 @@ public:
     // being painted at that resolution: labels share most of their words.
     // Null between frames and at another resolution.
     TextBoundsMemo* GetFrameWordBounds(const QSize& dpi) const;
+    // The arrows that keep the parts of their paints while the view is idle.
+    MassHaulArrowKeeping& GetArrowKeeping() const { return *m_arrowKeeping; }
 
     // The first selected intersection, for "Go to opposite location"; null
     // when none is selected.
@@ -342,6 +345,7 @@ private:
     bool m_painting = false;
     mutable std::unique_ptr<TextBoundsMemo> m_frameWordBounds;
     mutable QSize m_frameWordDpi;
+    std::unique_ptr<MassHaulArrowKeeping> m_arrowKeeping;
 };
 
 // The lower end of the class of the distance (none for no class): fixed

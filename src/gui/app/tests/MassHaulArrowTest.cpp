@@ -6,6 +6,7 @@
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/MassHaulArrowKeeping.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
 #include "gui/views/MassHaulTask.h"
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -256,6 +258,64 @@ TEST_F(MassHaulArrowTest, KeptArrowsPaintAsStraightOnes)
     // Over a picture of every colour, at a zoom the view has not painted.
     sceneWidget.ZoomAtCenter(false, 1.3);
     ExpectKeptArrowsPaintAsStraightOnesOver(MakeNoise(12345));
+}
+
+// An arrow painted straight at a zoom keeps its parts once the view is
+// idle, rather than in the next frame that paints it, most often the answer
+// to an edit: that frame then paints what it paints in a view that kept
+// them in its second frame. A view out of sight keeps nothing until shown.
+TEST_F(MassHaulArrowTest, ArrowsKeepTheirPartsWhileTheViewIsIdle)
+{
+    AddCrossingHauls();
+    ASSERT_EQ(Arrows().size(), 4U);
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    const auto frame = [](hl::gui::SceneWidget& widget) {
+        return test::RenderWithoutSceneLayer(widget, test::RenderOnWhite);
+    };
+    const auto keeping = [](const QGraphicsScene& scene) {
+        std::size_t count = 0;
+        for (const QGraphicsItem* item : scene.items()) {
+            const auto* arrow = dynamic_cast<const MassHaulHaul*>(item);
+            count += arrow && arrow->KeepsParts() ? 1U : 0U;
+        }
+        return count;
+    };
+    // Longer than the pause the view waits for, and the slices after it.
+    constexpr int Idle = 800;
+
+    test::FreshMassHaulView twin(m_view.size());
+    hl::gui::SceneWidget& twinWidget = *twin.view.GetSceneWidget();
+    for (const double zoom : {1.2, 1.7}) {
+        SCOPED_TRACE(zoom);
+        sceneWidget.ZoomAtCenter(true, zoom);
+        twinWidget.ZoomAtCenter(true, zoom);
+        const QImage straight = frame(sceneWidget);
+        EXPECT_EQ(keeping(m_view.GetScene()), 0U);
+        m_view.GetArrowKeeping().KeepAll();
+        EXPECT_EQ(keeping(m_view.GetScene()), 4U);
+        frame(twinWidget);
+        const QImage keptInFrame = frame(twinWidget);
+        ASSERT_EQ(keeping(twin.view.GetScene()), 4U);
+        EXPECT_EQ(test::LargestChannelDifference(frame(sceneWidget), keptInFrame), 0);
+        EXPECT_LE(test::LargestChannelDifference(straight, keptInFrame), 1);
+    }
+
+    // Through the view's own pause after its frame on the screen.
+    sceneWidget.ZoomAtCenter(false, 1.3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(keeping(m_view.GetScene()), 0U);
+    QTest::qWait(Idle);
+    EXPECT_EQ(keeping(m_view.GetScene()), 4U);
+
+    // Out of sight until shown again.
+    sceneWidget.ZoomAtCenter(true, 1.4);
+    QCoreApplication::processEvents();
+    m_view.hide();
+    QTest::qWait(Idle);
+    EXPECT_EQ(keeping(m_view.GetScene()), 0U) << "kept out of sight";
+    m_view.show();
+    QTest::qWait(Idle);
+    EXPECT_EQ(keeping(m_view.GetScene()), 4U);
 }
 
 // A straight paint frames an arrow's label in the box the build measured

@@ -234,6 +234,11 @@ void SceneWidgetItemIndexTest::ChangeEverything()
             if (!m_boxesWait || box.childItems().isEmpty()) {
                 EXPECT_EQ(box.IsGeometryDeferred(), m_boxesWait);
             }
+            // Every other zoom, the frames pause before the next look-up
+            // and the items the zoom moved are placed meanwhile.
+            if (step % 2 == 0) {
+                m_widget.GetItemIndex().PlaceDue();
+            }
         } else if (what == "scroll") {
             m_widget.Scroll(QPointF(std::round(uniform(-40.0, 40.0)) / m_widget.GetTransform().m11(), 0.0));
         } else if (what == "z") {
