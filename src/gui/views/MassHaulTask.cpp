@@ -412,6 +412,12 @@ const QString& MassHaulTask::GetLabel() const
     return m_label;
 }
 
+// Its polygon's box in device pixels and its fit.
+struct MassHaulTask::PreparedLabel {
+    QRectF box;
+    FittedText fitted;
+};
+
 struct MassHaulTask::LabelPaint {
     QColor fontColor;
     QFont font;
@@ -426,6 +432,10 @@ struct MassHaulTask::LabelPaint {
     // The other bounds of the label's fits, kept while the scale stays.
     TextBoundsMemo fits;
     QTransform fitsTransform;
+    // The fits of the labels that the bands of a frame may paint, and the
+    // painter's transform they were made for.
+    std::vector<PreparedLabel> prepared;
+    QTransform preparedTransform;
 };
 
 MassHaulTask::~MassHaulTask() = default;
@@ -633,107 +643,180 @@ std::optional<double> MassHaulTask::ReadBaseAt(double x) const
     return base;
 }
 
+PixelCoverAbove MassHaulTask::PaintShapes(QPainter& painter) const
+{
+    // Where items painted later cover pixels opaque: what lies wholly
+    // under them is left out.
+    PixelCoverAbove cover;
+    if (GetSceneWidget().IsPrinting()) {
+        painter.setBrush(QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
+        FillPathWithPattern(painter, GetScenePath(), 1.0);
+        painter.fillPath(GetHauledPath(), m_solidBrush);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(GetOutlinePen());
+        painter.drawPath(GetScenePath());
+        return cover;
+    }
+    // In device pixels the pattern needs no transform of its own, and the
+    // fill and the hairline none to map through, which paints much faster;
+    // the polygons are placed and mapped at once for both. The paths are
+    // not kept: with the rasterizer's copies they held most of the
+    // diagram's memory, and the kept picture seldom asks again.
+    const QTransform transform = painter.transform();
+    const QTransform placement = MakePlacement() * transform;
+    // Made again on every frame but into the same memory.
+    thread_local QPainterPath devicePath;
+    thread_local QPainterPath deviceHauledPath;
+    cover = GetSceneWidget().GetCoverAbove(*this);
+    PlacePolygons(devicePath, m_polygons, placement, &cover);
+    if (!m_hauledWhole) {
+        PlacePolygons(deviceHauledPath, GetHauledPolygons(), placement, &cover);
+    }
+    painter.resetTransform();
+    // The opaque solid fill of all the amounts hides the hatching under it
+    // to the pixel, unless it blends or its edges do.
+    const bool hidden = m_hauledWhole && m_solidBrush.isOpaque() && painter.opacity() >= 1.0
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+        && !painter.testRenderHint(QPainter::Antialiasing);
+    if (!hidden) {
+        // In device pixels the hatch keeps its pixel size as it is; the kept
+        // one serves where those are the painter's pixels, moved.
+        if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
+            painter.fillPath(devicePath, GetKeptHatchBrush(m_solidBrush.color()));
+        } else {
+            painter.fillPath(devicePath, QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
+        }
+    }
+    painter.fillPath(m_hauledWhole ? devicePath : deviceHauledPath, m_solidBrush);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(GetOutlinePen());
+    painter.drawPath(devicePath);
+    painter.setTransform(transform);
+    return cover;
+}
+
+void MassHaulTask::PaintLabels(QPainter& painter, const PixelCoverAbove& cover, bool prepare)
+{
+    const QTransform transform = painter.transform();
+    painter.resetTransform();
+    const QTransform placement = MakePlacement() * transform;
+    // The label lies inside the polygon's box: one outside the part painted
+    // is left out.
+    const QRectF visible = GetPaintableBounds(painter);
+    LabelPaint* labelPaint = nullptr;
+    if (prepare && m_labelPaint) {
+        m_labelPaint->prepared.clear();
+        m_labelPaint->preparedTransform = transform;
+    }
+    for (const PolygonPoints polygon : m_polygons) {
+        // A box of a few pixels holds no readable text. The label of an item
+        // under arrows is not made.
+        const QRectF box = MapBounds(polygon, placement);
+        if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
+            && !cover.CoversAround(box)) {
+            // The label made at the first paint, the measures shared with the
+            // view's other tasks and the texts: on one thread at a time.
+            const std::lock_guard<SharedPaintMutex> textLock(BandedSceneRender::GetSharedPaintMutex());
+            if (GetLabel().isEmpty()) {
+                continue;
+            }
+            if (!labelPaint) {
+                labelPaint = &GetLabelPaint();
+                if (prepare) {
+                    labelPaint->prepared.clear();
+                    labelPaint->preparedTransform = transform;
+                }
+                painter.setFont(labelPaint->font);
+                painter.setPen(labelPaint->fontColor);
+            }
+            const QSize dpi = GetLogicalDpi(painter);
+            if (!labelPaint->measured || labelPaint->boundsDpi != dpi) {
+                labelPaint->bounds.reset();
+                labelPaint->narrowest
+                    = MeasureNarrowestWrap(GetLabel(), painter.font(), m_view->GetFrameWordBounds(dpi));
+                labelPaint->measured = true;
+                labelPaint->boundsDpi = dpi;
+                labelPaint->fits = TextBoundsMemo();
+            }
+            // Most boxes are far too small for the label at any wrap: its
+            // wrapped layout is not measured for them, nor, where its
+            // narrowest wrap tells so, its whole line.
+            if (!MayFitNarrowestWrap(box, labelPaint->narrowest, painter.font())) {
+                continue;
+            }
+            if (!labelPaint->bounds) {
+                labelPaint->bounds = GetTextBoundingRect(GetLabel(), painter.font(), Qt::AlignCenter);
+            }
+            if (!MayDrawFittedText(box, *labelPaint->bounds, labelPaint->narrowest, painter.font())) {
+                continue;
+            }
+            if (!prepare) {
+                DrawFittedText(
+                    painter, box, GetLabel(), Qt::transparent, Qt::white, &*labelPaint->bounds, &labelPaint->fits);
+            } else if (std::optional<FittedText> fitted = FitText(
+                           painter.font(), box, GetLabel(), &*labelPaint->bounds, &labelPaint->fits)) {
+                labelPaint->prepared.push_back({box, *fitted});
+            }
+        }
+    }
+    if (prepare && labelPaint) {
+        labelPaint->prepared.shrink_to_fit();
+    }
+}
+
 void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
     EnsureGeometry();
     painter->save();
     painter->setPen(Qt::NoPen);
-    // Where items painted later cover pixels opaque: what lies wholly
-    // under them is left out.
-    PixelCoverAbove cover;
-    if (GetSceneWidget().IsPrinting()) {
-        painter->setBrush(QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
-        FillPathWithPattern(*painter, GetScenePath(), 1.0);
-        painter->fillPath(GetHauledPath(), m_solidBrush);
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(GetOutlinePen());
-        painter->drawPath(GetScenePath());
-    } else {
-        // In device pixels the pattern needs no transform of its own, and
-        // the fill and the hairline none to map through, which paints much
-        // faster; the polygons are placed and mapped at once for both. The
-        // paths are not kept: with the rasterizer's copies they held most
-        // of the diagram's memory, and the kept picture seldom asks again.
-        const QTransform transform = painter->transform();
-        const QTransform placement = MakePlacement() * transform;
-        // Made again on every frame but into the same memory.
-        thread_local QPainterPath devicePath;
-        thread_local QPainterPath deviceHauledPath;
-        cover = GetSceneWidget().GetCoverAbove(*this);
-        PlacePolygons(devicePath, m_polygons, placement, &cover);
-        if (!m_hauledWhole) {
-            PlacePolygons(deviceHauledPath, GetHauledPolygons(), placement, &cover);
-        }
-        painter->resetTransform();
-        // The opaque solid fill of all the amounts hides the hatching
-        // under it to the pixel, unless it blends or its edges do.
-        const bool hidden = m_hauledWhole && m_solidBrush.isOpaque() && painter->opacity() >= 1.0
-            && painter->compositionMode() == QPainter::CompositionMode_SourceOver
-            && !painter->testRenderHint(QPainter::Antialiasing);
-        if (!hidden) {
-            // In device pixels the hatch keeps its pixel size as it is; the
-            // kept one serves where those are the painter's pixels, moved.
-            if (painter->deviceTransform().type() <= QTransform::TxTranslate) {
-                painter->fillPath(devicePath, GetKeptHatchBrush(m_solidBrush.color()));
-            } else {
-                painter->fillPath(devicePath, QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
-            }
-        }
-        painter->fillPath(m_hauledWhole ? devicePath : deviceHauledPath, m_solidBrush);
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(GetOutlinePen());
-        painter->drawPath(devicePath);
-        painter->setTransform(transform);
-    }
+    const PixelCoverAbove cover = PaintShapes(*painter);
     if (m_showsLabel) {
-        const QTransform transform = painter->transform();
+        PaintLabels(*painter, cover, false);
+    }
+    painter->restore();
+}
+
+void MassHaulTask::PrepareWorkerPaint(QPainter& painter)
+{
+    EnsureGeometry();
+    if (!m_showsLabel) {
+        return;
+    }
+    // The labels the frame's bands may paint, as the paint fits them: the
+    // painter is clipped to all of theirs.
+    painter.save();
+    PaintLabels(painter, GetSceneWidget().GetCoverAbove(*this), true);
+    painter.restore();
+}
+
+void MassHaulTask::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* option)
+{
+    // Without the label's paint made, the preparation found no label to
+    // paint.
+    if (m_showsLabel && m_labelPaint && m_labelPaint->preparedTransform != painter->transform()) {
+        // Not prepared for this painter: as on the gui thread.
+        paint(painter, option, nullptr);
+        return;
+    }
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    const PixelCoverAbove cover = PaintShapes(*painter);
+    if (m_showsLabel && m_labelPaint) {
+        // As the paint's labels, from the fits made before: the texts are
+        // laid out in the fonts of the painter's thread.
         painter->resetTransform();
-        const QTransform placement = MakePlacement() * transform;
-        // The label lies inside the polygon's box: one outside the part
-        // painted is left out.
         const QRectF visible = GetPaintableBounds(*painter);
-        LabelPaint* labelPaint = nullptr;
-        for (const PolygonPoints polygon : m_polygons) {
-            // A box of a few pixels holds no readable text. The label of an
-            // item under arrows is not made.
-            const QRectF box = MapBounds(polygon, placement);
-            if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
-                && !cover.CoversAround(box)) {
-                // The label made at the first paint, the measures shared
-                // with the view's other tasks and the texts: on one thread
-                // at a time.
-                const std::lock_guard<SharedPaintMutex> textLock(BandedSceneRender::GetSharedPaintMutex());
-                if (GetLabel().isEmpty()) {
-                    continue;
-                }
-                if (!labelPaint) {
-                    labelPaint = &GetLabelPaint();
-                    painter->setFont(labelPaint->font);
-                    painter->setPen(labelPaint->fontColor);
-                }
-                const QSize dpi = GetLogicalDpi(*painter);
-                if (!labelPaint->measured || labelPaint->boundsDpi != dpi) {
-                    labelPaint->bounds.reset();
-                    labelPaint->narrowest
-                        = MeasureNarrowestWrap(GetLabel(), painter->font(), m_view->GetFrameWordBounds(dpi));
-                    labelPaint->measured = true;
-                    labelPaint->boundsDpi = dpi;
-                    labelPaint->fits = TextBoundsMemo();
-                }
-                // Most boxes are far too small for the label at any wrap:
-                // its wrapped layout is not measured for them, nor, where
-                // its narrowest wrap tells so, its whole line.
-                if (!MayFitNarrowestWrap(box, labelPaint->narrowest, painter->font())) {
-                    continue;
-                }
-                if (!labelPaint->bounds) {
-                    labelPaint->bounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
-                }
-                if (MayDrawFittedText(box, *labelPaint->bounds, labelPaint->narrowest, painter->font())) {
-                    DrawFittedText(
-                        *painter, box, GetLabel(), Qt::transparent, Qt::white, &*labelPaint->bounds, &labelPaint->fits);
-                }
+        bool fontSet = false;
+        for (const PreparedLabel& label : m_labelPaint->prepared) {
+            if (!label.box.intersects(visible) || cover.CoversAround(label.box)) {
+                continue;
             }
+            if (!fontSet) {
+                painter->setFont(m_labelPaint->font);
+                painter->setPen(m_labelPaint->fontColor);
+                fontSet = true;
+            }
+            DrawFittedText(*painter, label.fitted, GetLabel(), Qt::transparent, Qt::white);
         }
     }
     painter->restore();

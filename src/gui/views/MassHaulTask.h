@@ -27,6 +27,7 @@ class Task;
 namespace hl::gui {
 
 class MassHaulView;
+class PixelCoverAbove;
 
 // The amounts of one task in the mass-haul diagram, stacked on the amounts
 // below it: hatched where unhauled, solid where hauled. Source materials are
@@ -107,8 +108,11 @@ public:
     bool MayPaintOver(const QRectF& sceneRect) const override;
     QPainterPath shape() const override { return GetScenePath(); }
     // Its paint changes nothing of it but the label's measures, and those
-    // and its texts under the lock of BandedSceneRender.
+    // under the lock of BandedSceneRender; in the bands the labels are
+    // fitted before and their texts laid out by each thread.
     WorkerPaint GetWorkerPaint() const override { return WorkerPaint::AnyThreads; }
+    void PrepareWorkerPaint(QPainter& painter) override;
+    void PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* option) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -125,6 +129,14 @@ private:
     const QPainterPath& GetScenePath() const;
     struct LabelPaint;
     LabelPaint& GetLabelPaint();
+    // The polygons and outline, with the painter as the paint gets it; the
+    // cover above the item it left out what lies under.
+    PixelCoverAbove PaintShapes(QPainter& painter) const;
+    // The labels over the polygons after PaintShapes; with prepare, the
+    // fits of those it would paint are kept for PaintOnWorker instead.
+    void PaintLabels(QPainter& painter, const PixelCoverAbove& cover, bool prepare);
+    // A label a band paints.
+    struct PreparedLabel;
 
     MassHaulView* m_view;
     const domain::Task* m_task;
