@@ -784,8 +784,11 @@ void MassHaulTask::PrepareWorkerPaint(QPainter& painter)
     }
     // The labels the frame's bands may paint, as the paint fits them: the
     // painter is clipped to all of theirs.
+    // The cover as PaintShapes takes it.
+    const PixelCoverAbove cover
+        = GetSceneWidget().IsPrinting() ? PixelCoverAbove() : GetSceneWidget().GetCoverAbove(*this);
     painter.save();
-    PaintLabels(painter, GetSceneWidget().GetCoverAbove(*this), true);
+    PaintLabels(painter, cover, true);
     painter.restore();
 }
 
