@@ -412,12 +412,6 @@ const QString& MassHaulTask::GetLabel() const
     return m_label;
 }
 
-// Its polygon's box in device pixels and its fit.
-struct MassHaulTask::PreparedLabel {
-    QRectF box;
-    FittedText fitted;
-};
-
 struct MassHaulTask::LabelPaint {
     QColor fontColor;
     QFont font;
@@ -432,10 +426,6 @@ struct MassHaulTask::LabelPaint {
     // The other bounds of the label's fits, kept while the scale stays.
     TextBoundsMemo fits;
     QTransform fitsTransform;
-    // The fits of the labels that the bands of a frame may paint, and the
-    // painter's transform they were made for.
-    std::vector<PreparedLabel> prepared;
-    QTransform preparedTransform;
 };
 
 MassHaulTask::~MassHaulTask() = default;
@@ -695,7 +685,7 @@ PixelCoverAbove MassHaulTask::PaintShapes(QPainter& painter) const
     return cover;
 }
 
-void MassHaulTask::PaintLabels(QPainter& painter, const PixelCoverAbove& cover, bool prepare)
+void MassHaulTask::PaintLabels(QPainter& painter, const PixelCoverAbove& cover)
 {
     const QTransform transform = painter.transform();
     painter.resetTransform();
@@ -704,36 +694,35 @@ void MassHaulTask::PaintLabels(QPainter& painter, const PixelCoverAbove& cover, 
     // is left out.
     const QRectF visible = GetPaintableBounds(painter);
     LabelPaint* labelPaint = nullptr;
-    if (prepare && m_labelPaint) {
-        m_labelPaint->prepared.clear();
-        m_labelPaint->preparedTransform = transform;
-    }
     for (const PolygonPoints polygon : m_polygons) {
         // A box of a few pixels holds no readable text. The label of an item
         // under arrows is not made.
         const QRectF box = MapBounds(polygon, placement);
-        if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
-            && !cover.CoversAround(box)) {
-            // The label made at the first paint, the measures shared with the
-            // view's other tasks and the texts: on one thread at a time.
+        if (box.width() < MIN_LABEL_PIXELS || box.height() < MIN_LABEL_PIXELS || !box.intersects(visible)
+            || cover.CoversAround(box)) {
+            continue;
+        }
+        std::optional<FittedText> fitted;
+        const QString* label = nullptr;
+        {
+            // The label made at the first paint and the measures shared with
+            // the view's other tasks: on one thread at a time. The text is
+            // then painted beside other threads', in the painter's font,
+            // which the painter's thread made for itself.
             const std::lock_guard<SharedPaintMutex> textLock(BandedSceneRender::GetSharedPaintMutex());
-            if (GetLabel().isEmpty()) {
+            label = &GetLabel();
+            if (label->isEmpty()) {
                 continue;
             }
             if (!labelPaint) {
                 labelPaint = &GetLabelPaint();
-                if (prepare) {
-                    labelPaint->prepared.clear();
-                    labelPaint->preparedTransform = transform;
-                }
                 painter.setFont(labelPaint->font);
                 painter.setPen(labelPaint->fontColor);
             }
             const QSize dpi = GetLogicalDpi(painter);
             if (!labelPaint->measured || labelPaint->boundsDpi != dpi) {
                 labelPaint->bounds.reset();
-                labelPaint->narrowest
-                    = MeasureNarrowestWrap(GetLabel(), painter.font(), m_view->GetFrameWordBounds(dpi));
+                labelPaint->narrowest = MeasureNarrowestWrap(*label, painter.font(), m_view->GetFrameWordBounds(dpi));
                 labelPaint->measured = true;
                 labelPaint->boundsDpi = dpi;
                 labelPaint->fits = TextBoundsMemo();
@@ -745,22 +734,16 @@ void MassHaulTask::PaintLabels(QPainter& painter, const PixelCoverAbove& cover, 
                 continue;
             }
             if (!labelPaint->bounds) {
-                labelPaint->bounds = GetTextBoundingRect(GetLabel(), painter.font(), Qt::AlignCenter);
+                labelPaint->bounds = GetTextBoundingRect(*label, painter.font(), Qt::AlignCenter);
             }
             if (!MayDrawFittedText(box, *labelPaint->bounds, labelPaint->narrowest, painter.font())) {
                 continue;
             }
-            if (!prepare) {
-                DrawFittedText(
-                    painter, box, GetLabel(), Qt::transparent, Qt::white, &*labelPaint->bounds, &labelPaint->fits);
-            } else if (std::optional<FittedText> fitted = FitText(
-                           painter.font(), box, GetLabel(), &*labelPaint->bounds, &labelPaint->fits)) {
-                labelPaint->prepared.push_back({box, *fitted});
-            }
+            fitted = FitText(painter.font(), box, *label, &*labelPaint->bounds, &labelPaint->fits);
         }
-    }
-    if (prepare && labelPaint) {
-        labelPaint->prepared.shrink_to_fit();
+        if (fitted) {
+            DrawFittedText(painter, *fitted, *label, Qt::transparent, Qt::white);
+        }
     }
 }
 
@@ -771,56 +754,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     painter->setPen(Qt::NoPen);
     const PixelCoverAbove cover = PaintShapes(*painter);
     if (m_showsLabel) {
-        PaintLabels(*painter, cover, false);
-    }
-    painter->restore();
-}
-
-void MassHaulTask::PrepareWorkerPaint(QPainter& painter)
-{
-    EnsureGeometry();
-    if (!m_showsLabel) {
-        return;
-    }
-    // The labels the frame's bands may paint, as the paint fits them: the
-    // painter is clipped to all of theirs.
-    // The cover as PaintShapes takes it.
-    const PixelCoverAbove cover
-        = GetSceneWidget().IsPrinting() ? PixelCoverAbove() : GetSceneWidget().GetCoverAbove(*this);
-    painter.save();
-    PaintLabels(painter, cover, true);
-    painter.restore();
-}
-
-void MassHaulTask::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* option)
-{
-    // Without the label's paint made, the preparation found no label to
-    // paint.
-    if (m_showsLabel && m_labelPaint && m_labelPaint->preparedTransform != painter->transform()) {
-        // Not prepared for this painter: as on the gui thread.
-        paint(painter, option, nullptr);
-        return;
-    }
-    painter->save();
-    painter->setPen(Qt::NoPen);
-    const PixelCoverAbove cover = PaintShapes(*painter);
-    if (m_showsLabel && m_labelPaint) {
-        // As the paint's labels, from the fits made before: the texts are
-        // laid out in the fonts of the painter's thread.
-        painter->resetTransform();
-        const QRectF visible = GetPaintableBounds(*painter);
-        bool fontSet = false;
-        for (const PreparedLabel& label : m_labelPaint->prepared) {
-            if (!label.box.intersects(visible) || cover.CoversAround(label.box)) {
-                continue;
-            }
-            if (!fontSet) {
-                painter->setFont(m_labelPaint->font);
-                painter->setPen(m_labelPaint->fontColor);
-                fontSet = true;
-            }
-            DrawFittedText(*painter, label.fitted, GetLabel(), Qt::transparent, Qt::white);
-        }
+        PaintLabels(*painter, cover);
     }
     painter->restore();
 }

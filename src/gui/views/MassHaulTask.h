@@ -108,11 +108,9 @@ public:
     bool MayPaintOver(const QRectF& sceneRect) const override;
     QPainterPath shape() const override { return GetScenePath(); }
     // Its paint changes nothing of it but the label's measures, and those
-    // under the lock of BandedSceneRender; in the bands the labels are
-    // fitted before and their texts laid out by each thread.
+    // under the lock of BandedSceneRender; the texts are laid out and
+    // painted by each thread in fonts of its own.
     WorkerPaint GetWorkerPaint() const override { return WorkerPaint::AnyThreads; }
-    void PrepareWorkerPaint(QPainter& painter) override;
-    void PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* option) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -132,11 +130,8 @@ private:
     // The polygons and outline, with the painter as the paint gets it; the
     // cover above the item it left out what lies under.
     PixelCoverAbove PaintShapes(QPainter& painter) const;
-    // The labels over the polygons after PaintShapes; with prepare, the
-    // fits of those it would paint are kept for PaintOnWorker instead.
-    void PaintLabels(QPainter& painter, const PixelCoverAbove& cover, bool prepare);
-    // A label a band paints.
-    struct PreparedLabel;
+    // The labels over the polygons after PaintShapes.
+    void PaintLabels(QPainter& painter, const PixelCoverAbove& cover);
 
     MassHaulView* m_view;
     const domain::Task* m_task;
