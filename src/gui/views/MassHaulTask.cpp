@@ -633,128 +633,118 @@ std::optional<double> MassHaulTask::ReadBaseAt(double x) const
     return base;
 }
 
-PixelCoverAbove MassHaulTask::PaintShapes(QPainter& painter) const
-{
-    // Where items painted later cover pixels opaque: what lies wholly
-    // under them is left out.
-    PixelCoverAbove cover;
-    if (GetSceneWidget().IsPrinting()) {
-        painter.setBrush(QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
-        FillPathWithPattern(painter, GetScenePath(), 1.0);
-        painter.fillPath(GetHauledPath(), m_solidBrush);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(GetOutlinePen());
-        painter.drawPath(GetScenePath());
-        return cover;
-    }
-    // In device pixels the pattern needs no transform of its own, and the
-    // fill and the hairline none to map through, which paints much faster;
-    // the polygons are placed and mapped at once for both. The paths are
-    // not kept: with the rasterizer's copies they held most of the
-    // diagram's memory, and the kept picture seldom asks again.
-    const QTransform transform = painter.transform();
-    const QTransform placement = MakePlacement() * transform;
-    // Made again on every frame but into the same memory.
-    thread_local QPainterPath devicePath;
-    thread_local QPainterPath deviceHauledPath;
-    cover = GetSceneWidget().GetCoverAbove(*this);
-    PlacePolygons(devicePath, m_polygons, placement, &cover);
-    if (!m_hauledWhole) {
-        PlacePolygons(deviceHauledPath, GetHauledPolygons(), placement, &cover);
-    }
-    painter.resetTransform();
-    // The opaque solid fill of all the amounts hides the hatching under it
-    // to the pixel, unless it blends or its edges do.
-    const bool hidden = m_hauledWhole && m_solidBrush.isOpaque() && painter.opacity() >= 1.0
-        && painter.compositionMode() == QPainter::CompositionMode_SourceOver
-        && !painter.testRenderHint(QPainter::Antialiasing);
-    if (!hidden) {
-        // In device pixels the hatch keeps its pixel size as it is; the kept
-        // one serves where those are the painter's pixels, moved.
-        if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
-            painter.fillPath(devicePath, GetKeptHatchBrush(m_solidBrush.color()));
-        } else {
-            painter.fillPath(devicePath, QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
-        }
-    }
-    painter.fillPath(m_hauledWhole ? devicePath : deviceHauledPath, m_solidBrush);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(GetOutlinePen());
-    painter.drawPath(devicePath);
-    painter.setTransform(transform);
-    return cover;
-}
-
-void MassHaulTask::PaintLabels(QPainter& painter, const PixelCoverAbove& cover)
-{
-    const QTransform transform = painter.transform();
-    painter.resetTransform();
-    const QTransform placement = MakePlacement() * transform;
-    // The label lies inside the polygon's box: one outside the part painted
-    // is left out.
-    const QRectF visible = GetPaintableBounds(painter);
-    LabelPaint* labelPaint = nullptr;
-    for (const PolygonPoints polygon : m_polygons) {
-        // A box of a few pixels holds no readable text. The label of an item
-        // under arrows is not made.
-        const QRectF box = MapBounds(polygon, placement);
-        if (box.width() < MIN_LABEL_PIXELS || box.height() < MIN_LABEL_PIXELS || !box.intersects(visible)
-            || cover.CoversAround(box)) {
-            continue;
-        }
-        std::optional<FittedText> fitted;
-        const QString* label = nullptr;
-        {
-            // The label made at the first paint and the measures shared with
-            // the view's other tasks: on one thread at a time. The text is
-            // then painted beside other threads', in the painter's font,
-            // which the painter's thread made for itself.
-            const std::lock_guard<SharedPaintMutex> textLock(BandedSceneRender::GetSharedPaintMutex());
-            label = &GetLabel();
-            if (label->isEmpty()) {
-                continue;
-            }
-            if (!labelPaint) {
-                labelPaint = &GetLabelPaint();
-                painter.setFont(labelPaint->font);
-                painter.setPen(labelPaint->fontColor);
-            }
-            const QSize dpi = GetLogicalDpi(painter);
-            if (!labelPaint->measured || labelPaint->boundsDpi != dpi) {
-                labelPaint->bounds.reset();
-                labelPaint->narrowest = MeasureNarrowestWrap(*label, painter.font(), m_view->GetFrameWordBounds(dpi));
-                labelPaint->measured = true;
-                labelPaint->boundsDpi = dpi;
-                labelPaint->fits = TextBoundsMemo();
-            }
-            // Most boxes are far too small for the label at any wrap: its
-            // wrapped layout is not measured for them, nor, where its
-            // narrowest wrap tells so, its whole line.
-            if (!MayFitNarrowestWrap(box, labelPaint->narrowest, painter.font())) {
-                continue;
-            }
-            if (!labelPaint->bounds) {
-                labelPaint->bounds = GetTextBoundingRect(*label, painter.font(), Qt::AlignCenter);
-            }
-            if (!MayDrawFittedText(box, *labelPaint->bounds, labelPaint->narrowest, painter.font())) {
-                continue;
-            }
-            fitted = FitText(painter.font(), box, *label, &*labelPaint->bounds, &labelPaint->fits);
-        }
-        if (fitted) {
-            DrawFittedText(painter, *fitted, *label, Qt::transparent, Qt::white);
-        }
-    }
-}
-
 void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
     EnsureGeometry();
     painter->save();
     painter->setPen(Qt::NoPen);
-    const PixelCoverAbove cover = PaintShapes(*painter);
+    // Where items painted later cover pixels opaque: what lies wholly
+    // under them is left out.
+    PixelCoverAbove cover;
+    if (GetSceneWidget().IsPrinting()) {
+        painter->setBrush(QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
+        FillPathWithPattern(*painter, GetScenePath(), 1.0);
+        painter->fillPath(GetHauledPath(), m_solidBrush);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(GetOutlinePen());
+        painter->drawPath(GetScenePath());
+    } else {
+        // In device pixels the pattern needs no transform of its own, and
+        // the fill and the hairline none to map through, which paints much
+        // faster; the polygons are placed and mapped at once for both. The
+        // paths are not kept: with the rasterizer's copies they held most
+        // of the diagram's memory, and the kept picture seldom asks again.
+        const QTransform transform = painter->transform();
+        const QTransform placement = MakePlacement() * transform;
+        // Made again on every frame but into the same memory.
+        thread_local QPainterPath devicePath;
+        thread_local QPainterPath deviceHauledPath;
+        cover = GetSceneWidget().GetCoverAbove(*this);
+        PlacePolygons(devicePath, m_polygons, placement, &cover);
+        if (!m_hauledWhole) {
+            PlacePolygons(deviceHauledPath, GetHauledPolygons(), placement, &cover);
+        }
+        painter->resetTransform();
+        // The opaque solid fill of all the amounts hides the hatching
+        // under it to the pixel, unless it blends or its edges do.
+        const bool hidden = m_hauledWhole && m_solidBrush.isOpaque() && painter->opacity() >= 1.0
+            && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+            && !painter->testRenderHint(QPainter::Antialiasing);
+        if (!hidden) {
+            // In device pixels the hatch keeps its pixel size as it is; the
+            // kept one serves where those are the painter's pixels, moved.
+            if (painter->deviceTransform().type() <= QTransform::TxTranslate) {
+                painter->fillPath(devicePath, GetKeptHatchBrush(m_solidBrush.color()));
+            } else {
+                painter->fillPath(devicePath, QBrush(m_solidBrush.color(), Qt::DiagCrossPattern));
+            }
+        }
+        painter->fillPath(m_hauledWhole ? devicePath : deviceHauledPath, m_solidBrush);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(GetOutlinePen());
+        painter->drawPath(devicePath);
+        painter->setTransform(transform);
+    }
     if (m_showsLabel) {
-        PaintLabels(*painter, cover);
+        const QTransform transform = painter->transform();
+        painter->resetTransform();
+        const QTransform placement = MakePlacement() * transform;
+        // The label lies inside the polygon's box: one outside the part
+        // painted is left out.
+        const QRectF visible = GetPaintableBounds(*painter);
+        LabelPaint* labelPaint = nullptr;
+        for (const PolygonPoints polygon : m_polygons) {
+            // A box of a few pixels holds no readable text. The label of an
+            // item under arrows is not made.
+            const QRectF box = MapBounds(polygon, placement);
+            if (box.width() < MIN_LABEL_PIXELS || box.height() < MIN_LABEL_PIXELS || !box.intersects(visible)
+                || cover.CoversAround(box)) {
+                continue;
+            }
+            std::optional<FittedText> fitted;
+            const QString* label = nullptr;
+            {
+                // The label made at the first paint and the measures shared
+                // with the view's other tasks: on one thread at a time. The
+                // text is then painted beside other threads', in the
+                // painter's font, which the painter's thread made for itself.
+                const std::lock_guard<SharedPaintMutex> textLock(BandedSceneRender::GetSharedPaintMutex());
+                label = &GetLabel();
+                if (label->isEmpty()) {
+                    continue;
+                }
+                if (!labelPaint) {
+                    labelPaint = &GetLabelPaint();
+                    painter->setFont(labelPaint->font);
+                    painter->setPen(labelPaint->fontColor);
+                }
+                const QSize dpi = GetLogicalDpi(*painter);
+                if (!labelPaint->measured || labelPaint->boundsDpi != dpi) {
+                    labelPaint->bounds.reset();
+                    labelPaint->narrowest
+                        = MeasureNarrowestWrap(*label, painter->font(), m_view->GetFrameWordBounds(dpi));
+                    labelPaint->measured = true;
+                    labelPaint->boundsDpi = dpi;
+                    labelPaint->fits = TextBoundsMemo();
+                }
+                // Most boxes are far too small for the label at any wrap:
+                // its wrapped layout is not measured for them, nor, where
+                // its narrowest wrap tells so, its whole line.
+                if (!MayFitNarrowestWrap(box, labelPaint->narrowest, painter->font())) {
+                    continue;
+                }
+                if (!labelPaint->bounds) {
+                    labelPaint->bounds = GetTextBoundingRect(*label, painter->font(), Qt::AlignCenter);
+                }
+                if (!MayDrawFittedText(box, *labelPaint->bounds, labelPaint->narrowest, painter->font())) {
+                    continue;
+                }
+                fitted = FitText(painter->font(), box, *label, &*labelPaint->bounds, &labelPaint->fits);
+            }
+            if (fitted) {
+                DrawFittedText(*painter, *fitted, *label, Qt::transparent, Qt::white);
+            }
+        }
     }
     painter->restore();
 }

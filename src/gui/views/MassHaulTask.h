@@ -27,7 +27,6 @@ class Task;
 namespace hl::gui {
 
 class MassHaulView;
-class PixelCoverAbove;
 
 // The amounts of one task in the mass-haul diagram, stacked on the amounts
 // below it: hatched where unhauled, solid where hauled. Source materials are
@@ -127,11 +126,6 @@ private:
     const QPainterPath& GetScenePath() const;
     struct LabelPaint;
     LabelPaint& GetLabelPaint();
-    // The polygons and outline, with the painter as the paint gets it; the
-    // cover above the item it left out what lies under.
-    PixelCoverAbove PaintShapes(QPainter& painter) const;
-    // The labels over the polygons after PaintShapes.
-    void PaintLabels(QPainter& painter, const PixelCoverAbove& cover);
 
     MassHaulView* m_view;
     const domain::Task* m_task;
