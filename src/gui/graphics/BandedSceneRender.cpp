@@ -33,7 +33,7 @@ namespace {
 constexpr std::size_t MaximumThreads = 8;
 // Bands for each thread: items are not spread evenly over the rows, and a
 // thread that finishes early takes the next band.
-constexpr std::size_t BandsPerThread = 1;
+constexpr std::size_t BandsPerThread = 2;
 // Each item holds a bit for each band.
 static_assert(MaximumThreads * BandsPerThread <= 32);
 // No band is lower than this: an item over many bands is painted by each.
