@@ -34,6 +34,8 @@ public:
     // (one from another thread, or one from within `work`), the calling
     // thread does all the work alone.
     void Run(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)>& work);
+    // Joins the threads once no job is shared out; as StopWorkerThreads.
+    void Stop();
 
 private:
     struct Job;
@@ -91,14 +93,26 @@ WorkerPool& WorkerPool::Get()
 
 WorkerPool::~WorkerPool()
 {
+    Stop();
+}
+
+void WorkerPool::Stop()
+{
+    std::vector<std::thread> threads;
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // A job's caller waits for its threads under this lock; none joins
+        // a job once it is stopping.
+        m_finished.wait(lock, [this] { return !m_job; });
         m_stopping = true;
+        threads.swap(m_threads);
     }
     m_wake.notify_all();
-    for (std::thread& thread : m_threads) {
+    for (std::thread& thread : threads) {
         thread.join();
     }
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopping = false;
 }
 
 void WorkerPool::Run(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)>& work)
@@ -124,6 +138,8 @@ void WorkerPool::Run(std::size_t count, std::size_t helpers, const std::function
         std::unique_lock<std::mutex> lock(m_mutex);
         // No thread joins any more; those that did finish their calls.
         m_job = nullptr;
+        // A stop may wait for the pool to be free.
+        m_finished.notify_all();
         m_finished.wait(lock, [&job] { return job.running == 0; });
     }
     if (job.failure) {
@@ -179,6 +195,11 @@ void RunInRuns(std::size_t count, std::size_t perRun, std::size_t threads,
         const std::size_t from = run * perRun;
         work(run, from, std::min(count, from + perRun));
     });
+}
+
+void StopWorkerThreads()
+{
+    WorkerPool::Get().Stop();
 }
 
 std::size_t GetUsefulThreads(std::size_t maximum)

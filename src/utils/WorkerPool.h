@@ -22,6 +22,12 @@ void RunInParallel(std::size_t count, std::size_t threads, const std::function<v
 void RunInRuns(std::size_t count, std::size_t perRun, std::size_t threads,
     const std::function<void(std::size_t run, std::size_t from, std::size_t to)>& work);
 
+// Ends the threads behind RunInParallel, once no call is under way; later
+// calls start them again. For the end of a program whose libraries keep
+// data for each thread that must go, with the threads, before the library
+// itself.
+void StopWorkerThreads();
+
 // The processor threads the process may run on, at least one and at most
 // maximum: work shared out over more than the processor runs at once only
 // waits its turn.

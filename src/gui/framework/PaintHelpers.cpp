@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace hl::gui {
 
@@ -277,20 +278,19 @@ bool DrawTextBox(QPainter& painter, const QRectF& area, const QSizeF& size, cons
     return true;
 }
 
-void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, const QColor& frame,
-    const QColor& fill, const QRect* textBounds, TextBoundsMemo* fits)
+std::optional<FittedText> FitText(
+    const QFont& font, const QRectF& area, const QString& text, const QRect* textBounds, TextBoundsMemo* fits)
 {
     QRectF a = area.adjusted(2, 2, -2, -2);
     if (!a.isValid() || text.isEmpty()) {
-        return;
+        return std::nullopt;
     }
     const auto measure = [&text, fits](const QFont& font, int flags, int width = -1, int height = -1) {
         return fits ? fits->Get(text, font, flags, width, height) : GetTextBoundingRect(text, font, flags, width, height);
     };
-    const QFont font = painter.font();
     const QRect t = textBounds ? *textBounds : measure(font, Qt::AlignCenter);
     if (!t.isValid()) {
-        return;
+        return std::nullopt;
     }
     double upright = std::min({1.0, a.height() / t.height(), a.width() / t.width()});
     double turned = std::min({1.0, a.height() / t.width(), a.width() / t.height()});
@@ -315,26 +315,47 @@ void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, 
     const bool turn = 0.75 * turned > upright;
     const double scale = turn ? turned : upright;
     const bool wrapped = turn ? turnedWrapped : uprightWrapped;
-    const double pointSize = font.pointSizeF() * scale;
-    if (pointSize < 1) {
-        return;
+    FittedText fitted;
+    fitted.pointSize = font.pointSizeF() * scale;
+    if (fitted.pointSize < 1) {
+        return std::nullopt;
     }
-
-    painter.save();
+    fitted.turned = turn;
     if (turn) {
-        painter.translate(a.bottomLeft());
-        painter.rotate(-90);
+        fitted.origin = a.bottomLeft();
         a = QRectF(0, 0, a.height(), a.width());
     }
+    fitted.area = a;
+    fitted.flags = Qt::AlignCenter | (wrapped ? Qt::TextWordWrap : 0);
     QFont scaled(font);
-    scaled.setPointSizeF(pointSize);
+    scaled.setPointSizeF(fitted.pointSize);
+    fitted.box = QRectF(measure(scaled, fitted.flags, wrapped ? static_cast<int>(std::floor(a.width())) : -1)).size();
+    return fitted;
+}
+
+void DrawFittedText(QPainter& painter, const FittedText& fitted, const QString& text, const QColor& frame,
+    const QColor& fill)
+{
+    painter.save();
+    if (fitted.turned) {
+        painter.translate(fitted.origin);
+        painter.rotate(-90);
+    }
+    QFont scaled(painter.font());
+    scaled.setPointSizeF(fitted.pointSize);
     painter.setFont(scaled);
-    const int flags = Qt::AlignCenter | (wrapped ? Qt::TextWordWrap : 0);
-    const QRectF box = measure(scaled, flags, wrapped ? static_cast<int>(std::floor(a.width())) : -1);
-    if (DrawTextBox(painter, a, box.size(), frame, fill)) {
-        painter.drawText(a, flags, text);
+    if (DrawTextBox(painter, fitted.area, fitted.box, frame, fill)) {
+        painter.drawText(fitted.area, fitted.flags, text);
     }
     painter.restore();
+}
+
+void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, const QColor& frame,
+    const QColor& fill, const QRect* textBounds, TextBoundsMemo* fits)
+{
+    if (const std::optional<FittedText> fitted = FitText(painter.font(), area, text, textBounds, fits)) {
+        DrawFittedText(painter, *fitted, text, frame, fill);
+    }
 }
 
 void DrawFittedText(

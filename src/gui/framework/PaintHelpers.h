@@ -12,8 +12,10 @@
 #include <QRect>
 #include <QRectF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,26 @@ void DrawText(QPainter& painter, double x, double y, int flags, const QString& t
 // other bounds measured for the fit. Measuring costs more than most fits.
 void DrawFittedText(QPainter& painter, const QRectF& area, const QString& text, const QColor& frame,
     const QColor& fill, const QRect* textBounds = nullptr, TextBoundsMemo* fits = nullptr);
+// How DrawFittedText fits a text into an area, decided once from measures
+// of the text: where it paints on a worker thread the measures are taken
+// beforehand on the gui thread, and the paint only reads them.
+struct FittedText {
+    // Where the text is laid out, after the turn: turned, the painter is
+    // moved to origin and turned a quarter anticlockwise first.
+    QRectF area;
+    QPointF origin;
+    bool turned = false;
+    double pointSize = 0.0;
+    int flags = 0;
+    QSizeF box;
+};
+// None where DrawFittedText paints nothing; as it measures.
+std::optional<FittedText> FitText(const QFont& font, const QRectF& area, const QString& text,
+    const QRect* textBounds = nullptr, TextBoundsMemo* fits = nullptr);
+// As DrawFittedText paints the fitted text, in the painter's font scaled
+// to the fit's size.
+void DrawFittedText(
+    QPainter& painter, const FittedText& fitted, const QString& text, const QColor& frame, const QColor& fill);
 void DrawFittedText(
     QPainter& painter, const QPolygonF& area, const QString& text, const QColor& frame, const QColor& fill);
 // In a framed box centred on the point, at the painter's font size.

@@ -1,6 +1,7 @@
 #include "gui/framework/TextAtLayout.h"
 
 #include "gui/framework/PaintHelpers.h"
+#include "gui/framework/ThreadStaticTexts.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -95,6 +96,11 @@ SharedLine& GetSharedLine(QPainter& painter, const QString& text, const QFont& f
 
 } // namespace
 
+TextAtLayout::TextAtLayout() = default;
+TextAtLayout::~TextAtLayout() = default;
+TextAtLayout::TextAtLayout(TextAtLayout&& other) noexcept = default;
+TextAtLayout& TextAtLayout::operator=(TextAtLayout&& other) noexcept = default;
+
 void TextAtLayout::Prepare(QPainter& painter, const QString& text, const QSizeF* box)
 {
     const QFont& font = painter.font();
@@ -119,15 +125,24 @@ void TextAtLayout::Prepare(QPainter& painter, const QString& text, const QSizeF*
     m_staticText = line.staticText;
 }
 
+namespace {
+
+// DrawTextAt keeps a text upright, unscaled and unwrapped in an area far
+// larger than any text. Lines of a text of several it centres each with a
+// rounding of its own, so only single lines are kept laid out.
+bool IsKeptLine(const QPainter& painter, const QString& text)
+{
+    return !text.isEmpty() && !text.contains(QLatin1Char('\n')) && painter.font().pointSizeF() >= 1.0
+        && painter.deviceTransform().type() <= QTransform::TxTranslate;
+}
+
+} // namespace
+
 void TextAtLayout::Draw(
     QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill,
     const QSizeF* box)
 {
-    // DrawTextAt keeps a text upright, unscaled and unwrapped in an area far
-    // larger than any text. Lines of a text of several it centres each with
-    // a rounding of its own, so only single lines are kept laid out.
-    if (text.isEmpty() || text.contains(QLatin1Char('\n')) || painter.font().pointSizeF() < 1.0
-        || painter.deviceTransform().type() > QTransform::TxTranslate) {
+    if (!IsKeptLine(painter, text)) {
         DrawTextAt(painter, point, text, frame, fill);
         return;
     }
@@ -140,6 +155,62 @@ void TextAtLayout::Draw(
         painter.drawStaticText(topLeft, m_staticText);
     }
     painter.restore();
+}
+
+void TextAtLayout::PrepareDraw(QPainter& painter, const QPointF& point, const QString& text, const QSizeF* box)
+{
+    m_drawPoint = point;
+    if (IsKeptLine(painter, text)) {
+        Prepare(painter, text, box);
+        m_drawnAs = DrawnAs::Line;
+        return;
+    }
+    // As DrawTextAt fits it, in the font and at the resolution kept for it.
+    m_prepared = false;
+    m_text = text;
+    m_font = painter.font();
+    m_dpi = GetLogicalDpi(painter);
+    std::optional<FittedText> fitted = FitText(m_font, MakeTextAtArea(point), text);
+    if (!fitted) {
+        m_drawnAs = DrawnAs::Nothing;
+        return;
+    }
+    m_fitted = std::make_unique<FittedText>(*fitted);
+    m_drawnAs = DrawnAs::Fitted;
+}
+
+bool TextAtLayout::DrawPrepared(
+    QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill) const
+{
+    const QSize dpi = GetLogicalDpi(painter);
+    if (m_drawnAs == DrawnAs::Unprepared || point != m_drawPoint || m_text != text
+        || m_dpi != dpi || m_font != painter.font()) {
+        return false;
+    }
+    switch (m_drawnAs) {
+    case DrawnAs::Nothing:
+        return true;
+    case DrawnAs::Fitted:
+        DrawFittedText(painter, *m_fitted, text, frame, fill);
+        return true;
+    default:
+        break;
+    }
+    if (!IsKeptLine(painter, text)) {
+        return false;
+    }
+    painter.save();
+    const QRectF area = MakeTextAtArea(point).adjusted(2, 2, -2, -2);
+    if (DrawTextBox(painter, area, m_box, frame, fill)) {
+        const QPointF topLeft(area.x() + (area.width() - m_textSize.width()) / 2,
+            area.y() + (area.height() - m_textSize.height()) / 2);
+        // The gui thread's layouts stay its own; another thread's laid out
+        // alike by that thread.
+        painter.drawStaticText(topLeft,
+            ThreadStaticTexts::IsGuiThread() ? m_staticText : ThreadStaticTexts::Get(text, painter.font(), dpi));
+    }
+    painter.restore();
+    return true;
 }
 
 } // namespace hl::gui

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QFont>
+#include <QPointF>
 #include <QSize>
 #include <QSizeF>
 #include <QStaticText>
 #include <QString>
 
+#include <memory>
+
 class QColor;
 class QPainter;
-class QPointF;
 
 namespace hl::gui {
+
+struct FittedText;
 
 // A text as DrawTextAt paints it. A single line is measured and laid out
 // once for the painter's font and resolution instead of on every frame, and
@@ -18,6 +22,11 @@ namespace hl::gui {
 // the same text in the same font and resolution share what they laid out.
 class TextAtLayout {
 public:
+    TextAtLayout();
+    ~TextAtLayout();
+    TextAtLayout(TextAtLayout&& other) noexcept;
+    TextAtLayout& operator=(TextAtLayout&& other) noexcept;
+
     // box, where the caller measured it already, is GetTextBoundingRect of
     // the text in the painter's font and resolution with Qt::AlignCenter:
     // the line is then shaped twice instead of three times.
@@ -30,9 +39,23 @@ public:
     const QSizeF& GetTextSize() const { return m_textSize; }
     const QStaticText& GetStaticText() const { return m_staticText; }
 
+    // On the gui thread, before Draw's paint runs on other threads: decides
+    // and measures all that Draw would for the text at the point with the
+    // painter as it is, so that DrawPrepared only reads.
+    void PrepareDraw(QPainter& painter, const QPointF& point, const QString& text, const QSizeF* box = nullptr);
+    // As Draw paints, on any thread at once with others, with a painter as
+    // it was prepared for but for its clip; false, painting nothing, where
+    // PrepareDraw did not prepare that text, font, resolution and point.
+    // A single line is drawn from a layout of the painting thread's own.
+    bool DrawPrepared(
+        QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill) const;
+
 private:
+    // What PrepareDraw found that Draw paints.
+    enum class DrawnAs : unsigned char { Unprepared, Line, Fitted, Nothing };
 
     bool m_prepared = false;
+    DrawnAs m_drawnAs = DrawnAs::Unprepared;
     QString m_text;
     QFont m_font;
     QSize m_dpi;
@@ -40,6 +63,10 @@ private:
     QSizeF m_box;
     QSizeF m_textSize;
     QStaticText m_staticText;
+    // What PrepareDraw prepared for beyond the text, font and resolution
+    // above: the point and, for a text Draw fits, the fit.
+    QPointF m_drawPoint;
+    std::unique_ptr<FittedText> m_fitted;
 };
 
 } // namespace hl::gui

@@ -16,7 +16,7 @@ namespace hl::gui {
 
 namespace {
 
-std::string_view View(const QByteArray& bytes)
+std::string_view ViewBytes(const QByteArray& bytes)
 {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
@@ -40,12 +40,12 @@ KeyFileDataProtection::KeyFileDataProtection(std::string userId)
 
 QByteArray KeyFileDataProtection::Protect(const QByteArray& plain) const
 {
-    return Bytes(utils::ProtectBytes(View(plain), m_associatedData));
+    return Bytes(utils::ProtectBytes(ViewBytes(plain), m_associatedData));
 }
 
 QByteArray KeyFileDataProtection::Unprotect(const QByteArray& protectedBytes) const
 {
-    return Bytes(utils::UnprotectBytes(View(protectedBytes), m_associatedData));
+    return Bytes(utils::UnprotectBytes(ViewBytes(protectedBytes), m_associatedData));
 }
 
 const UserDataProtection& GetUserDataProtection()

@@ -3,6 +3,7 @@
 #include "utils/WorkerPool.h"
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QFont>
 #include <QGraphicsEffect>
 #include <QGraphicsItem>
@@ -32,7 +33,7 @@ namespace {
 constexpr std::size_t MaximumThreads = 8;
 // Bands for each thread: items are not spread evenly over the rows, and a
 // thread that finishes early takes the next band.
-constexpr std::size_t BandsPerThread = 1;
+constexpr std::size_t BandsPerThread = 2;
 // Each item holds a bit for each band.
 static_assert(MaximumThreads * BandsPerThread <= 32);
 // No band is lower than this: an item over many bands is painted by each.
@@ -166,16 +167,19 @@ void PaintOnWorker(BandItem& taken, QPainter& painter)
     taken.own->PaintOnWorker(&painter, &taken.option);
 }
 
-// Bands of the clip's rows with about the same work each: an item costs a
-// paint in each band it reaches, so a band's work is the items that start
-// in it and those that reach into it from above. The items hold most of
-// the diagram's rows in its middle.
+// Bands of the clip's rows with about the same work each. An item costs a
+// little in each band it reaches and then about as much as the rows it
+// covers there: most are arrows whose legs run down many rows, painted in
+// each. So a band's work is its items' rows in it, plus a few rows for each
+// item that starts in it or reaches into it from above.
 std::vector<QRect> MakeBands(const QRect& clip, std::size_t bandCount, const std::vector<BandItem>& taken)
 {
+    // The rows an item's paint in a band costs beside its rows there.
+    constexpr std::int64_t ItemRows = 8;
     const int rows = clip.height();
     // Of the rows before each: the items that started and that ended.
-    std::vector<int> started(static_cast<std::size_t>(rows) + 1, 0);
-    std::vector<int> ended(static_cast<std::size_t>(rows) + 1, 0);
+    std::vector<std::int64_t> started(static_cast<std::size_t>(rows) + 1, 0);
+    std::vector<std::int64_t> ended(static_cast<std::size_t>(rows) + 1, 0);
     for (const BandItem& item : taken) {
         if (item.skipped || item.bottom < clip.top() || item.top > clip.bottom()) {
             continue;
@@ -183,13 +187,18 @@ std::vector<QRect> MakeBands(const QRect& clip, std::size_t bandCount, const std
         ++started[static_cast<std::size_t>(std::max(item.top, clip.top()) - clip.top()) + 1];
         ++ended[static_cast<std::size_t>(std::min(item.bottom, clip.bottom()) - clip.top()) + 1];
     }
+    // Of the rows before each, the items over each row summed.
+    std::vector<std::int64_t> covered(static_cast<std::size_t>(rows) + 1, 0);
     for (std::size_t row = 1; row < started.size(); ++row) {
         started[row] += started[row - 1];
         ended[row] += ended[row - 1];
+        // The items over row - 1: started before it or on it, not ended before.
+        covered[row] = covered[row - 1] + started[row] - ended[row - 1];
     }
     // Of the rows from first to before last.
     const auto work = [&](int first, int last) {
-        return started[static_cast<std::size_t>(last)] - ended[static_cast<std::size_t>(first)];
+        const auto at = [](int row) { return static_cast<std::size_t>(row); };
+        return covered[at(last)] - covered[at(first)] + ItemRows * (started[at(last)] - ended[at(first)]);
     };
     std::vector<QRect> bands;
     int first = 0;
@@ -199,7 +208,7 @@ std::vector<QRect> MakeBands(const QRect& clip, std::size_t bandCount, const std
         if (after > 0) {
             // An even share of what is left, with the rows the bands after
             // need left to them.
-            const int share = work(first, rows) / (after + 1);
+            const std::int64_t share = work(first, rows) / (after + 1);
             const int highest = rows - after * MinimumBandRows;
             last = first + MinimumBandRows;
             while (last < highest && work(first, last) < share) {
@@ -215,6 +224,24 @@ std::vector<QRect> MakeBands(const QRect& clip, std::size_t bandCount, const std
 // What SetMaximumThreads set, and CountBandedFrames counts.
 std::atomic<std::size_t> maximumThreadsSet {MaximumThreads};
 std::atomic<std::uint64_t> bandedFrames {0};
+
+// The worker threads keep fonts and layouts of their own, which Qt frees
+// as each thread ends: they end with the application, or at the exit of a
+// program that keeps its application to the end, while Qt's storage for
+// threads still stands (made before the first bands, it goes after).
+void StopWorkersWithApplication()
+{
+    static const bool registered = [] {
+        qAddPostRoutine(&utils::StopWorkerThreads);
+        std::atexit([] {
+            if (QCoreApplication::instance()) {
+                utils::StopWorkerThreads();
+            }
+        });
+        return true;
+    }();
+    static_cast<void>(registered);
+}
 
 } // namespace
 
@@ -255,6 +282,7 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
     if (threads < 2 || !MayBand(painter) || items.empty()) {
         return false;
     }
+    StopWorkersWithApplication();
     auto* image = static_cast<QImage*>(painter.device());
     // The rows to share: the inner clip may round a pixel either way, and
     // each band takes it as the painter does.

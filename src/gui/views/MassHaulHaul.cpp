@@ -7,6 +7,7 @@
 #include "gui/framework/PaintHelpers.h"
 #include "gui/framework/TextAtLayout.h"
 #include "gui/framework/TextBoundsMemo.h"
+#include "gui/framework/ThreadStaticTexts.h"
 #include "gui/framework/Transaction.h"
 #include "gui/graphics/BandedSceneRender.h"
 #include "gui/graphics/LocationAxis.h"
@@ -1144,6 +1145,16 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
     m_straightTransform = keepable ? std::optional<QTransform>(painter.transform()) : std::nullopt;
     NoteForKeeping(painter);
     PrepareHaulArrow(painter, m_paths, m_pen, m_brush, true);
+    // The label as PaintStraightLabel lays it out, where the frame's bands
+    // may paint it: the painter is clipped to all of theirs.
+    QPointF labelPoint;
+    if (IsLabelPainted(painter, GetSceneWidget().GetCoverAbove(*this), labelPoint)) {
+        painter.save();
+        SetLabelPainter(painter);
+        const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, m_font, m_labelRect);
+        m_labelLayout.PrepareDraw(painter, labelPoint, m_label, box ? &*box : nullptr);
+        painter.restore();
+    }
 }
 
 void MassHaulHaul::NoteForKeeping(const QPainter& painter)
@@ -1178,7 +1189,21 @@ void MassHaulHaul::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsIt
         const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         PaintHaulArrow(*painter, m_paths, m_pen, m_brush, true, &cover);
     }
-    PaintStraightLabel(*painter, cover);
+    QPointF labelPoint;
+    if (!IsLabelPainted(*painter, cover, labelPoint)) {
+        return;
+    }
+    painter->save();
+    SetLabelPainter(*painter);
+    const QColor fill = m_calculated ? Qt::white : Qt::gray;
+    if (!m_labelLayout.DrawPrepared(*painter, labelPoint, m_label, m_pen.color(), fill)) {
+        // Not laid out for this painter: by a layout of its own, with the
+        // texts of the gui thread's fonts, one thread at a time.
+        const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
+        const std::optional<QSizeF> box = GetMeasuredLabelBox(*painter, m_font, m_labelRect);
+        TextAtLayout().Draw(*painter, labelPoint, m_label, m_pen.color(), fill, box ? &*box : nullptr);
+    }
+    painter->restore();
 }
 
 void MassHaulHaul::PaintStraight(QPainter& painter, const PixelCoverAbove& cover)
@@ -1187,24 +1212,34 @@ void MassHaulHaul::PaintStraight(QPainter& painter, const PixelCoverAbove& cover
     PaintStraightLabel(painter, cover);
 }
 
-void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& cover)
+bool MassHaulHaul::IsLabelPainted(const QPainter& painter, const PixelCoverAbove& cover, QPointF& labelPoint) const
 {
-    const QTransform transform = painter.transform();
-    const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
+    labelPoint = painter.transform().map(GetViewTransform().inverted().map(m_labelRect.center()));
     // The label's box and text lie within its rectangle; a label wholly
     // outside the clip is not laid out or painted.
     QRectF labelBounds = m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
     labelBounds.moveCenter(labelPoint);
-    if (!labelBounds.intersects(GetPaintableBounds(painter)) || cover.CoversAround(labelBounds)) {
+    return labelBounds.intersects(GetPaintableBounds(painter)) && !cover.CoversAround(labelBounds);
+}
+
+void MassHaulHaul::SetLabelPainter(QPainter& painter) const
+{
+    painter.resetTransform();
+    painter.setFont(m_font);
+    painter.setPen(Qt::black);
+    painter.setOpacity(painter.opacity() * 0.9);
+}
+
+void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& cover)
+{
+    QPointF labelPoint;
+    if (!IsLabelPainted(painter, cover, labelPoint)) {
         return;
     }
     // Texts on one thread at a time.
     const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
     painter.save();
-    painter.resetTransform();
-    painter.setFont(m_font);
-    painter.setPen(Qt::black);
-    painter.setOpacity(painter.opacity() * 0.9);
+    SetLabelPainter(painter);
     const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, m_font, m_labelRect);
     m_labelLayout.Draw(
         painter, labelPoint, m_label, m_pen.color(), m_calculated ? Qt::white : Qt::gray, box ? &*box : nullptr);
@@ -1402,13 +1437,14 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
         painter.drawRoundedRect(kept.labelBoxRect, 2, 2, Qt::AbsoluteSize);
         // The text is clipped to its area, which a band may not reach.
         if (kept.textArea.adjusted(-1.0, -1.0, 1.0, 1.0).intersects(visible)) {
-            // Texts on one thread at a time: the laid out text keeps the
-            // glyphs of the gui thread's fonts. A band paints its own rows
-            // alone, so the lock changes no order of its paints.
-            const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
             painter.setFont(m_font);
             painter.setPen(Qt::black);
-            painter.drawStaticText(kept.textTopLeft, kept.text);
+            // The kept text holds the glyphs of the gui thread's fonts: another
+            // thread paints the same line as it laid it out itself.
+            painter.drawStaticText(kept.textTopLeft,
+                ThreadStaticTexts::IsGuiThread()
+                    ? kept.text
+                    : ThreadStaticTexts::Get(m_label, painter.font(), GetLogicalDpi(painter)));
         }
     }
     painter.restore();

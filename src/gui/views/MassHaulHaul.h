@@ -132,9 +132,9 @@ public:
     bool MayPaintOver(const QRectF& sceneRect) const override;
     void AddOpaquePixels(const QPainter& painter, std::vector<QRect>& pixels) const override;
     QPainterPath shape() const override;
-    // The kept parts, the budget for them and the cut line are made before
-    // the bands, which read them; the texts run under the lock of
-    // BandedSceneRender.
+    // The kept parts, the budget for them, the cut line and the label's
+    // layout are made before the bands, which read them; each thread paints
+    // the label's text from a layout of its own.
     WorkerPaint GetWorkerPaint() const override { return WorkerPaint::AnyThreads; }
     void PrepareWorkerPaint(QPainter& painter) override;
     void PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* option) override;
@@ -209,6 +209,11 @@ private:
     // A straight paint in a frame of the view that could have been kept
     // is kept while the view is idle.
     void NoteForKeeping(const QPainter& painter);
+    // Whether the straight paint paints the label with the painter as it
+    // is, and where its centre lies then after a reset of the transform.
+    bool IsLabelPainted(const QPainter& painter, const PixelCoverAbove& cover, QPointF& labelPoint) const;
+    // The painter's state for the label, after a reset of its transform.
+    void SetLabelPainter(QPainter& painter) const;
 
     MassHaulView* m_view;
     QPen m_pen;

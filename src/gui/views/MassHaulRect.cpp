@@ -14,8 +14,14 @@
 #include <QPainter>
 
 #include <mutex>
+#include <optional>
 
 namespace hl::gui {
+
+struct MassHaulRect::PreparedLabel {
+    QTransform transform;
+    std::optional<FittedText> fitted;
+};
 
 namespace {
 
@@ -59,6 +65,8 @@ MassHaulRect::MassHaulRect(MassHaulView& view, const domain::Object& object, con
     }
 }
 
+MassHaulRect::~MassHaulRect() = default;
+
 QPointF MassHaulRect::GetHaulPoint(double /*x*/, bool upper) const
 {
     return {m_rect.center().x(), upper ? m_rect.top() : m_rect.bottom()};
@@ -74,30 +82,65 @@ bool MassHaulRect::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
 
 void MassHaulRect::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
-    painter->save();
-    painter->setPen(m_pen);
+    PaintRect(*painter, false);
+}
+
+void MassHaulRect::PrepareWorkerPaint(QPainter& painter)
+{
+    if (m_label.isEmpty()) {
+        return;
+    }
+    // The label as the paint fits it, for the bands to paint.
+    if (!m_prepared) {
+        m_prepared = std::make_unique<PreparedLabel>();
+    }
+    m_prepared->transform = painter.transform();
+    painter.save();
+    painter.resetTransform();
+    painter.setFont(m_font);
+    m_prepared->fitted = FitText(painter.font(), m_prepared->transform.mapRect(m_rect), m_label);
+    painter.restore();
+}
+
+void MassHaulRect::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/)
+{
+    PaintRect(*painter, true);
+}
+
+void MassHaulRect::PaintRect(QPainter& painter, bool onWorker) const
+{
+    painter.save();
+    painter.setPen(m_pen);
     if (m_isIntersection) {
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(m_rect);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(m_fromColor);
-        painter->drawPolygon(m_fromTriangle);
-        painter->setBrush(m_toColor);
-        painter->drawPolygon(m_toTriangle);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_rect);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fromColor);
+        painter.drawPolygon(m_fromTriangle);
+        painter.setBrush(m_toColor);
+        painter.drawPolygon(m_toTriangle);
     } else {
-        painter->setBrush(m_brush);
-        painter->drawRect(m_rect);
+        painter.setBrush(m_brush);
+        painter.drawRect(m_rect);
     }
     if (!m_label.isEmpty()) {
-        const QTransform transform = painter->transform();
-        painter->resetTransform();
-        painter->setFont(m_font);
-        painter->setPen(m_fontColor);
-        // Texts on one thread at a time.
-        const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
-        DrawFittedText(*painter, transform.mapRect(m_rect), m_label, Qt::transparent, Qt::white);
+        const QTransform transform = painter.transform();
+        painter.resetTransform();
+        painter.setFont(m_font);
+        painter.setPen(m_fontColor);
+        if (onWorker && m_prepared && m_prepared->transform == transform) {
+            // Fitted before the bands; the text laid out in the fonts of the
+            // painter's thread.
+            if (m_prepared->fitted) {
+                DrawFittedText(painter, *m_prepared->fitted, m_label, Qt::transparent, Qt::white);
+            }
+        } else {
+            // Texts on one thread at a time.
+            const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
+            DrawFittedText(painter, transform.mapRect(m_rect), m_label, Qt::transparent, Qt::white);
+        }
     }
-    painter->restore();
+    painter.restore();
 }
 
 void MassHaulRect::hoverMoveEvent(QGraphicsSceneHoverEvent* event)

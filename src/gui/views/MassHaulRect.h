@@ -9,6 +9,8 @@
 #include <QPen>
 #include <QPolygonF>
 
+#include <memory>
+
 namespace hl::gui {
 
 class MassHaulView;
@@ -20,6 +22,7 @@ class MassHaulRect : public MassHaulItem {
 public:
     MassHaulRect(MassHaulView& view, const domain::Object& object, const domain::Location* location,
         const QRectF& rect, bool lower);
+    ~MassHaulRect() override;
 
     bool IsLower() const { return m_lower; }
     const QRectF& GetRectangle() const { return m_rect; }
@@ -42,9 +45,11 @@ public:
     // Nothing of it is sized in pixels but the margin.
     bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
     QPainterPath shape() const override { return m_path; }
-    // Its texts under the lock of BandedSceneRender; its pen and brush
-    // painted on one thread at a time.
+    // Its pen and brush painted on one thread at a time; its label fitted
+    // before the bands and its text laid out by each thread.
     WorkerPaint GetWorkerPaint() const override { return WorkerPaint::OneAtATime; }
+    void PrepareWorkerPaint(QPainter& painter) override;
+    void PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsItem* option) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -52,6 +57,11 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    // onWorker: in a band, from what PrepareWorkerPaint made.
+    void PaintRect(QPainter& painter, bool onWorker) const;
+
+    // The label's fit for the painter's transform of the frame's bands.
+    struct PreparedLabel;
     const domain::Object* m_object;
     QRectF m_rect;
     QPainterPath m_path;
@@ -68,6 +78,7 @@ private:
     MassHaulView* m_view;
     const domain::Location* m_location;
     QColor m_fontColor;
+    std::unique_ptr<PreparedLabel> m_prepared;
     bool m_lower;
 };
 

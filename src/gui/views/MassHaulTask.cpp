@@ -697,13 +697,20 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
             // A box of a few pixels holds no readable text. The label of an
             // item under arrows is not made.
             const QRectF box = MapBounds(polygon, placement);
-            if (box.width() >= MIN_LABEL_PIXELS && box.height() >= MIN_LABEL_PIXELS && box.intersects(visible)
-                && !cover.CoversAround(box)) {
-                // The label made at the first paint, the measures shared
-                // with the view's other tasks and the texts: on one thread
-                // at a time.
+            if (box.width() < MIN_LABEL_PIXELS || box.height() < MIN_LABEL_PIXELS || !box.intersects(visible)
+                || cover.CoversAround(box)) {
+                continue;
+            }
+            std::optional<FittedText> fitted;
+            const QString* label = nullptr;
+            {
+                // The label made at the first paint and the measures shared
+                // with the view's other tasks: on one thread at a time. The
+                // text is then painted beside other threads', in the
+                // painter's font, which the painter's thread made for itself.
                 const std::lock_guard<SharedPaintMutex> textLock(BandedSceneRender::GetSharedPaintMutex());
-                if (GetLabel().isEmpty()) {
+                label = &GetLabel();
+                if (label->isEmpty()) {
                     continue;
                 }
                 if (!labelPaint) {
@@ -715,7 +722,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
                 if (!labelPaint->measured || labelPaint->boundsDpi != dpi) {
                     labelPaint->bounds.reset();
                     labelPaint->narrowest
-                        = MeasureNarrowestWrap(GetLabel(), painter->font(), m_view->GetFrameWordBounds(dpi));
+                        = MeasureNarrowestWrap(*label, painter->font(), m_view->GetFrameWordBounds(dpi));
                     labelPaint->measured = true;
                     labelPaint->boundsDpi = dpi;
                     labelPaint->fits = TextBoundsMemo();
@@ -727,12 +734,15 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
                     continue;
                 }
                 if (!labelPaint->bounds) {
-                    labelPaint->bounds = GetTextBoundingRect(GetLabel(), painter->font(), Qt::AlignCenter);
+                    labelPaint->bounds = GetTextBoundingRect(*label, painter->font(), Qt::AlignCenter);
                 }
-                if (MayDrawFittedText(box, *labelPaint->bounds, labelPaint->narrowest, painter->font())) {
-                    DrawFittedText(
-                        *painter, box, GetLabel(), Qt::transparent, Qt::white, &*labelPaint->bounds, &labelPaint->fits);
+                if (!MayDrawFittedText(box, *labelPaint->bounds, labelPaint->narrowest, painter->font())) {
+                    continue;
                 }
+                fitted = FitText(painter->font(), box, *label, &*labelPaint->bounds, &labelPaint->fits);
+            }
+            if (fitted) {
+                DrawFittedText(*painter, *fitted, *label, Qt::transparent, Qt::white);
             }
         }
     }

@@ -107,7 +107,8 @@ public:
     bool MayPaintOver(const QRectF& sceneRect) const override;
     QPainterPath shape() const override { return GetScenePath(); }
     // Its paint changes nothing of it but the label's measures, and those
-    // and its texts under the lock of BandedSceneRender.
+    // under the lock of BandedSceneRender; the texts are laid out and
+    // painted by each thread in fonts of its own.
     WorkerPaint GetWorkerPaint() const override { return WorkerPaint::AnyThreads; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <stdexcept>
 #include <thread>
@@ -102,6 +103,45 @@ TEST(WorkerPoolTest, CallsWhileTheThreadsServeAnotherDoTheirWorkToo)
         for (const std::atomic<int>& count : *calls) {
             ASSERT_EQ(count.load(), 1);
         }
+    }
+}
+
+// Counts the threads that used it as they end.
+std::atomic<int> endedHelpers {0};
+struct EndWatch {
+    bool used = false;
+    ~EndWatch()
+    {
+        if (used) {
+            ++endedHelpers;
+        }
+    }
+};
+thread_local EndWatch watch;
+
+TEST(WorkerPoolTest, StoppedThreadsHaveEndedAndTheNextCallsStartThemAgain)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int round = 0; round < 2; ++round) {
+        endedHelpers = 0;
+        std::atomic<int> helped {0};
+        std::vector<std::atomic<int>> calls(32);
+        RunInParallel(calls.size(), 4, [&](std::size_t index) {
+            ++calls.at(index);
+            if (std::this_thread::get_id() != caller && !watch.used) {
+                watch.used = true;
+                ++helped;
+            }
+            // Long enough for the helpers to wake and take a share.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+        for (const std::atomic<int>& count : calls) {
+            ASSERT_EQ(count.load(), 1);
+        }
+        StopWorkerThreads();
+        // Each thread that helped has ended, its thread-local data gone.
+        EXPECT_GT(helped.load(), 0) << "round " << round;
+        EXPECT_EQ(endedHelpers.load(), helped.load()) << "round " << round;
     }
 }
 
