@@ -85,6 +85,10 @@ struct WorkerPool::Job {
     }
 };
 
+// Set once the pool is gone at the program's end, when a handler that
+// runs after it may still ask to stop its threads.
+std::atomic<bool> poolGone {false};
+
 WorkerPool& WorkerPool::Get()
 {
     static WorkerPool pool;
@@ -94,6 +98,7 @@ WorkerPool& WorkerPool::Get()
 WorkerPool::~WorkerPool()
 {
     Stop();
+    poolGone = true;
 }
 
 void WorkerPool::Stop()
@@ -199,7 +204,9 @@ void RunInRuns(std::size_t count, std::size_t perRun, std::size_t threads,
 
 void StopWorkerThreads()
 {
-    WorkerPool::Get().Stop();
+    if (!poolGone) {
+        WorkerPool::Get().Stop();
+    }
 }
 
 std::size_t GetUsefulThreads(std::size_t maximum)
