@@ -411,6 +411,23 @@ TEST_F(MapViewTest, APanOverRoadsAlongEveryEdgeAndArrowsAcrossTheViewKeepsThePic
     }
 }
 
+// A road whose centre line a drag moves past the view's edge is painted
+// again at each scroll from then on, as its dashes move there.
+TEST_F(MapViewTest, ACentrePointDraggedPastTheViewsEdgeMakesTheRoadFollowScrolls)
+{
+    Location* location = AddLocation({{0.0, Point(300, 300)}, {200.0, Point(500, 300)}, {400.0, Point(700, 300)}});
+    auto* item = ItemOf<hl::gui::MapViewLocation>(location);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->IsScrollInvariant()) << "in the view";
+    const int last = item->GetPointCount() - 1;
+    ASSERT_TRUE(item->IsCenterlineIndex(last));
+    item->MovePoint(last, QPointF(600.0, 0.0), QPoint(360, 0));
+    EXPECT_FALSE(item->IsScrollInvariant()) << "across the right edge";
+    item->MovePoint(last, QPointF(-600.0, 0.0), QPoint(-360, 0));
+    item->UpdateGeometry(m_view.GetSceneWidget()->GetTransform());
+    EXPECT_TRUE(item->IsScrollInvariant()) << "back in the view";
+}
+
 TEST_F(MapViewTest, CenterlinePointsAreInsertedAndDeletedOnTheMap)
 {
     Location* location = AddLocation({{0.0, Point(100, 300)}, {200.0, Point(300, 300)}, {400.0, Point(500, 300)}});
