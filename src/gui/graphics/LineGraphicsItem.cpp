@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace hl::gui {
 
@@ -271,7 +272,7 @@ void LineGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     m_paintPath = path;
     m_paintSubpathsFound = false;
     m_paintTransform = viewTransform;
-    if (m_lineStyle != Qt::SolidLine) {
+    if (m_lineStyle != Qt::SolidLine && !AnchorsDashes()) {
         m_viewPlace = FindViewPlace(GetSceneWidget().GetViewRect());
     }
     const double halfPen = m_pen.style() == Qt::NoPen ? 0.0 : m_pen.widthF() / 2.0;
@@ -281,7 +282,7 @@ void LineGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     // again along the dashes in view rather than over all that the line
     // spans out of it.
     m_viewBounds.reset();
-    if (m_lineStyle != Qt::SolidLine && m_viewPlace.crossesEdge) {
+    if (m_lineStyle != Qt::SolidLine && !AnchorsDashes() && m_viewPlace.crossesEdge) {
         m_viewBounds = mapRectFromScene(m_inverse.mapRect(MakeViewBounds(a, b, halfPen)));
     }
     m_pixelStart = a;
@@ -323,7 +324,7 @@ LineGraphicsItem::ViewPlace LineGraphicsItem::FindViewPlace(const QRectF& viewRe
 
 bool LineGraphicsItem::IsScrollInvariant() const
 {
-    if (m_lineStyle == Qt::SolidLine) {
+    if (m_lineStyle == Qt::SolidLine || AnchorsDashes()) {
         return true;
     }
     // Without a crossing the dashes depend only on which ends are in view.
@@ -355,9 +356,95 @@ const QPainterPath& LineGraphicsItem::GetShape() const
     return *m_shape;
 }
 
+bool LineGraphicsItem::AnchorsDashes() const
+{
+    return m_lineStyle != Qt::SolidLine && !m_dashPattern.empty() && m_startWidth == m_endWidth;
+}
+
+void LineGraphicsItem::AddAnchoredDashes(QPainterPath& path, const QTransform& viewTransform, const QPointF& a,
+    const QPointF& b, double width, double headLength, bool& closedLast) const
+{
+    const double length = QLineF(a, b).length();
+    const double first = m_startType == HeadType::ARROW ? headLength : 0.0;
+    const double last = length - (m_endType == HeadType::ARROW ? headLength : 0.0);
+    std::vector<double> offsets(m_dashPattern.size() + 1, 0.0);
+    for (std::size_t index = 0; index < m_dashPattern.size(); ++index) {
+        offsets[index + 1] = offsets[index] + width * m_dashPattern[index];
+    }
+    const double period = offsets.back();
+    const double smallest = width * *std::min_element(m_dashPattern.begin(), m_dashPattern.end());
+    // As the walk along the line would: no dashes at all, the heads joined.
+    if (!(length > 0.0) || !(smallest >= MinimumDashStep) || first >= last) {
+        return;
+    }
+    // The part of the line within reach of the view, as distances from its
+    // start: a dash beside the view may still reach into it by its width
+    // and its antialiased edge.
+    const double reach = width / 2.0 + (m_pen.style() == Qt::NoPen ? 0.0 : m_pen.widthF()) + 2.0 * PaintFringe;
+    const QRectF shownArea =
+        viewTransform.mapRect(GetSceneWidget().GetViewRect()).adjusted(-reach, -reach, reach, reach);
+    const std::optional<QLineF> shown = ClipToRect(QLineF(a, b), shownArea);
+    bool emitted = false;
+    if (shown) {
+        const double low = QLineF(a, shown->p1()).length();
+        const double high = QLineF(a, shown->p2()).length();
+        const QPointF direction = (b - a) / length;
+        const QPointF half = QPointF(-direction.y(), direction.x()) * (width / 2.0);
+        const auto at = [&](double distance) { return a + direction * distance; };
+        // Each dash from the number of whole patterns before it, not from
+        // a sum along the way: every view finds it at the same place.
+        std::int64_t period0 = 0;
+        if (low - first > 2.0 * period) {
+            period0 = static_cast<std::int64_t>(std::floor((low - first) / period)) - 1;
+        }
+        bool done = false;
+        for (std::int64_t count = period0; !done; ++count) {
+            const double base = first + static_cast<double>(count) * period;
+            for (std::size_t index = 0; index + 1 < offsets.size(); index += 2) {
+                const double start = base + offsets[index];
+                if (start >= last || start > high) {
+                    done = true;
+                    break;
+                }
+                const double end = base + offsets[index + 1];
+                if (end < low) {
+                    continue;
+                }
+                // The first dash of the line goes on from the start head.
+                if (count != 0 || index != 0) {
+                    if (!emitted) {
+                        path.closeSubpath();
+                    }
+                    path.moveTo(at(start) + half);
+                    path.lineTo(at(start) - half);
+                }
+                emitted = true;
+                closedLast = false;
+                if (end >= last) {
+                    // The last dash goes on into the end head.
+                    done = true;
+                    break;
+                }
+                path.lineTo(at(end) - half);
+                path.lineTo(at(end) + half);
+                path.closeSubpath();
+                closedLast = true;
+            }
+        }
+    }
+    if (!emitted) {
+        path.closeSubpath();
+        closedLast = true;
+    }
+}
+
 void LineGraphicsItem::AddDashes(QPainterPath& path, const QTransform& viewTransform, const QPointF& a,
     const QPointF& b, double startWidth, double endWidth, double headLength, bool& closedLast) const
 {
+    if (AnchorsDashes()) {
+        AddAnchoredDashes(path, viewTransform, a, b, startWidth, headLength, closedLast);
+        return;
+    }
     const QRectF viewRect = GetSceneWidget().GetViewRect();
     const bool startVisible = viewRect.contains(m_line.p1());
     const bool endVisible = viewRect.contains(m_line.p2());

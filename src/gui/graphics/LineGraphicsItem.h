@@ -45,8 +45,11 @@ public:
     const QPainterPath& GetShape() const;
 
     void UpdateGeometry(const QTransform& viewTransform) override;
-    // Dashes start where the line enters the view: a scroll changes the
-    // outline of a dashed line that crosses the view's edge only.
+    // Dashes of one width keep their place on the line, counted from its
+    // start, and only those near the view are made: a scroll leaves them
+    // where they are. Those of a changing width start where the line
+    // enters the view: a scroll changes the outline of such a line that
+    // crosses the view's edge.
     bool IsScrollInvariant() const override;
     QRectF GetRect() const override;
     int GetPointCount() const override { return 2; }
@@ -72,6 +75,9 @@ private:
     ViewPlace FindViewPlace(const QRectF& viewRect) const;
     // Where the line from a to b (widget pixels) may paint in the widget.
     QRectF MakeViewBounds(const QPointF& a, const QPointF& b, double halfPen) const;
+    bool AnchorsDashes() const;
+    void AddAnchoredDashes(QPainterPath& path, const QTransform& viewTransform, const QPointF& a, const QPointF& b,
+        double width, double headLength, bool& closedLast) const;
     void AddDashes(QPainterPath& path, const QTransform& viewTransform, const QPointF& a, const QPointF& b,
         double startWidth, double endWidth, double headLength, bool& closedLast) const;
     // The subpaths of the painted outline that reach into clip (widget

@@ -32,6 +32,9 @@ constexpr double MaximumRepairShare = 0.5;
 // More rectangles are repaired as their bounding rectangle: many small
 // changes would otherwise cost more in passes over the scene than in paint.
 constexpr std::size_t MaximumRepairRects = 32;
+// Where their bounding rectangle is most of the picture, the nearest are
+// joined down to this many instead.
+constexpr std::size_t JoinedRepairRects = 24;
 // An area whose overlap with one told before holds one in this many of its
 // pixels or more, and this many pixels at least, leaves the overlap to it:
 // a small overlap costs less painted twice than more passes over the scene.
@@ -472,11 +475,45 @@ void SceneLayerCache::Invalidate(const QRect& area)
         for (const QRect& rect : m_stale) {
             bounds |= rect;
         }
-        m_stale.assign(1, bounds);
-        m_stalePixels = static_cast<double>(bounds.width()) * bounds.height();
+        if (Pixels(bounds) <= most) {
+            m_stale.assign(1, bounds);
+            m_stalePixels = Pixels(bounds);
+            return;
+        }
+        // Changes spread over the picture, as the items along all four
+        // edges that a scroll paints again: their bounds would clear it.
+        JoinNearestAreas();
         if (m_stalePixels > most) {
             Clear();
         }
+    }
+}
+
+void SceneLayerCache::JoinNearestAreas()
+{
+    // Two at a time, those whose union adds the fewest pixels, until there
+    // is room for more again.
+    while (m_stale.size() > JoinedRepairRects) {
+        std::size_t best = 0;
+        std::size_t other = 1;
+        double bestAdded = std::numeric_limits<double>::infinity();
+        for (std::size_t first = 0; first + 1 < m_stale.size(); ++first) {
+            for (std::size_t second = first + 1; second < m_stale.size(); ++second) {
+                const double added =
+                    Pixels(m_stale[first] | m_stale[second]) - Pixels(m_stale[first]) - Pixels(m_stale[second]);
+                if (added < bestAdded) {
+                    bestAdded = added;
+                    best = first;
+                    other = second;
+                }
+            }
+        }
+        m_stale[best] |= m_stale[other];
+        m_stale.erase(m_stale.begin() + static_cast<std::ptrdiff_t>(other));
+    }
+    m_stalePixels = 0.0;
+    for (const QRect& rect : m_stale) {
+        m_stalePixels += Pixels(rect);
     }
 }
 

@@ -226,6 +226,8 @@ private:
     // Where m_nextBackground is not m_background moved by the scroll since
     // the picture was made, in widget pixels; false when that is most of it.
     bool FindUnscrolledBackground(std::vector<QRect>& areas) const;
+    // Joins the stale areas nearest to each other, in pairs, down to fewer.
+    void JoinNearestAreas();
 
     // Held while it holds the picture only.
     QImage m_image;

@@ -135,6 +135,7 @@ MapViewLocation::MapViewLocation(domain::Location& location, const std::unordere
     setOpacity(opacity.value_or(0.7));
     BuildFill(tasks);
     UpdateCenter();
+    UpdateCenterlineBounds();
     Update();
 }
 
@@ -240,6 +241,7 @@ void MapViewLocation::MovePoint(int index, const QPointF& sceneOffset, const QPo
         geometry::Point& point = std::next(m_centerline.begin(), MakeCenterlineIndex(index))->second;
         point.x += sceneOffset.x();
         point.y += sceneOffset.y();
+        UpdateCenterlineBounds();
         if (!m_customPolygon) {
             SetPoints(ToLocationPolygon(m_location->MakePolygon(m_centerline)));
         }
@@ -289,11 +291,8 @@ bool MapViewLocation::IsScrollInvariant() const
     return !m_crossedViewEdge && !CrossesViewEdge();
 }
 
-bool MapViewLocation::CrossesViewEdge() const
+void MapViewLocation::UpdateCenterlineBounds()
 {
-    if (m_centerline.size() < 2) {
-        return false;
-    }
     double left = std::numeric_limits<double>::infinity();
     double right = -left;
     double top = left;
@@ -304,11 +303,19 @@ bool MapViewLocation::CrossesViewEdge() const
         top = std::min(top, entry.second.y);
         bottom = std::max(bottom, entry.second.y);
     }
+    m_centerlineBounds = QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+bool MapViewLocation::CrossesViewEdge() const
+{
+    if (m_centerline.size() < 2) {
+        return false;
+    }
     // In pixels, where the engine cuts it; an antialiased line reaches a
     // pixel past its middle. By sides: the bounds of a level line are
     // empty, which meets nothing.
     const SceneWidget& widget = GetSceneWidget();
-    const QRectF line = widget.GetTransform().mapRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+    const QRectF line = widget.GetTransform().mapRect(m_centerlineBounds);
     const QRectF shown(widget.rect());
     const bool meets = line.right() >= shown.left() - 2.0 && line.left() <= shown.right() + 2.0
         && line.bottom() >= shown.top() - 2.0 && line.top() <= shown.bottom() + 2.0;
@@ -451,6 +458,7 @@ void MapViewLocation::mousePressEvent(QGraphicsSceneMouseEvent* event)
         const double t = length > 0.0 ? QLineF(p0, q).length() / length : 0.0;
         const double station = lower->first + (upper->first - lower->first) * t;
         m_centerline[station] = geometry::Point(q.x(), q.y());
+        UpdateCenterlineBounds();
         if (!m_customPolygon) {
             SetPoints(ToLocationPolygon(m_location->MakePolygon(m_centerline)));
         }

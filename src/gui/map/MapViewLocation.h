@@ -9,6 +9,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QRectF>
 #include <QString>
 
 #include <map>
@@ -75,6 +76,9 @@ private:
     void UpdateCenter();
     // Whether the centre line reaches into the view and past its edge.
     bool CrossesViewEdge() const;
+    // After each change of the centre line: the edge check runs for every
+    // road at every scroll.
+    void UpdateCenterlineBounds();
 
     domain::Location* m_location;
     domain::Location::Centerline m_centerline;
@@ -85,6 +89,8 @@ private:
     QFont m_font;
     std::vector<StatusArea> m_statusAreas;
     QPointF m_center;
+    // Of the centre line's points, in scene units.
+    QRectF m_centerlineBounds;
     // At the last geometry.
     bool m_crossedViewEdge = false;
     QString m_toolTip;

@@ -277,6 +277,93 @@ TEST_F(LineItemTest, ALineAcrossTheViewsEdgeKeepsToTheViewAndPaintsInParts)
     EXPECT_TRUE(whole == parts) << "painted in parts as whole";
 }
 
+// Dashes of one width keep their place along the line, counted from its
+// start, whatever part of it the view shows: a line moved by whole pixels
+// across the view's edge paints its dashes moved by as much, which is what
+// a scroll shows, and the line is left as it is by one. Only the dashes
+// near the view are made, however long the line is. Dashes of a changing
+// width still start where the line enters the view.
+TEST_F(LineItemTest, DashesOfOneWidthKeepTheirPlaceAlongTheLineWhereverTheViewCutsIt)
+{
+    struct Case {
+        const char* what;
+        Qt::PenStyle style;
+        double width;
+        HeadType start;
+        HeadType end;
+    };
+    const Case cases[] = {
+        {"dashes between arrows", Qt::DashLine, 2.0, HeadType::ARROW, HeadType::ARROW},
+        {"dots between flat ends", Qt::DotLine, 1.0, HeadType::FLAT, HeadType::FLAT},
+        {"dash dot from an arrow to a square", Qt::DashDotLine, 3.0, HeadType::ARROW, HeadType::SQUARE},
+        {"dash dot dot from a round end to an arrow", Qt::DashDotDotLine, 1.5, HeadType::ROUND, HeadType::ARROW},
+    };
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    const QStyleOptionGraphicsItem option;
+    const auto paint = [&](LineGraphicsItem& item) {
+        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        item.paint(&painter, &option, nullptr);
+        return image;
+    };
+    const QPointF start = Pixel({0.2, 0.3});
+    const double diagonal = std::hypot(widget.width(), widget.height());
+    for (const Case& test : cases) {
+        const auto make = [&](const QPointF& offset) {
+            const QPointF from = start + offset;
+            std::unique_ptr<LineGraphicsItem> item(AddLine(100.0, from));
+            item->SetLine(QLineF(Scene(from), Scene(from + QPointF(20000.0, 2300.0))));
+            item->SetStartWidth(test.width);
+            item->SetEndWidth(test.width);
+            item->SetHeadLength(6.0);
+            item->SetHeadThickness(4.0);
+            item->SetStartType(test.start);
+            item->SetEndType(test.end);
+            item->SetLineStyle(test.style);
+            return item;
+        };
+        const std::unique_ptr<LineGraphicsItem> line = make({});
+        EXPECT_TRUE(line->IsScrollInvariant()) << test.what;
+        // Four elements a dash and at most three dashes a pattern of at
+        // least two widths: the dashes in reach of the view, not the
+        // thousands along the line.
+        EXPECT_LT(PixelPath(*line).elementCount(), 12.0 * (diagonal / (2.0 * test.width) + 8.0)) << test.what;
+        const QImage first = paint(*line);
+        // Back past the view's left edge, and on, with the start in and out.
+        for (const QPoint& offset : {QPoint(-13, 0), QPoint(-131, 17), QPoint(-240, -25), QPoint(7, -4)}) {
+            const QImage moved = paint(*make(offset));
+            int painted = 0;
+            int differing = 0;
+            for (int y = 0; y < moved.height(); ++y) {
+                for (int x = 0; x < moved.width(); ++x) {
+                    const QPoint before = QPoint(x, y) - offset;
+                    if (!first.rect().contains(before)) {
+                        continue;
+                    }
+                    const QRgb was = first.pixel(before);
+                    const QRgb is = moved.pixel(x, y);
+                    painted += was != qRgb(255, 255, 255);
+                    // Past the rounding of an antialiased edge, as a
+                    // scroll keeps it.
+                    const int channel = std::max({std::abs(qRed(was) - qRed(is)), std::abs(qGreen(was) - qGreen(is)),
+                        std::abs(qBlue(was) - qBlue(is))});
+                    differing += channel > 24;
+                }
+            }
+            EXPECT_GT(painted, 500) << test.what;
+            EXPECT_EQ(differing, 0) << test.what << ": moved by " << offset.x() << ", " << offset.y();
+        }
+    }
+
+    std::unique_ptr<LineGraphicsItem> widening(AddLine(100.0, start));
+    widening->SetLine(QLineF(Scene(start), Scene(start + QPointF(20000.0, 2300.0))));
+    widening->SetStartWidth(2.0);
+    widening->SetEndWidth(3.0);
+    widening->SetLineStyle(Qt::DashLine);
+    EXPECT_FALSE(widening->IsScrollInvariant()) << "a changing width across the view's edge";
+}
+
 TEST_F(LineItemTest, DegenerateSizesDrawWithoutHangingOrNaN)
 {
     struct BadCase {

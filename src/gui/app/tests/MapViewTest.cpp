@@ -34,6 +34,7 @@
 #include "presentation/TextBox.h"
 #include "serialization/ObjectFactory.h"
 
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QSignalSpy>
 #include <QTest>
@@ -44,6 +45,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <iterator>
 
 #include <cmath>
 #include <numbers>
@@ -252,7 +254,7 @@ TEST_F(MapViewTest, APannedMapPaintsWhatAMapOpenedThereDoes)
     Location* far = AddLocation({{0.0, Point(5000, 300)}, {300.0, Point(5300, 900)}});
     Edit("Network and drawings", [&] {
         // One arrow in view, one beyond it and one across its edge, whose
-        // dashes start where it enters the view.
+        // dashes keep their place along it.
         hl::serialization::Create<hl::domain::Intersection>(*west, 300.0, *east, 0.0, 300.0, true);
         hl::serialization::Create<hl::domain::Intersection>(*far, 0.0, *far, 300.0, 100.0, false);
         hl::serialization::Create<hl::domain::Intersection>(*west, 0.0, *far, 300.0, 5000.0, false);
@@ -286,7 +288,8 @@ TEST_F(MapViewTest, APannedMapPaintsWhatAMapOpenedThereDoes)
 }
 
 // Long dashed arrows that wrap from the end of one row of roads to the
-// start of the next cross the view's edges, where their dashes start: every
+// start of the next cross the view's edges, their dashes made only near the
+// view: every
 // step of a pan back and forth, by whole pixels as a drag moves, paints
 // what a map opened at the same place paints (but for the rounding of the
 // antialiased edges of the roads, whose outlines a scroll keeps).
@@ -347,6 +350,82 @@ TEST_F(MapViewTest, APanThatKeepsThePicturePaintsRoadsAcrossTheEdgesAsAMapOpened
 
     ExpectPanStepsPaintAsOpened({{20.0, 0.0}, {20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {0.0, 15.0},
         {0.0, -15.0}, {0.0, -15.0}, {12.0, -9.0}, {-12.0, 9.0}});
+}
+
+// Paints nothing and counts its paints: a pan that keeps the picture does
+// not paint again what lies in the middle of the view.
+class PaintCounter : public QGraphicsItem {
+public:
+    explicit PaintCounter(const QRectF& rect)
+        : m_rect(rect)
+    {
+    }
+    QRectF boundingRect() const override { return m_rect; }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override { ++paints; }
+
+    int paints = 0;
+
+private:
+    QRectF m_rect;
+};
+
+// Roads across all four edges of the view, more of them than the picture
+// mends one by one, and long dashed arrows across it: a pan keeps the
+// picture (an item in the middle is not painted again) and every step
+// paints what a map opened there paints.
+TEST_F(MapViewTest, APanOverRoadsAlongEveryEdgeAndArrowsAcrossTheViewKeepsThePicture)
+{
+    PlaceSampleLocations();
+    constexpr int PerRow = 13;
+    std::vector<Location*> roads;
+    for (int index = 0; index < 13 * PerRow; ++index) {
+        const double x = (index % PerRow) * 100.0 - 150.0;
+        const double y = (index / PerRow) * 100.0 - 105.0;
+        roads.push_back(AddLocation({{0.0, Point(x, y)}, {60.0, Point(x + 60.0, y + 15.0)}}, 8.0));
+    }
+    Edit("Arrows along the rows", [&] {
+        for (std::size_t index = 0; index + 1 < roads.size(); ++index) {
+            hl::serialization::Create<hl::domain::Intersection>(
+                *roads[index], 60.0, *roads[index + 1], 0.0, 100.0, index % 2 == 0);
+        }
+        hl::presentation::MapViewSettings& settings = *hl::gui::GetSettings()->mapViewSettings();
+        hl::serialization::Create<hl::presentation::Line>(100.0, 130.0, 700.0, 480.0, settings);
+    });
+    auto* middle = new PaintCounter(QRectF(470.0, 470.0, 60.0, 60.0));
+    m_view.GetScene().addItem(middle);
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    ShowRect(QRectF(0.0, 0.0, 1000.0, 1000.0));
+    ASSERT_TRUE(widget.KeepsSceneLayer());
+    hl::gui::test::RenderOnWhite(widget);
+    hl::gui::test::RenderOnWhite(widget);
+    ASSERT_TRUE(widget.HasSceneLayerPicture());
+    ASSERT_GT(middle->paints, 0) << "painted with the rest";
+
+    const QPointF steps[] = {{20.0, 0.0}, {20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {-20.0, 0.0}, {0.0, 15.0},
+        {0.0, 15.0}, {0.0, -15.0}, {0.0, -15.0}, {0.0, -15.0}, {12.0, -9.0}, {-12.0, 9.0}};
+    for (std::size_t index = 0; index < std::size(steps); ++index) {
+        const std::string what = "step " + std::to_string(index);
+        middle->paints = 0;
+        ExpectPanPaintsAsOpened(steps[index], what);
+        EXPECT_EQ(middle->paints, 0) << what << ": the picture was kept";
+    }
+}
+
+// A road whose centre line a drag moves past the view's edge is painted
+// again at each scroll from then on, as its dashes move there.
+TEST_F(MapViewTest, ACentrePointDraggedPastTheViewsEdgeMakesTheRoadFollowScrolls)
+{
+    Location* location = AddLocation({{0.0, Point(300, 300)}, {200.0, Point(500, 300)}, {400.0, Point(700, 300)}});
+    auto* item = ItemOf<hl::gui::MapViewLocation>(location);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->IsScrollInvariant()) << "in the view";
+    const int last = item->GetPointCount() - 1;
+    ASSERT_TRUE(item->IsCenterlineIndex(last));
+    item->MovePoint(last, QPointF(600.0, 0.0), QPoint(360, 0));
+    EXPECT_FALSE(item->IsScrollInvariant()) << "across the right edge";
+    item->MovePoint(last, QPointF(-600.0, 0.0), QPoint(-360, 0));
+    item->UpdateGeometry(m_view.GetSceneWidget()->GetTransform());
+    EXPECT_TRUE(item->IsScrollInvariant()) << "back in the view";
 }
 
 TEST_F(MapViewTest, CenterlinePointsAreInsertedAndDeletedOnTheMap)

@@ -43,7 +43,13 @@ void LoopbackFeedServer::Listen()
 
 LoopbackFeedServer::~LoopbackFeedServer()
 {
-    m_stopping = true;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        if (m_reading >= 0) {
+            ::shutdown(m_reading, SHUT_RDWR);
+        }
+    }
     ::shutdown(m_socket, SHUT_RDWR);
     ::close(m_socket);
     m_thread.join();
@@ -76,6 +82,14 @@ void LoopbackFeedServer::Serve()
         if (client < 0) {
             return;
         }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stopping) {
+                ::close(client);
+                return;
+            }
+            m_reading = client;
+        }
         QByteArray request;
         char buffer[4096];
         while (!request.contains("\r\n\r\n")) {
@@ -84,6 +98,14 @@ void LoopbackFeedServer::Serve()
                 break;
             }
             request.append(buffer, static_cast<int>(count));
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_reading = -1;
+        }
+        if (m_stopping) {
+            ::close(client);
+            return;
         }
         Answer answer;
         QString path;

@@ -48,6 +48,9 @@ private:
     Handler m_handler;
     QStringList m_paths;
     std::vector<int> m_stalled;
+    // The connection being read, shut down by the destructor: a client that
+    // connects and never sends would otherwise hold the join for minutes.
+    int m_reading = -1;
     std::thread m_thread;
 };
 

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QTransform>
 
@@ -292,6 +293,47 @@ TEST_F(SceneLayerCacheTest, ManyOrLargeAreasAreNotRepairedOneByOne)
     m_repairedAreas.clear();
     EXPECT_EQ(Kept(scene), Straight(scene));
     EXPECT_EQ(m_repairedAreas, std::vector<QRect> {QRect(0, 0, 34, 34)});
+}
+
+// Many small changes spread along all four edges, as the items there that
+// a scroll paints again, would clear the picture as one bounding
+// rectangle: the nearest are joined instead, and the picture is mended
+// over all of them and no more than a few rectangles' worth.
+TEST_F(SceneLayerCacheTest, ManyAreasAlongEveryEdgeAreJoinedNearestFirst)
+{
+    const Scene& scene = Scenes[0];
+    Kept(scene);
+    Kept(scene);
+    ASSERT_TRUE(m_cache.HasPicture());
+    std::vector<QRect> told;
+    for (int x = 0; x + 4 <= FrameSize.width(); x += 12) {
+        told.emplace_back(x, 0, 4, 3);
+        told.emplace_back(x + 5, FrameSize.height() - 3, 4, 3);
+    }
+    for (int y = 8; y + 4 <= FrameSize.height() - 8; y += 11) {
+        told.emplace_back(0, y, 3, 4);
+        told.emplace_back(FrameSize.width() - 3, y + 3, 3, 4);
+    }
+    ASSERT_GT(told.size(), 33U);
+    for (const QRect& area : told) {
+        m_cache.Invalidate(area);
+    }
+    ASSERT_TRUE(m_cache.HasPicture());
+    m_repairedAreas.clear();
+    EXPECT_EQ(Kept(scene), Straight(scene));
+    EXPECT_LE(m_repairedAreas.size(), 32U);
+    double pixels = 0.0;
+    for (const QRect& area : m_repairedAreas) {
+        pixels += static_cast<double>(area.width()) * area.height();
+    }
+    EXPECT_LT(pixels, 0.5 * FrameSize.width() * FrameSize.height());
+    for (const QRect& area : told) {
+        QRegion left(area);
+        for (const QRect& repaired : m_repairedAreas) {
+            left -= repaired;
+        }
+        EXPECT_TRUE(left.isEmpty()) << area.x() << ", " << area.y() << " mended";
+    }
 }
 
 // A scroll by whole pixels moves the picture along, over a background
