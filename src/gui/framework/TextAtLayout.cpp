@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
-#include <QTextOption>
 #include <QTransform>
 
 #include <memory>
@@ -83,12 +82,7 @@ SharedLine& GetSharedLine(QPainter& painter, const QString& text, const QFont& f
     // The size the painter lays the line out in when it centres it, and the
     // line kept laid out.
     line.textSize = painter.boundingRect(QRectF(0, 0, 32767, 32767), Qt::AlignCenter, text).size();
-    line.staticText = QStaticText(text);
-    line.staticText.setTextFormat(Qt::PlainText);
-    QTextOption option;
-    option.setWrapMode(QTextOption::ManualWrap);
-    line.staticText.setTextOption(option);
-    line.staticText.prepare(QTransform(), font);
+    line.staticText = ThreadStaticTexts::MakeLine(text, font);
     lines.push_back(std::move(line));
     ++shared.count;
     return lines.back();
@@ -147,12 +141,18 @@ void TextAtLayout::Draw(
         return;
     }
     Prepare(painter, text, box);
+    DrawLine(painter, point, frame, fill, m_staticText);
+}
+
+void TextAtLayout::DrawLine(
+    QPainter& painter, const QPointF& point, const QColor& frame, const QColor& fill, const QStaticText& line) const
+{
     painter.save();
     const QRectF area = MakeTextAtArea(point).adjusted(2, 2, -2, -2);
     if (DrawTextBox(painter, area, m_box, frame, fill)) {
         const QPointF topLeft(area.x() + (area.width() - m_textSize.width()) / 2,
             area.y() + (area.height() - m_textSize.height()) / 2);
-        painter.drawStaticText(topLeft, m_staticText);
+        painter.drawStaticText(topLeft, line);
     }
     painter.restore();
 }
@@ -199,17 +199,7 @@ bool TextAtLayout::DrawPrepared(
     if (!IsKeptLine(painter, text)) {
         return false;
     }
-    painter.save();
-    const QRectF area = MakeTextAtArea(point).adjusted(2, 2, -2, -2);
-    if (DrawTextBox(painter, area, m_box, frame, fill)) {
-        const QPointF topLeft(area.x() + (area.width() - m_textSize.width()) / 2,
-            area.y() + (area.height() - m_textSize.height()) / 2);
-        // The gui thread's layouts stay its own; another thread's laid out
-        // alike by that thread.
-        painter.drawStaticText(topLeft,
-            ThreadStaticTexts::IsGuiThread() ? m_staticText : ThreadStaticTexts::Get(text, painter.font(), dpi));
-    }
-    painter.restore();
+    DrawLine(painter, point, frame, fill, ThreadStaticTexts::ForThisThread(m_staticText, text, painter.font(), dpi));
     return true;
 }
 

@@ -51,6 +51,10 @@ public:
         QPainter& painter, const QPointF& point, const QString& text, const QColor& frame, const QColor& fill) const;
 
 private:
+    // The framed box and the line laid out in it, centred at the point.
+    void DrawLine(
+        QPainter& painter, const QPointF& point, const QColor& frame, const QColor& fill, const QStaticText& line) const;
+
     // What PrepareDraw found that Draw paints.
     enum class DrawnAs : unsigned char { Unprepared, Line, Fitted, Nothing };
 

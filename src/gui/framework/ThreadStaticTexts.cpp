@@ -1,13 +1,13 @@
 #include "gui/framework/ThreadStaticTexts.h"
 
-#include <QCoreApplication>
+#include "gui/framework/Accessors.h"
+
 #include <QFont>
 #include <QHash>
 #include <QSize>
 #include <QStaticText>
 #include <QString>
 #include <QTextOption>
-#include <QThread>
 #include <QTransform>
 
 #include <vector>
@@ -66,21 +66,27 @@ const QStaticText& ThreadStaticTexts::Get(const QString& text, const QFont& font
     ThreadLine line;
     line.font = MakeOwnFont(font);
     line.dpi = dpi;
-    line.text = QStaticText(text);
-    line.text.setTextFormat(Qt::PlainText);
-    QTextOption option;
-    option.setWrapMode(QTextOption::ManualWrap);
-    line.text.setTextOption(option);
-    line.text.prepare(QTransform(), line.font);
+    line.text = MakeLine(text, line.font);
     lines.push_back(std::move(line));
     ++shared.count;
     return lines.back().text;
 }
 
-bool ThreadStaticTexts::IsGuiThread()
+const QStaticText& ThreadStaticTexts::ForThisThread(
+    const QStaticText& guiLine, const QString& text, const QFont& font, const QSize& dpi)
 {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return !application || QThread::currentThread() == application->thread();
+    return IsGuiThread() ? guiLine : Get(text, font, dpi);
+}
+
+QStaticText ThreadStaticTexts::MakeLine(const QString& text, const QFont& font)
+{
+    QStaticText line(text);
+    line.setTextFormat(Qt::PlainText);
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    line.setTextOption(option);
+    line.prepare(QTransform(), font);
+    return line;
 }
 
 } // namespace hl::gui

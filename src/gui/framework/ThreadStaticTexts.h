@@ -19,10 +19,13 @@ public:
     // equal to what the painter holds after setFont: drawn by that painter
     // it is not laid out again. Valid until the thread's next call.
     static const QStaticText& Get(const QString& text, const QFont& font, const QSize& dpi);
-    // Whether the calling thread is the application's: its texts stay with
-    // the layouts it made (a worker's lines of its own would outlive its
-    // fonts there).
-    static bool IsGuiThread();
+    // guiLine, the text laid out by the gui thread, on that thread, which
+    // keeps the layouts it made (a line of its own would outlive its fonts
+    // there); on any other, Get of the text.
+    static const QStaticText& ForThisThread(
+        const QStaticText& guiLine, const QString& text, const QFont& font, const QSize& dpi);
+    // A single line laid out as Get lays it out, by the calling thread.
+    static QStaticText MakeLine(const QString& text, const QFont& font);
 };
 
 } // namespace hl::gui

@@ -62,9 +62,6 @@ constexpr int PaintedTileSide = 16;
 constexpr int MaximumPaintedTileLooks = 1024;
 // Items noted as they come, between frames, at most.
 constexpr std::size_t MaximumEnteringItems = 256;
-// Milliseconds without a frame before the work left for idle time is done:
-// a zoom or a drag paints frame after frame.
-constexpr int IdleMilliseconds = 200;
 
 // The tiles of pixels where paints(tile) holds, split in halves down to
 // tiles of PaintedTileSide; a tile whose halves both hold whole is kept

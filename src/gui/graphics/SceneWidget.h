@@ -42,6 +42,10 @@ class SceneWidget : public QWidget, public Renderable {
     Q_OBJECT
 
 public:
+    // Milliseconds without a frame before the work a view leaves for idle
+    // time is done: a zoom or a drag paints frame after frame.
+    static constexpr int IdleMilliseconds = 200;
+
     SceneWidget(QGraphicsScene& scene, QWidget* parent);
     ~SceneWidget() override;
 

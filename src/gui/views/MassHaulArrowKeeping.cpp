@@ -14,9 +14,6 @@ namespace hl::gui {
 
 namespace {
 
-// Milliseconds without a frame before the arrows are kept: a zoom or a
-// drag paints frame after frame at transforms that do not last.
-constexpr int IDLE_MILLISECONDS = 200;
 // Milliseconds kept at a time, between which the event loop runs: input
 // waits no longer than that.
 constexpr double SLICE_MILLISECONDS = 4.0;
@@ -62,7 +59,7 @@ void MassHaulArrowKeeping::Note(MassHaulHaul& arrow, const QPainter& painter)
 void MassHaulArrowKeeping::EndFrame()
 {
     if (!m_arrows.empty()) {
-        m_timer.start(IDLE_MILLISECONDS);
+        m_timer.start(SceneWidget::IdleMilliseconds);
     }
 }
 

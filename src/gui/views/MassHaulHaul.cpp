@@ -1442,9 +1442,7 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
             // The kept text holds the glyphs of the gui thread's fonts: another
             // thread paints the same line as it laid it out itself.
             painter.drawStaticText(kept.textTopLeft,
-                ThreadStaticTexts::IsGuiThread()
-                    ? kept.text
-                    : ThreadStaticTexts::Get(m_label, painter.font(), GetLogicalDpi(painter)));
+                ThreadStaticTexts::ForThisThread(kept.text, m_label, painter.font(), GetLogicalDpi(painter)));
         }
     }
     painter.restore();

@@ -4,6 +4,7 @@
 
 #include "ValueTextTestSupport.h"
 
+#include "gui/framework/Accessors.h"
 #include "gui/framework/PaintHelpers.h"
 #include "gui/framework/TextAtLayout.h"
 #include "gui/framework/ThreadStaticTexts.h"
@@ -182,12 +183,12 @@ TEST_F(TextOnWorkerThreadsTest, AThreadsLinesAreItsOwnAndKeptForTheSameTextFontA
     larger.setPointSizeF(12.0);
     EXPECT_NE(&ThreadStaticTexts::Get(QStringLiteral("12 m3"), larger, dpi), &line);
     EXPECT_NE(&ThreadStaticTexts::Get(QStringLiteral("12 m3"), font, QSize(144, 144)), &line);
-    EXPECT_TRUE(ThreadStaticTexts::IsGuiThread());
+    EXPECT_TRUE(IsGuiThread());
     const QStaticText* other = nullptr;
     bool otherIsGui = true;
     std::thread([&] {
         other = &ThreadStaticTexts::Get(QStringLiteral("12 m3"), font, dpi);
-        otherIsGui = ThreadStaticTexts::IsGuiThread();
+        otherIsGui = IsGuiThread();
     }).join();
     EXPECT_NE(other, &line);
     EXPECT_FALSE(otherIsGui);
