@@ -1758,9 +1758,53 @@ PixelCoverAbove SceneWidget::GetCoverAbove(const GraphicsItem& item) const
                                                               : PixelCoverAbove();
 }
 
+QList<QGraphicsItem*> SceneWidget::GetSelectedInStackingOrder()
+{
+    QList<QGraphicsItem*> selected = m_scene.selectedItems();
+    if (selected.size() < 2) {
+        return selected;
+    }
+    // The scene keeps its selection in a hash of addresses: in its stacking
+    // order, overlapping outlines land alike in every run, the top one on top.
+    QRectF area;
+    for (const QGraphicsItem* item : selected) {
+        area |= SceneWidgetItemIndex::GetLookupBounds(*item);
+    }
+    std::vector<QGraphicsItem*> ordered;
+    ordered.reserve(static_cast<std::size_t>(selected.size()));
+    if (m_itemIndex->IsUsable()) {
+        std::vector<SceneWidgetItemIndex::Found> found;
+        m_itemIndex->FindItems(area, found);
+        for (const SceneWidgetItemIndex::Found& item : found) {
+            if (item.item->isSelected()) {
+                ordered.push_back(item.item);
+            }
+        }
+    } else {
+        for (QGraphicsItem* item : m_scene.items(area, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+            if (item->isSelected()) {
+                ordered.push_back(item);
+            }
+        }
+    }
+    // Selected items no look-up finds (hidden ones) go first, as they came.
+    const std::unordered_set<const QGraphicsItem*> inOrder(ordered.begin(), ordered.end());
+    QList<QGraphicsItem*> result;
+    result.reserve(selected.size());
+    for (QGraphicsItem* item : selected) {
+        if (!inOrder.count(item)) {
+            result.append(item);
+        }
+    }
+    for (QGraphicsItem* item : ordered) {
+        result.append(item);
+    }
+    return result;
+}
+
 void SceneWidget::DrawSelection(QPainter& painter)
 {
-    const QList<QGraphicsItem*> selected = m_scene.selectedItems();
+    const QList<QGraphicsItem*> selected = GetSelectedInStackingOrder();
     if (selected.isEmpty()) {
         return;
     }

@@ -209,6 +209,7 @@ private:
     void OnSceneChanged(const QList<QRectF>& rects);
     bool SendMouseEvent(QEvent::Type type, QMouseEvent* event);
     void UpdateHoverCursor(const QPointF& scenePoint);
+    QList<QGraphicsItem*> GetSelectedInStackingOrder();
     void DrawSelection(QPainter& painter);
     // All items, or those over area (widget pixels) only.
     void RenderScene(QPainter& painter, const QRect* area = nullptr);

@@ -275,6 +275,40 @@ TEST_F(SceneWidgetTest, APictureRepairedWhereItemsMovedIsTheStraightFrame)
     }
 }
 
+TEST(SceneWidgetSelectionTest, OverlappingSelectedItemsAreOutlinedInTheirStackingOrderWhateverOrderTheyCameIn)
+{
+    hl::gui::test::EnsureShellTestApplication();
+    // The same stack of overlapping items, one scene adding them bottom up
+    // and one top down: the z values stack them alike.
+    const auto frame = [](bool bottomUp, bool ownIndex) {
+        QGraphicsScene scene;
+        if (!ownIndex) {
+            scene.setItemIndexMethod(QGraphicsScene::NoIndex);
+        }
+        scene.setSceneRect(0.0, 0.0, 100.0, 50.0);
+        SceneWidget widget(scene, nullptr);
+        widget.resize(400, 200);
+        widget.SetDefaultViewRect(QRectF(0.0, 0.0, 100.0, 50.0));
+        widget.SetBackgroundBrush(Qt::white);
+        constexpr int Count = 24;
+        for (int step = 0; step < Count; ++step) {
+            const int level = bottomUp ? step : Count - 1 - step;
+            QGraphicsRectItem* item = scene.addRect(QRectF(4.0 + 3.0 * level, 3.0 + 1.3 * (level % 7), 20.0, 14.0),
+                QPen(Qt::black, 0.4), QColor(40 * (level % 6), 180, 250 - 9 * level));
+            item->setZValue(level);
+            item->setFlag(QGraphicsItem::ItemIsSelectable);
+            item->setSelected(true);
+        }
+        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        widget.RenderTo(&image);
+        return image;
+    };
+    for (const bool ownIndex : {true, false}) {
+        EXPECT_EQ(frame(true, ownIndex), frame(false, ownIndex)) << (ownIndex ? "the scene's index" : "the widget's index");
+    }
+}
+
 } // namespace
 
 namespace {
