@@ -208,6 +208,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     bool defaultHinting, domain::Object& object, const QString& key, const QStringList& toolTipProperties,
     double defaultPosition)
     : GraphicsItem(*view.GetSceneWidget())
+    , m_defaultHinting(defaultHinting)
     , m_view(&view)
     , m_baseItem(baseItem)
     , m_object(&object)
@@ -215,7 +216,6 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     , m_text(MakeTight(text))
     , m_font(MakeLabelFont(object, defaultHinting))
     , m_color(GetObjectFontColor(object))
-    , m_defaultHinting(defaultHinting)
 {
     setAcceptHoverEvents(true);
     setFlag(ItemIsSelectable, true);

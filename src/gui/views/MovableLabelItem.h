@@ -110,6 +110,16 @@ private:
     // the text's reach around its place on the path.
     bool GetTextBounds(QRectF& rect, double& reachPixels) const;
 
+    // First and in bits: they fit in the room the crowding's part leaves
+    // at its end.
+    bool m_defaultHinting : 1 = false;
+    bool m_pressed : 1 = false;
+    bool m_moved : 1 = false;
+    // The object holds a position the user gave the label.
+    bool m_placedByUser : 1 = false;
+    bool m_hasCorners : 1 = false;
+    // What the text was last laid out from.
+    bool m_laidOut : 1 = false;
     GraphicalView* m_view;
     GraphicsItem* m_baseItem;
     domain::Object* m_object;
@@ -121,14 +131,6 @@ private:
     QFont m_font;
     QSizeF m_textSize;
     QColor m_color;
-    bool m_defaultHinting = false;
-    bool m_pressed = false;
-    bool m_moved = false;
-    // The object holds a position the user gave the label.
-    bool m_placedByUser = false;
-    bool m_hasCorners = false;
-    // What the text was last laid out from.
-    bool m_laidOut = false;
     double m_position = 0.5;
     QStringList m_toolTipProperties;
     // The affine transform the text was last laid out at, its six parts in
