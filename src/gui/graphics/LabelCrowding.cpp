@@ -777,8 +777,12 @@ void LabelCrowding::BeginScale(const QTransform& transform, const QRectF& shown)
     m_transform = transform;
     m_scale = ScaleOf(transform);
     m_pending = true;
-    // Every label waits, its outline not made.
-    ++m_scaleEpoch;
+    // Every label waits, its outline not made. Thirty-two bits keep it in
+    // less room in each of thousands of labels; past the last count it
+    // starts again above the labels' first 0, which no scale ever is.
+    if (++m_scaleEpoch == 0) {
+        ++m_scaleEpoch;
+    }
     if (!FileScaleFree() || mostShown()) {
         // All at once, by the next Refresh or when one is read before.
         m_pendingBroken = true;

@@ -65,8 +65,8 @@ private:
     // which the text was decided and its outline made: a zoom step marks
     // ten thousand labels undecided by counting once rather than by
     // touching each.
-    std::uint64_t m_crowdingDecidedEpoch = 0;
-    std::uint64_t m_crowdingQuadEpoch = 0;
+    std::uint32_t m_crowdingDecidedEpoch = 0;
+    std::uint32_t m_crowdingQuadEpoch = 0;
     bool m_crowded = false;
     bool m_crowdingDecided = false;
     bool m_crowdingQuadValid = false;
@@ -204,7 +204,7 @@ private:
     bool m_pending = false;
     bool m_pendingBroken = false;
     // Counts the scales begun whose labels are decided when read.
-    std::uint64_t m_scaleEpoch = 0;
+    std::uint32_t m_scaleEpoch = 0;
     // The labels in m_order by their scale-free rectangles: a grid over
     // their extent, and those that cover too many of its cells.
     bool m_scaleFreeStale = true;

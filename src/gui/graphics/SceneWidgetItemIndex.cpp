@@ -22,6 +22,8 @@ constexpr int MaximumCellsOfItem = 128;
 // many cells: with four items to a cell, their places in the cells took
 // as much room as their entries, and the look-ups were no faster.
 constexpr int MaximumCellsOfSide = 128;
+// An entry keeps its cells in eight bits each.
+static_assert(MaximumCellsOfSide - 1 <= std::numeric_limits<std::int8_t>::max());
 constexpr int ItemsOfCell = 16;
 // As far as whole widget pixels reach.
 const QRectF FixedSceneRect(-1073741823.5, -1073741823.5, 2147483647.0, 2147483647.0);
@@ -45,6 +47,19 @@ constexpr std::uint32_t NotTopLevelOrder = 1;
 constexpr std::uint32_t FirstOrder = 2;
 // What the scene's pass over every item looks in.
 const QRectF Everywhere(-1e300, -1e300, 2e300, 2e300);
+
+// The least float not below the value.
+float RoundUpToFloat(double value)
+{
+    if (!(value <= std::numeric_limits<float>::max())) {
+        return std::numeric_limits<float>::infinity();
+    }
+    float rounded = static_cast<float>(value);
+    if (static_cast<double>(rounded) < value) {
+        rounded = std::nextafter(rounded, std::numeric_limits<float>::infinity());
+    }
+    return rounded;
+}
 
 bool IsFiniteRect(const QRectF& rect)
 {
@@ -317,8 +332,8 @@ void SceneWidgetItemIndex::MakeEntryBounds(Entry& entry, bool lookupBoundsMade)
         && IsFiniteRect(rect) && std::isfinite(reach)) {
         entry.scaleFree = true;
         entry.bounds = rect.normalized().translated(own->pos());
-        entry.reach = std::max(0.0, reach) + own->GetPixelMargin();
-        m_maximumReach = std::max(m_maximumReach, entry.reach);
+        entry.reach = RoundUpToFloat(std::max(0.0, reach) + own->GetPixelMargin());
+        m_maximumReach = std::max(m_maximumReach, static_cast<double>(entry.reach));
         return;
     }
     entry.scaleFree = false;
@@ -490,10 +505,10 @@ void SceneWidgetItemIndex::Place(int index)
         m_wide.push_back(index);
         return;
     }
-    entry.left = left;
-    entry.right = right;
-    entry.top = top;
-    entry.bottom = bottom;
+    entry.left = static_cast<std::int8_t>(left);
+    entry.right = static_cast<std::int8_t>(right);
+    entry.top = static_cast<std::int8_t>(top);
+    entry.bottom = static_cast<std::int8_t>(bottom);
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
             m_cells[static_cast<std::size_t>(row) * m_columns + column].push_back(index);

@@ -95,15 +95,16 @@ private:
         std::int64_t rank = 0;
         // The item's z value as the order was taken.
         double z = 0.0;
-        // See scaleFree.
-        double reach = 0.0;
+        // See scaleFree. Rounded up to a float: it only picks the items
+        // whose bounds a look-up then tests as the scene has them.
+        float reach = 0.0f;
         std::uint32_t stamp = 0;
         // Cells covered, inclusive; left < 0 where the item is not in the
-        // grid. The grid has at most MaximumCellsOfSide a side.
-        std::int16_t left = -1;
-        std::int16_t top = -1;
-        std::int16_t right = -1;
-        std::int16_t bottom = -1;
+        // grid. The grid has at most MaximumCellsOfSide (128) a side.
+        std::int8_t left = -1;
+        std::int8_t top = -1;
+        std::int8_t right = -1;
+        std::int8_t bottom = -1;
         // The item is one of the widget's.
         bool own : 1 = false;
         // Looked at on each look-up rather than kept in the grid.

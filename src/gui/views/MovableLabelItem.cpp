@@ -30,6 +30,7 @@
 #include <bit>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -207,6 +208,7 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     bool defaultHinting, domain::Object& object, const QString& key, const QStringList& toolTipProperties,
     double defaultPosition)
     : GraphicsItem(*view.GetSceneWidget())
+    , m_defaultHinting(defaultHinting)
     , m_view(&view)
     , m_baseItem(baseItem)
     , m_object(&object)
@@ -214,7 +216,6 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     , m_text(MakeTight(text))
     , m_font(MakeLabelFont(object, defaultHinting))
     , m_color(GetObjectFontColor(object))
-    , m_defaultHinting(defaultHinting)
 {
     setAcceptHoverEvents(true);
     setFlag(ItemIsSelectable, true);
@@ -225,21 +226,18 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
         taskItem->AddFollower(*this);
     }
     const std::string propertyKey = m_key.toStdString();
-    m_position = object.GetProperty<double>(propertyKey, defaultPosition);
+    SetPosition(object.GetProperty<double>(propertyKey, defaultPosition));
     m_placedByUser = object.GetProperty(propertyKey) != nullptr;
     m_toolTipProperties = toolTipProperties;
     JoinCrowding(GetSceneWidget().GetLabelCrowding());
 }
 
-const QPainterPath& MovableLabelItem::GetOutline() const
+QPainterPath MovableLabelItem::GetOutline() const
 {
-    EnsureGeometry();
-    if (!m_outlineMade) {
-        m_outline.addPolygon(GetPolygon());
-        m_outline.closeSubpath();
-        m_outlineMade = true;
-    }
-    return m_outline;
+    QPainterPath outline;
+    outline.addPolygon(GetPolygon());
+    outline.closeSubpath();
+    return outline;
 }
 
 QPolygonF MovableLabelItem::GetPolygon() const
@@ -317,7 +315,7 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
         m_textSize = GetTextBoundingSize(font, m_text);
         m_laidOut = false;
     }
-    if (m_laidOut && m_layoutTransform != GetViewTransform()) {
+    if (m_laidOut && !IsLaidOutAt(GetViewTransform())) {
         m_laidOut = false;
     }
     m_font = font;
@@ -325,11 +323,10 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
     m_key = key;
     m_color = GetObjectFontColor(object);
     const std::string propertyKey = m_key.toStdString();
-    m_position = object.GetProperty<double>(propertyKey, defaultPosition);
+    SetPosition(object.GetProperty<double>(propertyKey, defaultPosition));
     m_placedByUser = object.GetProperty(propertyKey) != nullptr;
     NoteCrowdingChange();
     m_moved = false;
-    m_toolTip.clear();
     if (!toolTip().isEmpty()) {
         setToolTip(QString());
     }
@@ -337,6 +334,30 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
         unsetCursor();
     }
     return true;
+}
+
+void MovableLabelItem::SetPosition(double position)
+{
+    // Not laid out at a NaN place either, as the layout it had was not.
+    if (!(position == m_position)) {
+        m_laidOut = false;
+    }
+    m_position = position;
+}
+
+bool MovableLabelItem::IsLaidOutAt(const QTransform& transform) const
+{
+    return transform.m13() == 0.0 && transform.m23() == 0.0 && transform.m33() == 1.0
+        && transform.m11() == m_layoutTransform[0] && transform.m12() == m_layoutTransform[1]
+        && transform.m21() == m_layoutTransform[2] && transform.m22() == m_layoutTransform[3]
+        && transform.dx() == m_layoutTransform[4] && transform.dy() == m_layoutTransform[5];
+}
+
+bool MovableLabelItem::IsLaidOutAtScaleOf(const QTransform& transform) const
+{
+    const auto& parts = m_layoutTransform;
+    return !std::isnan(parts[0])
+        && HasSameScale(transform, QTransform(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]));
 }
 
 QTransform MovableLabelItem::MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position)
@@ -383,16 +404,17 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
 {
     // The text keeps its place in the scene when the view only scrolls.
     const QPainterPath path = m_baseItem->GetPath();
-    if (m_laidOut && m_layoutPosition == m_position && HasSameScale(viewTransform, m_layoutTransform.Get())
-        && MakePathKey(path) == m_layoutPathKey) {
+    if (m_laidOut && IsLaidOutAtScaleOf(viewTransform) && MakePathKey(path) == m_layoutPathKey) {
         return;
     }
     m_laidOut = true;
-    m_layoutPosition = m_position;
-    m_layoutTransform = viewTransform;
+    if (viewTransform.m13() == 0.0 && viewTransform.m23() == 0.0 && viewTransform.m33() == 1.0) {
+        m_layoutTransform = {viewTransform.m11(), viewTransform.m12(), viewTransform.m21(), viewTransform.m22(),
+            viewTransform.dx(), viewTransform.dy()};
+    } else {
+        m_layoutTransform[0] = std::numeric_limits<double>::quiet_NaN();
+    }
     m_layoutPathKey = MakePathKey(path);
-    m_outline = QPainterPath();
-    m_outlineMade = false;
     LayOutText(path, viewTransform, m_position, m_textSize, m_corners);
     m_hasCorners = true;
     // Made late at the scale, the outline is what the crowding reads first.
@@ -436,10 +458,10 @@ void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
 
 void MovableLabelItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    if (m_toolTip.isEmpty()) {
-        m_toolTip = MakeToolTip(*m_object, m_toolTipProperties, {});
+    // Made at the first hover after each build, and kept as the item's own.
+    if (toolTip().isEmpty()) {
+        setToolTip(MakeToolTip(*m_object, m_toolTipProperties, {}));
     }
-    setToolTip(m_toolTip);
     setCursor(GetMoveTextCursor());
     // The label hides what the view marks under the mouse.
     m_view->HidePositionMarker();
@@ -459,7 +481,7 @@ void MovableLabelItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (!m_pressed) {
         return;
     }
-    m_position = ClosestPathPercentage(m_baseItem->GetPath(), event->scenePos());
+    SetPosition(ClosestPathPercentage(m_baseItem->GetPath(), event->scenePos()));
     m_moved = true;
     Update();
     setCursor(GetMoveTextCursor());

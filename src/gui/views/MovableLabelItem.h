@@ -2,7 +2,6 @@
 
 #include "gui/framework/TextLineLayout.h"
 #include "gui/graphics/GraphicsItem.h"
-#include "gui/graphics/KeptTransform.h"
 #include "gui/graphics/LabelCrowding.h"
 
 #include <QColor>
@@ -15,6 +14,7 @@
 #include <QStringList>
 #include <QTransform>
 
+#include <array>
 #include <cstdint>
 
 
@@ -47,8 +47,9 @@ public:
 
     double GetPosition() const { return m_position; }
     const QString& GetText() const { return m_text; }
-    // Made at the first query: few of thousands of labels are ever hit.
-    const QPainterPath& GetOutline() const;
+    // Made at each query from the corners: few of thousands of labels are
+    // ever hit, and each kept one a path of its own.
+    QPainterPath GetOutline() const;
     // The text rectangle in scene units, its four corners from the upper
     // left; empty before the first layout.
     QPolygonF GetPolygon() const;
@@ -99,15 +100,30 @@ private:
     // turned with it.
     static QTransform MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position);
     QRectF GetTextRectangle() const;
+    // A new place lays the text out again.
+    void SetPosition(double position);
+    // Whether the text was laid out at exactly this transform, or at one
+    // of its scale.
+    bool IsLaidOutAt(const QTransform& transform) const;
+    bool IsLaidOutAtScaleOf(const QTransform& transform) const;
     // Where the text lies at every scale: the base's scale-free part and
     // the text's reach around its place on the path.
     bool GetTextBounds(QRectF& rect, double& reachPixels) const;
 
+    // First and in bits: they fit in the room the crowding's part leaves
+    // at its end.
+    bool m_defaultHinting : 1 = false;
+    bool m_pressed : 1 = false;
+    bool m_moved : 1 = false;
+    // The object holds a position the user gave the label.
+    bool m_placedByUser : 1 = false;
+    bool m_hasCorners : 1 = false;
+    // What the text was last laid out from.
+    bool m_laidOut : 1 = false;
     GraphicalView* m_view;
     GraphicsItem* m_baseItem;
     domain::Object* m_object;
     QString m_key;
-    mutable QPainterPath m_outline;
     // The text rectangle as last laid out, where it was: in place, as a
     // polygon of its own took each of thousands of labels a block more.
     Corners m_corners;
@@ -115,21 +131,12 @@ private:
     QFont m_font;
     QSizeF m_textSize;
     QColor m_color;
-    bool m_defaultHinting = false;
-    bool m_pressed = false;
-    bool m_moved = false;
-    // The object holds a position the user gave the label.
-    bool m_placedByUser = false;
-    mutable bool m_outlineMade = false;
-    bool m_hasCorners = false;
-    // What the text was last laid out from.
-    bool m_laidOut = false;
     double m_position = 0.5;
     QStringList m_toolTipProperties;
-    // Made at the first hover.
-    QString m_toolTip;
-    double m_layoutPosition = 0.0;
-    KeptTransform m_layoutTransform;
+    // The affine transform the text was last laid out at, its six parts in
+    // place; NaN first for one that is not affine, which is then laid out
+    // at each new geometry.
+    std::array<double, 6> m_layoutTransform {};
     // The base's path as a number: the path is made when asked, and a
     // copy kept by each of thousands of labels held its elements twice.
     std::uint64_t m_layoutPathKey = 0;

@@ -77,7 +77,7 @@ TimeLocationView& TimeLocationTask::GetTimeLocationView() const
 bool TimeLocationTask::Reuse(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
     std::shared_ptr<WorkPeriodCache> workPeriods, const TimingFrame* frame)
 {
-    if (m_summary || !ResetTask(task, frame)) {
+    if ((m_box && m_box->summary) || !ResetTask(task, frame)) {
         return false;
     }
     m_line.reset();
@@ -154,8 +154,8 @@ TimeLocationTask::TimeLocationTask(
     TimeLocationView& view, const domain::Task& task, const std::vector<const domain::Task*>& children)
     : TaskItem(view, task, nullptr, false, false, &view.GetCalendarAxis())
     , m_box(std::make_unique<Box>())
-    , m_summary(true)
 {
+    m_box->summary = true;
     m_box->pen = MakeObjectPen(task, 1.0);
     m_box->brush = MakeObjectBrush(task, 0.25);
     setFlag(ItemIsSelectable, true);

@@ -115,6 +115,9 @@ private:
         QPainterPath labelPath;
         QPen pen;
         QBrush brush;
+        // The box of a summary task, made once for good: kept here, not
+        // in a flag of every line.
+        bool summary = false;
     };
 
     // In place: ten thousand lines each took a block of its own.
@@ -128,7 +131,6 @@ private:
     double m_yStart = 0.0;
     double m_yFinish = 0.0;
     double m_xMid = 0.0;
-    bool m_summary = false;
 };
 
 } // namespace hl::gui

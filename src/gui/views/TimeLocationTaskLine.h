@@ -118,15 +118,21 @@ private:
     };
 
     TimeLocationView* m_view;
-    bool m_nonLinear = false;
-    mutable bool m_shapeMade = false;
-    mutable bool m_pathPointsMade = false;
-    bool m_showMarkers = false;
+    // In bits, so that the flags, the first day and the resolution below
+    // share one word: ten thousand lines keep them.
+    bool m_nonLinear : 1 = false;
+    mutable bool m_shapeMade : 1 = false;
+    mutable bool m_pathPointsMade : 1 = false;
+    bool m_showMarkers : 1 = false;
     // What the path and the outlines were last made from (the start only
     // where one was given: m_builtStart), kept with the flags.
-    bool m_built = false;
-    bool m_builtFromStart = false;
+    bool m_built : 1 = false;
+    bool m_builtFromStart : 1 = false;
     date::WeekDay m_firstDayOfWeek;
+    // The axis resolution the path's work periods were taken at. They are
+    // looked up in the cache the lines share whenever the path is made,
+    // which is only at a new resolution or while the mouse drags the line.
+    date::Interval m_builtInterval = date::Interval::Invalid;
     // The path of the rectangles; a line's only while it is built.
     QPainterPath m_path;
     // A line's path as the points of its elements, a move before each
@@ -146,10 +152,6 @@ private:
     std::unique_ptr<const Markers> m_markers;
     std::unique_ptr<const Label> m_label;
     QRectF m_shapeRect;
-    // The axis resolution the path's work periods were taken at. They are
-    // looked up in the cache the lines share whenever the path is made,
-    // which is only at a new resolution or while the mouse drags the line.
-    date::Interval m_builtInterval = date::Interval::Invalid;
     date::Date m_builtStart;
     double m_builtScale = 1.0;
     KeptTransform m_strokeTransform;

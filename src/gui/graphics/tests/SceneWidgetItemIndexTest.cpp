@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -24,17 +25,19 @@ using hl::gui::SceneWidget;
 using hl::gui::SceneWidgetItemIndex;
 
 // A filled box of the scene widget, with a pixel margin as the view items
-// have, so that its bounds change with the scale. One that waits reaches 3
-// pixels past its box and tells twice that: its geometry waits at a new
-// scale until read.
+// have, so that its bounds change with the scale. One that waits reaches
+// half its told reach (3 pixels of 6) past its box: its geometry waits at a
+// new scale until read.
 class BoxItem : public GraphicsItem {
 public:
-    BoxItem(SceneWidget& widget, const QRectF& box, QColor color, QGraphicsItem* parent = nullptr, bool waits = false)
+    BoxItem(SceneWidget& widget, const QRectF& box, QColor color, QGraphicsItem* parent = nullptr, bool waits = false,
+        double reachPixels = 6.0)
         : GraphicsItem(widget, parent)
         , m_box(box)
         , m_rect(box)
         , m_color(color)
         , m_waits(waits)
+        , m_reach(reachPixels)
     {
         SetPixelMargin(2);
     }
@@ -46,8 +49,10 @@ public:
     }
     void UpdateGeometry(const QTransform& viewTransform) override
     {
-        m_rect = m_waits ? viewTransform.inverted().mapRect(viewTransform.mapRect(m_box).adjusted(-3.0, -3.0, 3.0, 3.0))
-                         : m_box;
+        const double half = m_reach / 2.0;
+        m_rect = m_waits
+            ? viewTransform.inverted().mapRect(viewTransform.mapRect(m_box).adjusted(-half, -half, half, half))
+            : m_box;
     }
     QRectF GetRect() const override
     {
@@ -57,7 +62,7 @@ public:
     bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override
     {
         rect = m_box;
-        reachPixels = 6.0;
+        reachPixels = m_reach;
         return m_waits;
     }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/) override
@@ -72,6 +77,7 @@ private:
     QRectF m_rect;
     QColor m_color;
     bool m_waits;
+    double m_reach;
 };
 
 // The top-level items in the order their first item comes: what the scene
@@ -274,6 +280,53 @@ void SceneWidgetItemIndexTest::ChangeEverything()
         }
         const QRectF view = m_widget.GetViewRect();
         ExpectAsTheScene({view, QRectF(view.center(), view.size() / 4.0), someBox(), QRectF(500.0, 500.0, 1.0, 1.0)});
+    }
+}
+
+// While their geometry waits, items stand in bounds their reach widens in
+// pixels: a look-up that only just meets such bounds at any side finds the
+// item as the scene's pass does, whatever reach the item tells, also one
+// that no float holds exactly.
+TEST_F(SceneWidgetItemIndexTest, FindsItemsWhoseGeometryWaitsAtTheEdgeOfTheirBounds)
+{
+    const double reaches[] = {6.0, 0.1, 1.0 / 3.0, 2.675, 1e-9, 0.0, 1234.567};
+    for (const double reach : reaches) {
+        SCOPED_TRACE(testing::Message() << "reach " << reach);
+        m_scene.clear();
+        m_boxes.clear();
+        // Among enough boxes all round it for a grid of many cells, which
+        // the look-ups below meet few of.
+        for (int index = 0; index < 1600; ++index) {
+            AddBox(QRectF(4.0 * (index % 40), 2.5 * (index / 40), 1.0, 1.0), Qt::gray);
+        }
+        auto* box = new BoxItem(m_widget, QRectF(50.3, 40.7, 7.1, 3.3), Qt::red, nullptr, true, reach);
+        m_scene.addItem(box);
+        Frame();
+        m_widget.Zoom(QPointF(53.0, 42.0), true, 1.3, true, true);
+        ASSERT_TRUE(box->IsGeometryDeferred());
+        const QRectF bounds = SceneWidgetItemIndex::GetLookupBounds(*box);
+        // Far below what a float of the reach would give or take.
+        const double inside = 1e-12 * std::max(bounds.width(), bounds.height());
+        const QRectF edges[] = {
+            QRectF(bounds.right() - inside, bounds.top(), 1.0, bounds.height()),
+            QRectF(bounds.left() - 1.0 + inside, bounds.top(), 1.0, bounds.height()),
+            QRectF(bounds.left(), bounds.bottom() - inside, bounds.width(), 1.0),
+            QRectF(bounds.left(), bounds.top() - 1.0 + inside, bounds.width(), 1.0),
+            QRectF(bounds.right() + inside, bounds.top(), 1.0, bounds.height()),
+        };
+        for (const QRectF& rect : edges) {
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "in " << rect.x() << ", " << rect.y() << ", " << rect.width()
+                                                        << " x " << rect.height();
+        }
+        // Still waiting: the look-ups read the bounds alone.
+        EXPECT_TRUE(box->IsGeometryDeferred());
+        const auto finds = [&](const QRectF& rect) {
+            const std::vector<QGraphicsItem*> found = FromIndex(rect);
+            return std::find(found.begin(), found.end(), box) != found.end();
+        };
+        EXPECT_TRUE(finds(edges[0]));
+        EXPECT_TRUE(finds(edges[3]));
+        EXPECT_FALSE(finds(edges[4]));
     }
 }
 
