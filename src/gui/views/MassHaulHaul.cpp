@@ -305,9 +305,15 @@ std::optional<QSizeF> GetMeasuredLabelBox(const QPainter& painter, const QFont& 
 // it blends such a pixel of an image: blitted over any picture, the pixels
 // give what painting the part there gives, to the bit, for a part that
 // paints each pixel once. Kept as runs of the rows in indices into each
-// part's few colours, all parts of an arrow in the same three arrays.
+// colours the part shares with the parts before it, all parts of an arrow in
+// the same three arrays.
 struct MassHaulHaul::KeptPixels {
+    // The parts of an arrow share most of their colours, the pen's and the
+    // brush's at each coverage: a part indexes the colours from the start of
+    // the palette's last segment, which a part begins anew where its
+    // colours would not fit it.
     std::vector<QRgb> palette;
+    std::uint32_t segment = 0;
     // Per run: its row, its first column and its length, with the flag for
     // a run of one colour, whose one index then follows the indices before.
     std::vector<std::uint16_t> runs;
@@ -332,9 +338,41 @@ public:
         painter.setTransform(QTransform::fromTranslate(-area.left(), -area.top()));
         draw(painter);
         m_bounds = area;
-        m_palette = static_cast<std::uint32_t>(pixels.palette.size());
         m_runs = static_cast<std::uint32_t>(pixels.runs.size());
         m_indices = static_cast<std::uint32_t>(pixels.indices.size());
+        const std::size_t paletteBefore = pixels.palette.size();
+        Encoding encoding = Encode(image, area.size(), pixels);
+        if (encoding == Encoding::PaletteFull && pixels.segment != paletteBefore) {
+            // Again over a segment of the part's own.
+            pixels.palette.resize(paletteBefore);
+            pixels.runs.resize(m_runs);
+            pixels.indices.resize(m_indices);
+            pixels.segment = static_cast<std::uint32_t>(paletteBefore);
+            encoding = Encode(image, area.size(), pixels);
+        }
+        uchar* bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        const std::size_t rowBytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+        for (int y = 0; y < area.height(); ++y) {
+            std::memset(bits + y * stride, 0, rowBytes);
+        }
+        m_runsEnd = static_cast<std::uint32_t>(pixels.runs.size());
+        return encoding == Encoding::Made;
+    }
+
+    const QRect& GetBounds() const { return m_bounds; }
+
+    // Through the scratch image, which must be as large as the part.
+    void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels) const;
+
+private:
+    enum class Encoding { Made, PaletteFull, BeyondReach };
+
+    // The part's pixels at the top left of the image, as runs and indices
+    // into the palette's last segment.
+    Encoding Encode(const QImage& image, const QSize& size, KeptPixels& pixels)
+    {
+        m_palette = pixels.segment;
         // Palette indices by a hash of their colour, which finds most.
         std::array<std::uint8_t, 64> recent {};
         const auto addIndex = [&](QRgb value) {
@@ -361,19 +399,17 @@ public:
             pixels.runs.push_back(static_cast<std::uint16_t>(column));
             pixels.runs.push_back(static_cast<std::uint16_t>(length | (repeat ? RepeatFlag : 0)));
         };
-        const int width = area.width();
-        const int height = area.height();
-        uchar* bits = image.bits();
+        const int width = size.width();
+        const int height = size.height();
+        const uchar* bits = image.constBits();
         const qsizetype stride = image.bytesPerLine();
-        const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
         bool kept = true;
         for (int y = 0; y < height && kept; ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(bits + y * stride);
             // Nothing may reach the area's rim: the reach was too small.
             if (line[0] || line[width - 1]
                 || ((y == 0 || y == height - 1) && std::any_of(line, line + width, [](QRgb value) { return value; }))) {
-                kept = false;
-                break;
+                return Encoding::BeyondReach;
             }
             int x = 1;
             while (x < width - 1 && kept) {
@@ -405,41 +441,9 @@ public:
                 x = end;
             }
         }
-        for (int y = 0; y < height; ++y) {
-            std::memset(bits + y * stride, 0, rowBytes);
-        }
-        m_runsEnd = static_cast<std::uint32_t>(pixels.runs.size());
-        return kept;
+        return kept ? Encoding::Made : Encoding::PaletteFull;
     }
 
-    const QRect& GetBounds() const { return m_bounds; }
-
-    // Through the scratch image, which must be as large as the part.
-    void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels) const
-    {
-        uchar* bits = scratch.bits();
-        const qsizetype stride = scratch.bytesPerLine();
-        const std::size_t rowBytes = static_cast<std::size_t>(m_bounds.width()) * sizeof(QRgb);
-        for (int y = 0; y < m_bounds.height(); ++y) {
-            std::memset(bits + y * stride, 0, rowBytes);
-        }
-        const QRgb* palette = pixels.palette.data() + m_palette;
-        const std::uint8_t* next = pixels.indices.data() + m_indices;
-        for (std::size_t run = m_runs; run < m_runsEnd; run += 3) {
-            QRgb* line = reinterpret_cast<QRgb*>(bits + pixels.runs[run] * stride) + pixels.runs[run + 1];
-            const int length = pixels.runs[run + 2] & LengthMask;
-            if (pixels.runs[run + 2] & RepeatFlag) {
-                std::fill_n(line, length, palette[*next++]);
-            } else {
-                for (int column = 0; column < length; ++column) {
-                    line[column] = palette[*next++];
-                }
-            }
-        }
-        painter.drawImage(m_bounds.topLeft(), scratch, QRect(QPoint(0, 0), m_bounds.size()));
-    }
-
-private:
     static constexpr int MinimumRepeat = 4;
     static constexpr std::uint16_t RepeatFlag = 0x8000;
     static constexpr std::uint16_t LengthMask = 0x7fff;
@@ -451,6 +455,30 @@ private:
     std::uint32_t m_runsEnd = 0;
     std::uint32_t m_indices = 0;
 };
+
+void MassHaulHaul::KeptPart::Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels) const
+{
+    uchar* bits = scratch.bits();
+    const qsizetype stride = scratch.bytesPerLine();
+    const std::size_t rowBytes = static_cast<std::size_t>(m_bounds.width()) * sizeof(QRgb);
+    for (int y = 0; y < m_bounds.height(); ++y) {
+        std::memset(bits + y * stride, 0, rowBytes);
+    }
+    const QRgb* palette = pixels.palette.data() + m_palette;
+    const std::uint8_t* next = pixels.indices.data() + m_indices;
+    for (std::size_t run = m_runs; run < m_runsEnd; run += 3) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + pixels.runs[run] * stride) + pixels.runs[run + 1];
+        const int length = pixels.runs[run + 2] & LengthMask;
+        if (pixels.runs[run + 2] & RepeatFlag) {
+            std::fill_n(line, length, palette[*next++]);
+        } else {
+            for (int column = 0; column < length; ++column) {
+                line[column] = palette[*next++];
+            }
+        }
+    }
+    painter.drawImage(m_bounds.topLeft(), scratch, QRect(QPoint(0, 0), m_bounds.size()));
+}
 
 struct MassHaulHaul::KeptPaint {
     QTransform transform;
@@ -1328,6 +1356,7 @@ void MassHaulHaul::MakeKept(QPainter& painter)
         const std::size_t palette = kept->pixels.palette.size();
         const std::size_t runs = kept->pixels.runs.size();
         const std::size_t indices = kept->pixels.indices.size();
+        const std::uint32_t segment = kept->pixels.segment;
         KeptPart part;
         QPen flat(m_pen);
         flat.setCapStyle(Qt::FlatCap);
@@ -1343,6 +1372,7 @@ void MassHaulHaul::MakeKept(QPainter& painter)
             kept->pixels.palette.resize(palette);
             kept->pixels.runs.resize(runs);
             kept->pixels.indices.resize(indices);
+            kept->pixels.segment = segment;
             kept->lines = lines;
         }
     }
