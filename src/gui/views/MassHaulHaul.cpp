@@ -314,9 +314,10 @@ struct MassHaulHaul::KeptPixels {
     // colours would not fit it.
     std::vector<QRgb> palette;
     std::uint32_t segment = 0;
-    // Per run: its row, its first column and its length, with the flag for
-    // a run of one colour, whose one index then follows the indices before.
-    std::vector<std::uint16_t> runs;
+    // Per run, in one word as a part lies within the scratch image: its
+    // row, its first column and its length, with the flag for a run of one
+    // colour, whose one index then follows the indices before.
+    std::vector<std::uint32_t> runs;
     std::vector<std::uint8_t> indices;
 };
 
@@ -395,9 +396,8 @@ private:
             return true;
         };
         const auto addRun = [&pixels](int row, int column, int length, bool repeat) {
-            pixels.runs.push_back(static_cast<std::uint16_t>(row));
-            pixels.runs.push_back(static_cast<std::uint16_t>(column));
-            pixels.runs.push_back(static_cast<std::uint16_t>(length | (repeat ? RepeatFlag : 0)));
+            pixels.runs.push_back(static_cast<std::uint32_t>(row) << RowShift | static_cast<std::uint32_t>(column) << ColumnShift
+                | static_cast<std::uint32_t>(length) | (repeat ? RepeatFlag : 0U));
         };
         const int width = size.width();
         const int height = size.height();
@@ -445,8 +445,12 @@ private:
     }
 
     static constexpr int MinimumRepeat = 4;
-    static constexpr std::uint16_t RepeatFlag = 0x8000;
-    static constexpr std::uint16_t LengthMask = 0x7fff;
+    // Rows, columns and lengths are below the scratch image's side.
+    static_assert(KEPT_SCRATCH_SIDE <= 0x400);
+    static constexpr int RowShift = 20;
+    static constexpr int ColumnShift = 10;
+    static constexpr std::uint32_t FieldMask = 0x3ff;
+    static constexpr std::uint32_t RepeatFlag = 0x80000000U;
 
     QRect m_bounds;
     // Where the part's colours, runs and indices start in the arrays.
@@ -466,10 +470,11 @@ void MassHaulHaul::KeptPart::Paint(QPainter& painter, QImage& scratch, const Kep
     }
     const QRgb* palette = pixels.palette.data() + m_palette;
     const std::uint8_t* next = pixels.indices.data() + m_indices;
-    for (std::size_t run = m_runs; run < m_runsEnd; run += 3) {
-        QRgb* line = reinterpret_cast<QRgb*>(bits + pixels.runs[run] * stride) + pixels.runs[run + 1];
-        const int length = pixels.runs[run + 2] & LengthMask;
-        if (pixels.runs[run + 2] & RepeatFlag) {
+    for (std::size_t index = m_runs; index < m_runsEnd; ++index) {
+        const std::uint32_t run = pixels.runs[index];
+        QRgb* line = reinterpret_cast<QRgb*>(bits + (run >> RowShift & FieldMask) * stride) + (run >> ColumnShift & FieldMask);
+        const int length = static_cast<int>(run & FieldMask);
+        if (run & RepeatFlag) {
             std::fill_n(line, length, palette[*next++]);
         } else {
             for (int column = 0; column < length; ++column) {
