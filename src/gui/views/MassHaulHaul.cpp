@@ -304,16 +304,13 @@ std::optional<QSizeF> GetMeasuredLabelBox(const QPainter& painter, const QFont& 
 // pixels. The raster engine blends a solid colour at a pixel's coverage as
 // it blends such a pixel of an image: blitted over any picture, the pixels
 // give what painting the part there gives, to the bit, for a part that
-// paints each pixel once. Kept as runs of the rows in indices into each
-// colours the part shares with the parts before it, all parts of an arrow in
-// the same three arrays.
+// paints each pixel once. Kept as runs of the rows in indices into the
+// arrow's colours, all parts of an arrow in the same three arrays.
 struct MassHaulHaul::KeptPixels {
     // The parts of an arrow share most of their colours, the pen's and the
-    // brush's at each coverage: a part indexes the colours from the start of
-    // the palette's last segment, which a part begins anew where its
-    // colours would not fit it.
+    // brush's at each coverage: one palette of at most 256 for all. An
+    // arrow whose colours do not fit paints straight, which paints the same.
     std::vector<QRgb> palette;
-    std::uint32_t segment = 0;
     // Per run, in one word as a part lies within the scratch image: its
     // row, its first column and its length, with the flag for a run of one
     // colour, whose one index then follows the indices before.
@@ -341,16 +338,7 @@ public:
         m_bounds = area;
         m_runs = static_cast<std::uint32_t>(pixels.runs.size());
         m_indices = static_cast<std::uint32_t>(pixels.indices.size());
-        const std::size_t paletteBefore = pixels.palette.size();
-        Encoding encoding = Encode(image, area.size(), pixels);
-        if (encoding == Encoding::PaletteFull && pixels.segment != paletteBefore) {
-            // Again over a segment of the part's own.
-            pixels.palette.resize(paletteBefore);
-            pixels.runs.resize(m_runs);
-            pixels.indices.resize(m_indices);
-            pixels.segment = static_cast<std::uint32_t>(paletteBefore);
-            encoding = Encode(image, area.size(), pixels);
-        }
+        const bool encoded = Encode(image, area.size(), pixels);
         uchar* bits = image.bits();
         const qsizetype stride = image.bytesPerLine();
         const std::size_t rowBytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
@@ -358,7 +346,7 @@ public:
             std::memset(bits + y * stride, 0, rowBytes);
         }
         m_runsEnd = static_cast<std::uint32_t>(pixels.runs.size());
-        return encoding == Encoding::Made;
+        return encoded;
     }
 
     const QRect& GetBounds() const { return m_bounds; }
@@ -367,19 +355,17 @@ public:
     void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels) const;
 
 private:
-    enum class Encoding { Made, PaletteFull, BeyondReach };
-
     // The part's pixels at the top left of the image, as runs and indices
-    // into the palette's last segment.
-    Encoding Encode(const QImage& image, const QSize& size, KeptPixels& pixels)
+    // into the arrow's palette; false where they reach the rim or their
+    // colours do not fit it.
+    bool Encode(const QImage& image, const QSize& size, KeptPixels& pixels)
     {
-        m_palette = pixels.segment;
         // Palette indices by a hash of their colour, which finds most.
         std::array<std::uint8_t, 64> recent {};
         const auto addIndex = [&](QRgb value) {
             std::uint8_t& slot = recent[(value * 2654435761U) >> 26];
-            const QRgb* palette = pixels.palette.data() + m_palette;
-            const std::size_t size = pixels.palette.size() - m_palette;
+            const QRgb* palette = pixels.palette.data();
+            const std::size_t size = pixels.palette.size();
             if (slot < size && palette[slot] == value) {
                 pixels.indices.push_back(slot);
                 return true;
@@ -409,7 +395,7 @@ private:
             // Nothing may reach the area's rim: the reach was too small.
             if (line[0] || line[width - 1]
                 || ((y == 0 || y == height - 1) && std::any_of(line, line + width, [](QRgb value) { return value; }))) {
-                return Encoding::BeyondReach;
+                return false;
             }
             int x = 1;
             while (x < width - 1 && kept) {
@@ -441,7 +427,7 @@ private:
                 x = end;
             }
         }
-        return kept ? Encoding::Made : Encoding::PaletteFull;
+        return kept;
     }
 
     static constexpr int MinimumRepeat = 4;
@@ -453,8 +439,7 @@ private:
     static constexpr std::uint32_t RepeatFlag = 0x80000000U;
 
     QRect m_bounds;
-    // Where the part's colours, runs and indices start in the arrays.
-    std::uint32_t m_palette = 0;
+    // Where the part's runs and indices start in the arrays.
     std::uint32_t m_runs = 0;
     std::uint32_t m_runsEnd = 0;
     std::uint32_t m_indices = 0;
@@ -468,7 +453,7 @@ void MassHaulHaul::KeptPart::Paint(QPainter& painter, QImage& scratch, const Kep
     for (int y = 0; y < m_bounds.height(); ++y) {
         std::memset(bits + y * stride, 0, rowBytes);
     }
-    const QRgb* palette = pixels.palette.data() + m_palette;
+    const QRgb* palette = pixels.palette.data();
     const std::uint8_t* next = pixels.indices.data() + m_indices;
     for (std::size_t index = m_runs; index < m_runsEnd; ++index) {
         const std::uint32_t run = pixels.runs[index];
@@ -1361,7 +1346,6 @@ void MassHaulHaul::MakeKept(QPainter& painter)
         const std::size_t palette = kept->pixels.palette.size();
         const std::size_t runs = kept->pixels.runs.size();
         const std::size_t indices = kept->pixels.indices.size();
-        const std::uint32_t segment = kept->pixels.segment;
         KeptPart part;
         QPen flat(m_pen);
         flat.setCapStyle(Qt::FlatCap);
@@ -1377,7 +1361,6 @@ void MassHaulHaul::MakeKept(QPainter& painter)
             kept->pixels.palette.resize(palette);
             kept->pixels.runs.resize(runs);
             kept->pixels.indices.resize(indices);
-            kept->pixels.segment = segment;
             kept->lines = lines;
         }
     }
