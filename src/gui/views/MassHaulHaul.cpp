@@ -773,7 +773,7 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
     }
     // An arrow not painted yet, as while the view builds, has no areas to
     // paint again: its bounds are told once.
-    if (!m_painted || m_route.empty() || m_routeTransform != transform) {
+    if (!m_painted || m_route.empty() || m_paths.viewTransform != transform) {
         Update();
         return;
     }
@@ -822,7 +822,7 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
 bool MassHaulHaul::UpdatePaintedAreas()
 {
     const QTransform transform = GetViewTransform();
-    if (!scene() || m_route.empty() || m_routeTransform != transform || IsGeometryDeferred()) {
+    if (!scene() || m_route.empty() || m_paths.viewTransform != transform || IsGeometryDeferred()) {
         return false;
     }
     if (!m_painted) {
@@ -902,7 +902,7 @@ std::vector<QPointF> MassHaulHaul::MakeRoute(const QTransform& viewTransform, co
 
 bool MassHaulHaul::IsLaidOutAt(const QTransform& viewTransform) const
 {
-    if (m_route.empty() || m_routeTransform != viewTransform || (m_level < 0.0) != m_boundsBelow) {
+    if (m_route.empty() || m_paths.viewTransform != viewTransform || (m_level < 0.0) != m_boundsBelow) {
         return false;
     }
     QPointF labelPoint;
@@ -963,7 +963,6 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     m_bounds = inverse.mapRect(reachable);
     m_boundsBelow = m_level < 0.0;
     m_route = std::move(route);
-    m_routeTransform = viewTransform;
 }
 
 bool MassHaulHaul::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
@@ -1005,7 +1004,7 @@ QPainterPath MassHaulHaul::shape() const
         stroker.setJoinStyle(Qt::RoundJoin);
         QPainterPath shape = stroker.createStroke(m_paths.deviceLine);
         shape.addRect(m_labelRect);
-        m_shape = m_routeTransform.inverted().map(shape);
+        m_shape = m_paths.viewTransform.inverted().map(shape);
         m_shape.addPath(m_paths.GetDot());
         m_shape.addPath(m_paths.GetHead());
         m_shapeMade = true;
@@ -1023,7 +1022,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
     if (m_route.empty()) {
         return true;
     }
-    const QRectF area = m_routeTransform.mapRect(sceneRect);
+    const QRectF area = m_paths.viewTransform.mapRect(sceneRect);
     const auto around = [&area](const QPointF& point, double reach) {
         return area.intersects(QRectF(point - QPointF(reach, reach), point + QPointF(reach, reach)));
     };

@@ -229,9 +229,8 @@ private:
     // label alone.
     QRectF m_bounds;
     QRectF m_routeBounds;
-    // The route in device pixels and the transform it was made for.
+    // The route in device pixels, made for the transform of the paths.
     std::vector<QPointF> m_route;
-    QTransform m_routeTransform;
     Hauls m_hauls;
     const MassHaulItem* m_source;
     const MassHaulItem* m_destination;
