@@ -311,10 +311,11 @@ struct MassHaulHaul::KeptPixels {
     // brush's at each coverage: one palette of at most 256 for all. An
     // arrow whose colours do not fit paints straight, which paints the same.
     std::vector<QRgb> palette;
-    // Per run, in one word as a part lies within the scratch image: its
+    // Per run, in three bytes as a part lies within the scratch image: its
     // row, its first column and its length, with the flag for a run of one
-    // colour, whose one index then follows the indices before.
-    std::vector<std::uint32_t> runs;
+    // colour, whose one index then follows the indices before. Longer runs
+    // are kept as several.
+    std::vector<std::uint8_t> runs;
     std::vector<std::uint8_t> indices;
 };
 
@@ -382,8 +383,9 @@ private:
             return true;
         };
         const auto addRun = [&pixels](int row, int column, int length, bool repeat) {
-            pixels.runs.push_back(static_cast<std::uint32_t>(row) << RowShift | static_cast<std::uint32_t>(column) << ColumnShift
-                | static_cast<std::uint32_t>(length) | (repeat ? RepeatFlag : 0U));
+            pixels.runs.push_back(static_cast<std::uint8_t>(row));
+            pixels.runs.push_back(static_cast<std::uint8_t>(column));
+            pixels.runs.push_back(static_cast<std::uint8_t>(length | (repeat ? RepeatFlag : 0)));
         };
         const int width = size.width();
         const int height = size.height();
@@ -408,8 +410,10 @@ private:
                     ++end;
                 }
                 if (end - x >= MinimumRepeat) {
-                    addRun(y, x, end - x, true);
-                    kept = addIndex(line[x]);
+                    for (int start = x; start < end && kept; start += MaximumLength) {
+                        addRun(y, start, std::min(MaximumLength, end - start), true);
+                        kept = addIndex(line[x]);
+                    }
                     x = end;
                     continue;
                 }
@@ -420,7 +424,9 @@ private:
                         && line[end + 3] == line[end])) {
                     ++end;
                 }
-                addRun(y, x, end - x, false);
+                for (int start = x; start < end; start += MaximumLength) {
+                    addRun(y, start, std::min(MaximumLength, end - start), false);
+                }
                 for (; x < end && kept; ++x) {
                     kept = addIndex(line[x]);
                 }
@@ -431,12 +437,10 @@ private:
     }
 
     static constexpr int MinimumRepeat = 4;
-    // Rows, columns and lengths are below the scratch image's side.
-    static_assert(KEPT_SCRATCH_SIDE <= 0x400);
-    static constexpr int RowShift = 20;
-    static constexpr int ColumnShift = 10;
-    static constexpr std::uint32_t FieldMask = 0x3ff;
-    static constexpr std::uint32_t RepeatFlag = 0x80000000U;
+    // Rows and columns are below the scratch image's side.
+    static_assert(KEPT_SCRATCH_SIDE <= 256);
+    static constexpr int MaximumLength = 0x7f;
+    static constexpr std::uint8_t RepeatFlag = 0x80;
 
     QRect m_bounds;
     // Where the part's runs and indices start in the arrays.
@@ -455,11 +459,10 @@ void MassHaulHaul::KeptPart::Paint(QPainter& painter, QImage& scratch, const Kep
     }
     const QRgb* palette = pixels.palette.data();
     const std::uint8_t* next = pixels.indices.data() + m_indices;
-    for (std::size_t index = m_runs; index < m_runsEnd; ++index) {
-        const std::uint32_t run = pixels.runs[index];
-        QRgb* line = reinterpret_cast<QRgb*>(bits + (run >> RowShift & FieldMask) * stride) + (run >> ColumnShift & FieldMask);
-        const int length = static_cast<int>(run & FieldMask);
-        if (run & RepeatFlag) {
+    for (std::size_t run = m_runs; run < m_runsEnd; run += 3) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + pixels.runs[run] * stride) + pixels.runs[run + 1];
+        const int length = pixels.runs[run + 2] & MaximumLength;
+        if (pixels.runs[run + 2] & RepeatFlag) {
             std::fill_n(line, length, palette[*next++]);
         } else {
             for (int column = 0; column < length; ++column) {
