@@ -336,7 +336,10 @@ public:
         // picture.
         painter.setTransform(QTransform::fromTranslate(-area.left(), -area.top()));
         draw(painter);
-        m_bounds = area;
+        m_left = area.left();
+        m_top = area.top();
+        m_widthLess = static_cast<std::uint8_t>(area.width() - 1);
+        m_heightLess = static_cast<std::uint8_t>(area.height() - 1);
         m_runs = static_cast<std::uint32_t>(pixels.runs.size());
         m_indices = static_cast<std::uint32_t>(pixels.indices.size());
         const bool encoded = Encode(image, area.size(), pixels);
@@ -350,7 +353,7 @@ public:
         return encoded;
     }
 
-    const QRect& GetBounds() const { return m_bounds; }
+    QRect GetBounds() const { return QRect(m_left, m_top, m_widthLess + 1, m_heightLess + 1); }
 
     // Through the scratch image, which must be as large as the part.
     void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels) const;
@@ -437,12 +440,16 @@ private:
     }
 
     static constexpr int MinimumRepeat = 4;
-    // Rows and columns are below the scratch image's side.
+    // Rows and columns are below the scratch image's side, and so are the
+    // part's width and height less one.
     static_assert(KEPT_SCRATCH_SIDE <= 256);
     static constexpr int MaximumLength = 0x7f;
     static constexpr std::uint8_t RepeatFlag = 0x80;
 
-    QRect m_bounds;
+    std::int32_t m_left = 0;
+    std::int32_t m_top = 0;
+    std::uint8_t m_widthLess = 0;
+    std::uint8_t m_heightLess = 0;
     // Where the part's runs and indices start in the arrays.
     std::uint32_t m_runs = 0;
     std::uint32_t m_runsEnd = 0;
@@ -453,8 +460,9 @@ void MassHaulHaul::KeptPart::Paint(QPainter& painter, QImage& scratch, const Kep
 {
     uchar* bits = scratch.bits();
     const qsizetype stride = scratch.bytesPerLine();
-    const std::size_t rowBytes = static_cast<std::size_t>(m_bounds.width()) * sizeof(QRgb);
-    for (int y = 0; y < m_bounds.height(); ++y) {
+    const QRect bounds = GetBounds();
+    const std::size_t rowBytes = static_cast<std::size_t>(bounds.width()) * sizeof(QRgb);
+    for (int y = 0; y < bounds.height(); ++y) {
         std::memset(bits + y * stride, 0, rowBytes);
     }
     const QRgb* palette = pixels.palette.data();
@@ -470,7 +478,7 @@ void MassHaulHaul::KeptPart::Paint(QPainter& painter, QImage& scratch, const Kep
             }
         }
     }
-    painter.drawImage(m_bounds.topLeft(), scratch, QRect(QPoint(0, 0), m_bounds.size()));
+    painter.drawImage(bounds.topLeft(), scratch, QRect(QPoint(0, 0), bounds.size()));
 }
 
 struct MassHaulHaul::KeptPaint {
