@@ -304,13 +304,18 @@ std::optional<QSizeF> GetMeasuredLabelBox(const QPainter& painter, const QFont& 
 // pixels. The raster engine blends a solid colour at a pixel's coverage as
 // it blends such a pixel of an image: blitted over any picture, the pixels
 // give what painting the part there gives, to the bit, for a part that
-// paints each pixel once. Kept as runs of the rows in indices into each
-// part's few colours, all parts of an arrow in the same three arrays.
+// paints each pixel once. Kept as runs of the rows in indices into the
+// arrow's colours, all parts of an arrow in the same three arrays.
 struct MassHaulHaul::KeptPixels {
+    // The parts of an arrow share most of their colours, the pen's and the
+    // brush's at each coverage: one palette of at most 256 for all. An
+    // arrow whose colours do not fit paints straight, which paints the same.
     std::vector<QRgb> palette;
-    // Per run: its row, its first column and its length, with the flag for
-    // a run of one colour, whose one index then follows the indices before.
-    std::vector<std::uint16_t> runs;
+    // Per run, in three bytes as a part lies within the scratch image: its
+    // row, its first column and its length, with the flag for a run of one
+    // colour, whose one index then follows the indices before. Longer runs
+    // are kept as several.
+    std::vector<std::uint8_t> runs;
     std::vector<std::uint8_t> indices;
 };
 
@@ -331,16 +336,40 @@ public:
         // picture.
         painter.setTransform(QTransform::fromTranslate(-area.left(), -area.top()));
         draw(painter);
-        m_bounds = area;
-        m_palette = static_cast<std::uint32_t>(pixels.palette.size());
+        m_left = area.left();
+        m_top = area.top();
+        m_widthLess = static_cast<std::uint8_t>(area.width() - 1);
+        m_heightLess = static_cast<std::uint8_t>(area.height() - 1);
         m_runs = static_cast<std::uint32_t>(pixels.runs.size());
         m_indices = static_cast<std::uint32_t>(pixels.indices.size());
+        const bool encoded = Encode(image, area.size(), pixels);
+        uchar* bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        const std::size_t rowBytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+        for (int y = 0; y < area.height(); ++y) {
+            std::memset(bits + y * stride, 0, rowBytes);
+        }
+        m_runsEnd = static_cast<std::uint32_t>(pixels.runs.size());
+        return encoded;
+    }
+
+    QRect GetBounds() const { return QRect(m_left, m_top, m_widthLess + 1, m_heightLess + 1); }
+
+    // Through the scratch image, which must be as large as the part.
+    void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels) const;
+
+private:
+    // The part's pixels at the top left of the image, as runs and indices
+    // into the arrow's palette; false where they reach the rim or their
+    // colours do not fit it.
+    bool Encode(const QImage& image, const QSize& size, KeptPixels& pixels)
+    {
         // Palette indices by a hash of their colour, which finds most.
         std::array<std::uint8_t, 64> recent {};
         const auto addIndex = [&](QRgb value) {
             std::uint8_t& slot = recent[(value * 2654435761U) >> 26];
-            const QRgb* palette = pixels.palette.data() + m_palette;
-            const std::size_t size = pixels.palette.size() - m_palette;
+            const QRgb* palette = pixels.palette.data();
+            const std::size_t size = pixels.palette.size();
             if (slot < size && palette[slot] == value) {
                 pixels.indices.push_back(slot);
                 return true;
@@ -357,23 +386,21 @@ public:
             return true;
         };
         const auto addRun = [&pixels](int row, int column, int length, bool repeat) {
-            pixels.runs.push_back(static_cast<std::uint16_t>(row));
-            pixels.runs.push_back(static_cast<std::uint16_t>(column));
-            pixels.runs.push_back(static_cast<std::uint16_t>(length | (repeat ? RepeatFlag : 0)));
+            pixels.runs.push_back(static_cast<std::uint8_t>(row));
+            pixels.runs.push_back(static_cast<std::uint8_t>(column));
+            pixels.runs.push_back(static_cast<std::uint8_t>(length | (repeat ? RepeatFlag : 0)));
         };
-        const int width = area.width();
-        const int height = area.height();
-        uchar* bits = image.bits();
+        const int width = size.width();
+        const int height = size.height();
+        const uchar* bits = image.constBits();
         const qsizetype stride = image.bytesPerLine();
-        const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
         bool kept = true;
         for (int y = 0; y < height && kept; ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(bits + y * stride);
             // Nothing may reach the area's rim: the reach was too small.
             if (line[0] || line[width - 1]
                 || ((y == 0 || y == height - 1) && std::any_of(line, line + width, [](QRgb value) { return value; }))) {
-                kept = false;
-                break;
+                return false;
             }
             int x = 1;
             while (x < width - 1 && kept) {
@@ -386,8 +413,10 @@ public:
                     ++end;
                 }
                 if (end - x >= MinimumRepeat) {
-                    addRun(y, x, end - x, true);
-                    kept = addIndex(line[x]);
+                    for (int start = x; start < end && kept; start += MaximumLength) {
+                        addRun(y, start, std::min(MaximumLength, end - start), true);
+                        kept = addIndex(line[x]);
+                    }
                     x = end;
                     continue;
                 }
@@ -398,59 +427,59 @@ public:
                         && line[end + 3] == line[end])) {
                     ++end;
                 }
-                addRun(y, x, end - x, false);
+                for (int start = x; start < end; start += MaximumLength) {
+                    addRun(y, start, std::min(MaximumLength, end - start), false);
+                }
                 for (; x < end && kept; ++x) {
                     kept = addIndex(line[x]);
                 }
                 x = end;
             }
         }
-        for (int y = 0; y < height; ++y) {
-            std::memset(bits + y * stride, 0, rowBytes);
-        }
-        m_runsEnd = static_cast<std::uint32_t>(pixels.runs.size());
         return kept;
     }
 
-    const QRect& GetBounds() const { return m_bounds; }
-
-    // Through the scratch image, which must be as large as the part.
-    void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels) const
-    {
-        uchar* bits = scratch.bits();
-        const qsizetype stride = scratch.bytesPerLine();
-        const std::size_t rowBytes = static_cast<std::size_t>(m_bounds.width()) * sizeof(QRgb);
-        for (int y = 0; y < m_bounds.height(); ++y) {
-            std::memset(bits + y * stride, 0, rowBytes);
-        }
-        const QRgb* palette = pixels.palette.data() + m_palette;
-        const std::uint8_t* next = pixels.indices.data() + m_indices;
-        for (std::size_t run = m_runs; run < m_runsEnd; run += 3) {
-            QRgb* line = reinterpret_cast<QRgb*>(bits + pixels.runs[run] * stride) + pixels.runs[run + 1];
-            const int length = pixels.runs[run + 2] & LengthMask;
-            if (pixels.runs[run + 2] & RepeatFlag) {
-                std::fill_n(line, length, palette[*next++]);
-            } else {
-                for (int column = 0; column < length; ++column) {
-                    line[column] = palette[*next++];
-                }
-            }
-        }
-        painter.drawImage(m_bounds.topLeft(), scratch, QRect(QPoint(0, 0), m_bounds.size()));
-    }
-
-private:
     static constexpr int MinimumRepeat = 4;
-    static constexpr std::uint16_t RepeatFlag = 0x8000;
-    static constexpr std::uint16_t LengthMask = 0x7fff;
+    // Rows and columns are below the scratch image's side, and so are the
+    // part's width and height less one.
+    static_assert(KEPT_SCRATCH_SIDE <= 256);
+    static constexpr int MaximumLength = 0x7f;
+    static constexpr std::uint8_t RepeatFlag = 0x80;
 
-    QRect m_bounds;
-    // Where the part's colours, runs and indices start in the arrays.
-    std::uint32_t m_palette = 0;
+    std::int32_t m_left = 0;
+    std::int32_t m_top = 0;
+    std::uint8_t m_widthLess = 0;
+    std::uint8_t m_heightLess = 0;
+    // Where the part's runs and indices start in the arrays.
     std::uint32_t m_runs = 0;
     std::uint32_t m_runsEnd = 0;
     std::uint32_t m_indices = 0;
 };
+
+void MassHaulHaul::KeptPart::Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels) const
+{
+    uchar* bits = scratch.bits();
+    const qsizetype stride = scratch.bytesPerLine();
+    const QRect bounds = GetBounds();
+    const std::size_t rowBytes = static_cast<std::size_t>(bounds.width()) * sizeof(QRgb);
+    for (int y = 0; y < bounds.height(); ++y) {
+        std::memset(bits + y * stride, 0, rowBytes);
+    }
+    const QRgb* palette = pixels.palette.data();
+    const std::uint8_t* next = pixels.indices.data() + m_indices;
+    for (std::size_t run = m_runs; run < m_runsEnd; run += 3) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + pixels.runs[run] * stride) + pixels.runs[run + 1];
+        const int length = pixels.runs[run + 2] & MaximumLength;
+        if (pixels.runs[run + 2] & RepeatFlag) {
+            std::fill_n(line, length, palette[*next++]);
+        } else {
+            for (int column = 0; column < length; ++column) {
+                line[column] = palette[*next++];
+            }
+        }
+    }
+    painter.drawImage(bounds.topLeft(), scratch, QRect(QPoint(0, 0), bounds.size()));
+}
 
 struct MassHaulHaul::KeptPaint {
     QTransform transform;
@@ -755,7 +784,7 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
     }
     // An arrow not painted yet, as while the view builds, has no areas to
     // paint again: its bounds are told once.
-    if (!m_painted || m_route.empty() || m_routeTransform != transform) {
+    if (!m_painted || m_route.empty() || m_paths.viewTransform != transform) {
         Update();
         return;
     }
@@ -804,7 +833,7 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
 bool MassHaulHaul::UpdatePaintedAreas()
 {
     const QTransform transform = GetViewTransform();
-    if (!scene() || m_route.empty() || m_routeTransform != transform || IsGeometryDeferred()) {
+    if (!scene() || m_route.empty() || m_paths.viewTransform != transform || IsGeometryDeferred()) {
         return false;
     }
     if (!m_painted) {
@@ -884,7 +913,7 @@ std::vector<QPointF> MassHaulHaul::MakeRoute(const QTransform& viewTransform, co
 
 bool MassHaulHaul::IsLaidOutAt(const QTransform& viewTransform) const
 {
-    if (m_route.empty() || m_routeTransform != viewTransform || (m_level < 0.0) != m_boundsBelow) {
+    if (m_route.empty() || m_paths.viewTransform != viewTransform || (m_level < 0.0) != m_boundsBelow) {
         return false;
     }
     QPointF labelPoint;
@@ -945,7 +974,6 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     m_bounds = inverse.mapRect(reachable);
     m_boundsBelow = m_level < 0.0;
     m_route = std::move(route);
-    m_routeTransform = viewTransform;
 }
 
 bool MassHaulHaul::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
@@ -987,7 +1015,7 @@ QPainterPath MassHaulHaul::shape() const
         stroker.setJoinStyle(Qt::RoundJoin);
         QPainterPath shape = stroker.createStroke(m_paths.deviceLine);
         shape.addRect(m_labelRect);
-        m_shape = m_routeTransform.inverted().map(shape);
+        m_shape = m_paths.viewTransform.inverted().map(shape);
         m_shape.addPath(m_paths.GetDot());
         m_shape.addPath(m_paths.GetHead());
         m_shapeMade = true;
@@ -1005,7 +1033,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
     if (m_route.empty()) {
         return true;
     }
-    const QRectF area = m_routeTransform.mapRect(sceneRect);
+    const QRectF area = m_paths.viewTransform.mapRect(sceneRect);
     const auto around = [&area](const QPointF& point, double reach) {
         return area.intersects(QRectF(point - QPointF(reach, reach), point + QPointF(reach, reach)));
     };

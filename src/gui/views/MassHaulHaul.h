@@ -223,15 +223,13 @@ private:
     // What reacts to the mouse, made when first asked after a change: a
     // zoom makes every arrow anew; and what it and the paint reach.
     mutable QPainterPath m_shape;
-    mutable bool m_shapeMade = false;
     // Over the band of the arrows on the arrow's side, so that moving the
     // level or the label within it keeps them; and those of the route and
     // label alone.
     QRectF m_bounds;
     QRectF m_routeBounds;
-    // The route in device pixels and the transform it was made for.
+    // The route in device pixels, made for the transform of the paths.
     std::vector<QPointF> m_route;
-    QTransform m_routeTransform;
     Hauls m_hauls;
     const MassHaulItem* m_source;
     const MassHaulItem* m_destination;
@@ -248,35 +246,37 @@ private:
     mutable EndPoint m_destinationEnd;
     QString m_label;
     QRectF m_labelRect;
-    // The centre the label's rectangle was moved to, and the side of the
-    // line the bounds were made for.
+    // The centre the label's rectangle was moved to.
     QPointF m_labelPoint;
-    bool m_boundsBelow = false;
     double m_labelFraction = 0.5;
     double m_level = 0.0;
     const domain::Haul* m_positionHaul = nullptr;
     const domain::Haul* m_firstHaul = nullptr;
-    bool m_hasStoredPosition = false;
     QFont m_font;
     TextAtLayout m_labelLayout;
     QCursor m_moveCursor {Qt::SizeAllCursor};
-    bool m_dragging = false;
-    bool m_moved = false;
     QPointF m_dragOffset;
-    bool m_calculated = false;
-    bool m_placed = false;
-    bool m_painted = false;
     std::unique_ptr<KeptPaint> m_kept;
     // The transform of the last straight paint that could have been kept,
     // and the frame it was painted in, if any.
     std::optional<QTransform> m_straightTransform;
     std::optional<std::uint64_t> m_straightFrame;
+    mutable QString m_toolTip;
+    // Together, as thousands of arrows hold them.
+    mutable bool m_shapeMade = false;
+    // The side of the line the bounds were made for.
+    bool m_boundsBelow = false;
+    bool m_hasStoredPosition = false;
+    bool m_dragging = false;
+    bool m_moved = false;
+    bool m_calculated = false;
+    bool m_placed = false;
+    bool m_painted = false;
     bool m_keepTried = false;
     bool m_notedForKeeping = false;
     // Whether the bands of the frame paint the kept parts, as
     // PrepareWorkerPaint found.
     bool m_workerKept = false;
-    mutable QString m_toolTip;
     mutable bool m_toolTipMade = false;
 };
 

@@ -1,6 +1,7 @@
 #include "MassHaulTestSupport.h"
 #include "PictureDifference.h"
 
+#include "gui/framework/Conversions.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
@@ -17,6 +18,7 @@
 #include "domain/Task.h"
 #include "serialization/ObjectFactory.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFont>
 #include <QGraphicsScene>
@@ -258,6 +260,44 @@ TEST_F(MassHaulArrowTest, KeptArrowsPaintAsStraightOnes)
     // Over a picture of every colour, at a zoom the view has not painted.
     sceneWidget.ZoomAtCenter(false, 1.3);
     ExpectKeptArrowsPaintAsStraightOnesOver(MakeNoise(12345));
+}
+
+// The kept parts of an arrow index one palette together: the line, its
+// bends and round ends, the head and the dot in the arrow's colour at every
+// coverage, and the label's box, white for calculated hauls and grey for
+// the others. Kept, each arrow paints as straight, to the bit, whatever its
+// colour, its width and its box, dark or light against the box's own.
+TEST_F(MassHaulArrowTest, KeptArrowsOfEveryColourWidthAndBoxPaintAsStraightOnes)
+{
+    const struct {
+        QColor color;
+        bool calculated;
+        double zoom;
+    } cases[] = {
+        {QColor(20, 20, 20), false, 1.2},
+        {QColor(250, 250, 250), true, 1.5},
+        {QColor(128, 128, 128), false, 0.7},
+        {QColor(200, 30, 90), true, 1.9},
+        {QColor(10, 200, 250), false, 0.6},
+    };
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    std::uint32_t seed = 777;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.color.name().toStdString());
+        Edit(QStringLiteral("Arrows"), [&] {
+            Rock().SetProperty("color", hl::gui::ToColor(entry.color));
+            Task* cut = AddTask(Rock(), 0.0, 300.0);
+            Task* fill = AddTask(FillMaterial(), 500.0, 900.0);
+            // Three widths of pen, from the largest quantity's down.
+            for (const double quantity : {900.0, 300.0, 40.0}) {
+                Haul* haul = AddHaul(*cut, *fill, quantity, 1000.0 * quantity);
+                haul->SetProperty("calculated", entry.calculated);
+            }
+        });
+        ASSERT_GE(Arrows().size(), 3U);
+        sceneWidget.ZoomAtCenter(entry.zoom > 1.0, entry.zoom > 1.0 ? entry.zoom : 1.0 / entry.zoom);
+        ExpectKeptArrowsPaintAsStraightOnesOver(MakeNoise(seed++));
+    }
 }
 
 // An arrow painted straight at a zoom keeps its parts once the view is
