@@ -127,7 +127,7 @@ protected:
     // Changes whenever the item's geometry is made again, at a new
     // transform or after a change of the item; painting kept as an image
     // is made again after it.
-    std::uint64_t GetPaintVersion() const { return m_paintVersion; }
+    std::uint32_t GetPaintVersion() const { return m_paintVersion; }
     // For a change of what the item paints that makes no new geometry.
     void InvalidatePaint() { ++m_paintVersion; }
 
@@ -198,9 +198,11 @@ private:
     bool m_makingDeferred = false;
     QSizeF m_margin {0.0, 0.0};
     QRectF m_itemRect;
-    std::uint64_t m_paintVersion = 0;
+    // Counters in 32 bits, as thousands of items hold them: they are only
+    // compared for a change, and none wraps in a session.
+    std::uint32_t m_paintVersion = 0;
     // The scene widget's count of scales that the geometry follows.
-    std::uint64_t m_scaleEpoch = 0;
+    std::uint32_t m_scaleEpoch = 0;
     // What the margin was made for, for an item not only moved: its affine
     // scene transform; thousands of items hold the pointer.
     mutable std::unique_ptr<std::array<double, 6>> m_marginItemTransform;

@@ -280,7 +280,7 @@ private:
     std::vector<char> m_itemsFollowingLate;
     std::vector<std::array<double, 4>> m_marginScales;
     // Counts the new scales that items passed over follow.
-    std::uint64_t m_scaleEpoch = 0;
+    std::uint32_t m_scaleEpoch = 0;
     bool m_updatingItems = false;
     std::unique_ptr<SceneLayerCache> m_sceneLayer;
     // Whether the last whole frame painted its items in bands (at first,
