@@ -253,8 +253,15 @@ bool DependencyGraphicsItem::MayPaintOver(const QRectF& sceneRect) const
     const QRectF area = transform.mapRect(mapRectFromScene(sceneRect))
                             .translated(-GetScrollOffset(transform))
                             .adjusted(-reach, -reach, reach, reach);
-    if (area.intersects(MakeHeadBox())) {
-        return true;
+    // The head turns about the route's end: its corners lie within its size
+    // times the root of two of it. A box that holds it costs no head made
+    // for each of thousands of arrows at every part of a frame.
+    if (!m_points.empty()) {
+        const double headReach = HEAD_SIZE * std::sqrt(2.0) + 0.5;
+        const QPointF& tip = m_points.back();
+        if (area.intersects(QRectF(tip.x() - headReach, tip.y() - headReach, 2.0 * headReach, 2.0 * headReach))) {
+            return true;
+        }
     }
     // The rounded route lies within the boxes of each corner with its two
     // neighbours: an arrow that none of them meets needs no route made.
