@@ -4,7 +4,8 @@
 // look-up mostly reads one slot of one array, where a node-based map chases
 // pointers across the heap. Erasing moves the entries after the slot back,
 // so no marks of erased entries pile up. Values move on growth and erasure:
-// pointers to them hold until the next change.
+// pointers to them hold until the next change. An empty value takes no room
+// in a slot: the map of an empty class is a set of pointers alone.
 
 #include <cstddef>
 #include <cstdint>
@@ -115,6 +116,11 @@ public:
     std::size_t Size() const { return m_count; }
 
 private:
+    struct Slot {
+        const Key* first = nullptr;
+        [[no_unique_address]] Value second {};
+    };
+
     std::size_t SlotOf(const Key* key) const
     {
         // Fibonacci hashing: the top bits of the address times the golden ratio.
@@ -128,7 +134,7 @@ private:
     // Size is a power of two.
     void Rehash(std::size_t size)
     {
-        std::vector<std::pair<const Key*, Value>> old = std::move(m_slots);
+        std::vector<Slot> old = std::move(m_slots);
         m_shift = 64;
         for (std::size_t bits = size; bits > 1; bits /= 2) {
             --m_shift;
@@ -142,7 +148,7 @@ private:
         }
     }
 
-    std::vector<std::pair<const Key*, Value>> m_slots;
+    std::vector<Slot> m_slots;
     std::size_t m_count = 0;
     unsigned m_shift = 64;
 };

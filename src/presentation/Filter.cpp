@@ -296,7 +296,9 @@ void Filter::Recompute() const
     const auto period = domain::GetStatusPeriod(project);
     const std::vector<domain::Task*> allTasks = project.GetTasks(true);
     ObjectPointerSet passing;
-    passing.Reserve(allTasks.size() * 2 + allLocations.size());
+    // Kept while the plan stays as it is: room for the tasks and locations,
+    // which pass mostly; the few materials and the hauls grow it if need be.
+    passing.Reserve(allTasks.size() + allLocations.size());
     std::vector<const domain::Task*> ordered;
     ordered.reserve(allTasks.size());
     for (const domain::Task* task : allTasks) {

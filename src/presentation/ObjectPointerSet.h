@@ -24,7 +24,7 @@ public:
     void Insert(const domain::Object* object)
     {
         if (object != nullptr) {
-            m_objects.Emplace(object, true);
+            m_objects.Emplace(object, Held {});
         }
     }
 
@@ -33,7 +33,9 @@ public:
     std::size_t Size() const { return m_objects.Size(); }
 
 private:
-    domain::PointerMap<domain::Object, bool> m_objects;
+    // No value: a slot is the address alone.
+    struct Held {};
+    domain::PointerMap<domain::Object, Held> m_objects;
 };
 
 } // namespace hl::presentation

@@ -122,6 +122,39 @@ double Days(const benchmark::State& state)
     return static_cast<double>(state.range(1));
 }
 
+// With HL_BENCH_FRAMES set to a folder, the first frame of each opening is
+// saved there, and for the Gantt a second one scrolled down to the first
+// bar that starts in the days shown (the top rows' tasks lie before them),
+// to be compared with those of another build.
+void SaveFrames(OpenedView& opened, bool gantt, double days)
+{
+    const QString saveTo = qEnvironmentVariable("HL_BENCH_FRAMES");
+    if (saveTo.isEmpty()) {
+        return;
+    }
+    const QString name = QString("%1/open-%2-%3").arg(saveTo, gantt ? "gantt" : "tl").arg(days);
+    opened.frame.save(name + ".png");
+    if (!gantt) {
+        return;
+    }
+    hl::gui::SceneWidget& widget = opened.Widget();
+    const QRectF rect = widget.GetViewRect();
+    double top = std::numeric_limits<double>::max();
+    for (const QGraphicsItem* item : opened.view->GetScene().items()) {
+        const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item);
+        if (bar && bar->GetStartX() >= rect.left() && bar->GetStartX() < rect.center().x()) {
+            top = std::min(top, bar->GetBarRect().top());
+        }
+    }
+    if (top == std::numeric_limits<double>::max()) {
+        return;
+    }
+    widget.SetViewRect(QRectF(rect.left(), top - 40.0, rect.width(), rect.height()));
+    QCoreApplication::processEvents();
+    opened.Paint();
+    opened.frame.save(name + "-bars.png");
+}
+
 void BM_RealPlanFrameOpen(benchmark::State& state)
 {
     real_plan_bench::RealPlan();
@@ -135,6 +168,7 @@ void BM_RealPlanFrameOpen(benchmark::State& state)
         // What the open view holds; the frame stands for the window's
         // backing store, not the view's.
         memory = double(hl::bench::HeapInUseBytes() - before - opened.frame.sizeInBytes()) / TASKS;
+        SaveFrames(opened, IsGantt(state), Days(state));
         opened.view.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();

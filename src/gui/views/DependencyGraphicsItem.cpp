@@ -71,13 +71,14 @@ DependencyGraphicsItem::DependencyGraphicsItem(GraphicalView& view, TaskItem* pr
     domain::DependencyType type, domain::DependencyHardness hardness, domain::Dependency* dependency,
     QGraphicsItem* parent)
     : GraphicsItem(*view.GetSceneWidget(), parent)
-    , m_view(&view)
     , m_dependency(dependency)
     , m_predecessor(predecessor)
     , m_successor(successor)
-    , m_type(type)
-    , m_hardness(hardness)
+    , m_type(static_cast<std::uint8_t>(type))
+    , m_hardness(static_cast<std::uint8_t>(hardness))
 {
+    // The predecessor's view is the arrow's.
+    HL_ASSERT(!m_predecessor || &m_predecessor->GetView() == &view);
     HL_ASSERT(m_predecessor);
     setFlag(ItemIsSelectable, true);
     setAcceptHoverEvents(true);
@@ -96,7 +97,7 @@ void DependencyGraphicsItem::SetSuccessor(TaskItem* successor)
 
 Qt::PenStyle DependencyGraphicsItem::GetPenStyle() const
 {
-    switch (m_hardness) {
+    switch (GetHardness()) {
     case domain::DependencyHardness::Soft:
         return Qt::DotLine;
     case domain::DependencyHardness::Material:
@@ -108,13 +109,11 @@ Qt::PenStyle DependencyGraphicsItem::GetPenStyle() const
 
 void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
 {
-    m_points = m_predecessor->MakeDependencyLine(viewTransform, m_successor, m_type, m_hardness);
+    m_points = m_predecessor->MakeDependencyLine(viewTransform, m_successor, GetType(), GetHardness());
     // A route the rounding cannot take fails here, as when it was made at
     // once, not in a later paint.
     ValidateRoundedPath(m_points);
     m_pathTransform = viewTransform;
-    // The box of the head's corners, as the head's path has it.
-    m_arrowHeadBox = MakeArrowPolygon(m_points, HEAD_SIZE).boundingRect();
     m_shape = QPainterPath();
     m_shapeMade = false;
     // The rounded corners cut inside the route's points, so the box of the
@@ -130,7 +129,7 @@ void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
             m_points.begin(), m_points.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
         route = QRectF(QPointF(left->x(), top->y()), QPointF(right->x(), bottom->y()));
     }
-    const QRectF pixels = route.united(m_arrowHeadBox).adjusted(-reach, -reach, reach, reach);
+    const QRectF pixels = route.united(MakeHeadBox()).adjusted(-reach, -reach, reach, reach);
     m_rect = viewTransform.inverted().mapRect(pixels);
 }
 
@@ -163,6 +162,11 @@ QPainterPath DependencyGraphicsItem::MakeHead() const
 {
     EnsureGeometry();
     return MakeArrowPath(m_points, HEAD_SIZE);
+}
+
+QRectF DependencyGraphicsItem::MakeHeadBox() const
+{
+    return MakeArrowPolygon(m_points, HEAD_SIZE).boundingRect();
 }
 
 QPainterPath DependencyGraphicsItem::shape() const
@@ -249,8 +253,15 @@ bool DependencyGraphicsItem::MayPaintOver(const QRectF& sceneRect) const
     const QRectF area = transform.mapRect(mapRectFromScene(sceneRect))
                             .translated(-GetScrollOffset(transform))
                             .adjusted(-reach, -reach, reach, reach);
-    if (area.intersects(m_arrowHeadBox)) {
-        return true;
+    // The head turns about the route's end: its corners lie within its size
+    // times the root of two of it. A box that holds it costs no head made
+    // for each of thousands of arrows at every part of a frame.
+    if (!m_points.empty()) {
+        const double headReach = HEAD_SIZE * std::sqrt(2.0) + 0.5;
+        const QPointF& tip = m_points.back();
+        if (area.intersects(QRectF(tip.x() - headReach, tip.y() - headReach, 2.0 * headReach, 2.0 * headReach))) {
+            return true;
+        }
     }
     // The rounded route lies within the boxes of each corner with its two
     // neighbours: an arrow that none of them meets needs no route made.
@@ -301,7 +312,7 @@ bool DependencyGraphicsItem::MayPaintOver(const QRectF& sceneRect) const
 QString DependencyGraphicsItem::MakeToolTipText() const
 {
     const domain::Task& predecessor = m_predecessor->GetTask();
-    if (m_hardness == domain::DependencyHardness::Material && m_successor) {
+    if (GetHardness() == domain::DependencyHardness::Material && m_successor) {
         const domain::Task& successor = m_successor->GetTask();
         const domain::Material* predecessorMaterial = predecessor.material();
         const domain::Material* successorMaterial = successor.material();
@@ -342,7 +353,7 @@ void DependencyGraphicsItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 void DependencyGraphicsItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* /*event*/)
 {
     if (m_dependency) {
-        RunObjectDialog(*m_dependency, m_view);
+        RunObjectDialog(*m_dependency, &m_predecessor->GetView());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <cstdint>
 #include <vector>
 
 namespace hl::gui {
@@ -31,11 +32,11 @@ public:
         domain::DependencyType type, domain::DependencyHardness hardness, domain::Dependency* dependency,
         QGraphicsItem* parent = nullptr);
 
-    domain::DependencyType GetType() const { return m_type; }
+    domain::DependencyType GetType() const { return static_cast<domain::DependencyType>(m_type); }
     // Without a redraw.
-    void SetType(domain::DependencyType type) { m_type = type; }
+    void SetType(domain::DependencyType type) { m_type = static_cast<std::uint8_t>(type); }
     void SetSuccessor(TaskItem* successor);
-    domain::DependencyHardness GetHardness() const { return m_hardness; }
+    domain::DependencyHardness GetHardness() const { return static_cast<domain::DependencyHardness>(m_hardness); }
     domain::Dependency* GetDependency() const { return m_dependency; }
     TaskItem* GetPredecessor() const { return m_predecessor; }
     TaskItem* GetSuccessor() const { return m_successor; }
@@ -77,12 +78,14 @@ private:
     // the one given; none at another scale.
     QPointF GetScrollOffset(const QTransform& transform) const;
 
-    GraphicalView* m_view;
+    // Thousands of arrows: the view is the predecessor's, the type and
+    // hardness are small numbers and the head's box is made from the route
+    // where asked.
     domain::Dependency* m_dependency = nullptr;
     TaskItem* m_predecessor;
     TaskItem* m_successor = nullptr;
-    domain::DependencyType m_type;
-    domain::DependencyHardness m_hardness;
+    std::uint8_t m_type;
+    std::uint8_t m_hardness;
     mutable bool m_shapeMade = false;
     // The rounded route, made from the route's points where asked and not
     // kept: a few corners cost less to make at each paint than the path's
@@ -90,11 +93,12 @@ private:
     QPainterPath MakeRoute() const;
     // The head, made from the route's points where asked and not kept:
     // three corners cost less to make at each paint than the path's room
-    // in thousands of arrows. Its box is kept with the points.
+    // in thousands of arrows.
     QPainterPath MakeHead() const;
+    // The box of the head's corners, as the head's path has it.
+    QRectF MakeHeadBox() const;
 
     std::vector<QPointF> m_points;
-    QRectF m_arrowHeadBox;
     mutable QPainterPath m_shape;
     // Scene units: the route and head with the outline's width around.
     QRectF m_rect;

@@ -67,16 +67,15 @@ void GanttView::KeptLookup::Clear()
     index.clear();
 }
 
-template <class Entry, class Key>
-std::optional<std::size_t> GanttView::KeptLookup::Find(
-    const std::vector<Entry>& kept, const Key* key, const Key* Entry::*member)
+template <class Entry, class Key, class KeyOf>
+std::optional<std::size_t> GanttView::KeptLookup::Find(const std::vector<Entry>& kept, const Key* key, KeyOf keyOf)
 {
     // A few entries ahead: those of items that went are passed over.
     constexpr std::size_t ahead = 8;
     constexpr std::size_t missesBeforeIndex = 8;
     if (index.empty()) {
         for (std::size_t at = next; at < kept.size() && at < next + ahead; ++at) {
-            if (kept[at].*member == key) {
+            if (keyOf(kept[at]) == key) {
                 next = at + 1;
                 return at;
             }
@@ -89,7 +88,7 @@ std::optional<std::size_t> GanttView::KeptLookup::Find(
         }
         index.reserve(kept.size());
         for (std::size_t at = 0; at < kept.size(); ++at) {
-            index.emplace(kept[at].*member, at);
+            index.emplace(keyOf(kept[at]), at);
         }
     }
     const auto found = index.find(key);
@@ -142,6 +141,14 @@ serialization::StateObject* GanttView::GetViewSettings()
 double GanttView::GetCoordinateAtDate(const date::Date& date) const
 {
     return m_calendarAxis->MapToScene(date);
+}
+
+std::pair<double, double> GanttView::GetRowSpan() const
+{
+    if (!m_rowSpan) {
+        m_rowSpan.emplace(GetCoordinateAtDate(date::Date::Min()), GetCoordinateAtDate(date::Date::Max()));
+    }
+    return *m_rowSpan;
 }
 
 date::Date GanttView::GetDateAtCoordinate(double coordinate) const
@@ -262,7 +269,9 @@ void GanttView::EndItemReuse()
 
 std::optional<std::size_t> GanttView::TakeKeptBar(const domain::Task& task)
 {
-    const std::optional<std::size_t> found = m_keptBarLookup.Find(m_keptBars, &task, &Bar::task);
+    // A bar taken back already is found no more; no task is asked twice.
+    const std::optional<std::size_t> found = m_keptBarLookup.Find(m_keptBars, &task,
+        [](const Bar& bar) { return bar.item ? &bar.item->GetTask() : nullptr; });
     if (!found) {
         return std::nullopt;
     }
@@ -276,7 +285,8 @@ std::optional<std::size_t> GanttView::TakeKeptBar(const domain::Task& task)
 std::optional<std::size_t> GanttView::TakeKeptArrow(
     const domain::Dependency& dependency, const TaskItem* predecessor, const TaskItem* successor)
 {
-    const std::optional<std::size_t> found = m_keptArrowLookup.Find(m_keptArrows, &dependency, &Arrow::dependency);
+    const std::optional<std::size_t> found
+        = m_keptArrowLookup.Find(m_keptArrows, &dependency, [](const Arrow& arrow) { return arrow.dependency; });
     if (!found || m_taskChanges->IsChanged(dependency)) {
         return std::nullopt;
     }
@@ -289,6 +299,8 @@ std::optional<std::size_t> GanttView::TakeKeptArrow(
 
 void GanttView::UpdateScene(QGraphicsScene& scene)
 {
+    // Found again with the first bar made.
+    m_rowSpan.reset();
     // Drawings made before the bars stand below them: kept items would stay
     // under those, so the build makes everything.
     if (m_incremental && HasItemsBeforeViewItems()) {
@@ -421,7 +433,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         }
         AddItem(bar, task);
         bars.emplace(task, Drawn {bar, keptMoved});
-        m_bars.push_back(Bar {task, bar, entry.top, entry.height});
+        m_bars.push_back(Bar {bar, entry.top, entry.height});
     }
     if (!planned) {
         return;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     const presentation::GanttViewSettings* GetGanttSettings() const;
     // The horizontal scene coordinate of the date.
     double GetCoordinateAtDate(const date::Date& date) const;
+    // Where the rows begin and end in the scene: at the first and last
+    // dates. Found once for each build's bars, which all span it.
+    std::pair<double, double> GetRowSpan() const;
 
     const serialization::StateObject* GetViewSettings() const override;
     serialization::StateObject* GetViewSettings() override;
@@ -62,9 +66,8 @@ protected:
 
 private:
     // A task's bar as built and the row it stood in; the bar keeps the
-    // number it showed.
+    // number it showed and knows its task.
     struct Bar {
-        const domain::Task* task = nullptr;
         GanttViewTask* item = nullptr;
         int top = 0;
         int height = 0;
@@ -103,8 +106,9 @@ private:
         std::unordered_map<const void*, std::size_t> index;
 
         void Clear();
-        template <class Entry, class Key>
-        std::optional<std::size_t> Find(const std::vector<Entry>& kept, const Key* key, const Key* Entry::*member);
+        // keyOf: the key of an entry, null for none.
+        template <class Entry, class Key, class KeyOf>
+        std::optional<std::size_t> Find(const std::vector<Entry>& kept, const Key* key, KeyOf keyOf);
     };
     KeptLookup m_keptBarLookup;
     KeptLookup m_keptArrowLookup;
@@ -113,6 +117,7 @@ private:
     // The settings found once while the bars are made: each bar asks for
     // them, and nothing changes them meanwhile.
     presentation::GanttViewSettings* m_pinnedSettings = nullptr;
+    mutable std::optional<std::pair<double, double>> m_rowSpan;
 };
 
 } // namespace hl::gui

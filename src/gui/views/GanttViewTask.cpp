@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -57,8 +58,7 @@ double GetBarTop(int rowTop, int rowHeight)
 // The row across all dates.
 QRectF MakeRowRect(const GanttView& view, int rowTop, int rowHeight)
 {
-    const double minX = view.GetCoordinateAtDate(date::Date::Min());
-    const double maxX = view.GetCoordinateAtDate(date::Date::Max());
+    const auto [minX, maxX] = view.GetRowSpan();
     return QRectF(minX, rowTop, maxX - minX, rowHeight);
 }
 
@@ -95,6 +95,9 @@ struct GanttViewTask::Pixels {
     QPainterPath shape;
     QPainterPath criticalPath;
     QPainterPath baselinePath;
+    // The bounds a highlight widened beyond the row, until the row moves:
+    // only a highlighted bar, which makes its pixels at once, has any.
+    std::optional<QRectF> reach;
 };
 
 GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, int rowTop, int rowHeight,
@@ -156,7 +159,10 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
             extras().baselineFinishX = view.GetCoordinateAtDate(baselineFinish);
         }
     }
-    m_rect = MakeRowRect(view, rowTop, rowHeight);
+    m_rowTop = rowTop;
+    m_rowHeight = rowHeight;
+    // The span of the rows as the view has it when its bars are made.
+    view.GetRowSpan();
 }
 
 GanttViewTask::~GanttViewTask() = default;
@@ -172,7 +178,11 @@ void GanttViewTask::MoveToRow(int rowTop, int rowHeight, int number)
 {
     prepareGeometryChange();
     m_barTop = GetBarTop(rowTop, rowHeight);
-    m_rect = MakeRowRect(GetGanttView(), rowTop, rowHeight);
+    m_rowTop = rowTop;
+    m_rowHeight = rowHeight;
+    if (m_pixels) {
+        m_pixels->reach.reset();
+    }
     if (FindActual()) {
         FindActual()->MoveToRow(rowTop, rowHeight);
     }
@@ -294,12 +304,18 @@ void GanttViewTask::UpdateGeometry(const QTransform& viewTransform)
     MakePixels(viewTransform);
     // The row spans all dates: only the highlight can reach beyond it.
     if (!m_pixels->criticalPath.isEmpty()) {
-        const QRectF rect = m_rect.united(viewTransform.inverted().mapRect(m_pixels->criticalPath.boundingRect()));
-        if (rect != m_rect) {
+        const QRectF kept = GetRect();
+        const QRectF rect = kept.united(viewTransform.inverted().mapRect(m_pixels->criticalPath.boundingRect()));
+        if (rect != kept) {
             prepareGeometryChange();
-            m_rect = rect;
+            m_pixels->reach = rect;
         }
     }
+}
+
+QRectF GanttViewTask::GetRect() const
+{
+    return m_pixels && m_pixels->reach ? *m_pixels->reach : MakeRowRect(GetGanttView(), m_rowTop, m_rowHeight);
 }
 
 QPainterPath GanttViewTask::GetShape() const

@@ -49,7 +49,8 @@ public:
     QPointF GetCenter() const override { return GetBarRect().center(); }
     void UpdateGeometry(const QTransform& viewTransform) override;
     bool HasFixedGeometry() const override { return true; }
-    QRectF GetRect() const override { return m_rect; }
+    // The row across all dates, and what a highlight reached past it.
+    QRectF GetRect() const override;
     double GetStartX() const override { return m_barLeft; }
     double GetFinishX() const override { return GetBarRect().right(); }
     std::vector<QPointF> MakeDependencyLine(const QTransform& transform, const TaskItem* other,
@@ -114,12 +115,15 @@ private:
     // objects store them: ten thousand bars keep no QColor each.
     QRgb m_color = 0;
     QRgb m_fontColor = 0;
+    // The row, which holds the bar's bounds: as wide as the view's rows, and
+    // no rectangle of its own in each of ten thousand bars.
+    int m_rowTop = 0;
+    int m_rowHeight = 0;
     // The bar's rectangle but for its height, the same for all bars.
     double m_barLeft = 0.0;
     double m_barTop = 0.0;
     double m_barWidth = 0.0;
     QString m_rightText;
-    QRectF m_rect;
     QFont m_font;
     // What few bars of a plan show: the recorded progress, the baseline
     // and the completed part; none for a bar without any.

@@ -108,6 +108,14 @@ std::size_t MakeFingerprint(const serialization::StateObject& object, const seri
     return sum;
 }
 
+// A fingerprint as an entry keeps it: one bit less, and zero only where
+// the object is not stored.
+std::uint64_t KeepFingerprint(std::size_t fingerprint)
+{
+    constexpr std::uint64_t bits = (std::uint64_t(1) << 63) - 1;
+    return fingerprint == 0 ? 0 : std::max<std::uint64_t>(fingerprint & bits, 1);
+}
+
 } // namespace
 
 bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& document)
@@ -138,9 +146,9 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         bool created = false;
         serialization::StateObject* object = nullptr;
         const domain::Object* owner = nullptr;
-        std::size_t fingerprint = 0;
-        // The fingerprint of the last build, where there was one.
-        std::size_t* last = nullptr;
+        std::uint64_t fingerprint = 0;
+        // The entry of the last build, where there was one.
+        Fingerprint* last = nullptr;
     };
     std::vector<Reported> reported;
     reported.reserve(changes->created.size() + changes->changed.size());
@@ -164,7 +172,7 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
             } else {
                 entry.owner = FindOwningTask(*entry.object);
             }
-            entry.fingerprint = MakeFingerprint(*entry.object, stored, ids);
+            entry.fingerprint = KeepFingerprint(MakeFingerprint(*entry.object, stored, ids));
             // Only looked up here: nothing is added to the list meanwhile.
             entry.last = FindFingerprint(*entry.id);
         }
@@ -183,7 +191,7 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         if (!entry.owner && entry.object && !created) {
             // Another kind stored as at the last build but for the lists
             // the tasks keep up.
-            if (entry.last && *entry.last == entry.fingerprint) {
+            if (entry.last && entry.last->value == entry.fingerprint) {
                 continue;
             }
         }
@@ -200,11 +208,13 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         // number among its siblings.
         // One without a fingerprint yet counts as changed.
         if (!entry.last) {
-            added.push_back(Fingerprint {id, entry.fingerprint});
-        } else if (!created && entry.fingerprint != 0 && entry.fingerprint == *entry.last) {
+            Fingerprint fresh {id};
+            fresh.value = entry.fingerprint;
+            added.push_back(fresh);
+        } else if (!created && entry.fingerprint != 0 && entry.fingerprint == entry.last->value) {
             continue;
         } else {
-            *entry.last = entry.fingerprint;
+            entry.last->value = entry.fingerprint;
         }
         m_changed.insert(entry.owner);
     }
@@ -244,16 +254,11 @@ void TaskChanges::NoteIncrementalBuild(const serialization::DiffStats& changes)
         std::sort(destroyed.begin(), destroyed.end());
         const auto isDestroyed
             = [&](const boost::uuids::uuid& id) { return std::binary_search(destroyed.begin(), destroyed.end(), id); };
-        std::erase_if(m_knownIds, isDestroyed);
-        // One that comes back is found changed at once.
+        // Unknown from now on; one that comes back is found changed at once.
         std::erase_if(m_fingerprints, [&](const Fingerprint& entry) { return isDestroyed(entry.id); });
     }
     if (!m_newKnownIds.empty()) {
-        const std::size_t old = m_knownIds.size();
-        m_knownIds.insert(m_knownIds.end(), m_newKnownIds.begin(), m_newKnownIds.end());
-        std::sort(m_knownIds.begin() + static_cast<std::ptrdiff_t>(old), m_knownIds.end());
-        std::inplace_merge(m_knownIds.begin(), m_knownIds.begin() + static_cast<std::ptrdiff_t>(old), m_knownIds.end());
-        m_knownIds.erase(std::unique(m_knownIds.begin(), m_knownIds.end()), m_knownIds.end());
+        AddKnown(std::move(m_newKnownIds));
     }
     Clear();
 }
@@ -261,7 +266,6 @@ void TaskChanges::NoteIncrementalBuild(const serialization::DiffStats& changes)
 void TaskChanges::NoteFullBuild(const Document* document)
 {
     Clear();
-    m_knownIds.clear();
     m_fingerprints.clear();
     const domain::Project* project = document ? document->GetProject() : nullptr;
     if (!project) {
@@ -282,10 +286,6 @@ void TaskChanges::NoteFullBuild(const Document* document)
     for (const domain::Dependency* dependency : dependencies) {
         known.push_back(dependency->GetObjectId());
     }
-    std::sort(known.begin(), known.end());
-    known.erase(std::unique(known.begin(), known.end()), known.end());
-    // Held while the view lives: no spare room.
-    m_knownIds = std::vector<boost::uuids::uuid>(known.begin(), known.end());
     // Every object's: what a task keeps up (the list of what stands at a
     // location, the places of the parts and links) changes with it.
     std::vector<Fingerprint> fingerprints;
@@ -304,24 +304,60 @@ void TaskChanges::NoteFullBuild(const Document* document)
     utils::RunInRuns(fingerprints.size(), perRun, threads, [&](std::size_t, std::size_t from, std::size_t to) {
         FieldIds ids;
         for (std::size_t index = from; index < to; ++index) {
-            fingerprints[index].value = MakeFingerprint(*stateObjects[index], stored, ids);
+            fingerprints[index].value = KeepFingerprint(MakeFingerprint(*stateObjects[index], stored, ids));
         }
     });
     std::sort(fingerprints.begin(), fingerprints.end(),
         [](const Fingerprint& a, const Fingerprint& b) { return a.id < b.id; });
+    // Held while the view lives: no spare room.
     m_fingerprints = std::vector<Fingerprint>(fingerprints.begin(), fingerprints.end());
+    AddKnown(std::move(known));
 }
 
 bool TaskChanges::IsKnown(const boost::uuids::uuid& id) const
 {
-    return std::binary_search(m_knownIds.begin(), m_knownIds.end(), id);
+    const Fingerprint* entry = FindFingerprint(id);
+    return entry && entry->known;
 }
 
-std::size_t* TaskChanges::FindFingerprint(const boost::uuids::uuid& id)
+const TaskChanges::Fingerprint* TaskChanges::FindFingerprint(const boost::uuids::uuid& id) const
 {
     const auto found = std::lower_bound(m_fingerprints.begin(), m_fingerprints.end(), id,
         [](const Fingerprint& entry, const boost::uuids::uuid& key) { return entry.id < key; });
-    return found != m_fingerprints.end() && found->id == id ? &found->value : nullptr;
+    return found != m_fingerprints.end() && found->id == id ? &*found : nullptr;
+}
+
+TaskChanges::Fingerprint* TaskChanges::FindFingerprint(const boost::uuids::uuid& id)
+{
+    return const_cast<Fingerprint*>(std::as_const(*this).FindFingerprint(id));
+}
+
+void TaskChanges::AddKnown(std::vector<boost::uuids::uuid> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<Fingerprint> missing;
+    // Both sorted: one walk marks those with an entry.
+    auto entry = m_fingerprints.begin();
+    for (const boost::uuids::uuid& id : ids) {
+        while (entry != m_fingerprints.end() && entry->id < id) {
+            ++entry;
+        }
+        if (entry != m_fingerprints.end() && entry->id == id) {
+            entry->known = 1;
+        } else {
+            Fingerprint added {id};
+            added.known = 1;
+            missing.push_back(added);
+        }
+    }
+    if (missing.empty()) {
+        return;
+    }
+    const std::size_t old = m_fingerprints.size();
+    m_fingerprints.insert(m_fingerprints.end(), missing.begin(), missing.end());
+    std::inplace_merge(m_fingerprints.begin(), m_fingerprints.begin() + static_cast<std::ptrdiff_t>(old),
+        m_fingerprints.end(), [](const Fingerprint& a, const Fingerprint& b) { return a.id < b.id; });
 }
 
 void TaskChanges::AddFingerprints(std::vector<Fingerprint>& added)

@@ -3,6 +3,7 @@
 #include <boost/uuid/uuid.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -46,22 +47,29 @@ public:
     void Clear();
 
 private:
+    // Of every object of the plan, sorted by id: a node of a hash table
+    // each held three times as much.
     struct Fingerprint {
         boost::uuids::uuid id;
-        std::size_t value = 0;
+        // A hash of the stored state as of the last build; zero for an
+        // object not stored then.
+        std::uint64_t value : 63 = 0;
+        // A task, a part of one or a link of the last build, which the next
+        // changes may destroy: told in the entry, not in a second list of
+        // ids.
+        std::uint64_t known : 1 = 0;
     };
 
     bool IsKnown(const boost::uuids::uuid& id) const;
     // Null for an object without one.
-    std::size_t* FindFingerprint(const boost::uuids::uuid& id);
+    Fingerprint* FindFingerprint(const boost::uuids::uuid& id);
+    const Fingerprint* FindFingerprint(const boost::uuids::uuid& id) const;
     // Those of objects that had none; the last of one id counts.
     void AddFingerprints(std::vector<Fingerprint>& added);
+    // The ids become known; an id without an entry gets one without a
+    // fingerprint.
+    void AddKnown(std::vector<boost::uuids::uuid> ids);
 
-    // Both sorted by id, for every task and link of a plan: a node of a hash
-    // table each held three times as much.
-    std::vector<boost::uuids::uuid> m_knownIds;
-    // For the tasks and the objects of other kinds: a hash of the stored
-    // state as of the last build.
     std::vector<Fingerprint> m_fingerprints;
     std::unordered_set<const domain::Object*> m_changed;
     std::vector<boost::uuids::uuid> m_newKnownIds;

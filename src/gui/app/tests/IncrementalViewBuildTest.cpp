@@ -49,6 +49,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -589,6 +590,82 @@ TEST_F(IncrementalViewBuildTest, AnEditKeepsTheItemsOfTheTasksItLeavesAlone)
     m_gantt.Update();
     EXPECT_EQ(itemsOf(m_timeLocation, untouched), lineBefore);
     EXPECT_EQ(itemsOf(m_gantt, untouched), barBefore);
+}
+
+// What a step since the last full build made is known to the steps after:
+// unlinking, deleting, undoing and redoing what an earlier step added each
+// take the incremental way, which keeps the items of a task they leave
+// alone, and end as a fresh build.
+TEST_F(IncrementalViewBuildTest, WhatALaterStepMadeIsKnownToItsUndoAndDeletion)
+{
+    const std::vector<Task*> tasks = Project().GetTasks(true);
+    Task* untouched = tasks.back();
+    Task* added = nullptr;
+    hl::domain::Dependency* link = nullptr;
+    m_document.Edit(QStringLiteral("Add"), [&] {
+        added = AddTask(1, 3);
+        link = hl::serialization::Create<hl::domain::Dependency>(
+            *tasks[3], *added, hl::domain::DependencyType::FinishStart, TimeDuration::FromHours(4.0), true, false);
+    });
+    m_timeLocation.Update();
+    m_gantt.Update();
+    QCoreApplication::processEvents();
+    // An undo makes the task anew.
+    const auto addedId = added->GetObjectId();
+    const auto addedNow = [&] {
+        for (Task* task : Project().GetTasks(true)) {
+            if (task->GetObjectId() == addedId) {
+                return task;
+            }
+        }
+        throw std::logic_error("the added task is gone");
+    };
+    const auto itemsOf = [](hl::gui::GraphicalView& view, Task* task) {
+        const auto found = view.GetObjectItems().find(task);
+        return found == view.GetObjectItems().end() ? std::vector<QGraphicsItem*>()
+                                                   : std::vector<QGraphicsItem*>(found->second.begin(), found->second.end());
+    };
+    const std::vector<QGraphicsItem*> lineBefore = itemsOf(m_timeLocation, untouched);
+    std::vector<QGraphicsItem*> barBefore = itemsOf(m_gantt, untouched);
+    ASSERT_FALSE(lineBefore.empty());
+    ASSERT_FALSE(barBefore.empty());
+    hl::gui::Document& document = m_document.GetDocument();
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        // The Gantt makes all its bars again where the addition itself is
+        // undone or redone, as it does for the addition.
+        bool ganttKeeps = true;
+    };
+    const Case cases[] = {
+        {"unlink it", [&] { m_document.Edit(QStringLiteral("Unlink"), [&] { link->Destroy(); }); }},
+        {"undo the unlink", [&] { document.Undo(); }},
+        {"delete it", [&] { m_document.Edit(QStringLiteral("Delete"), [&] { addedNow()->Destroy(); }); }},
+        {"undo the deletion", [&] { document.Undo(); }},
+        {"redo the deletion", [&] { document.Redo(); }},
+        {"undo it again", [&] { document.Undo(); }},
+        {"undo the addition", [&] { document.Undo(); }, false},
+        {"redo the addition", [&] { document.Redo(); }, false},
+        {"unlink it once more", [&] {
+             m_document.Edit(QStringLiteral("Unlink"), [&] { addedNow()->predecessors().front()->Destroy(); });
+         }},
+        {"delete it once more", [&] { m_document.Edit(QStringLiteral("Delete"), [&] { addedNow()->Destroy(); }); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        test.step();
+        m_timeLocation.Update();
+        m_gantt.Update();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(itemsOf(m_timeLocation, untouched), lineBefore);
+        if (test.ganttKeeps) {
+            EXPECT_EQ(itemsOf(m_gantt, untouched), barBefore);
+        } else {
+            barBefore = itemsOf(m_gantt, untouched);
+        }
+    }
+    ExpectAsFullBuild(m_timeLocation, "time-location");
+    ExpectAsFullBuild(m_gantt, "Gantt");
 }
 
 // Many tasks moved to the end of the outline in one step come after the

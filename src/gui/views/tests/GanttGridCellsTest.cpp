@@ -10,6 +10,7 @@
 #include "gui/framework/DocumentViewManager.h"
 #include "gui/framework/ValueTypes.h"
 #include "gui/graphics/GraphicalViewTable.h"
+#include "gui/graphics/SceneWidget.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTask.h"
@@ -32,6 +33,7 @@
 #include <QGraphicsScene>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainterPath>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTest>
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -360,6 +363,110 @@ TEST_F(GanttGridCellsTest, BarsTakeTheTimingOfTheirView)
         }
         EXPECT_GE(bars, static_cast<int>(m_tasks.size()));
         EXPECT_EQ(criticalBars > 0, critical);
+    }
+}
+
+// A bar's bounds are its row across the dates the view spans, widened by
+// its highlight where the critical path shows, at every zoom step. After a
+// row above went or came back, the bars moved with their rows have the
+// bounds a fresh build gives them.
+TEST_F(GanttGridCellsTest, BarBoundsAreTheirRowsWidenedByTheirHighlight)
+{
+    hl::presentation::GanttViewSettings& settings = *hl::gui::GetSettings()->ganttViewSettings();
+    const bool shown = settings.showCriticalPath();
+    const auto show = [&](bool on) {
+        m_document.Edit(QStringLiteral("Critical path"), [&] { settings.SetProperty("showCriticalPath", on); });
+    };
+    const auto restore = qScopeGuard([&] { show(shown); });
+    const auto bars = [this] {
+        std::vector<const hl::gui::GanttViewTask*> found;
+        for (const QGraphicsItem* item : m_plain.GetScene().items()) {
+            if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
+                found.push_back(bar);
+            }
+        }
+        return found;
+    };
+    // Every bar's bounds by its task's name, exactly.
+    const auto describe = [&] {
+        std::vector<std::string> lines;
+        for (const hl::gui::GanttViewTask* bar : bars()) {
+            const QRectF rect = bar->GetRect();
+            const QRectF bounds = bar->boundingRect();
+            lines.push_back(bar->GetTask().GetName() + QString(" %1 %2 %3 %4 / %5 %6 %7 %8")
+                                                          .arg(rect.x(), 0, 'g', 17)
+                                                          .arg(rect.y(), 0, 'g', 17)
+                                                          .arg(rect.width(), 0, 'g', 17)
+                                                          .arg(rect.height(), 0, 'g', 17)
+                                                          .arg(bounds.x(), 0, 'g', 17)
+                                                          .arg(bounds.y(), 0, 'g', 17)
+                                                          .arg(bounds.width(), 0, 'g', 17)
+                                                          .arg(bounds.height(), 0, 'g', 17)
+                                                          .toStdString());
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const auto update = [this] {
+        m_plain.Update();
+        QCoreApplication::processEvents();
+    };
+    // An undo makes the task anew.
+    const auto doomedId = m_tasks[1]->GetObjectId();
+    const auto doomed = [&] {
+        for (Task* task : Project().GetTasks(true)) {
+            if (task->GetObjectId() == doomedId) {
+                return task;
+            }
+        }
+        throw std::logic_error("the task is gone");
+    };
+    for (const bool critical : {false, true}) {
+        SCOPED_TRACE(critical ? "critical path shown" : "critical path hidden");
+        show(critical);
+        update();
+        hl::gui::SceneWidget& widget = *m_plain.GetSceneWidget();
+        const QPointF center = widget.GetViewRect().center();
+        for (const bool in : {true, true, false, false, false}) {
+            widget.Zoom(center, in, 1.6, true, false);
+            QCoreApplication::processEvents();
+            int highlighted = 0;
+            for (const hl::gui::GanttViewTask* bar : bars()) {
+                const auto [left, right] = m_plain.GetRowSpan();
+                const QRectF rect = bar->GetRect();
+                EXPECT_LE(rect.left(), left);
+                EXPECT_GE(rect.right(), right);
+                EXPECT_TRUE(rect.contains(bar->GetBarRect())) << bar->GetTask().GetName();
+                const QPainterPath highlight = bar->GetShape();
+                if (bar->IsCritical() && !highlight.isEmpty()) {
+                    ++highlighted;
+                    const QRectF reach = bar->GetViewTransform().inverted().mapRect(highlight.boundingRect());
+                    EXPECT_TRUE(rect.contains(reach)) << bar->GetTask().GetName();
+                    EXPECT_TRUE(bar->boundingRect().contains(reach)) << bar->GetTask().GetName();
+                } else {
+                    EXPECT_EQ(rect.left(), left);
+                    EXPECT_EQ(rect.right(), right);
+                }
+            }
+            EXPECT_EQ(highlighted > 0, critical);
+        }
+        hl::gui::Document& document = m_document.GetDocument();
+        const struct {
+            const char* name;
+            std::function<void()> step;
+        } steps[] = {
+            {"an early task deleted", [&] { m_document.Edit(QStringLiteral("Delete"), [&] { doomed()->Destroy(); }); }},
+            {"the deletion undone", [&] { document.Undo(); }},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.step();
+            update();
+            const std::vector<std::string> moved = describe();
+            // Nothing changed since: the build makes every bar again.
+            update();
+            EXPECT_EQ(moved, describe());
+        }
     }
 }
 
