@@ -36,12 +36,8 @@ constexpr std::size_t MaximumThreads = 8;
 constexpr std::size_t BandsPerThread = 2;
 // Each item holds a bit for each band.
 static_assert(MaximumThreads * BandsPerThread <= 32);
-// No band is lower than this where the rows give each thread one: an item
-// over many bands is painted by each.
+// No band is lower than this: an item over many bands is painted by each.
 constexpr int MinimumBandRows = 32;
-// The lowest band of a low area, which one band for each thread would
-// otherwise leave to fewer threads or to the gui thread alone.
-constexpr int MinimumLowBandRows = 16;
 // Pixels an item's antialiased edges may reach past its bounds.
 constexpr int BoundsReach = 2;
 // Pixels around a band in which an item that tells where it paints is
@@ -176,8 +172,7 @@ void PaintOnWorker(BandItem& taken, QPainter& painter)
 // covers there: most are arrows whose legs run down many rows, painted in
 // each. So a band's work is its items' rows in it, plus a few rows for each
 // item that starts in it or reaches into it from above.
-std::vector<QRect> MakeBands(
-    const QRect& clip, std::size_t bandCount, int minimumRows, const std::vector<BandItem>& taken)
+std::vector<QRect> MakeBands(const QRect& clip, std::size_t bandCount, const std::vector<BandItem>& taken)
 {
     // The rows an item's paint in a band costs beside its rows there.
     constexpr std::int64_t ItemRows = 8;
@@ -214,8 +209,8 @@ std::vector<QRect> MakeBands(
             // An even share of what is left, with the rows the bands after
             // need left to them.
             const std::int64_t share = work(first, rows) / (after + 1);
-            const int highest = rows - after * minimumRows;
-            last = first + minimumRows;
+            const int highest = rows - after * MinimumBandRows;
+            last = first + MinimumBandRows;
             while (last < highest && work(first, last) < share) {
                 ++last;
             }
@@ -295,15 +290,7 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
     if (innerClip) {
         clip &= innerClip->toAlignedRect();
     }
-    // Bands of the usual height, or, where that gives fewer than the
-    // threads, as many lower ones as give each thread one.
-    const int rows = clip.height();
-    const std::size_t usualBands = static_cast<std::size_t>(rows / MinimumBandRows);
-    const std::size_t lowBands = std::min(threads, static_cast<std::size_t>(rows / MinimumLowBandRows));
-    const bool low = usualBands < lowBands;
-    const int minimumRows = low ? MinimumLowBandRows : MinimumBandRows;
-    const std::size_t bandCount = std::min<std::size_t>(threads * BandsPerThread, low ? lowBands : usualBands);
-    if (bandCount < 2) {
+    if (clip.height() < 2 * MinimumBandRows) {
         return false;
     }
     const QTransform viewTransform = painter.worldTransform();
@@ -317,7 +304,9 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
     // drawing would.
     SceneItemDrawing::DrawItems(scene, painter, nullptr, 0);
 
-    const std::vector<QRect> bands = MakeBands(clip, bandCount, minimumRows, taken);
+    const std::size_t bandCount = std::min<std::size_t>(
+        threads * BandsPerThread, static_cast<std::size_t>(std::max(1, clip.height() / MinimumBandRows)));
+    const std::vector<QRect> bands = MakeBands(clip, bandCount, taken);
     // The bands each item paints over. Long arrows have bounds over most
     // rows but paint in few of them: each band they reach asks them, in
     // scene units, as the repair of an area does.

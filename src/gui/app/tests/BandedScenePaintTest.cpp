@@ -277,43 +277,6 @@ TEST_F(BandedScenePaintTest, TheKeptPictureRepairedAfterAnEditIsBandedAsOnOneThr
     }
 }
 
-TEST_F(BandedScenePaintTest, LowAreasRepairedInBandsAreAsOnOneThread)
-{
-    // An area of a few dozen rows painted again on the kept picture is
-    // shared by the threads in lower bands, one for each, across stacks,
-    // arrows and labels; a taller one in bands of the usual height.
-    const QRect device = Widget().rect();
-    const int heights[] = {30, 45, 62, 88, 120};
-    const double middles[] = {0.3, 0.5, 0.65};
-    for (const int height : heights) {
-        for (const double middle : middles) {
-            const QRect area(device.width() / 8, static_cast<int>(device.height() * middle) - height / 2,
-                device.width() * 3 / 4, height);
-            const auto repair = [&](std::size_t threads, std::uint64_t& bandedFrames) {
-                BandedSceneRender::SetMaximumThreads(threads);
-                QImage frame = RenderFresh();
-                Widget().RenderTo(&frame);
-                const std::uint64_t before = BandedSceneRender::CountBandedFrames();
-                Widget().GetScene().update(Widget().GetTransform().inverted().mapRect(QRectF(area)));
-                QApplication::processEvents();
-                Widget().RenderTo(&frame);
-                bandedFrames = BandedSceneRender::CountBandedFrames() - before;
-                return frame;
-            };
-            std::uint64_t singleFrames = 0;
-            const QImage single = repair(1, singleFrames);
-            EXPECT_EQ(singleFrames, 0U) << "one thread";
-            for (int attempt = 0; attempt < BandedAttempts; ++attempt) {
-                std::uint64_t bandedFrames = 0;
-                const QImage banded = repair(8, bandedFrames);
-                EXPECT_GT(bandedFrames, 0U) << height << " rows at " << middle << ": repaired in bands";
-                EXPECT_TRUE(banded == single)
-                    << height << " rows at " << middle << ": " << DescribeDifference(banded, single);
-            }
-        }
-    }
-}
-
 TEST_F(BandedScenePaintTest, AnItemThatPaintsOnTheGuiThreadOnlyKeepsItsBandsThere)
 {
     // A plain item across the middle rows: its bands are the scene's, the
