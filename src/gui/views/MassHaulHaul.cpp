@@ -355,8 +355,11 @@ public:
 
     QRect GetBounds() const { return QRect(m_left, m_top, m_widthLess + 1, m_heightLess + 1); }
 
-    // Through the scratch image, which must be as large as the part.
-    void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels) const;
+    // Through the scratch image, which must be as large as the part. Only
+    // the part's pixels inside visible (the painter's coordinates, holding
+    // all it may paint) are made and drawn: a band of a frame meets a few
+    // rows of most parts, and the pixels outside it are clipped anyway.
+    void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels, const QRectF& visible) const;
 
 private:
     // The part's pixels at the top left of the image, as runs and indices
@@ -456,21 +459,40 @@ private:
     std::uint32_t m_indices = 0;
 };
 
-void MassHaulHaul::KeptPart::Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels) const
+void MassHaulHaul::KeptPart::Paint(
+    QPainter& painter, QImage& scratch, const KeptPixels& pixels, const QRectF& visible) const
 {
+    const QRect bounds = GetBounds();
+    const QRect shown = bounds & visible.toAlignedRect();
+    if (shown.isEmpty()) {
+        return;
+    }
+    // Of the part's own rows.
+    const int firstRow = shown.top() - bounds.top();
+    const int lastRow = shown.bottom() - bounds.top();
     uchar* bits = scratch.bits();
     const qsizetype stride = scratch.bytesPerLine();
-    const QRect bounds = GetBounds();
     const std::size_t rowBytes = static_cast<std::size_t>(bounds.width()) * sizeof(QRgb);
-    for (int y = 0; y < bounds.height(); ++y) {
+    for (int y = firstRow; y <= lastRow; ++y) {
         std::memset(bits + y * stride, 0, rowBytes);
     }
     const QRgb* palette = pixels.palette.data();
     const std::uint8_t* next = pixels.indices.data() + m_indices;
+    // The runs go down the rows: those above are passed over, those below
+    // end the walk.
     for (std::size_t run = m_runs; run < m_runsEnd; run += 3) {
-        QRgb* line = reinterpret_cast<QRgb*>(bits + pixels.runs[run] * stride) + pixels.runs[run + 1];
+        const int row = pixels.runs[run];
         const int length = pixels.runs[run + 2] & MaximumLength;
-        if (pixels.runs[run + 2] & RepeatFlag) {
+        const bool repeat = pixels.runs[run + 2] & RepeatFlag;
+        if (row > lastRow) {
+            break;
+        }
+        if (row < firstRow) {
+            next += repeat ? 1 : length;
+            continue;
+        }
+        QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride) + pixels.runs[run + 1];
+        if (repeat) {
             std::fill_n(line, length, palette[*next++]);
         } else {
             for (int column = 0; column < length; ++column) {
@@ -478,7 +500,7 @@ void MassHaulHaul::KeptPart::Paint(QPainter& painter, QImage& scratch, const Kep
             }
         }
     }
-    painter.drawImage(bounds.topLeft(), scratch, QRect(QPoint(0, 0), bounds.size()));
+    painter.drawImage(shown.topLeft(), scratch, shown.translated(-bounds.topLeft()));
 }
 
 struct MassHaulHaul::KeptPaint {
@@ -1453,18 +1475,19 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
     thread_local QImage scratch(KEPT_SCRATCH_SIDE, KEPT_SCRATCH_SIDE, QImage::Format_ARGB32_Premultiplied);
     for (const KeptPart& part : kept.parts) {
         if (QRectF(part.GetBounds()).intersects(visible) && !cover.CoversAround(QRectF(part.GetBounds()))) {
-            part.Paint(painter, scratch, kept.pixels);
+            part.Paint(painter, scratch, kept.pixels, visible);
         }
     }
     if (kept.labelBounds.intersects(visible) && !cover.CoversAround(kept.labelBounds)) {
-        kept.labelBox.Paint(painter, scratch, kept.pixels);
-        painter.setClipRect(kept.textArea, Qt::IntersectClip);
-        painter.setOpacity(0.9);
-        painter.setPen(kept.color);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(kept.labelBoxRect, 2, 2, Qt::AbsoluteSize);
-        // The text is clipped to its area, which a band may not reach.
+        kept.labelBox.Paint(painter, scratch, kept.pixels, visible);
+        // The frame and the text are clipped to the text's area, which a
+        // band may not reach: then neither paints a pixel.
         if (kept.textArea.adjusted(-1.0, -1.0, 1.0, 1.0).intersects(visible)) {
+            painter.setClipRect(kept.textArea, Qt::IntersectClip);
+            painter.setOpacity(0.9);
+            painter.setPen(kept.color);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(kept.labelBoxRect, 2, 2, Qt::AbsoluteSize);
             painter.setFont(m_font);
             painter.setPen(Qt::black);
             // The kept text holds the glyphs of the gui thread's fonts: another

@@ -406,6 +406,68 @@ TEST_F(MassHaulArrowTest, KeptArrowsWithSlantedRunsPaintAsStraightOnes)
     }
 }
 
+// A band of a frame, or a small area painted again, meets a few rows or
+// columns of an arrow's kept parts and label: painted from them through
+// clips that cut the picture into pieces, each pixel by the piece holding
+// it, the arrows paint what painting them straight and whole gives, to the
+// bit, over a picture of every colour.
+TEST_F(MassHaulArrowTest, KeptArrowsPaintedInPiecesPaintAsStraightOnes)
+{
+    AddCrossingHauls();
+    ASSERT_EQ(Arrows().size(), 4U);
+    hl::gui::SceneWidget& sceneWidget = *m_view.GetSceneWidget();
+    const QImage noise = MakeNoise(314159);
+    struct Pieces {
+        const char* what;
+        int width;
+        int height;
+    };
+    const Pieces table[] = {
+        {"rows one by one", 0, 1},
+        {"bands of three rows", 0, 3},
+        {"bands of seventeen rows", 0, 17},
+        {"columns of two", 2, 0},
+        {"columns of eleven", 11, 0},
+        {"tiles of five by seven", 5, 7},
+    };
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        // Not painted by the view at the new zoom: the first paint here is
+        // the straight one.
+        sceneWidget.ZoomAtCenter(zoom == 0, 1.4);
+        for (MassHaulHaul* arrow : Arrows()) {
+            const QTransform transform = arrow->sceneTransform() * arrow->GetViewTransform();
+            const auto paint = [&](const QRect* clip, QImage& image) {
+                QPainter painter(&image);
+                if (clip) {
+                    painter.setClipRect(*clip);
+                }
+                painter.setTransform(transform);
+                arrow->paint(&painter, nullptr, nullptr);
+            };
+            QImage straight = noise.copy();
+            paint(nullptr, straight);
+            ASSERT_FALSE(arrow->KeepsParts()) << "painted straight first";
+            QImage keeping = noise.copy();
+            paint(nullptr, keeping);
+            ASSERT_TRUE(arrow->KeepsParts());
+            EXPECT_GT(test::LargestChannelDifference(straight, noise), 50) << "the arrow was painted";
+            for (const Pieces& pieces : table) {
+                SCOPED_TRACE(pieces.what);
+                const int width = pieces.width > 0 ? pieces.width : noise.width();
+                const int height = pieces.height > 0 ? pieces.height : noise.height();
+                QImage pieced = noise.copy();
+                for (int y = 0; y < noise.height(); y += height) {
+                    for (int x = 0; x < noise.width(); x += width) {
+                        const QRect piece(x, y, width, height);
+                        paint(&piece, pieced);
+                    }
+                }
+                EXPECT_EQ(test::LargestChannelDifference(straight, pieced), 0) << "zoom " << zoom;
+            }
+        }
+    }
+}
+
 // A part of a frame painted again leaves out the arrows and amounts whose
 // bounds alone reach it: an arrow's bounds span all its route, an amount's
 // reach from the centre line over the amounts below it.
