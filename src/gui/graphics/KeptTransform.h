@@ -9,9 +9,9 @@
 namespace hl::gui {
 
 // A transform kept by thousands of items to tell what their geometry was
-// made at: the six parts of an affine one, as views have, in two thirds of
-// a QTransform's room; any other is kept whole. Compares exactly and gives
-// back the very transform it was given.
+// made at: the scales and the move of one that neither turns nor shears, as
+// views have, in less than half a QTransform's room; any other is kept
+// whole. Compares exactly and gives back the very transform it was given.
 class KeptTransform {
 public:
     KeptTransform() = default;
@@ -25,9 +25,8 @@ public:
     }
     KeptTransform& operator=(const QTransform& transform)
     {
-        if (IsPlainAffine(transform)) {
-            m_parts = {
-                transform.m11(), transform.m12(), transform.m21(), transform.m22(), transform.dx(), transform.dy()};
+        if (IsScaleAndMove(transform)) {
+            m_parts = {transform.m11(), transform.m22(), transform.dx(), transform.dy()};
             m_other.reset();
         } else {
             m_other = std::make_unique<QTransform>(transform);
@@ -44,7 +43,7 @@ public:
 
     QTransform Get() const
     {
-        return m_other ? *m_other : QTransform(m_parts[0], m_parts[1], m_parts[2], m_parts[3], m_parts[4], m_parts[5]);
+        return m_other ? *m_other : QTransform(m_parts[0], 0.0, 0.0, m_parts[1], m_parts[2], m_parts[3]);
     }
 
     template <class T>
@@ -59,20 +58,21 @@ public:
         if (kept.m_other) {
             return *kept.m_other == transform;
         }
-        return IsPlainAffine(transform) && transform.m11() == kept.m_parts[0] && transform.m12() == kept.m_parts[1]
-            && transform.m21() == kept.m_parts[2] && transform.m22() == kept.m_parts[3]
-            && transform.dx() == kept.m_parts[4] && transform.dy() == kept.m_parts[5];
+        return IsScaleAndMove(transform) && transform.m11() == kept.m_parts[0] && transform.m22() == kept.m_parts[1]
+            && transform.dx() == kept.m_parts[2] && transform.dy() == kept.m_parts[3];
     }
     friend bool operator!=(const KeptTransform& kept, const QTransform& transform) { return !(kept == transform); }
 
 private:
-    // Exactly, not as QTransform::isAffine tells it.
-    static bool IsPlainAffine(const QTransform& transform)
+    // Exactly, not as QTransform::isAffine or type() tell it.
+    static bool IsScaleAndMove(const QTransform& transform)
     {
-        return transform.m13() == 0.0 && transform.m23() == 0.0 && transform.m33() == 1.0;
+        return transform.m12() == 0.0 && transform.m21() == 0.0 && transform.m13() == 0.0 && transform.m23() == 0.0
+            && transform.m33() == 1.0;
     }
 
-    std::array<double, 6> m_parts {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+    // m11, m22, dx, dy.
+    std::array<double, 4> m_parts {1.0, 1.0, 0.0, 0.0};
     std::unique_ptr<QTransform> m_other;
 };
 

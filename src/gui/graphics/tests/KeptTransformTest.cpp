@@ -22,7 +22,11 @@ const struct {
 } Transforms[] = {
     {"identity", QTransform()},
     {"scale and move", QTransform(0.37, 0.0, 0.0, 2.5e-4, -1234.5678, 98765.4321)},
+    {"mirrored", QTransform(-1.5, 0.0, 0.0, -0.125, 0.5, -7.0)},
     {"turned", QTransform().rotate(33.0).scale(3.0, 0.5).translate(7.25, -1.5)},
+    {"sheared across", QTransform(1.0, 0.0, 1e-300, 1.0, 4.0, 5.0)},
+    {"sheared down", QTransform(2.0, -3.5, 0.0, 2.0, 0.0, 0.0)},
+    {"affine but weighed", QTransform(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 3.0, 4.0, 2.0)},
     {"projective", QTransform(1.0, 0.1, 0.002, 0.2, 1.0, 0.003, 5.0, 6.0, 1.0)},
 };
 
