@@ -2,6 +2,7 @@
 
 #include "gui/framework/Accessors.h"
 #include "gui/framework/Transaction.h"
+#include "gui/graphics/SceneWidget.h"
 
 #include "presentation/Polygon.h"
 #include "utils/Exception.h"
