@@ -1,6 +1,7 @@
 #include "gui/views/GanttBarLooks.h"
 
 #include "gui/framework/ObjectNaming.h"
+#include "gui/graphics/FontPool.h"
 
 #include "domain/Material.h"
 #include "domain/Task.h"
@@ -35,11 +36,11 @@ const GanttBarLook& GanttBarLooks::Find(const domain::Task& task)
     m_look.color = FindColor(task);
     if (HasFontProperties(task)) {
         m_look.fontColor = GetObjectFontColor(task).rgba();
-        m_look.font = MakeObjectFont(task);
+        m_look.font = &PoolFont(MakeObjectFont(task));
         return m_look;
     }
     if (!m_plainFont) {
-        m_plainFont.emplace(MakeObjectFont(task), GetObjectFontColor(task).rgba());
+        m_plainFont.emplace(&PoolFont(MakeObjectFont(task)), GetObjectFontColor(task).rgba());
     }
     m_look.font = m_plainFont->first;
     m_look.fontColor = m_plainFont->second;

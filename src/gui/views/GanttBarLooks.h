@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 
 #include <optional>
 #include <unordered_map>
+
+class QFont;
 
 namespace hl::domain {
 class Material;
@@ -22,7 +23,8 @@ namespace hl::gui {
 struct GanttBarLook {
     QRgb color = 0;
     QRgb fontColor = 0;
-    QFont font;
+    // One of PoolFont's.
+    const QFont* font = nullptr;
 };
 
 class GanttBarLooks {
@@ -35,7 +37,7 @@ private:
 
     GanttBarLook m_look;
     // The font and its colour of tasks without font properties.
-    std::optional<std::pair<QFont, QRgb>> m_plainFont;
+    std::optional<std::pair<const QFont*, QRgb>> m_plainFont;
     std::unordered_map<const domain::Material*, QRgb> m_materialColors;
 };
 

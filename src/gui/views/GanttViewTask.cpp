@@ -3,6 +3,7 @@
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
 #include "gui/framework/TightText.h"
+#include "gui/graphics/FontPool.h"
 #include "gui/graphics/KeptTransform.h"
 #include "gui/graphics/CalendarAxis.h"
 #include "gui/views/GanttBarLooks.h"
@@ -14,6 +15,7 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -109,7 +111,7 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
     , m_fontColor(look ? look->fontColor : GetObjectFontColor(task).rgba())
     // A text shared with the grid stays shared.
     , m_rightText(rightText.isDetached() ? MakeTight(std::move(rightText)) : std::move(rightText))
-    , m_font(look ? look->font : MakeObjectFont(task))
+    , m_font(look ? look->font : &PoolFont(MakeObjectFont(task)))
 {
     setFlag(ItemIsSelectable, true);
     m_barShape = static_cast<std::uint8_t>(task.milestone() ? Milestone : task.IsSumTask() ? Summary : Bar);
@@ -138,7 +140,9 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
     default:
         break;
     }
-    SetBarRect(QRectF(left, GetBarTop(rowTop, rowHeight), width, BarHeight));
+    m_rowTop = rowTop;
+    m_rowHeight = rowHeight;
+    SetBarRect(QRectF(left, GetBarTop(), width, BarHeight));
     const auto extras = [this]() -> Extras& {
         if (!m_extras) {
             m_extras = std::make_unique<Extras>();
@@ -159,8 +163,6 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
             extras().baselineFinishX = view.GetCoordinateAtDate(baselineFinish);
         }
     }
-    m_rowTop = rowTop;
-    m_rowHeight = rowHeight;
     // The span of the rows as the view has it when its bars are made.
     view.GetRowSpan();
 }
@@ -169,15 +171,19 @@ GanttViewTask::~GanttViewTask() = default;
 
 void GanttViewTask::SetBarRect(const QRectF& rect)
 {
+    // The top stays where the row puts it.
     m_barLeft = rect.left();
-    m_barTop = rect.top();
     m_barWidth = rect.width();
+}
+
+double GanttViewTask::GetBarTop() const
+{
+    return hl::gui::GetBarTop(m_rowTop, m_rowHeight);
 }
 
 void GanttViewTask::MoveToRow(int rowTop, int rowHeight, int number)
 {
     prepareGeometryChange();
-    m_barTop = GetBarTop(rowTop, rowHeight);
     m_rowTop = rowTop;
     m_rowHeight = rowHeight;
     if (m_pixels) {
@@ -446,7 +452,7 @@ int GanttViewTask::GetLeftTextX() const
     if (FindActual()) {
         left = std::min(left, static_cast<int>(std::floor(FindActual()->GetPixelRect().left())));
     }
-    return left - QFontMetrics(m_font).boundingRect(GetLeftText()).width() - kTextGap;
+    return left - QFontMetrics(*m_font).boundingRect(GetLeftText()).width() - kTextGap;
 }
 
 int GanttViewTask::GetRightTextX() const
@@ -528,7 +534,7 @@ void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
         FindActual()->Paint(painter);
     }
     painter->setPen(QColor::fromRgba(m_fontColor));
-    painter->setFont(m_font);
+    painter->setFont(*m_font);
     const int baseline = r.top() + r.height();
     painter->drawText(GetLeftTextX(), baseline, GetLeftText());
     if (!m_rightText.isEmpty()) {

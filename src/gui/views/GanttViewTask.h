@@ -4,7 +4,6 @@
 #include "gui/views/TaskItem.h"
 
 #include <QColor>
-#include <QFont>
 #include <QPainterPath>
 #include <QRect>
 #include <QRectF>
@@ -68,7 +67,7 @@ public:
     QPointF GetAnchorPoint() const override { return GetCenter(); }
 
     // Always BarHeight high.
-    QRectF GetBarRect() const { return QRectF(m_barLeft, m_barTop, m_barWidth, BarHeight); }
+    QRectF GetBarRect() const { return QRectF(m_barLeft, GetBarTop(), m_barWidth, BarHeight); }
     const QRect& GetBarPixelRect() const;
     int GetBarShape() const { return m_barShape; }
     int GetFlags() const { return m_flags; }
@@ -83,7 +82,7 @@ public:
     const QString& GetRightText() const { return m_rightText; }
     QColor GetColor() const { return QColor::fromRgba(m_color); }
     QColor GetFontColor() const { return QColor::fromRgba(m_fontColor); }
-    const QFont& GetFont() const { return m_font; }
+    const QFont& GetFont() const { return *m_font; }
     // Where the texts start in device pixels, as painted.
     int GetLeftTextX() const;
     int GetRightTextX() const;
@@ -104,6 +103,8 @@ private:
     GanttViewTaskActual* FindActual() const { return m_extras ? m_extras->actual.get() : nullptr; }
 
     void SetBarRect(const QRectF& rect);
+    // The bar's upper edge, where its row puts it.
+    double GetBarTop() const;
 
     // Of the flags above and the shape, small numbers both.
     std::uint8_t m_flags;
@@ -119,12 +120,13 @@ private:
     // no rectangle of its own in each of ten thousand bars.
     int m_rowTop = 0;
     int m_rowHeight = 0;
-    // The bar's rectangle but for its height, the same for all bars.
+    // The bar's rectangle but for its top, which the row gives, and its
+    // height, the same for all bars.
     double m_barLeft = 0.0;
-    double m_barTop = 0.0;
     double m_barWidth = 0.0;
     QString m_rightText;
-    QFont m_font;
+    // One of PoolFont's: most bars of a plan share one font.
+    const QFont* m_font;
     // What few bars of a plan show: the recorded progress, the baseline
     // and the completed part; none for a bar without any.
     struct Extras {
