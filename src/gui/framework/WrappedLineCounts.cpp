@@ -9,6 +9,9 @@
 
 #include <boost/container_hash/hash.hpp>
 
+#include <algorithm>
+#include <limits>
+
 namespace hl::gui {
 
 namespace {
@@ -95,28 +98,84 @@ std::size_t WrappedLineCounts::FindFont(const QFont& font)
 
 int WrappedLineCounts::Count(const QString& text, const QFont& font, int lineWidth)
 {
-    Key key {text, FindFont(font), lineWidth};
-    const auto found = m_counts.find(key);
-    if (found != m_counts.end()) {
-        return found->second;
+    const Key key {text, FindFont(font), lineWidth};
+    if (const Slot* found = FindSlot(key)) {
+        return found->lines;
     }
     const int lines = Measure(text, key.font, lineWidth);
-    Keep(std::move(key), lines);
+    Keep(key, lines);
     return lines;
 }
 
 std::optional<int> WrappedLineCounts::Find(const QString& text, const QFont& font, int lineWidth)
 {
-    const auto found = m_counts.find(Key {text, FindFont(font), lineWidth});
-    return found != m_counts.end() ? std::optional<int>(found->second) : std::nullopt;
+    const Slot* found = FindSlot(Key {text, FindFont(font), lineWidth});
+    return found ? std::optional<int>(found->lines) : std::nullopt;
 }
 
-void WrappedLineCounts::Keep(Key key, int lines)
+const WrappedLineCounts::Slot* WrappedLineCounts::FindSlot(const Key& key) const
 {
-    if (m_counts.size() >= MaximumKeptCounts) {
-        m_counts.clear();
+    if (m_slots.empty() || key.font >= NoFont) {
+        return nullptr;
     }
-    m_counts.emplace(std::move(key), lines);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t index = KeyHash()(key) & mask;; index = (index + 1) & mask) {
+        const Slot& slot = m_slots[index];
+        if (slot.font == NoFont) {
+            return nullptr;
+        }
+        if (slot.font == key.font && slot.lineWidth == key.lineWidth && slot.text == key.text) {
+            return &slot;
+        }
+    }
+}
+
+void WrappedLineCounts::Keep(const Key& key, int lines)
+{
+    if (key.font >= NoFont || lines < 0 || lines > std::numeric_limits<std::uint16_t>::max()) {
+        return;
+    }
+    if (m_kept >= MaximumKeptCounts) {
+        m_slots.clear();
+        m_kept = 0;
+    }
+    // At most three quarters full, so that a probe meets a free slot soon.
+    if (4 * (m_kept + 1) > 3 * m_slots.size()) {
+        Grow();
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t index = KeyHash()(key) & mask;; index = (index + 1) & mask) {
+        Slot& slot = m_slots[index];
+        if (slot.font == NoFont) {
+            slot.text = key.text;
+            slot.font = static_cast<std::uint16_t>(key.font);
+            slot.lines = static_cast<std::uint16_t>(lines);
+            slot.lineWidth = key.lineWidth;
+            ++m_kept;
+            return;
+        }
+        // Kept already: the first count stays, as counts do not change.
+        if (slot.font == key.font && slot.lineWidth == key.lineWidth && slot.text == key.text) {
+            return;
+        }
+    }
+}
+
+void WrappedLineCounts::Grow()
+{
+    std::vector<Slot> old(std::max<std::size_t>(64, 2 * m_slots.size()));
+    old.swap(m_slots);
+    const std::size_t mask = m_slots.size() - 1;
+    for (Slot& moved : old) {
+        if (moved.font == NoFont) {
+            continue;
+        }
+        std::size_t index = KeyHash()(Key {moved.text, moved.font, moved.lineWidth}) & mask;
+        while (m_slots[index].font != NoFont) {
+            index = (index + 1) & mask;
+        }
+        m_slots[index] = std::move(moved);
+    }
 }
 
 void WrappedLineCounts::CountAll(std::vector<Request>& requests)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -47,13 +48,29 @@ private:
         std::size_t operator()(const Key& key) const noexcept;
     };
 
+    // A kept count in one flat table: 16 B a text, where a node of a map
+    // took 48 and its bucket 8 more. A free slot has no font.
+    static constexpr std::uint16_t NoFont = 0xffff;
+    struct Slot {
+        QString text;
+        std::uint16_t font = NoFont;
+        std::uint16_t lines = 0;
+        int lineWidth = 0;
+    };
+
     // The index of the font among those met; its metrics kept beside it.
     std::size_t FindFont(const QFont& font);
     int Measure(const QString& text, std::size_t font, int lineWidth) const;
-    void Keep(Key key, int lines);
+    const Slot* FindSlot(const Key& key) const;
+    // A count too large for a slot, or of a font beyond, is not kept but
+    // counted again when next asked.
+    void Keep(const Key& key, int lines);
+    void Grow();
 
     std::vector<std::pair<QFont, QFontMetrics>> m_fonts;
-    std::unordered_map<Key, int, KeyHash> m_counts;
+    // Open addressing with linear probing; empty or a power of two long.
+    std::vector<Slot> m_slots;
+    std::size_t m_kept = 0;
 };
 
 } // namespace hl::gui
