@@ -10,11 +10,78 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using hl::gui::PixelCover;
+
+// Covers as a plain look at every pixel, for the covers below.
+bool CoversEveryPixel(const std::vector<std::vector<int>>& last, const QRect& area, const QRect& pixels, int place)
+{
+    if (pixels.isEmpty() || !area.contains(pixels)) {
+        return false;
+    }
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (last[static_cast<std::size_t>(y - area.top())][static_cast<std::size_t>(x - area.left())] <= place) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(PixelCoverTest, CoversAsALookAtEveryPixelOverHolesAndEdges)
+{
+    // Covers with a hole in the middle of a rectangle, one only at its
+    // edge, one in a single row or column and corners left out: the
+    // answers, for every rectangle over them, as every pixel tells.
+    const QRect area(3, 2, 40, 30);
+    const struct {
+        const char* name;
+        std::vector<std::pair<QRect, int>> added;
+    } covers[] = {
+        {"one rectangle", {{QRect(5, 4, 30, 20), 2}}},
+        {"a hole in the middle", {{QRect(5, 4, 10, 20), 2}, {QRect(15, 4, 1, 9), 2}, {QRect(15, 14, 1, 10), 2},
+                                     {QRect(16, 4, 19, 20), 2}}},
+        {"a hole at the bottom edge", {{QRect(5, 4, 30, 19), 3}, {QRect(5, 23, 12, 1), 3}, {QRect(18, 23, 17, 1), 3}}},
+        {"corners left out", {{QRect(6, 4, 28, 20), 1}, {QRect(5, 5, 30, 18), 1}}},
+        {"a later item over an earlier", {{QRect(5, 4, 30, 20), 1}, {QRect(10, 8, 10, 10), 4}}},
+        {"past the area", {{QRect(0, 0, 60, 8), 2}, {QRect(30, 0, 20, 40), 2}}},
+    };
+    for (const auto& c : covers) {
+        PixelCover cover;
+        cover.Reset(area);
+        std::vector<std::vector<int>> last(static_cast<std::size_t>(area.height()),
+            std::vector<int>(static_cast<std::size_t>(area.width()), -1));
+        for (const auto& [pixels, place] : c.added) {
+            cover.Add(pixels, place);
+            const QRect part = pixels & area;
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    int& at = last[static_cast<std::size_t>(y - area.top())][static_cast<std::size_t>(x - area.left())];
+                    at = std::max(at, place);
+                }
+            }
+        }
+        for (int place : {0, 1, 2, 3}) {
+            for (int top = 1; top < 34; top += 3) {
+                for (int left = 1; left < 46; left += 4) {
+                    for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(7, 11), QSize(12, 1), QSize(1, 16),
+                             QSize(25, 19), QSize(31, 21)}) {
+                        const QRect pixels(QPoint(left, top), size);
+                        EXPECT_EQ(cover.Covers(pixels, place), CoversEveryPixel(last, area, pixels, place))
+                            << c.name << ": " << left << ", " << top << " " << size.width() << " x " << size.height()
+                            << " for place " << place;
+                    }
+                }
+            }
+        }
+    }
+}
 
 TEST(PixelCoverTest, CoversOnlyRectanglesWhollyInsideWhatLaterItemsAdded)
 {
