@@ -113,21 +113,26 @@ std::optional<int> WrappedLineCounts::Find(const QString& text, const QFont& fon
     return found ? std::optional<int>(found->lines) : std::nullopt;
 }
 
+std::size_t WrappedLineCounts::FindIndex(const Key& key) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t index = KeyHash()(key) & mask;
+    for (;; index = (index + 1) & mask) {
+        const Slot& slot = m_slots[index];
+        if (slot.font == NoFont
+            || (slot.font == key.font && slot.lineWidth == key.lineWidth && slot.text == key.text)) {
+            return index;
+        }
+    }
+}
+
 const WrappedLineCounts::Slot* WrappedLineCounts::FindSlot(const Key& key) const
 {
     if (m_slots.empty() || key.font >= NoFont) {
         return nullptr;
     }
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t index = KeyHash()(key) & mask;; index = (index + 1) & mask) {
-        const Slot& slot = m_slots[index];
-        if (slot.font == NoFont) {
-            return nullptr;
-        }
-        if (slot.font == key.font && slot.lineWidth == key.lineWidth && slot.text == key.text) {
-            return &slot;
-        }
-    }
+    const Slot& slot = m_slots[FindIndex(key)];
+    return slot.font == NoFont ? nullptr : &slot;
 }
 
 void WrappedLineCounts::Keep(const Key& key, int lines)
@@ -143,38 +148,27 @@ void WrappedLineCounts::Keep(const Key& key, int lines)
     if (4 * (m_kept + 1) > 3 * m_slots.size()) {
         Grow();
     }
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t index = KeyHash()(key) & mask;; index = (index + 1) & mask) {
-        Slot& slot = m_slots[index];
-        if (slot.font == NoFont) {
-            slot.text = key.text;
-            slot.font = static_cast<std::uint16_t>(key.font);
-            slot.lines = static_cast<std::uint16_t>(lines);
-            slot.lineWidth = key.lineWidth;
-            ++m_kept;
-            return;
-        }
-        // Kept already: the first count stays, as counts do not change.
-        if (slot.font == key.font && slot.lineWidth == key.lineWidth && slot.text == key.text) {
-            return;
-        }
+    Slot& slot = m_slots[FindIndex(key)];
+    // Kept already: the first count stays, as counts do not change.
+    if (slot.font != NoFont) {
+        return;
     }
+    slot.text = key.text;
+    slot.font = static_cast<std::uint16_t>(key.font);
+    slot.lines = static_cast<std::uint16_t>(lines);
+    slot.lineWidth = key.lineWidth;
+    ++m_kept;
 }
 
 void WrappedLineCounts::Grow()
 {
     std::vector<Slot> old(std::max<std::size_t>(64, 2 * m_slots.size()));
     old.swap(m_slots);
-    const std::size_t mask = m_slots.size() - 1;
     for (Slot& moved : old) {
-        if (moved.font == NoFont) {
-            continue;
+        if (moved.font != NoFont) {
+            // Keys are kept once: the probe ends at a free slot.
+            m_slots[FindIndex(Key {moved.text, moved.font, moved.lineWidth})] = std::move(moved);
         }
-        std::size_t index = KeyHash()(Key {moved.text, moved.font, moved.lineWidth}) & mask;
-        while (m_slots[index].font != NoFont) {
-            index = (index + 1) & mask;
-        }
-        m_slots[index] = std::move(moved);
     }
 }
 

@@ -61,6 +61,9 @@ private:
     // The index of the font among those met; its metrics kept beside it.
     std::size_t FindFont(const QFont& font);
     int Measure(const QString& text, std::size_t font, int lineWidth) const;
+    // The slot of the key, or the free one where it would go; the table
+    // must not be empty.
+    std::size_t FindIndex(const Key& key) const;
     const Slot* FindSlot(const Key& key) const;
     // A count too large for a slot, or of a font beyond, is not kept but
     // counted again when next asked.

@@ -30,7 +30,6 @@
 #include <bit>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -315,7 +314,7 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
         m_textSize = GetTextBoundingSize(font, m_text);
         m_laidOut = false;
     }
-    if (m_laidOut && !IsLaidOutAt(GetViewTransform())) {
+    if (m_laidOut && m_layoutTransform != GetViewTransform()) {
         m_laidOut = false;
     }
     m_font = font;
@@ -343,21 +342,6 @@ void MovableLabelItem::SetPosition(double position)
         m_laidOut = false;
     }
     m_position = position;
-}
-
-bool MovableLabelItem::IsLaidOutAt(const QTransform& transform) const
-{
-    return transform.m13() == 0.0 && transform.m23() == 0.0 && transform.m33() == 1.0
-        && transform.m11() == m_layoutTransform[0] && transform.m12() == m_layoutTransform[1]
-        && transform.m21() == m_layoutTransform[2] && transform.m22() == m_layoutTransform[3]
-        && transform.dx() == m_layoutTransform[4] && transform.dy() == m_layoutTransform[5];
-}
-
-bool MovableLabelItem::IsLaidOutAtScaleOf(const QTransform& transform) const
-{
-    const auto& parts = m_layoutTransform;
-    return !std::isnan(parts[0])
-        && HasSameScale(transform, QTransform(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]));
 }
 
 QTransform MovableLabelItem::MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position)
@@ -404,16 +388,11 @@ void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
 {
     // The text keeps its place in the scene when the view only scrolls.
     const QPainterPath path = m_baseItem->GetPath();
-    if (m_laidOut && IsLaidOutAtScaleOf(viewTransform) && MakePathKey(path) == m_layoutPathKey) {
+    if (m_laidOut && HasSameScale(viewTransform, m_layoutTransform.Get()) && MakePathKey(path) == m_layoutPathKey) {
         return;
     }
     m_laidOut = true;
-    if (viewTransform.m13() == 0.0 && viewTransform.m23() == 0.0 && viewTransform.m33() == 1.0) {
-        m_layoutTransform = {viewTransform.m11(), viewTransform.m12(), viewTransform.m21(), viewTransform.m22(),
-            viewTransform.dx(), viewTransform.dy()};
-    } else {
-        m_layoutTransform[0] = std::numeric_limits<double>::quiet_NaN();
-    }
+    m_layoutTransform = viewTransform;
     m_layoutPathKey = MakePathKey(path);
     LayOutText(path, viewTransform, m_position, m_textSize, m_corners);
     m_hasCorners = true;

@@ -2,6 +2,7 @@
 
 #include "gui/framework/TextLineLayout.h"
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/KeptTransform.h"
 #include "gui/graphics/LabelCrowding.h"
 
 #include <QColor>
@@ -14,7 +15,6 @@
 #include <QStringList>
 #include <QTransform>
 
-#include <array>
 #include <cstdint>
 
 
@@ -102,10 +102,6 @@ private:
     QRectF GetTextRectangle() const;
     // A new place lays the text out again.
     void SetPosition(double position);
-    // Whether the text was laid out at exactly this transform, or at one
-    // of its scale.
-    bool IsLaidOutAt(const QTransform& transform) const;
-    bool IsLaidOutAtScaleOf(const QTransform& transform) const;
     // Where the text lies at every scale: the base's scale-free part and
     // the text's reach around its place on the path.
     bool GetTextBounds(QRectF& rect, double& reachPixels) const;
@@ -133,10 +129,8 @@ private:
     QColor m_color;
     double m_position = 0.5;
     QStringList m_toolTipProperties;
-    // The affine transform the text was last laid out at, its six parts in
-    // place; NaN first for one that is not affine, which is then laid out
-    // at each new geometry.
-    std::array<double, 6> m_layoutTransform {};
+    // The transform the text was last laid out at.
+    KeptTransform m_layoutTransform;
     // The base's path as a number: the path is made when asked, and a
     // copy kept by each of thousands of labels held its elements twice.
     std::uint64_t m_layoutPathKey = 0;
