@@ -15,6 +15,7 @@
 #include "gui/graphics/Axis.h"
 #include "gui/graphics/AxisSceneWidget.h"
 #include "gui/graphics/GraphicalViewTable.h"
+#include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/InputHandler.h"
 #include "gui/graphics/PanInputHandler.h"
 #include "gui/graphics/PositionIndicatorWidget.h"
@@ -479,12 +480,21 @@ void GraphicalView::DrawHighlight(QPainter& painter) const
     painter.setPen(QPen(MakeColor(Qt::yellow, 0.8), 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.setBrush(MakeColor(Qt::yellow, 0.2));
     const QTransform& transform = m_graphics->GetSceneWidget()->GetTransform();
+    std::vector<QPainterPath> outlines;
     for (const auto& [object, items] : m_objectItems) {
         if (!object || !highlight->IsPresent(*object)) {
             continue;
         }
         for (const QGraphicsItem* item : items) {
-            painter.drawPath(transform.map(item->sceneTransform().map(item->shape())));
+            outlines.clear();
+            if (const auto* own = dynamic_cast<const GraphicsItem*>(item)) {
+                own->AddOutlines(outlines);
+            } else {
+                outlines.push_back(item->shape());
+            }
+            for (const QPainterPath& outline : outlines) {
+                painter.drawPath(transform.map(item->sceneTransform().map(outline)));
+            }
         }
     }
     painter.restore();

@@ -37,6 +37,10 @@ public:
         return boundingRect().center();
     }
     virtual QPainterPath GetPath() const { return {}; }
+    // The outlines the selection and the highlight show, each filled and
+    // stroked on its own: the shape, or that of each part of an item that
+    // paints parts over each other.
+    virtual void AddOutlines(std::vector<QPainterPath>& outlines) const { outlines.push_back(shape()); }
     virtual void UpdateGeometry(const QTransform& viewTransform) = 0;
     // True when the extent never depends on the transform.
     virtual bool HasFixedGeometry() const { return false; }

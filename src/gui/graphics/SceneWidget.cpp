@@ -39,6 +39,7 @@
 #include <tuple>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace hl::gui {
 
@@ -1810,6 +1811,7 @@ void SceneWidget::DrawSelection(QPainter& painter)
     }
     painter.save();
     const bool showBoxes = IsShowBoundingBoxes();
+    std::vector<QPainterPath> outlines;
     for (QGraphicsItem* item : selected) {
         if (showBoxes) {
             const QRectF box = item->mapRectToScene(item->boundingRect());
@@ -1820,17 +1822,27 @@ void SceneWidget::DrawSelection(QPainter& painter)
             painter.setPen(colors[hash % 3]);
             painter.drawPolygon(m_transform.map(QPolygonF(box)));
         }
-        QPainterPath path = m_transform.map(item->mapToScene(item->shape()));
-        path.closeSubpath();
-        painter.setOpacity(1.0);
-        painter.setPen(QPen());
-        painter.setBrush(MakeHighlightColor(palette(), 0.2));
-        painter.drawPath(path);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawPath(path);
-        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        painter.drawPath(path);
+        // An item that paints parts over each other shows each as an item
+        // of its own would.
+        outlines.clear();
+        if (const auto* own = dynamic_cast<const GraphicsItem*>(item)) {
+            own->AddOutlines(outlines);
+        } else {
+            outlines.push_back(item->shape());
+        }
+        for (const QPainterPath& outline : outlines) {
+            QPainterPath path = m_transform.map(item->mapToScene(outline));
+            path.closeSubpath();
+            painter.setOpacity(1.0);
+            painter.setPen(QPen());
+            painter.setBrush(MakeHighlightColor(palette(), 0.2));
+            painter.drawPath(path);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Qt::white, 1));
+            painter.drawPath(path);
+            painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+            painter.drawPath(path);
+        }
     }
     painter.restore();
 }

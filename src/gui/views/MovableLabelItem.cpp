@@ -1,331 +1,72 @@
 #include "gui/views/MovableLabelItem.h"
 
-#include "gui/framework/Accessors.h"
-#include "gui/framework/ObjectDialogRunner.h"
-#include "gui/framework/ObjectNaming.h"
-#include "gui/framework/PaintHelpers.h"
-#include "gui/framework/PointMapping.h"
-#include "gui/framework/TextSize.h"
-#include "gui/framework/TightText.h"
-#include "gui/framework/Transaction.h"
 #include "gui/graphics/GraphicalView.h"
-#include "gui/graphics/PointBounds.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/TaskItem.h"
 
-#include "domain/Object.h"
-#include "utils/Exception.h"
-#include "utils/HashMix.h"
-#include "utils/Numeric.h"
-
-#include <QCursor>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
-#include <QPainter>
-#include <QLineF>
-#include <QPixmap>
-
-#include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <iterator>
-#include <cmath>
-#include <optional>
-#include <string>
-#include <tuple>
-#include <utility>
 
 namespace hl::gui {
-
-namespace {
-
-// Made once: a scene build makes thousands of labels.
-const QCursor& GetMoveTextCursor()
-{
-    static const QCursor cursor(QPixmap(QStringLiteral(":/resources/cursors/movetext.png")), 10, 10);
-    return cursor;
-}
-
-// The object's font, hinted as the label asks; labels of one font share
-// its data.
-QFont MakeLabelFont(const domain::Object& object, bool defaultHinting)
-{
-    QFont font = MakeObjectFont(object);
-    font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
-    return ShareFont(std::move(font));
-}
-
-// The cubic that QPainterPath makes of the straight piece from a to b for
-// its queries along its length.
-struct StraightPiece {
-    QPointF p1;
-    QPointF p2;
-    QPointF p3;
-    QPointF p4;
-
-    StraightPiece(const QPointF& a, const QPointF& b)
-        : p1(a)
-        , p2(a + (b - a) / 3)
-        , p3(a + 2 * (b - a) / 3)
-        , p4(b)
-    {
-    }
-
-    QPointF PointAt(double t) const
-    {
-        const double m = 1.0 - t;
-        const auto at = [m, t](double x1, double x2, double x3, double x4) {
-            double a = x1 * m + x2 * t;
-            double b = x2 * m + x3 * t;
-            const double c = x3 * m + x4 * t;
-            a = a * m + b * t;
-            b = b * m + c * t;
-            return a * m + b * t;
-        };
-        return {at(p1.x(), p2.x(), p3.x(), p4.x()), at(p1.y(), p2.y(), p3.y(), p4.y())};
-    }
-
-    // The path's own formula, to the last bit: where the text turns
-    // upright on a vertical piece depends on its rounding.
-    QPointF SlopeAt(double t) const
-    {
-        const auto at = [t](double a, double b, double c, double d) {
-            return 3 * t * t * (d - 3 * c + 3 * b - a) + 6 * t * (c - 2 * b + a) + 3 * (b - a);
-        };
-        return {at(p1.x(), p2.x(), p3.x(), p4.x()), at(p1.y(), p2.y(), p3.y(), p4.y())};
-    }
-};
-
-// The point at a fraction of the path's length in pixels and the path's
-// angle there, as the mapped path's percentAtLength, pointAtPercent and
-// angleAtPercent give them, found in two walks over the points without a
-// mapped copy of the path: a zoom step places thousands of labels. None for
-// a path with curves or where the path's own queries divide by a piece
-// without length; those answer then.
-std::optional<std::pair<QPointF, double>> FindStraightPlace(
-    const QPainterPath& path, const QTransform& transform, double position)
-{
-    const int count = path.elementCount();
-    if (count < 2) {
-        return std::nullopt;
-    }
-    const PointMapping mapping(transform);
-    double total = 0.0;
-    QPointF previous = mapping.Map(QPointF(path.elementAt(0)));
-    for (int i = 1; i < count; ++i) {
-        const QPainterPath::Element& element = path.elementAt(i);
-        if (!element.isMoveTo() && !element.isLineTo()) {
-            return std::nullopt;
-        }
-        const QPointF point = mapping.Map(QPointF(element));
-        if (element.isLineTo()) {
-            total += QLineF(previous, point).length();
-        }
-        previous = point;
-    }
-    if (!(total > 0.0)) {
-        return std::nullopt;
-    }
-    const double length = position * total;
-    const double t = length <= 0.0 ? 0.0 : length > total ? 1.0 : length / total;
-    double along = 0.0;
-    previous = mapping.Map(QPointF(path.elementAt(0)));
-    for (int i = 1; i < count; ++i) {
-        const QPainterPath::Element& element = path.elementAt(i);
-        const QPointF point = mapping.Map(QPointF(element));
-        if (element.isLineTo()) {
-            const double piece = QLineF(previous, point).length();
-            if (i == count - 1 || (along + piece) / total >= t) {
-                if (!(piece > 0.0)) {
-                    return std::nullopt;
-                }
-                const StraightPiece cubic(previous, point);
-                const double at = (total * t - along) / piece;
-                const QPointF slope = cubic.SlopeAt(at);
-                return std::make_pair(
-                    cubic.PointAt(std::clamp(at, 0.0, 1.0)), QLineF(0.0, 0.0, slope.x(), slope.y()).angle());
-            }
-            along += piece;
-        }
-        previous = point;
-    }
-    return std::nullopt;
-}
-
-// The path's fill rule and elements, bit for bit, folded into one number:
-// two paths made from the same points give the same.
-std::uint64_t MakePathKey(const QPainterPath& path)
-{
-    const int count = path.elementCount();
-    std::uint64_t key =
-        utils::MixHash(static_cast<std::uint64_t>(count), static_cast<std::uint64_t>(path.fillRule()));
-    for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element& element = path.elementAt(i);
-        key = utils::MixHash(key, static_cast<std::uint64_t>(element.type));
-        key = utils::MixHash(key, std::bit_cast<std::uint64_t>(element.x));
-        key = utils::MixHash(key, std::bit_cast<std::uint64_t>(element.y));
-    }
-    return key;
-}
-
-// Whether a convex polygon, closed or not, and a rectangle overlap:
-// neither the rectangle's sides nor any edge of the polygon separates them.
-bool MeetsRectangle(const QPolygonF& polygon, const QRectF& rectangle)
-{
-    if (!polygon.boundingRect().intersects(rectangle)) {
-        return false;
-    }
-    const QPointF corners[] = {
-        rectangle.topLeft(), rectangle.topRight(), rectangle.bottomRight(), rectangle.bottomLeft()};
-    const auto span = [](auto begin, auto end, const QPointF& axis) {
-        double low = QPointF::dotProduct(*begin, axis);
-        double high = low;
-        for (auto point = begin; point != end; ++point) {
-            const double along = QPointF::dotProduct(*point, axis);
-            low = std::min(low, along);
-            high = std::max(high, along);
-        }
-        return std::make_pair(low, high);
-    };
-    const int count = polygon.size();
-    for (int i = 0; i < count; ++i) {
-        const QPointF edge = polygon[(i + 1) % count] - polygon[i];
-        const QPointF axis(-edge.y(), edge.x());
-        const auto [low, high] = span(polygon.begin(), polygon.end(), axis);
-        const auto [cornerLow, cornerHigh] = span(std::begin(corners), std::end(corners), axis);
-        if (cornerHigh < low || cornerLow > high) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, const QString& text,
     bool defaultHinting, domain::Object& object, const QString& key, const QStringList& toolTipProperties,
     double defaultPosition)
     : GraphicsItem(*view.GetSceneWidget())
-    , m_defaultHinting(defaultHinting)
-    , m_view(&view)
     , m_baseItem(baseItem)
-    , m_object(&object)
-    , m_key(key)
-    , m_text(MakeTight(text))
-    , m_font(MakeLabelFont(object, defaultHinting))
-    , m_color(GetObjectFontColor(object))
+    , m_label(view, *this, text, defaultHinting, object, key, toolTipProperties, defaultPosition)
 {
     setAcceptHoverEvents(true);
     setFlag(ItemIsSelectable, true);
-    SetPixelMargin(5);
-    // The text never changes: measured once, not at every layout.
-    m_textSize = GetTextBoundingSize(m_font, m_text);
+    SetPixelMargin(MovableLabel::GetPixelMargin());
     if (auto* taskItem = dynamic_cast<TaskItem*>(baseItem)) {
         taskItem->AddFollower(*this);
     }
-    const std::string propertyKey = m_key.toStdString();
-    SetPosition(object.GetProperty<double>(propertyKey, defaultPosition));
-    m_placedByUser = object.GetProperty(propertyKey) != nullptr;
-    m_toolTipProperties = toolTipProperties;
-    JoinCrowding(GetSceneWidget().GetLabelCrowding());
 }
 
-QPainterPath MovableLabelItem::GetOutline() const
+bool MovableLabelItem::Label::GetTextBounds(QRectF& rect, double& reachPixels) const
 {
-    QPainterPath outline;
-    outline.addPolygon(GetPolygon());
-    outline.closeSubpath();
-    return outline;
-}
-
-QPolygonF MovableLabelItem::GetPolygon() const
-{
-    EnsureGeometry();
-    if (!m_hasCorners) {
-        return {};
-    }
-    return QPolygonF({m_corners[0], m_corners[1], m_corners[2], m_corners[3]});
-}
-
-QRectF MovableLabelItem::GetRect() const
-{
-    EnsureGeometry();
-    if (!m_hasCorners) {
-        return {};
-    }
-    // As the polygon of the corners bounds them.
-    return BoundsOfPoints(m_corners);
-}
-
-bool MovableLabelItem::GetCrowdingCorners(Corners& corners) const
-{
-    EnsureGeometry();
-    // Held by the mouse, the label neither gives way nor crowds others out.
-    if (m_pressed || !m_hasCorners) {
-        return false;
-    }
-    corners = m_corners;
-    return true;
-}
-
-bool MovableLabelItem::GetTextBounds(QRectF& rect, double& reachPixels) const
-{
-    QRectF base;
+    const auto& item = static_cast<const MovableLabelItem&>(GetHost());
+    const GraphicsItem& base = *item.m_baseItem;
+    QRectF baseRect;
     double baseReach = 0.0;
-    if (!m_baseItem->GetScaleFreeBounds(base, baseReach)) {
+    if (!base.GetScaleFreeBounds(baseRect, baseReach)) {
         return false;
     }
     // The text is laid out on the base's path as in the scene.
-    if (!m_baseItem->IsOnlyMoved() || !IsOnlyMoved()) {
+    if (!base.IsOnlyMoved() || !item.IsOnlyMoved()) {
         return false;
     }
-    rect = base.translated(m_baseItem->pos() - pos());
-    // Each corner of the text rectangle lies this far from its place at
-    // most, whichever way it turns.
-    reachPixels = baseReach + std::hypot(m_textSize.width() / 2.0, m_textSize.height() + 2.0) + 1.0;
+    rect = baseRect.translated(base.pos() - item.pos());
+    reachPixels = GetReachPixels(baseReach);
+    return true;
+}
+
+bool MovableLabelItem::Label::GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const
+{
+    const auto& item = static_cast<const MovableLabelItem&>(GetHost());
+    const GraphicsItem& base = *item.m_baseItem;
+    QRectF baseRect;
+    if (!base.GetScaleFreeBounds(baseRect, reachPixels) || !base.IsOnlyMoved() || !item.IsOnlyMoved()) {
+        return false;
+    }
+    sceneRect = baseRect.translated(base.pos() - item.pos());
+    sceneRect.translate(item.pos());
     return true;
 }
 
 bool MovableLabelItem::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
 {
-    return !m_pressed && GetTextBounds(rect, reachPixels);
-}
-
-bool MovableLabelItem::GetCrowdingScaleFreeBounds(QRectF& sceneRect, double& reachPixels) const
-{
-    if (!GetTextBounds(sceneRect, reachPixels)) {
-        return false;
-    }
-    sceneRect.translate(pos());
-    return true;
+    return !m_label.IsPressed() && m_label.GetTextBounds(rect, reachPixels);
 }
 
 bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const QString& key, double defaultPosition)
 {
-    if (m_pressed || (scene() && scene()->mouseGrabberItem() == this)) {
+    if (m_label.IsPressed() || (scene() && scene()->mouseGrabberItem() == this)) {
         return false;
     }
-    const QFont font = MakeLabelFont(object, m_defaultHinting);
-    // The layout of the last build serves while it was made from the same
-    // text, font and transform: it is what a new label would make.
-    if (text != m_text || font != m_font) {
-        m_text = MakeTight(text);
-        m_textSize = GetTextBoundingSize(font, m_text);
-        m_laidOut = false;
-    }
-    if (m_laidOut && m_layoutTransform != GetViewTransform()) {
-        m_laidOut = false;
-    }
-    m_font = font;
-    m_object = &object;
-    m_key = key;
-    m_color = GetObjectFontColor(object);
-    const std::string propertyKey = m_key.toStdString();
-    SetPosition(object.GetProperty<double>(propertyKey, defaultPosition));
-    m_placedByUser = object.GetProperty(propertyKey) != nullptr;
-    NoteCrowdingChange();
-    m_moved = false;
+    m_label.Reuse(text, object, key, defaultPosition);
     if (!toolTip().isEmpty()) {
         setToolTip(QString());
     }
@@ -335,153 +76,49 @@ bool MovableLabelItem::Reuse(const QString& text, domain::Object& object, const 
     return true;
 }
 
-void MovableLabelItem::SetPosition(double position)
-{
-    // Not laid out at a NaN place either, as the layout it had was not.
-    if (!(position == m_position)) {
-        m_laidOut = false;
-    }
-    m_position = position;
-}
-
-QTransform MovableLabelItem::MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position)
-{
-    HL_ASSERT(path.elementCount() > 0);
-    const double fraction = std::clamp(position, 0.0, 1.0);
-    QPointF point;
-    double pathAngle = 0.0;
-    if (const auto place = FindStraightPlace(path, viewTransform, fraction)) {
-        std::tie(point, pathAngle) = *place;
-    } else {
-        const QPainterPath pixels = viewTransform.map(path);
-        const double percent = pixels.percentAtLength(fraction * pixels.length());
-        point = pixels.pointAtPercent(percent);
-        pathAngle = pixels.angleAtPercent(percent);
-    }
-    const double angle = utils::Wrap(-pathAngle, -90.0, 90.0);
-    QTransform place;
-    place.translate(point.x(), point.y());
-    place.rotate(angle);
-    return place;
-}
-
-QRectF MovableLabelItem::GetTextRectangle() const
-{
-    return {-m_textSize.width() / 2.0, -m_textSize.height() - 2.0, m_textSize.width(), m_textSize.height()};
-}
-
-void MovableLabelItem::LayOutText(const QPainterPath& path, const QTransform& viewTransform, double position,
-    const QSizeF& size, Corners& corners)
-{
-    const QTransform place = MakePlacement(path, viewTransform, position);
-    const QTransform back = viewTransform.inverted();
-    const QRectF rectangle(-size.width() / 2.0, -size.height() - 2.0, size.width(), size.height());
-    // The rectangle's corners mapped twice, point by point as the
-    // transforms map a polygon.
-    const QPointF local[] = {rectangle.topLeft(), rectangle.topRight(), rectangle.bottomRight(), rectangle.bottomLeft()};
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        corners[i] = back.map(place.map(local[i]));
-    }
-}
-
 void MovableLabelItem::UpdateGeometry(const QTransform& viewTransform)
 {
-    // The text keeps its place in the scene when the view only scrolls.
-    const QPainterPath path = m_baseItem->GetPath();
-    if (m_laidOut && HasSameScale(viewTransform, m_layoutTransform.Get()) && MakePathKey(path) == m_layoutPathKey) {
-        return;
-    }
-    m_laidOut = true;
-    m_layoutTransform = viewTransform;
-    m_layoutPathKey = MakePathKey(path);
-    LayOutText(path, viewTransform, m_position, m_textSize, m_corners);
-    m_hasCorners = true;
-    // Made late at the scale, the outline is what the crowding reads first.
-    if (!IsMakingDeferredGeometry()) {
-        NoteCrowdingChange();
-    }
-}
-
-bool MovableLabelItem::MayPaintOver(const QRectF& sceneRect) const
-{
-    if (IsCrowded()) {
-        return false;
-    }
-    if (!m_hasCorners) {
-        return true;
-    }
-    // The glyphs reach past the text rectangle no further than the bounds
-    // do past its corners.
-    const double reach = GetPixelMargin();
-    const QTransform transform = GetViewTransform();
-    return MeetsRectangle(
-        transform.map(QPolygonF({m_corners[0], m_corners[1], m_corners[2], m_corners[3]})),
-        transform.mapRect(sceneRect).adjusted(-reach, -reach, reach, reach));
+    m_label.UpdateGeometry(viewTransform, m_baseItem->GetPath(), IsMakingDeferredGeometry());
 }
 
 void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
-    if (IsCrowded()) {
+    if (m_label.IsCrowded()) {
         return;
     }
-    // Placed at each paint, not kept per label: the place takes two short
-    // walks over the path, and thousands of kept placements held a copy
-    // of the transform and the path each.
-    const QTransform placement = MakePlacement(m_baseItem->GetPath(), painter->transform(), m_position);
-    // Left so: the scene restores the painter's state after each item.
-    painter->setFont(m_font);
-    painter->setPen(m_color);
-    painter->setTransform(placement);
-    m_textLine.Draw(*painter, GetTextRectangle(), m_text);
+    m_label.Paint(*painter, m_baseItem->GetPath());
 }
 
 void MovableLabelItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
     // Made at the first hover after each build, and kept as the item's own.
     if (toolTip().isEmpty()) {
-        setToolTip(MakeToolTip(*m_object, m_toolTipProperties, {}));
+        setToolTip(m_label.GetToolTip());
     }
-    setCursor(GetMoveTextCursor());
-    // The label hides what the view marks under the mouse.
-    m_view->HidePositionMarker();
+    setCursor(MovableLabel::GetCursor());
+    m_label.HoverMove();
     GraphicsItem::hoverMoveEvent(event);
 }
 
 void MovableLabelItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    m_pressed = true;
-    NoteCrowdingChange();
+    m_label.Press();
     event->accept();
 }
 
 void MovableLabelItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
-    m_view->HidePositionMarker();
-    if (!m_pressed) {
-        return;
-    }
-    SetPosition(ClosestPathPercentage(m_baseItem->GetPath(), event->scenePos()));
-    m_moved = true;
-    Update();
-    setCursor(GetMoveTextCursor());
+    m_label.Move(event->scenePos(), m_baseItem->GetPath());
 }
 
 void MovableLabelItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* /*event*/)
 {
-    m_pressed = false;
-    NoteCrowdingChange();
-    if (!m_moved) {
-        return;
-    }
-    m_placedByUser = true;
-    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-    m_object->SetProperty<double>(m_key.toStdString(), m_position);
-    transaction->Commit(tr("Move label"));
+    m_label.Release();
 }
 
 void MovableLabelItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* /*event*/)
 {
-    RunObjectDialog(*m_object, m_view);
+    m_label.DoubleClick();
 }
 
 } // namespace hl::gui

@@ -603,7 +603,7 @@ TaskItem* FindTaskItemAt(const QGraphicsScene& scene, const QPointF& scenePoint,
 {
     for (QGraphicsItem* candidate : scene.items(scenePoint, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
         auto* item = dynamic_cast<TaskItem*>(candidate);
-        if (item && item != excluded) {
+        if (item && item != excluded && item->HitsTask(item->mapFromScene(scenePoint))) {
             return item;
         }
     }

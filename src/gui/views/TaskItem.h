@@ -83,6 +83,9 @@ public:
     virtual void MoveStart(double coordinate) = 0;
     // Places the resizable end there.
     virtual void MoveFinish(double coordinate) = 0;
+    // Whether the point (item units) in the item's shape lies on the task's
+    // own drawing, not on a part drawn with it that is no target of links.
+    virtual bool HitsTask(const QPointF& /*point*/) const { return true; }
     // Where the arrows to and from the item run at every scale: a scene
     // rectangle and pixels around it. False where the item cannot tell.
     virtual bool GetDependencyScaleFreeBounds(QRectF& /*sceneRect*/, double& /*reachPixels*/) const { return false; }

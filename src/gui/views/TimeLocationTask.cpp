@@ -15,6 +15,8 @@
 #include "domain/Task.h"
 #include "utils/Exception.h"
 
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -226,13 +228,107 @@ QRectF TimeLocationTask::GetSceneRect() const
 QPainterPath TimeLocationTask::GetPath() const
 {
     EnsureGeometry();
+    return GetLabelPath();
+}
+
+QPainterPath TimeLocationTask::GetLabelPath() const
+{
     return m_line ? m_line->GetLabelPath() : m_box ? m_box->labelPath : QPainterPath();
+}
+
+QPainterPath TimeLocationTask::GetOwnShape() const
+{
+    EnsureGeometry();
+    return m_line ? m_line->GetShape() : m_box ? m_box->hitShape : QPainterPath();
 }
 
 QPainterPath TimeLocationTask::shape() const
 {
+    QPainterPath shape = GetOwnShape();
+    if (m_label) {
+        const QPainterPath label = m_label->GetShape();
+        if (!label.isEmpty()) {
+            shape.addPath(label);
+        }
+    }
+    return shape;
+}
+
+void TimeLocationTask::AddOutlines(std::vector<QPainterPath>& outlines) const
+{
+    // The label lies over the line: its outline comes after.
+    outlines.push_back(GetOwnShape());
+    if (m_label) {
+        outlines.push_back(m_label->GetShape());
+    }
+}
+
+bool TimeLocationTask::contains(const QPointF& point) const
+{
+    return IsOnLabel(point) || GetOwnShape().contains(point);
+}
+
+bool TimeLocationTask::HitsTask(const QPointF& point) const
+{
+    return GetOwnShape().contains(point);
+}
+
+bool TimeLocationTask::collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const
+{
+    if (!m_label || (mode != Qt::IntersectsItemShape && mode != Qt::ContainsItemShape)) {
+        return TaskItem::collidesWithPath(path, mode);
+    }
+    // As for an item of each part: the line's outline or the label's.
+    if (path.isEmpty() || !boundingRect().intersects(path.controlPointRect())) {
+        return TaskItem::collidesWithPath(path, mode);
+    }
+    for (const QPainterPath& part : {GetOwnShape(), m_label->GetShape()}) {
+        if (part.isEmpty()) {
+            continue;
+        }
+        if (mode == Qt::IntersectsItemShape ? path.intersects(part) : path.contains(part)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QRectF TimeLocationTask::GetRect() const
+{
     EnsureGeometry();
-    return m_line ? m_line->GetShape() : m_box ? m_box->hitShape : QPainterPath();
+    if (m_label) {
+        return m_rect.united(m_label->GetRect());
+    }
+    return m_rect;
+}
+
+QPointF TimeLocationTask::GetCenter() const
+{
+    EnsureGeometry();
+    if (m_label) {
+        return m_rect.center();
+    }
+    return boundingRect().center();
+}
+
+MovableLabel& TimeLocationTask::SetLabel(
+    const QString& text, domain::Object& object, const QString& key, const QStringList& toolTipProperties)
+{
+    if (!m_label || !m_label->Reuse(text, object, key, 0.5)) {
+        m_label.reset();
+        m_label.emplace(GetView(), *this, text, false, object, key, toolTipProperties, 0.5);
+    }
+    return *m_label;
+}
+
+bool TimeLocationTask::Label::GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const
+{
+    const auto& item = static_cast<const TimeLocationTask&>(GetHost());
+    if (!item.GetOwnScaleFreeBounds(sceneRect, reachPixels) || !item.IsOnlyMoved()) {
+        return false;
+    }
+    sceneRect.translate(item.pos());
+    return true;
 }
 
 QPointF TimeLocationTask::GetAnchorPoint() const
@@ -242,6 +338,21 @@ QPointF TimeLocationTask::GetAnchorPoint() const
 }
 
 bool TimeLocationTask::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
+{
+    if (!GetOwnScaleFreeBounds(rect, reachPixels)) {
+        return false;
+    }
+    if (m_label) {
+        // Held by the mouse, the label is laid out at once.
+        if (m_label->IsPressed() || !IsOnlyMoved()) {
+            return false;
+        }
+        reachPixels = std::max(reachPixels, m_label->GetReachPixels(reachPixels));
+    }
+    return true;
+}
+
+bool TimeLocationTask::GetOwnScaleFreeBounds(QRectF& rect, double& reachPixels) const
 {
     const int state = GetDragState();
     if (state == Moving || state == Resizing) {
@@ -367,6 +478,9 @@ void TimeLocationTask::UpdateGeometry(const QTransform& viewTransform)
     } else if (!m_rect.contains(boundsRect)) {
         m_rect = m_rect.united(boundsRect);
     }
+    if (m_label) {
+        m_label->UpdateGeometry(viewTransform, GetLabelPath(), IsMakingDeferredGeometry());
+    }
 }
 
 std::array<double, 3> TimeLocationTask::GetBoxAlphas() const
@@ -388,6 +502,22 @@ std::array<double, 3> TimeLocationTask::GetBoxAlphas() const
 void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     EnsureGeometry();
+    if (!m_label) {
+        PaintOwn(painter, option, widget);
+        return;
+    }
+    // The label paints from the state the scene gave the item, as an item
+    // of its own after the line would.
+    painter->save();
+    PaintOwn(painter, option, widget);
+    painter->restore();
+    if (!m_label->IsCrowded()) {
+        m_label->Paint(*painter, GetLabelPath());
+    }
+}
+
+void TimeLocationTask::PaintOwn(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
     TaskItem::paint(painter, option, widget);
     if (m_line) {
         m_line->Paint(painter);
@@ -419,6 +549,93 @@ void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
     painter->setBrush(fill);
     painter->drawPath(transform.map(box.path));
     painter->restore();
+}
+
+void TimeLocationTask::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (IsOnLabel(event->pos())) {
+        m_label->SetHovered(true);
+        GraphicsItem::hoverEnterEvent(event);
+        return;
+    }
+    TaskItem::hoverEnterEvent(event);
+}
+
+void TimeLocationTask::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    const bool onLabel = IsOnLabel(event->pos());
+    // The mouse goes from one part to the other as from one item to
+    // another: the one it leaves is told first.
+    if (m_label && onLabel != m_label->IsHovered()) {
+        m_label->SetHovered(onLabel);
+        if (onLabel) {
+            TaskItem::hoverLeaveEvent(event);
+            GraphicsItem::hoverEnterEvent(event);
+        } else {
+            GraphicsItem::hoverLeaveEvent(event);
+            TaskItem::hoverEnterEvent(event);
+        }
+    }
+    if (!onLabel) {
+        TaskItem::hoverMoveEvent(event);
+        return;
+    }
+    const QString& tip = m_label->GetToolTip();
+    if (toolTip() != tip) {
+        setToolTip(tip);
+    }
+    setCursor(MovableLabel::GetCursor());
+    m_label->HoverMove();
+    GraphicsItem::hoverMoveEvent(event);
+}
+
+void TimeLocationTask::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (m_label && m_label->IsHovered()) {
+        m_label->SetHovered(false);
+        GraphicsItem::hoverLeaveEvent(event);
+        return;
+    }
+    TaskItem::hoverLeaveEvent(event);
+}
+
+void TimeLocationTask::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (IsOnLabel(event->pos())) {
+        m_label->Press();
+        event->accept();
+        return;
+    }
+    TaskItem::mousePressEvent(event);
+}
+
+void TimeLocationTask::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (m_label && m_label->IsPressed()) {
+        m_label->Move(event->scenePos(), GetPath());
+        return;
+    }
+    TaskItem::mouseMoveEvent(event);
+}
+
+void TimeLocationTask::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (m_label && m_label->IsPressed()) {
+        // The commit may build the view again: nothing of the item is read
+        // after it.
+        m_label->Release();
+        return;
+    }
+    TaskItem::mouseReleaseEvent(event);
+}
+
+void TimeLocationTask::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (IsOnLabel(event->pos())) {
+        m_label->DoubleClick();
+        return;
+    }
+    TaskItem::mouseDoubleClickEvent(event);
 }
 
 void TimeLocationTask::MoveStart(double coordinate)

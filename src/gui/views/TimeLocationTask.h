@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/graphics/HaulTarget.h"
+#include "gui/views/MovableLabel.h"
 #include "gui/views/TaskItem.h"
 #include "gui/views/TimeLocationTaskLine.h"
 
@@ -29,7 +30,8 @@ class WorkPeriodCache;
 // it has a start and a finish, else a box over its stations faded towards
 // the end that is not set; a summary task is a box over the joined station
 // ranges of its drawn children. It moves, resizes and links like every task
-// item, with time running down.
+// item, with time running down. A line may carry its label (MovableLabel),
+// painted over it and taking the mouse where its text lies.
 class TimeLocationTask : public TaskItem, public HaulTarget {
 public:
     // frame: the view's TimingFrame, made once for a build; null to have it made.
@@ -70,16 +72,21 @@ public:
     QRectF GetSceneRect() const override;
     QPainterPath GetPath() const override;
     void UpdateGeometry(const QTransform& viewTransform) override;
-    QRectF GetRect() const override
-    {
-        EnsureGeometry();
-        return m_rect;
-    }
-    // The line or box over its stations and dates; while the mouse drags
-    // it, its geometry is made at once.
+    // The line or box and its label's text.
+    QRectF GetRect() const override;
+    // The middle of the line or box alone.
+    QPointF GetCenter() const override;
+    // The line or box over its stations and dates and its label's reach
+    // around it; while the mouse drags either, its geometry is made at once.
     bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
     bool GetDependencyScaleFreeBounds(QRectF& sceneRect, double& reachPixels) const override;
+    // The line's or box's outline and the label's.
     QPainterPath shape() const override;
+    // Each part on its own: the label's outline meets the line's.
+    void AddOutlines(std::vector<QPainterPath>& outlines) const override;
+    bool contains(const QPointF& point) const override;
+    bool collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode = Qt::IntersectsItemShape) const override;
+    bool HitsTask(const QPointF& point) const override;
     // The critical-path highlight lies in pixels; all else in scene units.
     bool IsScrollInvariant() const override { return !IsCritical(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -100,7 +107,43 @@ public:
     // The alphas of the box at its start, middle and finish.
     std::array<double, 3> GetBoxAlphas() const;
 
+    // The label along the line; null for none.
+    MovableLabel* GetLabel() { return m_label ? &*m_label : nullptr; }
+    const MovableLabel* GetLabel() const { return m_label ? &*m_label : nullptr; }
+    // The label of a build: the one the item had, made in place as new
+    // while the mouse does not hold it, else a new one. The caller updates
+    // the geometry.
+    MovableLabel& SetLabel(const QString& text, domain::Object& object, const QString& key,
+        const QStringList& toolTipProperties);
+    void RemoveLabel() { m_label.reset(); }
+
+protected:
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+
 private:
+    // The label runs along the item's own path.
+    class Label final : public MovableLabel {
+    public:
+        using MovableLabel::MovableLabel;
+
+    protected:
+        bool GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const override;
+    };
+
+    // The line or box alone, without its label.
+    bool GetOwnScaleFreeBounds(QRectF& rect, double& reachPixels) const;
+    QPainterPath GetOwnShape() const;
+    // The path the label runs along, as made by the last geometry.
+    QPainterPath GetLabelPath() const;
+    bool IsOnLabel(const QPointF& point) const { return m_label && m_label->Contains(point); }
+    void PaintOwn(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget);
+
     void SetUp(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
         std::shared_ptr<WorkPeriodCache> workPeriods);
 
@@ -122,6 +165,9 @@ private:
 
     // In place: ten thousand lines each took a block of its own.
     std::optional<TimeLocationTaskLine> m_line;
+    // In place, as the line: one item for the two saved ten thousand
+    // items' private parts and entries in the scene.
+    std::optional<Label> m_label;
     std::unique_ptr<Box> m_box;
     QPainterPath m_criticalShape;
     QRectF m_rect;

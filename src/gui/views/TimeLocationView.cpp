@@ -48,8 +48,8 @@ namespace hl::gui {
 
 namespace {
 
-// A task's label on the time-location chart; hauls drawn to it attach to
-// the task line it labels.
+// A summary task's label on the time-location chart, an item of its own
+// above the boxes; hauls drawn to it attach to the box it labels.
 class TaskLabelItem : public MovableLabelItem, public HaulTarget {
 public:
     TaskLabelItem(GraphicalView& view, TimeLocationTask& taskItem, const QString& text, bool defaultHinting,
@@ -385,9 +385,6 @@ void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& it
         const PlannedItems& kept = m_keptItems[index];
         m_keptIndex.emplace_back(kept.task, index);
         items.push_back(kept.item);
-        if (kept.label) {
-            items.push_back(kept.label);
-        }
     }
     std::sort(m_keptIndex.begin(), m_keptIndex.end());
     m_nextKept = 0;
@@ -420,7 +417,6 @@ void TimeLocationView::EndItemReuse()
     }
     for (const PlannedItems& kept : m_keptItems) {
         left.push_back(kept.item);
-        left.push_back(kept.label);
     }
     DeleteItems(left);
     m_keptArrows.clear();
@@ -478,15 +474,10 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
         // follow the view's transform by themselves.
         if (m_incremental && kept && kept->item && !kept->item->GetDragState() && !m_taskChanges->IsChanged(*task)) {
             TimeLocationTask* item = std::exchange(kept->item, nullptr);
-            m_order->Place(scene, *item, 2 * keptIndex);
+            m_order->Place(scene, *item, keptIndex);
             AddItem(item, &object);
             m_drawnTasks.emplace(task, DrawnTask {item, false});
-            PlannedItems& planned = m_plannedItems.emplace_back(PlannedItems {task, item, nullptr});
-            if (MovableLabelItem* label = std::exchange(kept->label, nullptr)) {
-                m_order->Place(scene, *label, 2 * keptIndex + 1);
-                AddItem(label, &object);
-                planned.label = label;
-            }
+            m_plannedItems.emplace_back(PlannedItems {task, item});
             // The calendar's copy stays in use; told once for a run of
             // tasks on one calendar.
             if (!keptCalendar || *keptCalendar != task->calendar()) {
@@ -500,41 +491,34 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
         std::shared_ptr<WorkPeriodCache> workPeriods = GetWorkPeriodCache(calendar);
         TimeLocationTask* item = nullptr;
         std::optional<bool> carried;
+        std::optional<std::size_t> slot;
         if (kept && kept->item && kept->item->Reuse(*task, segments, workPeriods, &timingFrame)) {
             item = std::exchange(kept->item, nullptr);
-            PlaceItem(scene, *item, 2 * keptIndex);
+            slot = keptIndex;
             if (m_incremental) {
                 carried = true;
             }
         } else {
             item = new TimeLocationTask(*this, *task, segments, std::move(workPeriods), &timingFrame);
-            PlaceItem(scene, *item, std::nullopt);
         }
+        // The label goes with the line before the item takes its place: a
+        // kept line's label is made again in place.
+        QString text;
+        if (labels && item->GetLine() && !item->GetLine()->IsNonLinear()) {
+            text = MakeObjectLabel(*task, *this, labelKey);
+        }
+        if (text.isEmpty()) {
+            item->RemoveLabel();
+        } else {
+            // Built piece by piece, it keeps the room it grew into; ten
+            // thousand labels keep it.
+            text.squeeze();
+            item->SetLabel(text, object, key, PLANNED_TOOL_TIP);
+        }
+        PlaceItem(scene, *item, slot);
         AddItem(item, &object);
         m_drawnTasks.emplace(task, DrawnTask {item, carried});
-        PlannedItems& planned = m_plannedItems.emplace_back(PlannedItems {task, item, nullptr});
-        // A kept label shows the line it was made for.
-        MovableLabelItem* keptLabel = kept && !kept->item ? kept->label : nullptr;
-        if (!item->GetLine() || item->GetLine()->IsNonLinear()) {
-            continue;
-        }
-        QString text = labels ? MakeObjectLabel(*task, *this, labelKey) : QString();
-        if (text.isEmpty()) {
-            continue;
-        }
-        // Built piece by piece, it keeps the room it grew into; ten
-        // thousand labels keep it.
-        text.squeeze();
-        MovableLabelItem* label = nullptr;
-        if (keptLabel && keptLabel->Reuse(text, object, key, 0.5)) {
-            label = std::exchange(kept->label, nullptr);
-            PlaceItem(scene, *label, 2 * keptIndex + 1);
-        } else {
-            label = new TaskLabelItem(*this, *item, text, false, object, key, PLANNED_TOOL_TIP);
-            PlaceItem(scene, *label, std::nullopt);
-        }
-        AddItem(label, &object);
-        planned.label = label;
+        m_plannedItems.emplace_back(PlannedItems {task, item});
     }
 }
 
@@ -588,7 +572,7 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
         return drawn ? drawn->item : nullptr;
     };
     // The kept arrows' places come after those of the planned items.
-    const std::size_t firstArrowSlot = 2 * m_keptItems.size();
+    const std::size_t firstArrowSlot = m_keptItems.size();
     const auto keptArrowOf = [this](const domain::Dependency* dependency) -> std::optional<std::size_t> {
         const auto found = std::lower_bound(
             m_keptArrowIndex.begin(), m_keptArrowIndex.end(), std::make_pair(dependency, std::size_t {0}));

@@ -31,7 +31,6 @@ class DependencyGraphicsItem;
 class KeptItemOrder;
 class LocationAxis;
 class LocationExtents;
-class MovableLabelItem;
 class TaskChanges;
 class TaskItem;
 class TimeLocationTask;
@@ -87,11 +86,10 @@ protected:
     void EndItemReuse() override;
 
 private:
-    // The line or box of a planned task and its label (null for none).
+    // The line or box of a planned task, with its label.
     struct PlannedItems {
         const domain::Task* task = nullptr;
         TimeLocationTask* item = nullptr;
-        MovableLabelItem* label = nullptr;
     };
     // The arrow of a dependency between two planned items.
     struct ArrowItem {

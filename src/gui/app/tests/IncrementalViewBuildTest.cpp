@@ -5,6 +5,7 @@
 
 #include "MainWindowTestSupport.h"
 #include "ShellTestApplication.h"
+#include "TimeLocationTestSupport.h"
 #include "ViewTestSupport.h"
 
 #include "gui/framework/Accessors.h"
@@ -87,7 +88,7 @@ std::vector<std::string> DescribeScene(const hl::gui::GraphicalView& view)
         line << " shape " << rect(transform.mapRect(item->mapToScene(item->shape()).boundingRect())) << " z "
              << item->zValue() << " opacity " << item->opacity() << (item->isVisible() ? "" : " hidden")
              << (item->isSelected() ? " selected" : "");
-        if (const auto* label = dynamic_cast<const hl::gui::MovableLabelItem*>(item)) {
+        if (const hl::gui::MovableLabel* label = hl::gui::test::FindLabelIn(*item)) {
             line << " text " << label->GetText().toStdString();
             for (const QPointF& point : label->GetPolygon()) {
                 const QPointF pixel = transform.map(point);
@@ -540,7 +541,11 @@ TEST_F(IncrementalViewBuildTest, ADeletionItsUndoAndRedoTellOnlyWhereItemsWentOr
     Task* doomed = nullptr;
     for (Task* task : Project().GetTasks(true)) {
         const auto found = m_timeLocation.GetObjectItems().find(task);
-        if (found != m_timeLocation.GetObjectItems().end() && found->second.size() > 1 && !task->successors().empty()) {
+        const auto labelled = [](const auto& items) {
+            return std::any_of(items.begin(), items.end(),
+                [](const QGraphicsItem* item) { return hl::gui::test::FindLabelIn(*item) != nullptr; });
+        };
+        if (found != m_timeLocation.GetObjectItems().end() && labelled(found->second) && !task->successors().empty()) {
             doomed = task;
             break;
         }

@@ -71,7 +71,7 @@ TEST_F(FirstBuildTimeLocationTest, SizesPixelPartsAtTheDefaultView)
     const hl::gui::TimeLocationTask* item = TaskItemOf(Cut());
     ASSERT_NE(item, nullptr);
     EXPECT_LT(item->boundingRect().height(), 0.01);
-    EXPECT_LT(LabelOf(Cut())->boundingRect().height(), 0.01);
+    EXPECT_LT(LabelOf(Cut())->GetBounds().height(), 0.01);
 }
 
 TEST_F(ScrolledTimeLocationTest, GeometryKeptOverScrollsEqualsGeometryMadeAfresh)
@@ -85,7 +85,7 @@ TEST_F(ScrolledTimeLocationTest, GeometryKeptOverScrollsEqualsGeometryMadeAfresh
     const QPainterPath keptShape = TaskItemOf(Cut())->shape();
     const QPainterPath keptLine = TaskItemOf(Cut())->GetLine()->GetPath();
     const QPolygonF keptLabel = LabelOf(Cut())->GetPolygon();
-    const QRectF keptLabelRect = LabelOf(Cut())->boundingRect();
+    const QRectF keptLabelRect = LabelOf(Cut())->GetBounds();
 
     RebuildAtTheSameScale();
     const double tolerance = day * 1e-6;
@@ -93,7 +93,7 @@ TEST_F(ScrolledTimeLocationTest, GeometryKeptOverScrollsEqualsGeometryMadeAfresh
     EXPECT_EQ(keptShape.elementCount(), TaskItemOf(Cut())->shape().elementCount());
     EXPECT_EQ(keptLine, TaskItemOf(Cut())->GetLine()->GetPath());
     ExpectPolygonNear(keptLabel, LabelOf(Cut())->GetPolygon(), tolerance);
-    ExpectRectNear(keptLabelRect, LabelOf(Cut())->boundingRect(), tolerance);
+    ExpectRectNear(keptLabelRect, LabelOf(Cut())->GetBounds(), tolerance);
 }
 
 TEST_F(ScrolledTimeLocationTest, AZoomAfterScrollsStillRemakesTheOutlines)

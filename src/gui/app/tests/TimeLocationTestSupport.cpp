@@ -137,9 +137,24 @@ TimeLocationTask* TimeLocationViewFixture::TaskItemOf(const domain::Task& task) 
     return FindItemOf<TimeLocationTask>(m_view, task);
 }
 
-MovableLabelItem* TimeLocationViewFixture::LabelOf(const domain::Task& task) const
+const MovableLabel* FindLabelIn(const QGraphicsItem& item)
 {
-    return FindItemOf<MovableLabelItem>(m_view, task);
+    if (const auto* label = dynamic_cast<const MovableLabelItem*>(&item)) {
+        return &label->GetLabel();
+    }
+    if (const auto* task = dynamic_cast<const TimeLocationTask*>(&item)) {
+        return task->GetLabel();
+    }
+    return nullptr;
+}
+
+MovableLabel* TimeLocationViewFixture::LabelOf(const domain::Task& task) const
+{
+    if (TimeLocationTask* item = TaskItemOf(task); item && item->GetLabel()) {
+        return item->GetLabel();
+    }
+    MovableLabelItem* label = FindItemOf<MovableLabelItem>(m_view, task);
+    return label ? &label->GetLabel() : nullptr;
 }
 
 TimeLocationActualTask* TimeLocationViewFixture::ActualItemOf(const domain::Task& task) const

@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class QGraphicsItem;
 class QWindow;
 
 namespace hl::domain {
@@ -26,12 +27,16 @@ class Task;
 }
 
 namespace hl::gui {
-class MovableLabelItem;
+class MovableLabel;
 class TimeLocationActualTask;
 class TimeLocationTask;
 }
 
 namespace hl::gui::test {
+
+// The label the item paints: a label item's, or the one along a task's line;
+// null for none.
+const MovableLabel* FindLabelIn(const QGraphicsItem& item);
 
 class TimeLocationViewFixture : public ::testing::Test {
 protected:
@@ -55,7 +60,9 @@ protected:
     double Y(const date::Date& date) const;
     double X(const domain::Location& location, double station) const;
     TimeLocationTask* TaskItemOf(const domain::Task& task) const;
-    MovableLabelItem* LabelOf(const domain::Task& task) const;
+    // The label along the task's line, else the first label item of the
+    // task (a summary box's, an actual line's); null for none.
+    MovableLabel* LabelOf(const domain::Task& task) const;
     TimeLocationActualTask* ActualItemOf(const domain::Task& task) const;
     // A pixel point on the task's line at the fraction of its length.
     QPoint OnLine(const domain::Task& task, double fraction);

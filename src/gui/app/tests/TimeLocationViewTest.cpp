@@ -619,7 +619,7 @@ TEST(TimeLocationActualSegmentsTest, ProgressOverTheWholeTaskGetsOneSpanningSegm
 TEST_F(TimeLocationViewTest, LabelsReadUprightAndKeepTheirPlace)
 {
     Edit(QStringLiteral("High"), [&] { Cut().SetProperty("order", Task::Order::HIGH); });
-    hl::gui::MovableLabelItem* label = LabelOf(Cut());
+    hl::gui::MovableLabel* label = LabelOf(Cut());
     ASSERT_NE(label, nullptr);
     EXPECT_DOUBLE_EQ(label->GetPosition(), 0.5) << "never moved";
     // A fifth along the line lies on its first, sloped week.
@@ -657,7 +657,7 @@ TEST_F(TimeLocationViewTest, LabelsReadUprightAndKeepTheirPlace)
 
 TEST_F(TimeLocationViewTest, ALabelFollowsItsLineDuringADrag)
 {
-    hl::gui::MovableLabelItem* label = LabelOf(Fill());
+    hl::gui::MovableLabel* label = LabelOf(Fill());
     ASSERT_NE(label, nullptr);
     const QRectF before = label->GetOutline().boundingRect();
     const QPoint press = OnLine(Fill(), 0.3);
@@ -753,7 +753,7 @@ protected:
             ItemGeometry& entry = geometry[{object, typeid(*item).name()}];
             entry.bounds = transform.mapRect(item->sceneBoundingRect());
             entry.shape = transform.mapRect(item->mapToScene(item->shape()).boundingRect());
-            if (const auto* label = dynamic_cast<const hl::gui::MovableLabelItem*>(item)) {
+            if (const hl::gui::MovableLabel* label = test::FindLabelIn(*item)) {
                 entry.text = transform.mapRect(label->GetPolygon().boundingRect());
             } else if (const auto* arrow = dynamic_cast<const hl::gui::DependencyGraphicsItem*>(item)) {
                 entry.text = arrow->GetLinePath().boundingRect();
@@ -833,10 +833,12 @@ TEST_F(TimeLocationGeometryTest, ATaskFindsItsOwnItemBeforeItsLabelInEveryBuild)
         EXPECT_EQ(m_view.FindItem(task), item) << task->GetName();
         EXPECT_EQ(m_view.FindObject(item), task);
         const auto& kinds = built.at(task);
-        // The line, its label, and for the cut its actual line and label.
-        ASSERT_GE(kinds.size(), 2U) << task->GetName();
+        // The line with its label, and for the cut its actual line and label.
+        ASSERT_GE(kinds.size(), 1U) << task->GetName();
         EXPECT_EQ(kinds[0], typeid(TimeLocationTask).name()) << task->GetName();
-        EXPECT_EQ(m_view.FindObject(LabelOf(*task)), task);
+        ASSERT_NE(LabelOf(*task), nullptr) << task->GetName();
+        EXPECT_EQ(&LabelOf(*task)->GetHost(), item) << "the label is the line's";
+        EXPECT_EQ(m_view.FindObject(&LabelOf(*task)->GetHost()), task);
     }
     // Rebuilt twice, the maps hold what the first build made, nothing more.
     Rebuild();
@@ -884,12 +886,13 @@ std::vector<DrawnItem> MeasureDrawing(const hl::gui::GraphicalView& view)
             entry.toolTip += task->GetToolTipText();
             entry.timing = task->GetTiming();
         }
-        if (const auto* line = dynamic_cast<const TimeLocationTask*>(item)) {
-            entry.path = transform.map(line->GetPath());
-        } else if (const auto* label = dynamic_cast<const hl::gui::MovableLabelItem*>(item)) {
+        if (const hl::gui::MovableLabel* label = test::FindLabelIn(*item)) {
             entry.text = label->GetText();
             entry.position = label->GetPosition();
             entry.polygon = transform.map(label->GetPolygon());
+        }
+        if (const auto* line = dynamic_cast<const TimeLocationTask*>(item)) {
+            entry.path = transform.map(line->GetPath());
         } else if (const auto* arrow = dynamic_cast<const hl::gui::DependencyGraphicsItem*>(item)) {
             entry.path = arrow->GetLinePath();
         }
@@ -1256,7 +1259,7 @@ TEST_F(TimeLocationViewTest, ALabelIsPaintedAgainWhereverItsTextReaches)
         Cut().SetProperty("name", std::string("Cut of the whole first section"));
         Cut().SetProperty<double>(m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString(), 0.2);
     });
-    const hl::gui::MovableLabelItem* label = LabelOf(Cut());
+    const hl::gui::MovableLabel* label = LabelOf(Cut());
     ASSERT_NE(label, nullptr);
     const QTransform toScene = Transform().inverted();
     const QPolygonF text = Transform().map(label->GetPolygon()).mid(0, 4);
@@ -1405,7 +1408,7 @@ TEST_F(TimeLocationViewTest, HitsAndSelectionAfterZoomStepsAreThoseOfAViewOpened
         std::map<std::pair<const void*, std::string>, std::pair<bool, QRect>> items;
         for (const auto& [item, objects] : view.GetItemObjects()) {
             bool crowded = false;
-            if (const auto* label = dynamic_cast<const hl::gui::MovableLabelItem*>(item)) {
+            if (const hl::gui::MovableLabel* label = test::FindLabelIn(*item)) {
                 crowded = label->IsCrowded();
             }
             QRect framed;

@@ -1,0 +1,496 @@
+#include "gui/views/MovableLabel.h"
+
+#include "gui/framework/Accessors.h"
+#include "gui/framework/ObjectDialogRunner.h"
+#include "gui/framework/ObjectNaming.h"
+#include "gui/framework/PaintHelpers.h"
+#include "gui/framework/PointMapping.h"
+#include "gui/framework/TextSize.h"
+#include "gui/framework/TightText.h"
+#include "gui/framework/Transaction.h"
+#include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/PointBounds.h"
+#include "gui/graphics/SceneWidget.h"
+
+#include "domain/Object.h"
+#include "utils/Exception.h"
+#include "utils/HashMix.h"
+#include "utils/Numeric.h"
+
+#include <QCursor>
+#include <QPainter>
+#include <QLineF>
+#include <QPixmap>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace hl::gui {
+
+namespace {
+
+// Made once: a scene build makes thousands of labels.
+const QCursor& GetMoveTextCursor()
+{
+    static const QCursor cursor(QPixmap(QStringLiteral(":/resources/cursors/movetext.png")), 10, 10);
+    return cursor;
+}
+
+// The object's font, hinted as the label asks; labels of one font share
+// its data.
+QFont MakeLabelFont(const domain::Object& object, bool defaultHinting)
+{
+    QFont font = MakeObjectFont(object);
+    font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
+    return ShareFont(std::move(font));
+}
+
+// The cubic that QPainterPath makes of the straight piece from a to b for
+// its queries along its length.
+struct StraightPiece {
+    QPointF p1;
+    QPointF p2;
+    QPointF p3;
+    QPointF p4;
+
+    StraightPiece(const QPointF& a, const QPointF& b)
+        : p1(a)
+        , p2(a + (b - a) / 3)
+        , p3(a + 2 * (b - a) / 3)
+        , p4(b)
+    {
+    }
+
+    QPointF PointAt(double t) const
+    {
+        const double m = 1.0 - t;
+        const auto at = [m, t](double x1, double x2, double x3, double x4) {
+            double a = x1 * m + x2 * t;
+            double b = x2 * m + x3 * t;
+            const double c = x3 * m + x4 * t;
+            a = a * m + b * t;
+            b = b * m + c * t;
+            return a * m + b * t;
+        };
+        return {at(p1.x(), p2.x(), p3.x(), p4.x()), at(p1.y(), p2.y(), p3.y(), p4.y())};
+    }
+
+    // The path's own formula, to the last bit: where the text turns
+    // upright on a vertical piece depends on its rounding.
+    QPointF SlopeAt(double t) const
+    {
+        const auto at = [t](double a, double b, double c, double d) {
+            return 3 * t * t * (d - 3 * c + 3 * b - a) + 6 * t * (c - 2 * b + a) + 3 * (b - a);
+        };
+        return {at(p1.x(), p2.x(), p3.x(), p4.x()), at(p1.y(), p2.y(), p3.y(), p4.y())};
+    }
+};
+
+// The point at a fraction of the path's length in pixels and the path's
+// angle there, as the mapped path's percentAtLength, pointAtPercent and
+// angleAtPercent give them, found in two walks over the points without a
+// mapped copy of the path: a zoom step places thousands of labels. None for
+// a path with curves or where the path's own queries divide by a piece
+// without length; those answer then.
+std::optional<std::pair<QPointF, double>> FindStraightPlace(
+    const QPainterPath& path, const QTransform& transform, double position)
+{
+    const int count = path.elementCount();
+    if (count < 2) {
+        return std::nullopt;
+    }
+    const PointMapping mapping(transform);
+    double total = 0.0;
+    QPointF previous = mapping.Map(QPointF(path.elementAt(0)));
+    for (int i = 1; i < count; ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        if (!element.isMoveTo() && !element.isLineTo()) {
+            return std::nullopt;
+        }
+        const QPointF point = mapping.Map(QPointF(element));
+        if (element.isLineTo()) {
+            total += QLineF(previous, point).length();
+        }
+        previous = point;
+    }
+    if (!(total > 0.0)) {
+        return std::nullopt;
+    }
+    const double length = position * total;
+    const double t = length <= 0.0 ? 0.0 : length > total ? 1.0 : length / total;
+    double along = 0.0;
+    previous = mapping.Map(QPointF(path.elementAt(0)));
+    for (int i = 1; i < count; ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        const QPointF point = mapping.Map(QPointF(element));
+        if (element.isLineTo()) {
+            const double piece = QLineF(previous, point).length();
+            if (i == count - 1 || (along + piece) / total >= t) {
+                if (!(piece > 0.0)) {
+                    return std::nullopt;
+                }
+                const StraightPiece cubic(previous, point);
+                const double at = (total * t - along) / piece;
+                const QPointF slope = cubic.SlopeAt(at);
+                return std::make_pair(
+                    cubic.PointAt(std::clamp(at, 0.0, 1.0)), QLineF(0.0, 0.0, slope.x(), slope.y()).angle());
+            }
+            along += piece;
+        }
+        previous = point;
+    }
+    return std::nullopt;
+}
+
+// The path's fill rule and elements, bit for bit, folded into one number:
+// two paths made from the same points give the same.
+std::uint64_t MakePathKey(const QPainterPath& path)
+{
+    const int count = path.elementCount();
+    std::uint64_t key =
+        utils::MixHash(static_cast<std::uint64_t>(count), static_cast<std::uint64_t>(path.fillRule()));
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        key = utils::MixHash(key, static_cast<std::uint64_t>(element.type));
+        key = utils::MixHash(key, std::bit_cast<std::uint64_t>(element.x));
+        key = utils::MixHash(key, std::bit_cast<std::uint64_t>(element.y));
+    }
+    return key;
+}
+
+// Whether a convex polygon, closed or not, and a rectangle overlap:
+// neither the rectangle's sides nor any edge of the polygon separates them.
+bool MeetsRectangle(const QPolygonF& polygon, const QRectF& rectangle)
+{
+    if (!polygon.boundingRect().intersects(rectangle)) {
+        return false;
+    }
+    const QPointF corners[] = {
+        rectangle.topLeft(), rectangle.topRight(), rectangle.bottomRight(), rectangle.bottomLeft()};
+    const auto span = [](auto begin, auto end, const QPointF& axis) {
+        double low = QPointF::dotProduct(*begin, axis);
+        double high = low;
+        for (auto point = begin; point != end; ++point) {
+            const double along = QPointF::dotProduct(*point, axis);
+            low = std::min(low, along);
+            high = std::max(high, along);
+        }
+        return std::make_pair(low, high);
+    };
+    const int count = polygon.size();
+    for (int i = 0; i < count; ++i) {
+        const QPointF edge = polygon[(i + 1) % count] - polygon[i];
+        const QPointF axis(-edge.y(), edge.x());
+        const auto [low, high] = span(polygon.begin(), polygon.end(), axis);
+        const auto [cornerLow, cornerHigh] = span(std::begin(corners), std::end(corners), axis);
+        if (cornerHigh < low || cornerLow > high) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pixel transform of the text's own frame: its origin on the path,
+// turned with it.
+QTransform MakePlacement(const QPainterPath& path, const QTransform& viewTransform, double position)
+{
+    HL_ASSERT(path.elementCount() > 0);
+    const double fraction = std::clamp(position, 0.0, 1.0);
+    QPointF point;
+    double pathAngle = 0.0;
+    if (const auto place = FindStraightPlace(path, viewTransform, fraction)) {
+        std::tie(point, pathAngle) = *place;
+    } else {
+        const QPainterPath pixels = viewTransform.map(path);
+        const double percent = pixels.percentAtLength(fraction * pixels.length());
+        point = pixels.pointAtPercent(percent);
+        pathAngle = pixels.angleAtPercent(percent);
+    }
+    const double angle = utils::Wrap(-pathAngle, -90.0, 90.0);
+    QTransform place;
+    place.translate(point.x(), point.y());
+    place.rotate(angle);
+    return place;
+}
+
+// Lays a text of the size out at the position on the path: its
+// rectangle's corners in scene units.
+void LayOutText(const QPainterPath& path, const QTransform& viewTransform, double position, const QSizeF& size,
+    std::array<QPointF, 4>& corners)
+{
+    const QTransform place = MakePlacement(path, viewTransform, position);
+    const QTransform back = viewTransform.inverted();
+    const QRectF rectangle(-size.width() / 2.0, -size.height() - 2.0, size.width(), size.height());
+    // The rectangle's corners mapped twice, point by point as the
+    // transforms map a polygon.
+    const QPointF local[] = {rectangle.topLeft(), rectangle.topRight(), rectangle.bottomRight(), rectangle.bottomLeft()};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        corners[i] = back.map(place.map(local[i]));
+    }
+}
+
+} // namespace
+
+
+MovableLabel::MovableLabel(GraphicalView& view, GraphicsItem& host, const QString& text, bool defaultHinting,
+    domain::Object& object, const QString& key, const QStringList& toolTipProperties, double defaultPosition)
+    : m_defaultHinting(defaultHinting)
+    , m_view(&view)
+    , m_host(&host)
+    , m_object(&object)
+    , m_key(key)
+    , m_text(MakeTight(text))
+    , m_font(MakeLabelFont(object, defaultHinting))
+    , m_color(GetObjectFontColor(object))
+{
+    // The text never changes: measured once, not at every layout.
+    m_textSize = GetTextBoundingSize(m_font, m_text);
+    const std::string propertyKey = m_key.toStdString();
+    SetPosition(object.GetProperty<double>(propertyKey, defaultPosition));
+    m_placedByUser = object.GetProperty(propertyKey) != nullptr;
+    m_toolTipProperties = toolTipProperties;
+    JoinCrowding(host.GetSceneWidget().GetLabelCrowding());
+}
+
+const QCursor& MovableLabel::GetCursor()
+{
+    return GetMoveTextCursor();
+}
+
+QPainterPath MovableLabel::GetOutline() const
+{
+    QPainterPath outline;
+    outline.addPolygon(GetPolygon());
+    outline.closeSubpath();
+    return outline;
+}
+
+QPolygonF MovableLabel::GetPolygon() const
+{
+    m_host->EnsureGeometry();
+    if (!m_hasCorners) {
+        return {};
+    }
+    return QPolygonF({m_corners[0], m_corners[1], m_corners[2], m_corners[3]});
+}
+
+QRectF MovableLabel::GetRect() const
+{
+    m_host->EnsureGeometry();
+    if (!m_hasCorners) {
+        return {};
+    }
+    // As the polygon of the corners bounds them.
+    return BoundsOfPoints(m_corners);
+}
+
+QRectF MovableLabel::GetBounds() const
+{
+    const QRectF rect = GetRect();
+    if (rect.isNull()) {
+        return rect;
+    }
+    // As an item's margin widens its rectangle: the pixels mapped back at
+    // the scale.
+    const QTransform transform = m_host->GetViewTransform();
+    const QRectF margin =
+        transform.inverted().mapRect(QRectF(0.0, 0.0, GetPixelMargin(), GetPixelMargin()));
+    return rect.adjusted(-margin.width(), -margin.height(), margin.width(), margin.height());
+}
+
+bool MovableLabel::Contains(const QPointF& point) const
+{
+    if (IsCrowded()) {
+        return false;
+    }
+    const QPainterPath outline = GetOutline();
+    return outline.contains(point);
+}
+
+double MovableLabel::GetReachPixels(double pathReachPixels) const
+{
+    // Each corner of the text rectangle lies this far from its place at
+    // most, whichever way it turns.
+    return pathReachPixels + std::hypot(m_textSize.width() / 2.0, m_textSize.height() + 2.0) + 1.0;
+}
+
+bool MovableLabel::GetCrowdingCorners(Corners& corners) const
+{
+    m_host->EnsureGeometry();
+    // Held by the mouse, the label neither gives way nor crowds others out.
+    if (m_pressed || !m_hasCorners) {
+        return false;
+    }
+    corners = m_corners;
+    return true;
+}
+
+void MovableLabel::OnCrowdingChanged()
+{
+    if (WasCrowdingDecided()) {
+        m_host->update();
+    }
+}
+
+bool MovableLabel::GetCrowdingScaleFreeBounds(QRectF& sceneRect, double& reachPixels) const
+{
+    double pathReach = 0.0;
+    if (!GetPathSceneBounds(sceneRect, pathReach)) {
+        return false;
+    }
+    reachPixels = GetReachPixels(pathReach);
+    return true;
+}
+
+bool MovableLabel::Reuse(const QString& text, domain::Object& object, const QString& key, double defaultPosition)
+{
+    if (m_pressed) {
+        return false;
+    }
+    const QFont font = MakeLabelFont(object, m_defaultHinting);
+    // The layout of the last build serves while it was made from the same
+    // text, font and transform: it is what a new label would make.
+    if (text != m_text || font != m_font) {
+        m_text = MakeTight(text);
+        m_textSize = GetTextBoundingSize(font, m_text);
+        m_laidOut = false;
+    }
+    if (m_laidOut && m_layoutTransform != m_host->GetViewTransform()) {
+        m_laidOut = false;
+    }
+    m_font = font;
+    m_object = &object;
+    m_key = key;
+    m_color = GetObjectFontColor(object);
+    const std::string propertyKey = m_key.toStdString();
+    SetPosition(object.GetProperty<double>(propertyKey, defaultPosition));
+    m_placedByUser = object.GetProperty(propertyKey) != nullptr;
+    NoteCrowdingChange();
+    m_moved = false;
+    m_toolTip = QString();
+    return true;
+}
+
+void MovableLabel::SetPosition(double position)
+{
+    // Not laid out at a NaN place either, as the layout it had was not.
+    if (!(position == m_position)) {
+        m_laidOut = false;
+    }
+    m_position = position;
+}
+
+QRectF MovableLabel::GetTextRectangle() const
+{
+    return {-m_textSize.width() / 2.0, -m_textSize.height() - 2.0, m_textSize.width(), m_textSize.height()};
+}
+
+void MovableLabel::UpdateGeometry(const QTransform& viewTransform, const QPainterPath& path, bool makingDeferred)
+{
+    // The text keeps its place in the scene when the view only scrolls.
+    if (m_laidOut && HasSameScale(viewTransform, m_layoutTransform.Get()) && MakePathKey(path) == m_layoutPathKey) {
+        return;
+    }
+    m_laidOut = true;
+    m_layoutTransform = viewTransform;
+    m_layoutPathKey = MakePathKey(path);
+    LayOutText(path, viewTransform, m_position, m_textSize, m_corners);
+    m_hasCorners = true;
+    // Made late at the scale, the outline is what the crowding reads first.
+    if (!makingDeferred) {
+        NoteCrowdingChange();
+    }
+}
+
+bool MovableLabel::MayPaintOver(const QRectF& sceneRect) const
+{
+    if (IsCrowded()) {
+        return false;
+    }
+    if (!m_hasCorners) {
+        return true;
+    }
+    // The glyphs reach past the text rectangle no further than the bounds
+    // do past its corners.
+    const double reach = GetPixelMargin();
+    const QTransform transform = m_host->GetViewTransform();
+    return MeetsRectangle(
+        transform.map(QPolygonF({m_corners[0], m_corners[1], m_corners[2], m_corners[3]})),
+        transform.mapRect(sceneRect).adjusted(-reach, -reach, reach, reach));
+}
+
+void MovableLabel::Paint(QPainter& painter, const QPainterPath& path)
+{
+    if (IsCrowded()) {
+        return;
+    }
+    // Placed at each paint, not kept per label: the place takes two short
+    // walks over the path, and thousands of kept placements held a copy
+    // of the transform and the path each.
+    const QTransform placement = MakePlacement(path, painter.transform(), m_position);
+    // Left so: the host restores the painter's state after the label.
+    painter.setFont(m_font);
+    painter.setPen(m_color);
+    painter.setTransform(placement);
+    m_textLine.Draw(painter, GetTextRectangle(), m_text);
+}
+
+const QString& MovableLabel::GetToolTip()
+{
+    if (m_toolTip.isEmpty()) {
+        m_toolTip = MakeToolTip(*m_object, m_toolTipProperties, {});
+    }
+    return m_toolTip;
+}
+
+void MovableLabel::HoverMove()
+{
+    // The label hides what the view marks under the mouse.
+    m_view->HidePositionMarker();
+}
+
+void MovableLabel::Press()
+{
+    m_pressed = true;
+    NoteCrowdingChange();
+}
+
+void MovableLabel::Move(const QPointF& scenePoint, const QPainterPath& path)
+{
+    m_view->HidePositionMarker();
+    if (!m_pressed) {
+        return;
+    }
+    SetPosition(ClosestPathPercentage(path, scenePoint));
+    m_moved = true;
+    m_host->Update();
+    m_host->setCursor(GetMoveTextCursor());
+}
+
+void MovableLabel::Release()
+{
+    m_pressed = false;
+    NoteCrowdingChange();
+    if (!m_moved) {
+        return;
+    }
+    m_placedByUser = true;
+    const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
+    m_object->SetProperty<double>(m_key.toStdString(), m_position);
+    transaction->Commit(tr("Move label"));
+}
+
+void MovableLabel::DoubleClick()
+{
+    RunObjectDialog(*m_object, m_view);
+}
+
+} // namespace hl::gui

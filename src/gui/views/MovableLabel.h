@@ -1,0 +1,157 @@
+#pragma once
+
+#include "gui/framework/TextLineLayout.h"
+#include "gui/graphics/KeptTransform.h"
+#include "gui/graphics/LabelCrowding.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QFont>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+
+#include <cstdint>
+
+class QCursor;
+class QPainter;
+
+namespace hl::domain {
+class Object;
+}
+
+namespace hl::gui {
+
+class GraphicalView;
+class GraphicsItem;
+
+// A text that runs along a path and slides along it with the mouse. Its
+// place is a fraction of the path's length, kept on the object as a
+// per-view property ("Move label" is one undo step); the text turns with
+// the path but never stands upside down. Where its text would overlap a
+// label made before it, it gives way (see LabelCrowding) unless the mouse
+// holds it. Not an item of its own: the item that holds it (its host)
+// lays it out, paints it and hands it the mouse over its outline.
+class MovableLabel : public CrowdedLabel {
+    Q_DECLARE_TR_FUNCTIONS(hl::gui::MovableLabelItem)
+
+public:
+    MovableLabel(GraphicalView& view, GraphicsItem& host, const QString& text, bool defaultHinting,
+        domain::Object& object, const QString& key, const QStringList& toolTipProperties, double defaultPosition);
+
+    // The label of a new build for the object, made in place as the
+    // constructor makes it (the same host, hinting and tool tip
+    // properties): false, and nothing changed, while the mouse holds it.
+    // The host updates the geometry.
+    bool Reuse(const QString& text, domain::Object& object, const QString& key, double defaultPosition);
+
+    GraphicsItem& GetHost() const { return *m_host; }
+    double GetPosition() const { return m_position; }
+    const QString& GetText() const { return m_text; }
+    domain::Object& GetObject() const { return *m_object; }
+    bool IsPressed() const { return m_pressed; }
+    // Whether the mouse is over the label part of its host, as the host
+    // tells it.
+    bool IsHovered() const { return m_hovered; }
+    void SetHovered(bool hovered) { m_hovered = hovered; }
+    // Made at each query from the corners: few of thousands of labels are
+    // ever hit, and each kept one a path of its own.
+    QPainterPath GetOutline() const;
+    // The text rectangle in scene units, its four corners from the upper
+    // left; empty before the first layout.
+    QPolygonF GetPolygon() const;
+    // The text rectangle's box, made from its corners when asked; empty
+    // before the first layout.
+    QRectF GetRect() const;
+    // The box widened by the pixels that glyphs may reach past it, as the
+    // bounds of an item of its own would be.
+    QRectF GetBounds() const;
+    // A label that gave way is not shown and does not take the mouse.
+    QPainterPath GetShape() const { return IsCrowded() ? QPainterPath() : GetOutline(); }
+    // Whether the point (scene units) lies in the label's shape.
+    bool Contains(const QPointF& point) const;
+    // How far past the scale-free part of the path's bounds the text may
+    // reach, in pixels, for a path that reaches that far past it.
+    double GetReachPixels(double pathReachPixels) const;
+    // The pixels a label widens its host's bounds by all round.
+    static int GetPixelMargin() { return 5; }
+
+    // The text laid out on the path (scene units) at the transform;
+    // makingDeferred: the host works out geometry that waited.
+    void UpdateGeometry(const QTransform& viewTransform, const QPainterPath& path, bool makingDeferred);
+    // A label that gave way paints nothing, and a turned one nothing over
+    // most of its box.
+    bool MayPaintOver(const QRectF& sceneRect) const;
+    void Paint(QPainter& painter, const QPainterPath& path);
+
+    // The mouse over the label, pressing, dragging it along the path,
+    // releasing and clicking twice, as the host hands them on.
+    void HoverMove();
+    void Press();
+    void Move(const QPointF& scenePoint, const QPainterPath& path);
+    void Release();
+    void DoubleClick();
+
+    // The host's tool tip over the label; made at the first hover after
+    // each build.
+    const QString& GetToolTip();
+    // The cursor over the label.
+    static const QCursor& GetCursor();
+
+protected:
+    bool GetCrowdingCorners(Corners& corners) const override;
+    // A new label's first decision needs no frame of its own: the frame
+    // that decides it paints where it came.
+    void OnCrowdingChanged() override;
+    bool IsPlacedByUser() const override { return m_placedByUser; }
+    bool GetCrowdingScaleFreeBounds(QRectF& sceneRect, double& reachPixels) const override;
+    // Where the path lies at every scale, for the crowding: the scale-free
+    // part of its bounds in scene units and how far, in pixels, it reaches
+    // past that; false where the host cannot tell.
+    virtual bool GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const = 0;
+
+private:
+    // A new place lays the text out again.
+    void SetPosition(double position);
+    QRectF GetTextRectangle() const;
+
+    // First and in bits: they fit in the room the crowding's part leaves
+    // at its end.
+    bool m_defaultHinting : 1 = false;
+    bool m_pressed : 1 = false;
+    bool m_moved : 1 = false;
+    // The object holds a position the user gave the label.
+    bool m_placedByUser : 1 = false;
+    bool m_hasCorners : 1 = false;
+    // What the text was last laid out from.
+    bool m_laidOut : 1 = false;
+    bool m_hovered : 1 = false;
+    GraphicalView* m_view;
+    GraphicsItem* m_host;
+    domain::Object* m_object;
+    QString m_key;
+    // The text rectangle as last laid out, where it was: in place, as a
+    // polygon of its own took each of thousands of labels a block more.
+    Corners m_corners;
+    QString m_text;
+    QFont m_font;
+    QSizeF m_textSize;
+    QColor m_color;
+    double m_position = 0.5;
+    QStringList m_toolTipProperties;
+    // Made at the first hover after each build: the host's own tool tip
+    // may show the host's part in between.
+    QString m_toolTip;
+    // The transform the text was last laid out at.
+    KeptTransform m_layoutTransform;
+    // The path as a number: the path is made when asked, and a copy kept
+    // by each of thousands of labels held its elements twice.
+    std::uint64_t m_layoutPathKey = 0;
+    // The text shaped once, not at every frame.
+    TextLineLayout m_textLine;
+};
+
+} // namespace hl::gui
