@@ -672,6 +672,207 @@ TEST_F(TimeLocationViewTest, ALabelFollowsItsLineDuringADrag)
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, WindowFromWidget(press));
 }
 
+// A line's label is a part of the line's item. It paints, takes the mouse,
+// shows its tool tip and cursor, gives way, is shown selected and slides
+// with the mouse as a label item of its own stacked right above the line.
+class TimeLocationFoldedLabelTest : public TimeLocationViewTest {
+protected:
+    // What the label shows and does where the mouse is at each point.
+    struct Look {
+        QImage plain;
+        QImage selected;
+        std::vector<bool> onLabel;
+        std::vector<const TaskItem*> linkTargets;
+        std::vector<QString> toolTips;
+        std::vector<Qt::CursorShape> cursors;
+        bool crowded = false;
+        double dragged = 0.0;
+        QString step;
+    };
+
+    // The line's label made again as an item of its own right above the
+    // line, as the view made labels before.
+    hl::gui::MovableLabelItem* SeparateLabel()
+    {
+        TimeLocationTask& line = *TaskItemOf(Cut());
+        const QString text = line.GetLabel()->GetText();
+        line.RemoveLabel();
+        line.Update();
+        QGraphicsScene& scene = m_view.GetScene();
+        const QList<QGraphicsItem*> order = scene.items(Qt::AscendingOrder);
+        auto* item = new hl::gui::MovableLabelItem(m_view, &line, text, false, Cut(),
+            m_view.MakeSettingsKey(QStringLiteral("labelPosition")),
+            {"startTime", "finishTime", "duration", "material", "quantity_u"}, 0.5);
+        scene.addItem(item);
+        const int at = static_cast<int>(order.indexOf(&line));
+        if (at + 1 < order.size()) {
+            item->stackBefore(order[at + 1]);
+            m_view.GetSceneWidget()->GetItemIndex().NoteStackedBefore(*item, *order[at + 1]);
+        }
+        return item;
+    }
+
+    // Points over the label, its corners, over the line beside it and away.
+    std::vector<QPointF> MakePoints(const hl::gui::MovableLabel& label)
+    {
+        const QPolygonF text = label.GetPolygon();
+        const QPointF middle = (text[0] + text[2]) / 2.0;
+        std::vector<QPointF> points {middle};
+        for (const QPointF& corner : text) {
+            points.push_back(corner + (middle - corner) * 0.1);
+            points.push_back(corner + (corner - middle) * 0.1);
+        }
+        const QPainterPath path = TaskItemOf(Cut())->GetPath();
+        for (const double fraction : {0.05, 0.15, 0.2, 0.25, 0.5, 0.9}) {
+            points.push_back(path.pointAtPercent(fraction));
+        }
+        points.push_back(middle + QPointF(0.0, (text[3] - text[0]).y() * 2.0));
+        return points;
+    }
+
+    // The tool tip the scene shows at the point: the topmost item's there
+    // that has one.
+    QString ToolTipAt(const QPointF& point)
+    {
+        for (const QGraphicsItem* item : m_view.GetScene().items(point, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
+            if (!item->toolTip().isEmpty()) {
+                return item->toolTip();
+            }
+        }
+        return {};
+    }
+
+    // over: the label's part at a point, as the item under the mouse has it.
+    Look Measure(const std::vector<QPointF>& points, const std::function<bool(const QPointF&)>& over,
+        const std::function<void(bool)>& select)
+    {
+        hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+        Look look;
+        look.plain = test::RenderWithoutSceneLayer(widget, test::RenderOnWindowGrey);
+        select(true);
+        look.selected = test::RenderWithoutSceneLayer(widget, test::RenderOnWindowGrey);
+        select(false);
+        for (const QPointF& point : points) {
+            look.onLabel.push_back(over(point));
+            look.linkTargets.push_back(hl::gui::FindTaskItemAt(m_view.GetScene(), point, nullptr));
+            QTest::mouseMove(Window(), At(point));
+            look.toolTips.push_back(ToolTipAt(point));
+            look.cursors.push_back(widget.cursor().shape());
+        }
+        QTest::mouseMove(Window(), At(points.back()) + QPoint(0, 40));
+        look.crowded = LabelOf(Cut()) ? LabelOf(Cut())->IsCrowded() : false;
+        return look;
+    }
+
+    void ExpectSame(const Look& folded, const Look& separate, const char* what)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(folded.plain == separate.plain) << "the picture";
+        EXPECT_TRUE(folded.selected == separate.selected) << "the picture with the task selected";
+        EXPECT_EQ(folded.onLabel, separate.onLabel);
+        EXPECT_EQ(folded.linkTargets, separate.linkTargets);
+        EXPECT_EQ(folded.toolTips, separate.toolTips);
+        EXPECT_EQ(folded.cursors, separate.cursors);
+        EXPECT_EQ(folded.crowded, separate.crowded);
+    }
+};
+
+TEST_F(TimeLocationFoldedLabelTest, ALineCarriesItsLabelAsALabelItemAboveItWould)
+{
+    // A fifth along the line lies on its first, sloped week: the text turns.
+    Edit(QStringLiteral("Rename and place"), [&] {
+        Cut().SetProperty("name", std::string("Cut of the whole first section"));
+        Cut().SetProperty<double>(m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString(), 0.2);
+    });
+    const auto selectCut = [this](bool selected) {
+        m_view.Select(selected ? hl::gui::ObjectSet {&Cut()} : hl::gui::ObjectSet {});
+    };
+    for (const double days : {0.0, 10.0, 3.0}) {
+        if (days > 0.0) {
+            ShowDays(days);
+        }
+        TimeLocationTask* line = TaskItemOf(Cut());
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(line->GetLabel(), nullptr);
+        const std::vector<QPointF> points = MakePoints(*line->GetLabel());
+        const Look folded = Measure(
+            points,
+            [this, line](const QPointF& point) {
+                return m_view.GetSceneWidget()->ItemAt(WidgetAt(point)) == line && line->GetLabel()->Contains(point);
+            },
+            selectCut);
+        EXPECT_TRUE(folded.onLabel.front()) << "the middle of the text";
+        EXPECT_FALSE(folded.toolTips.front().isEmpty());
+        const QString text = line->GetLabel()->GetText();
+        hl::gui::MovableLabelItem* item = SeparateLabel();
+        const Look separate = Measure(
+            points,
+            [this, item](const QPointF& point) { return m_view.GetSceneWidget()->ItemAt(WidgetAt(point)) == item; },
+            [&](bool selected) {
+                selectCut(selected);
+                item->setSelected(selected);
+            });
+        ExpectSame(folded, separate, days > 0.0 ? "zoomed" : "the default view");
+        delete item;
+        line->SetLabel(text, Cut(), m_view.MakeSettingsKey(QStringLiteral("labelPosition")),
+            {"startTime", "finishTime", "duration", "material", "quantity_u"});
+        line->Update();
+    }
+}
+
+TEST_F(TimeLocationFoldedLabelTest, ALabelPartSlidesAndIsUndoneAsALabelItemWould)
+{
+    Edit(QStringLiteral("Place"), [&] {
+        Cut().SetProperty<double>(m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString(), 0.2);
+    });
+    const std::string key = m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString();
+    const int steps = m_document.GetUndoCount();
+    struct Slide {
+        double during = 0.0;
+        double after = 0.0;
+        int undoSteps = 0;
+        QString step;
+        double undone = 0.0;
+        double shown = 0.0;
+    };
+    // Pressed in the middle of its text, the label is dragged past the
+    // line's end and let go, then the step is undone.
+    const auto slide = [&](const hl::gui::MovableLabel& label) {
+        Slide result;
+        const QPoint grip = WidgetAt(label.GetOutline().boundingRect().center());
+        const QPoint pastEnd = WidgetAt(TaskItemOf(Cut())->GetPath().pointAtPercent(0.7)) + QPoint(-30, 40);
+        QTest::mousePress(Window(), Qt::LeftButton, {}, WindowFromWidget(grip));
+        QTest::mouseMove(Window(), WindowFromWidget(grip + QPoint(0, 10)));
+        QTest::mouseMove(Window(), WindowFromWidget(pastEnd));
+        result.during = label.GetPosition();
+        QTest::mouseRelease(Window(), Qt::LeftButton, {}, WindowFromWidget(pastEnd));
+        result.after = Cut().GetProperty<double>(key, -1.0);
+        result.undoSteps = m_document.GetUndoCount() - steps;
+        result.step = LastStep();
+        Rebuild();
+        m_document.GetDocument().Undo();
+        Rebuild();
+        result.undone = Cut().GetProperty<double>(key, -1.0);
+        result.shown = LabelOf(Cut()) ? LabelOf(Cut())->GetPosition() : -1.0;
+        return result;
+    };
+    ASSERT_NE(TaskItemOf(Cut())->GetLabel(), nullptr);
+    const Slide folded = slide(*TaskItemOf(Cut())->GetLabel());
+    hl::gui::MovableLabelItem* item = SeparateLabel();
+    const Slide separate = slide(item->GetLabel());
+    EXPECT_GT(folded.during, 0.3) << "it slid along the line";
+    EXPECT_EQ(folded.during, separate.during);
+    EXPECT_EQ(folded.after, separate.after);
+    EXPECT_EQ(folded.undoSteps, 1);
+    EXPECT_EQ(separate.undoSteps, 1);
+    EXPECT_EQ(folded.step, "Move label");
+    EXPECT_EQ(separate.step, "Move label");
+    EXPECT_EQ(folded.undone, 0.2);
+    EXPECT_EQ(separate.undone, 0.2);
+    EXPECT_EQ(folded.shown, 0.2) << "undo puts it back";
+    EXPECT_EQ(separate.shown, 0.2) << "undo puts it back";
+}
+
 TEST_F(TimeLocationViewTest, ALinkArrowFollowsItsSuccessorDuringADragAfterTheLinkWasMadeAgain)
 {
     hl::domain::Dependency* dependency = nullptr;
