@@ -335,8 +335,10 @@ bool MovableLabel::GetCrowdingCorners(Corners& corners) const
 
 void MovableLabel::OnCrowdingChanged()
 {
+    // Only where the text lies: a host that paints more than the label
+    // keeps the rest of its picture.
     if (WasCrowdingDecided()) {
-        m_host->update();
+        m_host->update(GetBounds());
     }
 }
 
