@@ -502,18 +502,54 @@ std::array<double, 3> TimeLocationTask::GetBoxAlphas() const
 void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     EnsureGeometry();
-    if (!m_label) {
-        PaintOwn(painter, option, widget);
+    // A frame painted again in part, as a scroll's strip, mostly meets a
+    // long line far from its label or a label far from the rest of its
+    // line: each part is left out where it cannot reach into the clip, as
+    // an item of its own would not be painted.
+    bool own = true;
+    bool label = m_label.has_value();
+    if (label && painter->hasClipping()) {
+        const QTransform& transform = painter->transform();
+        const QRectF clip = transform.mapRect(painter->clipBoundingRect());
+        const double margin = MovableLabel::GetPixelMargin();
+        const auto meets = [&](const QRectF& rect) {
+            return clip.intersects(transform.mapRect(rect).adjusted(-margin, -margin, margin, margin));
+        };
+        own = meets(m_rect);
+        const QRectF box = m_label->GetRect();
+        label = box.isNull() || meets(box);
+    }
+    if (label && m_label->IsCrowded()) {
+        label = false;
+    }
+    if (!label) {
+        if (own) {
+            PaintOwn(painter, option, widget);
+        }
         return;
     }
     // The label paints from the state the scene gave the item, as an item
     // of its own after the line would.
-    painter->save();
-    PaintOwn(painter, option, widget);
-    painter->restore();
-    if (!m_label->IsCrowded()) {
-        m_label->Paint(*painter, GetLabelPath());
+    if (own) {
+        painter->save();
+        PaintOwn(painter, option, widget);
+        painter->restore();
     }
+    m_label->Paint(*painter, GetLabelPath());
+}
+
+bool TimeLocationTask::MayPaintOver(const QRectF& sceneRect) const
+{
+    if (!m_label) {
+        return true;
+    }
+    // The line or box within its own bounds, and the label where its text
+    // may reach.
+    const QTransform transform = GetViewTransform();
+    const double margin = GetPixelMargin();
+    return transform.mapRect(sceneRect).intersects(
+               transform.mapRect(GetOwnRect()).adjusted(-margin, -margin, margin, margin))
+        || m_label->MayPaintOver(sceneRect);
 }
 
 void TimeLocationTask::PaintOwn(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)

@@ -87,6 +87,8 @@ public:
     bool contains(const QPointF& point) const override;
     bool collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode = Qt::IntersectsItemShape) const override;
     bool HitsTask(const QPointF& point) const override;
+    // Where neither the line or box nor the label's text reaches, nothing.
+    bool MayPaintOver(const QRectF& sceneRect) const override;
     // The critical-path highlight lies in pixels; all else in scene units.
     bool IsScrollInvariant() const override { return !IsCritical(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -137,6 +139,11 @@ private:
     };
 
     // The line or box alone, without its label.
+    QRectF GetOwnRect() const
+    {
+        EnsureGeometry();
+        return m_rect;
+    }
     bool GetOwnScaleFreeBounds(QRectF& rect, double& reachPixels) const;
     QPainterPath GetOwnShape() const;
     // The path the label runs along, as made by the last geometry.
