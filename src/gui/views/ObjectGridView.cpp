@@ -884,6 +884,9 @@ void ObjectGridView::UpdateGridContents()
     m_rowObjectIds.shrink_to_fit();
     m_rowObjectIds.reserve(rows.size() + rows.size() / 32 + 64);
     grid.SetRowCount(rowCount + 1);
+    // The number of the row of each id, the ids' places in m_rowObjectIds.
+    std::vector<int> numberOfId;
+    numberOfId.reserve(rows.size());
     // Filling a row reads every property of its object, looked up by name
     // and asked which are per-view, and the objects lie apart on the heap:
     // the object, its lists and its properties are asked for a few rows
@@ -899,12 +902,19 @@ void ObjectGridView::UpdateGridContents()
         prefetch(row + ahead / 2, serialization::PrefetchObjectLists);
         prefetch(row + ahead / 4, serialization::PrefetchObjectMembers);
         const RowInfo& info = rows[row];
-        grid.SetData(row, 0, row + 1, NumberRole);
+        // A row of an object finds its number after the sort by the place
+        // of its id: its column-0 cell holds its own values alone, in the
+        // item and a block just as large for them.
+        if (info.object) {
+            grid.SetData(row, 0, MakeRowObjectValue(info.object), ObjectRole);
+            numberOfId.push_back(row + 1);
+        } else {
+            grid.SetData(row, 0, row + 1, NumberRole);
+        }
         if (info.parentRow != -1) {
             grid.SetRowParent(row, info.parentRow);
         }
         if (info.object) {
-            grid.SetData(row, 0, MakeRowObjectValue(info.object), ObjectRole);
             FillCells(*info.object, row);
         }
     }
@@ -934,8 +944,14 @@ void ObjectGridView::UpdateGridContents()
         // The number served the sort alone: the rows keep theirs in the
         // headers and the build's inputs.
         StandardItem& numbered = *grid.GetItem(row, 0);
-        const int number = numbered.GetData(NumberRole).toInt();
-        numbered.RemoveData(NumberRole);
+        int number = 0;
+        if (const QVariant* objectValue = numbered.FindData(ObjectRole);
+            objectValue && objectValue->userType() == qMetaTypeId<GridRowObjectId>()) {
+            number = numberOfId[static_cast<std::size_t>(static_cast<const GridRowObjectId*>(objectValue->constData())->index)];
+        } else {
+            number = numbered.GetData(NumberRole).toInt();
+            numbered.RemoveData(NumberRole);
+        }
         if (number != row + 1 || grid.GetModel()->GetVerticalHeaderItem(row)) {
             grid.SetData(row, -1, number);
         }
