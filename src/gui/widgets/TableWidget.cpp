@@ -624,6 +624,7 @@ void TableWidget::EndReset()
             m_model->index(std::min(range.lastRow, rows - 1), std::min(range.lastColumn, columns - 1)));
     }
     selection->select(restored, QItemSelectionModel::Select);
+    m_model->SettlePlainCells();
     UpdateHierarchyItems();
     executeDelayedItemsLayout();
     horizontalScrollBar()->setValue(m_savedScrollX);
