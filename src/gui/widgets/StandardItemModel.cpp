@@ -106,7 +106,11 @@ bool ReadsBackAs(const QString& text, const QVariant& cell, const QVariant& resu
 
 void StandardItemModel::PlainCell::Clear() const
 {
-    column->places[slot] = 0;
+    if (column->direct) {
+        column->directValues[slot] = QVariant();
+    } else {
+        column->places[slot] = 0;
+    }
     column->kinds[slot] = 0;
 }
 
@@ -225,6 +229,18 @@ void StandardItemModel::SettlePlainCells()
         cells.lookup.clear();
         cells.lookup.shrink_to_fit();
         cells.settled = true;
+        // Four bytes a cell and sixteen a value against sixteen a cell.
+        const std::size_t held = cells.values.empty() ? 0 : cells.values.size() - 1;
+        if (cells.direct || 4 * held < 3 * cells.places.size()) {
+            continue;
+        }
+        cells.directValues.reserve(cells.places.capacity());
+        for (const std::uint32_t place : cells.places) {
+            cells.directValues.push_back(cells.values[place]);
+        }
+        std::vector<std::uint32_t>().swap(cells.places);
+        std::deque<QVariant>().swap(cells.values);
+        cells.direct = true;
     }
 }
 
@@ -499,20 +515,31 @@ void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value,
     if (slot >= cells.kinds.size()) {
         // Room for all rows at once: a grid fills one row after the other.
         const std::size_t room = std::max(m_slotRows.size(), slot + 1);
-        cells.places.reserve(room);
         cells.kinds.reserve(room);
-        cells.places.resize(slot + 1, 0);
         cells.kinds.resize(slot + 1, 0);
+        if (cells.direct) {
+            cells.directValues.reserve(room);
+            cells.directValues.resize(slot + 1);
+        } else {
+            cells.places.reserve(room);
+            cells.places.resize(slot + 1, 0);
+        }
     }
     std::uint8_t& storedKind = cells.kinds[slot];
-    const QVariant* stored = cells.values.empty() ? nullptr : &cells.values[cells.places[slot]];
+    const QVariant* stored = cells.direct ? &cells.directValues[slot]
+        : cells.values.empty()            ? nullptr
+                                          : &cells.values[cells.places[slot]];
     const bool sameValue = stored && stored->isValid() == value.isValid() && stored->userType() == value.userType()
         && *stored == value;
     const bool same = storedKind == kind && sameValue;
     // An equal value shows alike: the cell keeps the one it has.
     if (!sameValue) {
-        const std::uint32_t place = PlaceValue(cells, value);
-        cells.places[slot] = place;
+        if (cells.direct) {
+            cells.directValues[slot] = value;
+        } else {
+            const std::uint32_t place = PlaceValue(cells, value);
+            cells.places[slot] = place;
+        }
     }
     storedKind = static_cast<std::uint8_t>(kind);
     if (!same && !m_quiet) {

@@ -194,6 +194,10 @@ private:
         // filled (SettlePlainCells).
         std::vector<std::uint32_t> lookup;
         bool settled = false;
+        // A filled column of values mostly unlike holds them by slot
+        // instead, as the places and the values would take more room.
+        bool direct = false;
+        std::vector<QVariant> directValues;
     };
     // A plain cell found: its column's lists and its slot in them.
     struct PlainCell {
@@ -201,7 +205,10 @@ private:
         std::size_t slot = 0;
 
         explicit operator bool() const { return column != nullptr; }
-        const QVariant& GetValue() const { return column->values[column->places[slot]]; }
+        const QVariant& GetValue() const
+        {
+            return column->direct ? column->directValues[slot] : column->values[column->places[slot]];
+        }
         int GetKind() const { return column->kinds[slot]; }
         void Clear() const;
     };
