@@ -134,12 +134,14 @@ struct ObjectGridView::RowInputs {
     const domain::Object* parent = nullptr;
     int key = INT_MAX;
     int blanks = 0;
-    int childIndex = -1;
-    bool expanded = true;
-    // Not inputs, but what the build made of them: the object's id, as an
-    // object destroyed since may have left its address to a new one, and
-    // the row's number.
-    boost::uuids::uuid id {};
+    // With the state beside it in one int, the inputs take 48 bytes a row.
+    int childIndex : 31 = -1;
+    bool expanded : 1 = true;
+    // Not inputs, but what the build made of them: the place of the
+    // object's id in the view's list of row ids (an object destroyed since
+    // may have left its address to a new one), -1 for none, and the row's
+    // number.
+    int idIndex = -1;
     int number = 0;
 
     bool IsPlacedAs(const RowInputs& other) const
@@ -149,6 +151,14 @@ struct ObjectGridView::RowInputs {
     }
 };
 
+const boost::uuids::uuid& ObjectGridView::RowIdOf(const std::vector<boost::uuids::uuid>& ids, const RowInputs& row)
+{
+    static const boost::uuids::uuid none {};
+    return row.idIndex >= 0 && static_cast<std::size_t>(row.idIndex) < ids.size()
+        ? ids[static_cast<std::size_t>(row.idIndex)]
+        : none;
+}
+
 // The rows of the last build that a walk after a step may take as they
 // were: those of objects the step left alone but for their places among
 // their siblings (all later ones, when an early one goes or comes back),
@@ -156,19 +166,22 @@ struct ObjectGridView::RowInputs {
 // before and keeps its per-view properties; the walk reads neither.
 struct ObjectGridView::KnownRows {
     const std::vector<RowInputs>& built;
+    const std::vector<boost::uuids::uuid>& ids;
     const TaskChanges& changes;
     const serialization::DiffStats::IdSet& destroyed;
     std::size_t next = 0;
+
+    const boost::uuids::uuid& IdOf(const RowInputs& row) const { return RowIdOf(ids, row); }
 
     // The last build's row of the object, where the walk may take it.
     const RowInputs* Take(const domain::Object& object)
     {
         const auto matches = [this, &object] {
-            return next < built.size() && built[next].object == &object && built[next].id == object.GetObjectId();
+            return next < built.size() && built[next].object == &object && IdOf(built[next]) == object.GetObjectId();
         };
         if (!matches()) {
             // Rows of destroyed objects are passed over.
-            while (next < built.size() && destroyed.count(built[next].id) != 0) {
+            while (next < built.size() && destroyed.count(IdOf(built[next])) != 0) {
                 ++next;
             }
             if (!matches()) {
@@ -624,7 +637,7 @@ bool ObjectGridView::UpdateRowsInPlace()
     }
     const ActiveFilterPin filterPin(*this);
     RowWalk walk = MakeRowWalk();
-    KnownRows known {m_rowInputs, *taskChanges, changes->destroyed};
+    KnownRows known {m_rowInputs, m_rowObjectIds, *taskChanges, changes->destroyed};
     walk.known = &known;
     std::vector<RowInfo> rows;
     AddRow(*root, -1, walk, rows);
@@ -636,8 +649,11 @@ bool ObjectGridView::UpdateRowsInPlace()
     // the one its row was built with: it is read for the others alone.
     const std::string expandedKey = m_expandedKey.toStdString();
     std::vector<RowInputs> now;
+    // The ids of their objects, each row's taken for it once matched.
+    std::vector<boost::uuids::uuid> nowIds;
     std::vector<bool> expandedRead;
     now.reserve(rows.size());
+    nowIds.reserve(rows.size());
     expandedRead.reserve(rows.size());
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const RowInfo& info = rows[row];
@@ -650,7 +666,8 @@ bool ObjectGridView::UpdateRowsInPlace()
         // A row the walk took as it was keeps its state too.
         const bool read = !info.known && (changes->changed.count(id) != 0 || changes->created.count(id) != 0);
         now.push_back(RowInputs {info.object, info.object->parent(), info.key, 0, info.childIndex,
-            read ? info.object->GetProperty<bool>(expandedKey, true) : true, id, static_cast<int>(row) + 1});
+            read ? info.object->GetProperty<bool>(expandedKey, true) : true, -1, static_cast<int>(row) + 1});
+        nowIds.push_back(id);
         expandedRead.push_back(read);
     }
     for (const RowInputs& inputs : m_rowInputs) {
@@ -673,19 +690,22 @@ bool ObjectGridView::UpdateRowsInPlace()
     while (before < built || after < now.size()) {
         const RowInputs* was = before < built ? &m_rowInputs[before] : nullptr;
         const RowInputs* is = after < now.size() ? &now[after] : nullptr;
-        if (was && is && was->id == is->id) {
+        const boost::uuids::uuid* wasId = was ? &RowIdOf(m_rowObjectIds, *was) : nullptr;
+        const boost::uuids::uuid* isId = is ? &nowIds[after] : nullptr;
+        if (was && is && *wasId == *isId) {
             if (!expandedRead[after]) {
                 now[after].expanded = was->expanded;
             }
-            if (was->parent != is->parent || was->expanded != is->expanded || changes->created.count(was->id) != 0
-                || changes->destroyed.count(was->id) != 0) {
+            if (was->parent != is->parent || was->expanded != is->expanded || changes->created.count(*wasId) != 0
+                || changes->destroyed.count(*wasId) != 0) {
                 return false;
             }
+            now[after].idIndex = was->idIndex;
             ++before;
             ++after;
-        } else if (was && changes->destroyed.count(was->id) != 0 && !manager.GetObject(was->id)) {
+        } else if (was && changes->destroyed.count(*wasId) != 0 && !manager.GetObject(*wasId)) {
             removed.push_back(static_cast<int>(before++));
-        } else if (is && changes->created.count(is->id) != 0) {
+        } else if (is && changes->created.count(*isId) != 0) {
             inserted.push_back(static_cast<int>(after++));
         } else {
             return false;
@@ -724,6 +744,7 @@ bool ObjectGridView::UpdateRowsInPlace()
             grid.SetRowParent(row, info.parentRow);
         }
         grid.SetData(row, 0, MakeRowObjectValue(info.object), ObjectRole);
+        now[static_cast<std::size_t>(row)].idIndex = static_cast<int>(m_rowObjectIds.size()) - 1;
         FillCells(*info.object, row);
         refilled.push_back(row);
     }
@@ -824,6 +845,7 @@ bool ObjectGridView::UpdateRowsInPlace()
 
 void ObjectGridView::UpdateGridContents()
 {
+    static_assert(sizeof(RowInputs) <= 40, "a row's inputs outgrow their room");
     const QScopedValueRollback<bool> updating(m_updating, true);
     // The pool serves one build: the cells keep what they share.
     const auto dropPool = qScopeGuard([this] { m_cellValues.Clear(); });
@@ -884,6 +906,9 @@ void ObjectGridView::UpdateGridContents()
     m_rowObjectIds.shrink_to_fit();
     m_rowObjectIds.reserve(rows.size() + rows.size() / 32 + 64);
     grid.SetRowCount(rowCount + 1);
+    // The number of the row of each id, the ids' places in m_rowObjectIds.
+    std::vector<int> numberOfId;
+    numberOfId.reserve(rows.size());
     // Filling a row reads every property of its object, looked up by name
     // and asked which are per-view, and the objects lie apart on the heap:
     // the object, its lists and its properties are asked for a few rows
@@ -899,12 +924,19 @@ void ObjectGridView::UpdateGridContents()
         prefetch(row + ahead / 2, serialization::PrefetchObjectLists);
         prefetch(row + ahead / 4, serialization::PrefetchObjectMembers);
         const RowInfo& info = rows[row];
-        grid.SetData(row, 0, row + 1, NumberRole);
+        // A row of an object finds its number after the sort by the place
+        // of its id: its column-0 cell holds its own values alone, in the
+        // item and a block just as large for them.
+        if (info.object) {
+            grid.SetData(row, 0, MakeRowObjectValue(info.object), ObjectRole);
+            numberOfId.push_back(row + 1);
+        } else {
+            grid.SetData(row, 0, row + 1, NumberRole);
+        }
         if (info.parentRow != -1) {
             grid.SetRowParent(row, info.parentRow);
         }
         if (info.object) {
-            grid.SetData(row, 0, MakeRowObjectValue(info.object), ObjectRole);
             FillCells(*info.object, row);
         }
     }
@@ -934,8 +966,16 @@ void ObjectGridView::UpdateGridContents()
         // The number served the sort alone: the rows keep theirs in the
         // headers and the build's inputs.
         StandardItem& numbered = *grid.GetItem(row, 0);
-        const int number = numbered.GetData(NumberRole).toInt();
-        numbered.RemoveData(NumberRole);
+        int number = 0;
+        int idIndex = -1;
+        if (const QVariant* objectValue = numbered.FindData(ObjectRole);
+            objectValue && objectValue->userType() == qMetaTypeId<GridRowObjectId>()) {
+            idIndex = static_cast<const GridRowObjectId*>(objectValue->constData())->index;
+            number = numberOfId[static_cast<std::size_t>(idIndex)];
+        } else {
+            number = numbered.GetData(NumberRole).toInt();
+            numbered.RemoveData(NumberRole);
+        }
         if (number != row + 1 || grid.GetModel()->GetVerticalHeaderItem(row)) {
             grid.SetData(row, -1, number);
         }
@@ -944,7 +984,7 @@ void ObjectGridView::UpdateGridContents()
         inputs.number = number;
         if (info.object) {
             inputs = RowInputs {info.object, info.object->parent(), info.key, info.blanks, info.childIndex,
-                info.object->GetProperty<bool>(expandedKey, true), info.object->GetObjectId(), number};
+                info.object->GetProperty<bool>(expandedKey, true), idIndex, number};
             m_displayedObjects.Add(info.object, row);
             if (!inputs.expanded) {
                 grid.CollapseRow(row);
@@ -1072,10 +1112,11 @@ void ObjectGridView::FillCells(domain::Object& object, int row, bool refill)
             }
         }
         if (!refill) {
-            // A fresh cell gets its value (and its fill), a name also its
-            // outline copy for the table; the flags are kept apart, the font
-            // and brush shared. Ten thousand rows keep no spare room.
-            grid.GetItem(row, column)->ReserveValues((columnReader.isName ? 2 : 1) + (hasBackground ? 1 : 0));
+            // A fresh cell gets its value (and its fill); a name's outline
+            // copy for the table is the same value, held once. The flags are
+            // kept apart, the font and brush shared. Ten thousand rows keep
+            // no spare room.
+            grid.GetItem(row, column)->ReserveValues(1 + (hasBackground ? 1 : 0));
         }
         if (columnReader.isName) {
             // The outline marks of a cell filled before stay as the table set them.

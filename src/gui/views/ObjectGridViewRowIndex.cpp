@@ -23,7 +23,7 @@ void ObjectGridViewRowIndex::Clear()
 void ObjectGridViewRowIndex::Add(domain::Object* object, int row)
 {
     m_sorted = m_sorted && (m_entries.empty() || ObjectBefore(m_entries.back(), Entry {object, row}));
-    m_entries.emplace_back(object, row);
+    m_entries.push_back(Entry {object, row});
 }
 
 void ObjectGridViewRowIndex::Sort(bool keepLast)

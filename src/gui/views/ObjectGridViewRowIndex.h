@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 namespace hl::domain {
@@ -16,7 +15,15 @@ namespace hl::gui {
 // once at its end; a look-up before then reads the list as it stands.
 class ObjectGridViewRowIndex {
 public:
-    using Entry = std::pair<domain::Object*, int>;
+    // Twelve bytes, not a pair's sixteen: the pointer need not stand on a
+    // boundary of eight for the processor to read it.
+#pragma pack(push, 4)
+    struct Entry {
+        domain::Object* first = nullptr;
+        int second = 0;
+    };
+#pragma pack(pop)
+    static_assert(sizeof(Entry) == 12);
 
     void Clear();
     void Reserve(std::size_t count) { m_entries.reserve(count); }

@@ -128,15 +128,31 @@ void StandardItem::ForEachOwn(const Visit& visit) const
     for (std::size_t i = 0; i < m_valueCount; ++i) {
         visit(roles[i], values[i]);
     }
+    if (m_programIsShown) {
+        visit(ProgramValueRole, *FindOwn(Qt::DisplayRole));
+    }
 }
 
 inline QVariant* StandardItem::FindOwn(int storedRole) const
 {
+    if (m_programIsShown && storedRole == ProgramValueRole) {
+        storedRole = Qt::DisplayRole;
+    }
     if (m_firstRole != NoRole && m_firstRole == storedRole) {
         return const_cast<QVariant*>(&m_firstValue);
     }
     const std::size_t at = FindValue(storedRole);
     return at < m_valueCount ? Values() + at : nullptr;
+}
+
+void StandardItem::UnshareProgramValue()
+{
+    if (!m_programIsShown) {
+        return;
+    }
+    const QVariant program = *FindOwn(Qt::DisplayRole);
+    m_programIsShown = false;
+    AddOwn(ProgramValueRole, program);
 }
 
 void StandardItem::AddOwn(int storedRole, const QVariant& value)
@@ -162,6 +178,15 @@ void StandardItem::AddOwn(int storedRole, const QVariant& value)
 
 void StandardItem::EraseOwn(int storedRole)
 {
+    if (m_programIsShown) {
+        if (storedRole == ProgramValueRole) {
+            m_programIsShown = false;
+            return;
+        }
+        if (storedRole == Qt::DisplayRole) {
+            UnshareProgramValue();
+        }
+    }
     if (m_firstRole != NoRole && m_firstRole == storedRole) {
         m_firstValue = QVariant();
         m_firstRole = NoRole;
@@ -248,6 +273,18 @@ void StandardItem::SetData(const QVariant& value, int role)
         if (found->userType() == value.userType() && *found == value) {
             return;
         }
+        if (m_programIsShown && (stored == Qt::DisplayRole || stored == ProgramValueRole)) {
+            // One of the two changes on its own: the program's value is
+            // held apart from then on.
+            if (stored == ProgramValueRole) {
+                m_programIsShown = false;
+                AddOwn(ProgramValueRole, value);
+                Notify();
+                return;
+            }
+            UnshareProgramValue();
+            found = FindOwn(stored);
+        }
         *found = value;
     } else {
         // The shared value the item shows already.
@@ -257,6 +294,37 @@ void StandardItem::SetData(const QVariant& value, int role)
         }
         AddOwn(stored, value);
     }
+    Notify();
+}
+
+void StandardItem::SetProgramData(const QVariant& value)
+{
+    if (m_programIsShown) {
+        QVariant* shown = FindOwn(Qt::DisplayRole);
+        if (shown->userType() == value.userType() && *shown == value) {
+            return;
+        }
+        *shown = value;
+        Notify();
+        return;
+    }
+    SetData(value, Qt::DisplayRole);
+    const QVariant* shown = FindOwn(Qt::DisplayRole);
+    if (!shown) {
+        // Shown through the model's shared values: kept apart.
+        SetData(value, ProgramValueRole);
+        return;
+    }
+    if (const QVariant* program = FindOwn(ProgramValueRole)) {
+        const bool same = program->userType() == value.userType() && *program == value;
+        EraseOwn(ProgramValueRole);
+        m_programIsShown = true;
+        if (!same) {
+            Notify();
+        }
+        return;
+    }
+    m_programIsShown = true;
     Notify();
 }
 

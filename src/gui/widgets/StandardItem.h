@@ -20,6 +20,9 @@ class StandardItem {
 public:
     // The role under which an item keeps its flags as an int.
     static constexpr int FlagsRole = 255;
+    // The role under which a table keeps what the program put in a cell,
+    // beside what the cell shows after the user's edits.
+    static constexpr int ProgramValueRole = Qt::UserRole + 1;
 
     StandardItem() = default;
     StandardItem(const StandardItem&) = delete;
@@ -42,6 +45,10 @@ public:
     // A value of the same type equal to the stored one changes nothing and
     // tells no one.
     void SetData(const QVariant& value, int role);
+    // The value shown and edited (Qt::EditRole), also the value under
+    // ProgramValueRole: one value held for both until either changes on
+    // its own, as a table's cells mostly show what the program put there.
+    void SetProgramData(const QVariant& value);
     // The value of the role goes, quietly: for a value that served a pass
     // of the program and that nothing shows.
     void RemoveData(int role);
@@ -128,7 +135,12 @@ private:
     QVariant* FindOwn(int storedRole) const;
     void AddOwn(int storedRole, const QVariant& value);
     void EraseOwn(int storedRole);
-    std::size_t CountOwn() const { return m_valueCount + (m_firstRole != NoRole ? 1 : 0); }
+    std::size_t CountOwn() const
+    {
+        return m_valueCount + (m_firstRole != NoRole ? 1 : 0) + (m_programIsShown ? 1 : 0);
+    }
+    // The program's value becomes one of its own, apart from the shown one.
+    void UnshareProgramValue();
     template <class Visit>
     void ForEachOwn(const Visit& visit) const;
     // The values after the first, in the block: the place of the role, or
@@ -174,6 +186,9 @@ private:
     // Whether the model holds a list of children for the item.
     bool m_hasChildList : 1 = false;
     bool m_isHeader : 1 = false;
+    // Whether the value under ProgramValueRole is the item's own value of
+    // the display role, which it then holds, rather than one of its own.
+    bool m_programIsShown : 1 = false;
     StandardItemModel* m_model = nullptr;
     StandardItem* m_parent = nullptr;
     // The values but the first and, after them in the same block, their

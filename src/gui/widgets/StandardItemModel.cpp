@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -105,8 +106,142 @@ bool ReadsBackAs(const QString& text, const QVariant& cell, const QVariant& resu
 
 void StandardItemModel::PlainCell::Clear() const
 {
-    column->values[slot] = QVariant();
+    if (column->direct) {
+        column->directValues[slot] = QVariant();
+    } else {
+        column->places[slot] = 0;
+    }
     column->kinds[slot] = 0;
+}
+
+namespace {
+
+// What a value holds in its own room: its type, how it is held and its
+// eight bytes, the bytes past a small type's size left out. Two values
+// alike in these are equal; equal values need not be (two blocks of the
+// same date), which only holds both.
+struct HeldBits {
+    std::uint64_t bits = 0;
+    std::uint32_t tag = 0;
+
+    friend bool operator==(const HeldBits&, const HeldBits&) = default;
+};
+
+HeldBits ReadHeldBits(const QVariant& value)
+{
+    const QVariant::Private& d = value.data_ptr();
+    HeldBits held;
+    held.tag = d.type | (d.is_shared ? 1u << 30 : 0u) | (d.is_null ? 1u << 31 : 0u);
+    if (d.type == QMetaType::UnknownType) {
+        return held;
+    }
+    std::size_t size = sizeof(held.bits);
+    if (!d.is_shared) {
+        const int typeSize = QMetaType::sizeOf(static_cast<int>(d.type));
+        if (typeSize > 0 && static_cast<std::size_t>(typeSize) < size) {
+            size = static_cast<std::size_t>(typeSize);
+        }
+    }
+    std::memcpy(&held.bits, &d.data, size);
+    return held;
+}
+
+std::size_t HashHeldBits(const HeldBits& held)
+{
+    std::uint64_t hash = held.bits * 0x9e3779b97f4a7c15ull;
+    hash ^= (hash >> 29) ^ (static_cast<std::uint64_t>(held.tag) * 0xbf58476d1ce4e5b9ull);
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+// Places of values in an open addressing table, 0 free; the table is a
+// power of two long.
+std::size_t FindLookupSlot(
+    const std::vector<std::uint32_t>& lookup, const std::deque<QVariant>& values, const HeldBits& held)
+{
+    const std::size_t mask = lookup.size() - 1;
+    for (std::size_t at = HashHeldBits(held) & mask;; at = (at + 1) & mask) {
+        if (lookup[at] == 0 || ReadHeldBits(values[lookup[at]]) == held) {
+            return at;
+        }
+    }
+}
+
+} // namespace
+
+std::uint32_t StandardItemModel::PlaceValue(PlainColumn& cells, const QVariant& value)
+{
+    if (cells.values.empty()) {
+        cells.values.emplace_back();
+    }
+    if (!value.isValid()) {
+        return 0;
+    }
+    if (DropUnusedValues(cells)) {
+        cells.lookup.clear();
+    }
+    if (cells.settled) {
+        cells.values.push_back(value);
+        return static_cast<std::uint32_t>(cells.values.size() - 1);
+    }
+    // At most half full, so that a probe meets a free slot soon.
+    if (2 * cells.values.size() >= cells.lookup.size()) {
+        std::vector<std::uint32_t> grown(std::max<std::size_t>(64, 2 * cells.lookup.size()), 0);
+        for (std::size_t place = 1; place < cells.values.size(); ++place) {
+            grown[FindLookupSlot(grown, cells.values, ReadHeldBits(cells.values[place]))] =
+                static_cast<std::uint32_t>(place);
+        }
+        cells.lookup.swap(grown);
+    }
+    const HeldBits held = ReadHeldBits(value);
+    const std::size_t at = FindLookupSlot(cells.lookup, cells.values, held);
+    if (cells.lookup[at] == 0) {
+        cells.values.push_back(value);
+        cells.lookup[at] = static_cast<std::uint32_t>(cells.values.size() - 1);
+    }
+    return cells.lookup[at];
+}
+
+bool StandardItemModel::DropUnusedValues(PlainColumn& cells)
+{
+    // Values that changed since the grid was filled are added anew; the
+    // unused ones go once there are twice as many values as cells.
+    if (cells.values.size() <= 2 * cells.places.size() + 64) {
+        return false;
+    }
+    constexpr std::uint32_t unplaced = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> newPlaces(cells.values.size(), unplaced);
+    newPlaces[0] = 0;
+    std::deque<QVariant> kept(1);
+    for (std::uint32_t& place : cells.places) {
+        if (newPlaces[place] == unplaced) {
+            newPlaces[place] = static_cast<std::uint32_t>(kept.size());
+            kept.push_back(cells.values[place]);
+        }
+        place = newPlaces[place];
+    }
+    cells.values.swap(kept);
+    return true;
+}
+
+void StandardItemModel::SettlePlainCells()
+{
+    for (PlainColumn& cells : m_plainCells) {
+        cells.lookup.clear();
+        cells.lookup.shrink_to_fit();
+        cells.settled = true;
+        // Four bytes a cell and sixteen a value against sixteen a cell.
+        const std::size_t held = cells.values.empty() ? 0 : cells.values.size() - 1;
+        if (cells.direct || 4 * held < 3 * cells.places.size()) {
+            continue;
+        }
+        cells.directValues.reserve(cells.places.capacity());
+        for (const std::uint32_t place : cells.places) {
+            cells.directValues.push_back(cells.values[place]);
+        }
+        std::vector<std::uint32_t>().swap(cells.places);
+        std::deque<QVariant>().swap(cells.values);
+        cells.direct = true;
+    }
 }
 
 StandardItemModel::StandardItemModel(QObject* parent)
@@ -380,15 +515,32 @@ void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value,
     if (slot >= cells.kinds.size()) {
         // Room for all rows at once: a grid fills one row after the other.
         const std::size_t room = std::max(m_slotRows.size(), slot + 1);
-        cells.values.reserve(room);
         cells.kinds.reserve(room);
-        cells.values.resize(slot + 1);
         cells.kinds.resize(slot + 1, 0);
+        if (cells.direct) {
+            cells.directValues.reserve(room);
+            cells.directValues.resize(slot + 1);
+        } else {
+            cells.places.reserve(room);
+            cells.places.resize(slot + 1, 0);
+        }
     }
-    QVariant& stored = cells.values[slot];
     std::uint8_t& storedKind = cells.kinds[slot];
-    const bool same = storedKind == kind && stored.userType() == value.userType() && stored == value;
-    stored = value;
+    const QVariant* stored = cells.direct ? &cells.directValues[slot]
+        : cells.values.empty()            ? nullptr
+                                          : &cells.values[cells.places[slot]];
+    const bool sameValue = stored && stored->isValid() == value.isValid() && stored->userType() == value.userType()
+        && *stored == value;
+    const bool same = storedKind == kind && sameValue;
+    // An equal value shows alike: the cell keeps the one it has.
+    if (!sameValue) {
+        if (cells.direct) {
+            cells.directValues[slot] = value;
+        } else {
+            const std::uint32_t place = PlaceValue(cells, value);
+            cells.places[slot] = place;
+        }
+    }
     storedKind = static_cast<std::uint8_t>(kind);
     if (!same && !m_quiet) {
         const QModelIndex at = index(row, column);

@@ -119,6 +119,10 @@ public:
         const QModelIndex& index, int role, const QVariant& before, const QVariant& after, Qt::MatchFlags flags);
     QModelIndexList ReplaceAll(int role, const QVariant& before, const QVariant& after, Qt::MatchFlags flags);
 
+    // The grid is filled: the plain cells' values are no more looked up
+    // for those alike, which a few later changes do without.
+    void SettlePlainCells();
+
     // Whether every cell of the row shows an empty text.
     bool IsRowEmpty(const QModelIndex& index) const;
 
@@ -173,12 +177,27 @@ private:
     void RenumberRows(int from);
     // Tells the items of the columns from the given one on their columns.
     void RenumberColumns(int from);
-    // The plain cells of one column by row slot: the values, and for each
-    // the number of its kind (its flags and shared set, m_plainKinds), 0
-    // for none.
+    // The plain cells of one column by row slot: the place of each one's
+    // value among the column's values, and the number of its kind (its
+    // flags and shared set, m_plainKinds), 0 for none. A column's cells
+    // show the same values again and again (durations, dates, empty lists
+    // alike in many rows share one block already): each is held once, and
+    // a cell holds four bytes for it instead of a QVariant's sixteen.
     struct PlainColumn {
-        std::vector<QVariant> values;
+        // The first value is none. The values stay where they are while
+        // others are added.
+        std::deque<QVariant> values;
+        std::vector<std::uint32_t> places;
         std::vector<std::uint8_t> kinds;
+        // While the grid is filled: the places of the values by what they
+        // hold, open addressing, 0 for a free slot; empty once it is
+        // filled (SettlePlainCells).
+        std::vector<std::uint32_t> lookup;
+        bool settled = false;
+        // A filled column of values mostly unlike holds them by slot
+        // instead, as the places and the values would take more room.
+        bool direct = false;
+        std::vector<QVariant> directValues;
     };
     // A plain cell found: its column's lists and its slot in them.
     struct PlainCell {
@@ -186,10 +205,20 @@ private:
         std::size_t slot = 0;
 
         explicit operator bool() const { return column != nullptr; }
-        const QVariant& GetValue() const { return column->values[slot]; }
+        const QVariant& GetValue() const
+        {
+            return column->direct ? column->directValues[slot] : column->values[column->places[slot]];
+        }
         int GetKind() const { return column->kinds[slot]; }
         void Clear() const;
     };
+    // The place of the value among the column's, added there unless it is
+    // found.
+    static std::uint32_t PlaceValue(PlainColumn& cells, const QVariant& value);
+    // The values no cell shows any more go, once they outnumber the cells
+    // twice:
+    // whether they went, which moves the places.
+    static bool DropUnusedValues(PlainColumn& cells);
     // The plain cell in the row's slot, none for none.
     PlainCell FindPlainCell(int row, int column) const;
     int GetPlainFlags(const PlainCell& cell) const;

@@ -28,6 +28,8 @@
 
 namespace hl::gui {
 
+static_assert(TableWidget::ProgramValueRole == StandardItem::ProgramValueRole);
+
 namespace {
 
 const char* const TableHorizontalHeaderStyle =
@@ -178,8 +180,7 @@ void TableWidget::NumberRows(int first, int end)
     const int last = end == -1 ? GetRowCount() : end;
     for (int row = first; row < last; ++row) {
         StandardItem* item = GetItem(row, -1);
-        item->SetData(row - first + 1, Qt::EditRole);
-        item->SetData(row - first + 1, ProgramValueRole);
+        item->SetProgramData(row - first + 1);
     }
 }
 
@@ -189,8 +190,7 @@ void TableWidget::NumberColumns(int first, int end)
     for (int column = first; column < last; ++column) {
         const QString letters = QString::fromStdString(utils::ToColumnLetters(column - first + 1, true));
         StandardItem* item = GetItem(-1, column);
-        item->SetData(letters, Qt::EditRole);
-        item->SetData(letters, ProgramValueRole);
+        item->SetProgramData(letters);
     }
 }
 
@@ -288,9 +288,10 @@ QVariant TableWidget::GetData(int row, int column, int role) const
 void TableWidget::SetData(int row, int column, const QVariant& value, int role)
 {
     StandardItem* item = GetItem(row, column);
-    item->SetData(value, role);
     if (role == Qt::EditRole) {
-        item->SetData(value, ProgramValueRole);
+        item->SetProgramData(value);
+    } else {
+        item->SetData(value, role);
     }
 }
 
@@ -623,6 +624,7 @@ void TableWidget::EndReset()
             m_model->index(std::min(range.lastRow, rows - 1), std::min(range.lastColumn, columns - 1)));
     }
     selection->select(restored, QItemSelectionModel::Select);
+    m_model->SettlePlainCells();
     UpdateHierarchyItems();
     executeDelayedItemsLayout();
     horizontalScrollBar()->setValue(m_savedScrollX);

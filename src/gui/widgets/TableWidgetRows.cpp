@@ -117,8 +117,7 @@ int TableWidget::UpdateRowVisibility(int row)
             item.expanded = IsRowExpanded(r);
             const QVariant updated = QVariant::fromValue(item);
             StandardItem* writable = GetItem(r, m_hierarchyColumn);
-            writable->SetData(updated, Qt::EditRole);
-            writable->SetData(updated, ProgramValueRole);
+            writable->SetProgramData(updated);
             if (!item.expanded && threshold == -1) {
                 threshold = level + 1;
             }

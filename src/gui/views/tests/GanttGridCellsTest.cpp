@@ -32,6 +32,7 @@
 #include <QFont>
 #include <QGraphicsScene>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QPainterPath>
 #include <QScopeGuard>
@@ -176,6 +177,34 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_EQ(DescribeCells(m_plain), DescribeCells(m_items));
         EXPECT_LT(CountItems(m_plain), CountItems(m_items)) << "the plain cells hold no items";
+        const QImage plain = GridPicture(m_plain);
+        const QImage items = GridPicture(m_items);
+        ASSERT_EQ(plain.size(), items.size());
+        EXPECT_TRUE(plain == items) << "the grids paint alike";
+    }
+
+    // The grid as it paints, without the selection only the plain view's
+    // steps made, which stays as it was.
+    static QImage GridPicture(hl::gui::GanttView& view)
+    {
+        hl::gui::GraphicalView::Table& grid = *view.GetGrid();
+        QItemSelectionModel& selection = *grid.selectionModel();
+        const QItemSelection selected = selection.selection();
+        const QModelIndex current = selection.currentIndex();
+        {
+            const QSignalBlocker quiet(selection);
+            selection.clearSelection();
+            selection.setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        }
+        grid.viewport()->update();
+        const QImage picture = grid.grab().toImage();
+        {
+            const QSignalBlocker quiet(selection);
+            selection.select(selected, QItemSelectionModel::ClearAndSelect);
+            selection.setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        }
+        grid.viewport()->update();
+        return picture;
     }
 
     // The grid's cells of the given rows and columns selected.

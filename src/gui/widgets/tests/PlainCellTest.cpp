@@ -283,6 +283,100 @@ TEST_F(PlainCellTest, StaysWithItsRowWhileRowsAndColumnsChange)
     expectSame("the plain column out and a fresh one in");
 }
 
+// A column's cells alike hold their value once: cells filled with copies
+// of a few values, with equal values made apart and with values of every
+// kind of room (held in the QVariant or in a block), then changed again
+// and again after the fill, past the point where the unused values go,
+// read at every step as cells held by items do.
+TEST_F(PlainCellTest, ValuesAlikeHeldOnceReadAsTheirOwnThroughChanges)
+{
+    const QVariant tree = QVariant::fromValue(HierarchyItem {QStringLiteral("summary"), 1, true, true});
+    const QVariant list = QStringList {QStringLiteral("a"), QStringLiteral("b")};
+    const std::vector<QVariant> few {QVariant(), QVariant(1), QVariant(1.0), QVariant(2.5), QVariant(true),
+        QVariant(false), QStringLiteral("x"), QString(), tree,
+        QVariant::fromValue(HierarchyItem {QStringLiteral("summary"), 1, true, true}), list,
+        QStringList {QStringLiteral("a"), QStringLiteral("b")}, QStringList(),
+        QVariant::fromValue(QDateTime(QDate(2024, 5, 6), QTime(7, 0)))};
+    constexpr int rows = 40;
+    // Values mostly unlike, which a filled column holds by cell instead.
+    std::vector<QVariant> unlike;
+    for (int i = 0; i < 3 * rows; ++i) {
+        unlike.push_back(i % 3 == 0 ? QVariant(0.5 * i)
+                : i % 3 == 1      ? QVariant(QStringLiteral("t%1").arg(i))
+                                  : QVariant::fromValue(HierarchyItem {QStringLiteral("h%1").arg(i), i % 4, true, false}));
+    }
+    for (const std::vector<QVariant>* poolOfCase : {&few, static_cast<const std::vector<QVariant>*>(&unlike)}) {
+        const std::vector<QVariant>& pool = *poolOfCase;
+        SCOPED_TRACE(poolOfCase == &few ? "few values" : "values mostly unlike");
+        std::vector<QVariant> values;
+        for (int row = 0; row < rows; ++row) {
+            values.push_back(pool[static_cast<std::size_t>(row * 11 % static_cast<int>(pool.size()))]);
+        }
+        StandardItemModel plain;
+        StandardItemModel items;
+        Fill(plain, values, 51, 0, true);
+        Fill(items, values, 51, 0, false);
+        const auto expectSame = [&](const std::string& step) {
+            SCOPED_TRACE(step);
+            ASSERT_EQ(plain.rowCount(), items.rowCount());
+            for (int row = 0; row < plain.rowCount(); ++row) {
+                EXPECT_EQ(Describe(plain, row, 1), Describe(items, row, 1)) << row;
+                const QVariant a = plain.GetCellData(row, 1, Qt::EditRole);
+                const QVariant b = items.GetCellData(row, 1, Qt::EditRole);
+                EXPECT_EQ(a.userType(), b.userType()) << row;
+                EXPECT_TRUE(a == b) << row;
+            }
+            EXPECT_EQ(plain.FindItem(0, 1), nullptr);
+        };
+        expectSame("filled");
+        QSignalSpy plainSpy(&plain, &QAbstractItemModel::dataChanged);
+        QSignalSpy itemSpy(&items, &QAbstractItemModel::dataChanged);
+        unsigned state = 7;
+        const auto next = [&state](unsigned count) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) % count;
+        };
+        // While the grid is filled, values alike are looked up; once it is
+        // filled, later changes add their values apart.
+        for (const bool settled : {false, true}) {
+            if (settled) {
+                plain.SettlePlainCells();
+                expectSame("settled");
+            }
+            for (int step = 0; step < 12 * rows; ++step) {
+                const int row = static_cast<int>(next(rows));
+                const QVariant& value = pool[next(static_cast<unsigned>(pool.size()))];
+                plain.SetPlainCell(row, 1, value, 51, 0);
+                items.GetItem(row, 1)->SetData(value, Qt::EditRole);
+                ASSERT_EQ(plainSpy.count(), itemSpy.count()) << settled << " " << step;
+                if (step % 37 == 0) {
+                    expectSame(std::string(settled ? "settled, " : "") + "changed " + std::to_string(step));
+                }
+            }
+            expectSame(std::string(settled ? "settled, " : "") + "changed many times");
+        }
+        for (StandardItemModel* model : {&plain, &items}) {
+            model->removeRows(3, 5);
+            model->insertRows(0, 4);
+            model->Sort(0, Qt::DescendingOrder, {});
+        }
+        expectSame("rows out, in and sorted");
+        for (int row = 0; row < plain.rowCount(); ++row) {
+            const QVariant& value = pool[static_cast<std::size_t>(row) % pool.size()];
+            plain.SetPlainCell(row, 1, value, 51, 0);
+            // The rows put in hold no cell yet.
+            StandardItem* item = items.FindItem(row, 1);
+            if (!item) {
+                item = new StandardItem;
+                items.SetItem(row, 1, item);
+                item->SetData(51, StandardItem::FlagsRole);
+            }
+            item->SetData(value, Qt::EditRole);
+        }
+        expectSame("filled again");
+    }
+}
+
 // The model keeps room for items only in the columns that hold any: items
 // in some columns, plain cells in others and empty ones between read, sort
 // and move as a model of items alone, and each item knows its cell.

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -966,6 +968,122 @@ TEST_F(StandardItemModelTest, CloneCopiesValuesOnly)
     EXPECT_EQ(clone->GetChildCount(), 0);
     EXPECT_EQ(clone->GetModel(), nullptr);
     EXPECT_FALSE(clone->GetIndex().isValid());
+}
+
+TEST_F(StandardItemModelTest, ProgramValueHeldWithTheShownOneReadsAsTwoValuesOfTheirOwn)
+{
+    // Random steps on one cell, against two values kept apart: what the
+    // program put there (SetProgramData sets both), the user's edits of the
+    // shown value, removals, other roles, shared values and clones. Each
+    // role reads back its own value after every step, and the model tells
+    // of a change exactly when one of them changed.
+    constexpr int program = StandardItem::ProgramValueRole;
+    constexpr int other = Qt::UserRole + 5;
+    const std::vector<QVariant> values {QVariant(), QVariant(1), QVariant(1.0), QVariant(QStringLiteral("a")),
+        QVariant(QStringLiteral("b")), Tree("a"), Tree("b")};
+    const std::vector<int> readRoles {Qt::DisplayRole, Qt::EditRole, program, other, Qt::FontRole};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        StandardItemModel model;
+        model.SetRowCount(1);
+        model.SetColumnCount(1);
+        auto* item = new StandardItem;
+        model.SetItem(0, 0, item);
+        const int fontSet = model.ShareValues({{Qt::FontRole, QFont(QStringLiteral("Serif"), 13)}});
+        std::map<int, QVariant> expected;
+        const auto shown = [&expected, &item](int role) {
+            if (role == Qt::FontRole && item->GetSharedValues() != 0 && !expected.count(role)) {
+                return QVariant(QFont(QStringLiteral("Serif"), 13));
+            }
+            const auto found = expected.find(role == Qt::EditRole ? int(Qt::DisplayRole) : role);
+            return found == expected.end() ? QVariant() : found->second;
+        };
+        const auto same = [](const QVariant& a, const QVariant& b) {
+            return a.isValid() == b.isValid() && (!a.isValid() || (a.userType() == b.userType() && a == b));
+        };
+        QSignalSpy spy(&model, &QAbstractItemModel::dataChanged);
+        unsigned state = seed;
+        const auto next = [&state](unsigned count) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) % count;
+        };
+        for (int step = 0; step < 60; ++step) {
+            const QVariant value = values[1 + next(static_cast<unsigned>(values.size()) - 1)];
+            const int before = spy.count();
+            bool changed = false;
+            const auto set = [&](int role, const QVariant& v) {
+                changed = changed || !same(shown(role), v);
+                expected[role] = v;
+            };
+            const unsigned kind = next(9);
+            switch (kind) {
+            case 0:
+                item->SetProgramData(value);
+                set(Qt::DisplayRole, value);
+                set(program, value);
+                break;
+            case 1:
+            case 2:
+                item->SetData(value, kind == 1 ? Qt::EditRole : Qt::DisplayRole);
+                set(Qt::DisplayRole, value);
+                break;
+            case 3:
+                item->SetData(value, program);
+                set(program, value);
+                break;
+            case 4:
+                item->RemoveData(Qt::DisplayRole);
+                expected.erase(Qt::DisplayRole);
+                break;
+            case 5:
+                item->RemoveData(program);
+                expected.erase(program);
+                break;
+            case 6:
+                item->SetData(value, other);
+                set(other, value);
+                break;
+            case 7:
+                item->ShareValues(item->GetSharedValues() == 0 ? fontSet : 0);
+                changed = true;
+                break;
+            default: {
+                std::unique_ptr<StandardItem> clone(item->Clone());
+                for (const int role : readRoles) {
+                    EXPECT_TRUE(same(clone->GetData(role), shown(role))) << seed << " " << step << " clone " << role;
+                }
+                break;
+            }
+            }
+            if (kind != 4 && kind != 5 && kind != 7) {
+                EXPECT_EQ(spy.count() > before, changed) << seed << " " << step << " " << kind;
+            }
+            for (const int role : readRoles) {
+                EXPECT_TRUE(same(item->GetData(role), shown(role))) << seed << " " << step << " " << kind << " " << role;
+                const QVariant* found = item->FindData(role);
+                EXPECT_EQ(found != nullptr, shown(role).isValid() || expected.count(role == Qt::EditRole ? 0 : role))
+                    << seed << " " << step << " " << role;
+            }
+        }
+    }
+}
+
+TEST_F(StandardItemModelTest, AnEditOfACellKeepsWhatTheProgramPutThere)
+{
+    StandardItemModel model;
+    model.SetRowCount(1);
+    model.SetColumnCount(1);
+    auto* item = new StandardItem;
+    model.SetItem(0, 0, item);
+    item->SetProgramData(Tree("name"));
+    model.setData(model.index(0, 0), Tree("typed"));
+    EXPECT_EQ(model.data(model.index(0, 0)).value<HierarchyItem>().text, "typed");
+    EXPECT_EQ(model.data(model.index(0, 0), StandardItem::ProgramValueRole).value<HierarchyItem>().text, "name");
+    // The program puts its value back: both read it again.
+    item->SetProgramData(Tree("again"));
+    model.setData(model.index(0, 0), Tree("again"));
+    EXPECT_EQ(model.data(model.index(0, 0), StandardItem::ProgramValueRole).value<HierarchyItem>().text, "again");
+    model.setData(model.index(0, 0), Tree("later"));
+    EXPECT_EQ(model.data(model.index(0, 0), StandardItem::ProgramValueRole).value<HierarchyItem>().text, "again");
 }
 
 } // namespace
