@@ -328,7 +328,7 @@ MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& 
             if (!pieces.empty() && !base.empty() && base.front().lower <= pieces.front().lower
                 && pieces.back().upper <= base.back().upper) {
                 try {
-                    if (MakePackedPolygons(pieces, base).IsSameAs(shape.hauledPolygons)) {
+                    if (MakePackedPolygons(pieces, base, PolygonNumbers::Own).IsSameAs(shape.hauledPolygons)) {
                         shape.hauledOverPolygons = std::move(pieces);
                         shape.hauledPolygons = PackedPolygons();
                     }
@@ -553,7 +553,8 @@ const PackedPolygons& ReadHauledPolygons(
     thread_local AmountPieces base;
     thread_local PackedPolygons made;
     polygons.ReadBase(base);
-    made = MakePackedPolygons(hauledOver, base);
+    // Of its own numbers: made again on every paint, on several threads.
+    made = MakePackedPolygons(hauledOver, base, PolygonNumbers::Own);
     return made;
 }
 
