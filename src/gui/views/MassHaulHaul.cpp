@@ -19,6 +19,7 @@
 #include "gui/views/MassHaulArrowKeeping.h"
 #include "gui/views/MassHaulView.h"
 #include "gui/views/KeptBrushes.h"
+#include "gui/views/KeptPartCoverage.h"
 
 #include "domain/Haul.h"
 #include "domain/Material.h"
@@ -305,11 +306,13 @@ std::optional<QSizeF> GetMeasuredLabelBox(const QPainter& painter, const QFont& 
 // it blends such a pixel of an image: blitted over any picture, the pixels
 // give what painting the part there gives, to the bit, for a part that
 // paints each pixel once. Kept as runs of the rows in indices into the
-// arrow's colours, all parts of an arrow in the same three arrays.
+// arrow's colours, all parts of an arrow in the same three arrays; a part
+// in one opaque colour at its pixels' coverages keeps the coverages
+// instead, and no colours.
 struct MassHaulHaul::KeptPixels {
-    // The parts of an arrow share most of their colours, the pen's and the
-    // brush's at each coverage: one palette of at most 256 for all. An
-    // arrow whose colours do not fit paints straight, which paints the same.
+    // The parts of an arrow share most of their colours: one palette of at
+    // most 256 for all. An arrow whose colours do not fit paints straight,
+    // which paints the same.
     std::vector<QRgb> palette;
     // Per run, in three bytes as a part lies within the scratch image: its
     // row, its first column and its length, with the flag for a run of one
@@ -354,6 +357,8 @@ public:
     }
 
     QRect GetBounds() const { return QRect(m_left, m_top, m_widthLess + 1, m_heightLess + 1); }
+    // The opaque colour of a part kept as coverages, else 0.
+    QRgb GetCoveredColour() const { return m_coveredColour; }
 
     // Through the scratch image, which must be as large as the part. Only
     // the part's pixels inside visible (the painter's coordinates, holding
@@ -362,14 +367,19 @@ public:
     void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels, const QRectF& visible) const;
 
 private:
-    // The part's pixels at the top left of the image, as runs and indices
-    // into the arrow's palette; false where they reach the rim or their
-    // colours do not fit it.
+    // The part's pixels at the top left of the image, as runs and either
+    // coverages of one colour or indices into the arrow's palette; false
+    // where they reach the rim or their colours do not fit it.
     bool Encode(const QImage& image, const QSize& size, KeptPixels& pixels)
     {
+        m_coveredColour = FindCoveredColour(image, size);
         // Palette indices by a hash of their colour, which finds most.
         std::array<std::uint8_t, 64> recent {};
         const auto addIndex = [&](QRgb value) {
+            if (m_coveredColour) {
+                pixels.indices.push_back(static_cast<std::uint8_t>(qAlpha(value)));
+                return true;
+            }
             std::uint8_t& slot = recent[(value * 2654435761U) >> 26];
             const QRgb* palette = pixels.palette.data();
             const std::size_t size = pixels.palette.size();
@@ -442,6 +452,38 @@ private:
         return kept;
     }
 
+    // The opaque colour whose coverages give every pixel of the part, to the
+    // bit, as KeptPartColourAt makes them; 0 where there is none.
+    static QRgb FindCoveredColour(const QImage& image, const QSize& size)
+    {
+        const uchar* bits = image.constBits();
+        const qsizetype stride = image.bytesPerLine();
+        QRgb colour = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(bits + y * stride);
+            for (int x = 0; x < size.width(); ++x) {
+                if (qAlpha(line[x]) == 255) {
+                    if (colour && line[x] != colour) {
+                        return 0;
+                    }
+                    colour = line[x];
+                }
+            }
+        }
+        if (!colour) {
+            return 0;
+        }
+        for (int y = 0; y < size.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(bits + y * stride);
+            for (int x = 0; x < size.width(); ++x) {
+                if (KeptPartColourAt(colour, qAlpha(line[x])) != line[x]) {
+                    return 0;
+                }
+            }
+        }
+        return colour;
+    }
+
     static constexpr int MinimumRepeat = 4;
     // Rows and columns are below the scratch image's side, and so are the
     // part's width and height less one.
@@ -457,6 +499,7 @@ private:
     std::uint32_t m_runs = 0;
     std::uint32_t m_runsEnd = 0;
     std::uint32_t m_indices = 0;
+    QRgb m_coveredColour = 0;
 };
 
 void MassHaulHaul::KeptPart::Paint(
@@ -477,6 +520,10 @@ void MassHaulHaul::KeptPart::Paint(
         std::memset(bits + y * stride, 0, rowBytes);
     }
     const QRgb* palette = pixels.palette.data();
+    const QRgb covered = m_coveredColour;
+    const auto colourOf = [palette, covered](std::uint8_t index) {
+        return covered ? KeptPartColourAt(covered, index) : palette[index];
+    };
     const std::uint8_t* next = pixels.indices.data() + m_indices;
     // The runs go down the rows: those above are passed over, those below
     // end the walk.
@@ -493,10 +540,10 @@ void MassHaulHaul::KeptPart::Paint(
         }
         QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride) + pixels.runs[run + 1];
         if (repeat) {
-            std::fill_n(line, length, palette[*next++]);
+            std::fill_n(line, length, colourOf(*next++));
         } else {
             for (int column = 0; column < length; ++column) {
-                line[column] = palette[*next++];
+                line[column] = colourOf(*next++);
             }
         }
     }
