@@ -288,6 +288,11 @@ QRectF MapBounds(const PolygonPoints& polygon, const QTransform& transform)
 
 } // namespace
 
+struct MassHaulTask::ScenePaths {
+    QPainterPath path;
+    QPainterPath hauled;
+};
+
 MassHaulTask::MassHaulTask(
     MassHaulView& view, const domain::Task& task, Shape shape, bool showsLabel, bool upper, const QColor& color)
     : MassHaulItem(*view.GetSceneWidget())
@@ -353,12 +358,14 @@ MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& 
 void MassHaulTask::TakeShape(Shape shape)
 {
     NoteHaulPointsMoved();
-    m_base = std::move(shape.base);
+    m_base = shape.base.empty() ? nullptr : std::make_unique<AmountPieces>(std::move(shape.base));
     m_baseInPolygons = shape.baseInPolygons;
     m_amounts = std::move(shape.amounts);
     m_polygons = std::move(shape.polygons);
     m_hauledPolygons = std::move(shape.hauledPolygons);
-    m_hauledOverPolygons = std::move(shape.hauledOverPolygons);
+    m_hauledOverPolygons = shape.hauledOverPolygons.empty()
+        ? nullptr
+        : std::make_unique<AmountPieces>(std::move(shape.hauledOverPolygons));
     m_hauledWhole = shape.hauledWhole;
     m_rect = shape.rect;
 }
@@ -388,17 +395,15 @@ void MassHaulTask::InvalidatePainted()
         painted |= placement.mapRect(polygon.boundingRect());
     }
     if (!painted.isNull()) {
-        shown->update(painted.adjusted(-m_reach.width(), -m_reach.height(), m_reach.width(), m_reach.height()));
+        const QSizeF reach = GetReach();
+        shown->update(painted.adjusted(-reach.width(), -reach.height(), reach.width(), reach.height()));
     }
 }
 
-const QString& MassHaulTask::GetToolTip() const
+QString MassHaulTask::GetToolTip() const
 {
-    if (!m_toolTipMade) {
-        m_toolTip = MakeToolTip(*m_task, GetMassHaulTaskToolTipProperties(), QString());
-        m_toolTipMade = true;
-    }
-    return m_toolTip;
+    const QString shown = toolTip();
+    return shown.isEmpty() ? MakeToolTip(*m_task, GetMassHaulTaskToolTipProperties(), QString()) : shown;
 }
 
 const QString& MassHaulTask::GetLabel() const
@@ -442,8 +447,6 @@ bool MassHaulTask::KeepsLook()
         && (m_labelPaint->fontColor != GetObjectFontColor(*m_task) || m_labelPaint->font != MakeObjectFont(*m_task))) {
         return false;
     }
-    m_toolTip.clear();
-    m_toolTipMade = false;
     setToolTip(QString());
     return true;
 }
@@ -479,15 +482,14 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
 {
     const double h = ScenePixelHeight(viewTransform, 2.0);
     m_baseOffset = m_upper ? -h : h;
-    m_pathMade = false;
-    m_path = QPainterPath();
-    m_hauledPath = QPainterPath();
+    m_scenePaths.reset();
     if (m_labelPaint && !HasSameScale(m_labelPaint->fitsTransform, viewTransform)) {
         m_labelPaint->fits = TextBoundsMemo();
         m_labelPaint->fitsTransform = viewTransform;
     }
     // The outline reaches a pixel beyond the polygons; two to be sure.
-    m_reach = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).size();
+    // Its height is that of the offset, made alike.
+    m_reachWidth = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).width();
     m_hasGeometry = true;
 }
 
@@ -516,9 +518,10 @@ bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
     }
     EnsureGeometry();
     const QTransform placement = MakePlacement();
+    const QSizeF reach = GetReach();
     for (const PolygonPoints polygon : m_polygons) {
         if (sceneRect.intersects(placement.mapRect(polygon.boundingRect())
-                .adjusted(-m_reach.width(), -m_reach.height(), m_reach.width(), m_reach.height()))) {
+                .adjusted(-reach.width(), -reach.height(), reach.width(), reach.height()))) {
             return true;
         }
     }
@@ -528,13 +531,14 @@ bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
 const QPainterPath& MassHaulTask::GetScenePath() const
 {
     EnsureGeometry();
-    if (!m_pathMade) {
+    if (!m_scenePaths) {
         const QTransform placement = MakePlacement();
-        m_path = MakePlacedPath(m_polygons, placement);
-        m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(GetHauledPolygons(), placement);
-        m_pathMade = true;
+        auto made = std::make_unique<ScenePaths>();
+        made->path = MakePlacedPath(m_polygons, placement);
+        made->hauled = m_hauledWhole ? made->path : MakePlacedPath(GetHauledPolygons(), placement);
+        m_scenePaths = std::move(made);
     }
-    return m_path;
+    return m_scenePaths->path;
 }
 
 namespace {
@@ -567,13 +571,15 @@ const PackedPolygons& MassHaulTask::Shape::GetHauledPolygons() const
 
 const PackedPolygons& MassHaulTask::GetHauledPolygons() const
 {
-    return ReadHauledPolygons(m_polygons, m_hauledPolygons, m_hauledOverPolygons, m_hauledWhole);
+    static const AmountPieces none;
+    return ReadHauledPolygons(
+        m_polygons, m_hauledPolygons, m_hauledOverPolygons ? *m_hauledOverPolygons : none, m_hauledWhole);
 }
 
 const QPainterPath& MassHaulTask::GetHauledPath() const
 {
     GetScenePath();
-    return m_hauledPath;
+    return m_scenePaths->hauled;
 }
 
 QRectF MassHaulTask::GetSceneRect() const
@@ -616,7 +622,7 @@ QPointF MassHaulTask::GetHaulPoint(double x, bool upper) const
 std::optional<double> MassHaulTask::ReadBaseAt(double x) const
 {
     if (!m_baseInPolygons) {
-        return ReadAmountAt(m_base, x);
+        return m_base ? ReadAmountAt(*m_base, x) : std::nullopt;
     }
     // A run's polygon starts along its base side: each rectangle's two
     // corners there, left to right. The piece holding x is that of the
@@ -752,7 +758,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
 
 void MassHaulTask::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    if (!GetToolTip().isEmpty()) {
+    if (toolTip().isEmpty()) {
         setToolTip(GetToolTip());
     }
     MassHaulItem::hoverMoveEvent(event);
