@@ -28,6 +28,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <tuple>
 
 namespace hl::gui {
 
@@ -154,35 +155,56 @@ std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x)
     return std::nullopt;
 }
 
-std::optional<double> NearestAmountX(const AmountMap& map, double x)
+namespace {
+
+// Over pieces in order, each read by piece(it) as lower, upper and value.
+template <typename Iterator, typename Piece>
+std::optional<double> FindNearestAmountX(Iterator begin, Iterator end, double x, Piece&& piece)
 {
     std::optional<double> gapStart;
     std::optional<double> first;
     std::optional<double> last;
-    for (const auto& [interval, value] : map) {
+    for (Iterator it = begin; it != end; ++it) {
+        const auto [lower, upper, value] = piece(it);
         if (!(value > AMOUNT_TOLERANCE)) {
             continue;
         }
         if (!first) {
-            first = interval.lower();
+            first = lower;
         }
-        last = interval.upper();
-        if (interval.lower() <= x && x < interval.upper()) {
+        last = upper;
+        if (lower <= x && x < upper) {
             return x;
         }
-        if (interval.lower() > x) {
+        if (lower > x) {
             if (!gapStart) {
-                return interval.lower();
+                return lower;
             }
-            const double next = interval.lower();
+            const double next = lower;
             return x - *gapStart >= next - x ? next : *gapStart;
         }
-        gapStart = interval.upper();
+        gapStart = upper;
     }
     if (!first) {
         return std::nullopt;
     }
     return *last;
+}
+
+} // namespace
+
+std::optional<double> NearestAmountX(const AmountMap& map, double x)
+{
+    return FindNearestAmountX(map.begin(), map.end(), x, [](AmountMap::const_iterator it) {
+        return std::tuple<double, double, double>(it->first.lower(), it->first.upper(), it->second);
+    });
+}
+
+std::optional<double> NearestAmountX(const AmountPieces& pieces, double x)
+{
+    return FindNearestAmountX(pieces.begin(), pieces.end(), x, [](AmountPieces::const_iterator it) {
+        return std::tuple<double, double, double>(it->lower, it->upper, it->value);
+    });
 }
 
 namespace {
@@ -311,16 +333,16 @@ MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& 
 {
     Shape shape;
     shape.base = std::move(base);
-    shape.amounts = std::move(amounts);
+    shape.amounts = ToPieces(amounts);
     shape.polygons = MakePackedPolygons(shape.amounts, shape.base);
     // A task hauled whole shows all its amounts solid: the same polygons,
     // shared.
-    shape.hauledWhole = hauled == shape.amounts;
+    shape.hauledWhole = hauled == amounts;
     shape.hauledPolygons = shape.hauledWhole ? PackedPolygons() : MakePackedPolygons(hauled, shape.base);
     // Under amounts in one piece the polygons' rectangles tile the base
     // pieces, each starting where its piece or the amounts start; across a
     // gap the base there would be lost, so it is kept.
-    if (!shape.polygons.empty() && IsContiguous(shape.amounts)) {
+    if (!shape.polygons.empty() && IsContiguous(amounts)) {
         shape.base = AmountPieces();
         shape.baseInPolygons = true;
         // The hauled polygons mostly stand on the same base pieces as the

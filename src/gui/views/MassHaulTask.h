@@ -39,7 +39,7 @@ public:
     struct Shape {
         AmountPieces base;
         bool baseInPolygons = false;
-        AmountMap amounts;
+        AmountPieces amounts;
         PackedPolygons polygons;
         PackedPolygons hauledPolygons;
         bool hauledWhole = false;
@@ -76,8 +76,8 @@ public:
     // The item shows other amounts of the same task, in its place in the
     // scene: the arrows that end at it stay theirs.
     void SetAmounts(Shape shape);
-    // Along the axis, as the item shows them.
-    const AmountMap& GetAmounts() const { return m_amounts; }
+    // Along the axis, as the item shows them, as the pieces of their map.
+    const AmountPieces& GetAmounts() const { return m_amounts; }
     const PackedPolygons& GetPolygons() const { return m_polygons; }
     // Made again where they are not kept: valid until the next call on the
     // thread.
@@ -136,7 +136,8 @@ private:
     // are made when the amounts lie in one piece: the polygons' base sides
     // then hold it.
     std::unique_ptr<AmountPieces> m_base;
-    AmountMap m_amounts;
+    // The pieces of the map: most items hold one or two.
+    AmountPieces m_amounts;
     PackedPolygons m_polygons;
     // Empty when the hauled amounts are all the amounts or they are made
     // from the hauled pieces over the polygons' base.
@@ -184,5 +185,6 @@ std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x);
 // piece, else the nearer end of the positive pieces around it (a tie goes
 // right); none when nothing is positive.
 std::optional<double> NearestAmountX(const AmountMap& map, double x);
+std::optional<double> NearestAmountX(const AmountPieces& pieces, double x);
 
 } // namespace hl::gui

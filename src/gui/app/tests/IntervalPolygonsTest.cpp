@@ -160,7 +160,8 @@ TEST(IntervalPolygonsTest, HauledPolygonsMadeAgainOverThePolygonsAreThoseOfTheHa
 }
 
 // A part of a map copied as pieces is the map's own intersection with that
-// interval and reads as it does, also just past a piece's end.
+// interval and reads as it does, also just past a piece's end, and finds
+// the same nearest amounts.
 TEST(IntervalPolygonsTest, PiecesOfAPartOfAMapAreItsIntersection)
 {
     const AmountMap map = Map({{0.0, 0.3, 1.0}, {0.3, 0.5, 0.0}, {0.7, 1.0, 2.0}, {1.0, 1.5, 4.0}});
@@ -184,6 +185,8 @@ TEST(IntervalPolygonsTest, PiecesOfAPartOfAMapAreItsIntersection)
         for (const double x : xs) {
             EXPECT_EQ(hl::gui::ReadAmountAt(pieces, x), hl::gui::ReadAmountAt(intersection, x))
                 << part.from << " to " << part.to << " at " << x;
+            EXPECT_EQ(hl::gui::NearestAmountX(pieces, x), hl::gui::NearestAmountX(intersection, x))
+                << part.from << " to " << part.to << " nearest " << x;
         }
     }
 }
