@@ -20,6 +20,7 @@
 #include "gui/views/MassHaulView.h"
 #include "gui/views/KeptBrushes.h"
 #include "gui/views/KeptPartCoverage.h"
+#include "gui/views/KeptPartRuns.h"
 
 #include "domain/Haul.h"
 #include "domain/Material.h"
@@ -314,10 +315,9 @@ struct MassHaulHaul::KeptPixels {
     // most 256 for all. An arrow whose colours do not fit paints straight,
     // which paints the same.
     std::vector<QRgb> palette;
-    // Per run, in three bytes as a part lies within the scratch image: its
-    // row, its first column and its length, with the flag for a run of one
-    // colour, whose one index then follows the indices before. Longer runs
-    // are kept as several.
+    // The runs of the rows, in two bytes each as a part lies within the
+    // scratch image (see KeptPartRunWriter); a run of one colour has its
+    // one index follow the indices before. Longer runs are kept as several.
     std::vector<std::uint8_t> runs;
     std::vector<std::uint8_t> indices;
 };
@@ -398,10 +398,10 @@ private:
             pixels.indices.push_back(slot);
             return true;
         };
-        const auto addRun = [&pixels](int row, int column, int length, bool repeat) {
-            pixels.runs.push_back(static_cast<std::uint8_t>(row));
-            pixels.runs.push_back(static_cast<std::uint8_t>(column));
-            pixels.runs.push_back(static_cast<std::uint8_t>(length | (repeat ? RepeatFlag : 0)));
+        KeptPartRunWriter writer(pixels.runs);
+        const auto addRun = [&](int row, int column, int length, bool repeat) {
+            writer.Add(row, column, length, repeat);
+            m_firstRow = static_cast<std::uint8_t>(writer.GetFirstRow());
         };
         const int width = size.width();
         const int height = size.height();
@@ -488,13 +488,14 @@ private:
     // Rows and columns are below the scratch image's side, and so are the
     // part's width and height less one.
     static_assert(KEPT_SCRATCH_SIDE <= 256);
-    static constexpr int MaximumLength = 0x7f;
-    static constexpr std::uint8_t RepeatFlag = 0x80;
+    static constexpr int MaximumLength = KeptPartRunWriter::MAXIMUM_LENGTH;
 
     std::int32_t m_left = 0;
     std::int32_t m_top = 0;
     std::uint8_t m_widthLess = 0;
     std::uint8_t m_heightLess = 0;
+    // The row of the part's first run.
+    std::uint8_t m_firstRow = 0;
     // Where the part's runs and indices start in the arrays.
     std::uint32_t m_runs = 0;
     std::uint32_t m_runsEnd = 0;
@@ -527,10 +528,9 @@ void MassHaulHaul::KeptPart::Paint(
     const std::uint8_t* next = pixels.indices.data() + m_indices;
     // The runs go down the rows: those above are passed over, those below
     // end the walk.
-    for (std::size_t run = m_runs; run < m_runsEnd; run += 3) {
-        const int row = pixels.runs[run];
-        const int length = pixels.runs[run + 2] & MaximumLength;
-        const bool repeat = pixels.runs[run + 2] & RepeatFlag;
+    KeptPartRunReader reader(m_firstRow);
+    for (std::size_t run = m_runs; run < m_runsEnd; run += 2) {
+        const auto [row, column, length, repeat] = reader.Read(pixels.runs.data() + run);
         if (row > lastRow) {
             break;
         }
@@ -538,7 +538,7 @@ void MassHaulHaul::KeptPart::Paint(
             next += repeat ? 1 : length;
             continue;
         }
-        QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride) + pixels.runs[run + 1];
+        QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride) + column;
         if (repeat) {
             std::fill_n(line, length, colourOf(*next++));
         } else {
