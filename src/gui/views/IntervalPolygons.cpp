@@ -1,4 +1,5 @@
 #include "gui/views/IntervalPolygons.h"
+#include "gui/views/PackedPolygonsPool.h"
 
 #include "gui/graphics/LocationAxis.h"
 #include "gui/widgets/ObjectSelectionDialog.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace hl::gui {
 
@@ -240,15 +242,15 @@ std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountPieces
     return GroupRectangles(rectangles);
 }
 
-PackedPolygons MakePackedPolygons(const AmountMap& amounts, const AmountPieces& base)
+PackedPolygons MakePackedPolygons(const AmountMap& amounts, const AmountPieces& base, PolygonNumbers numbers)
 {
     if (amounts.empty()) {
         return {};
     }
-    return MakePackedPolygons(ToPieces(amounts), base);
+    return MakePackedPolygons(ToPieces(amounts), base, numbers);
 }
 
-PackedPolygons MakePackedPolygons(const AmountPieces& amounts, const AmountPieces& base)
+PackedPolygons MakePackedPolygons(const AmountPieces& amounts, const AmountPieces& base, PolygonNumbers numbers)
 {
     if (amounts.empty()) {
         return {};
@@ -257,7 +259,7 @@ PackedPolygons MakePackedPolygons(const AmountPieces& amounts, const AmountPiece
     // tasks.
     thread_local std::vector<StackedRectangle> rectangles;
     MakeStackedRectangles(amounts, base, rectangles);
-    return PackedPolygons(rectangles);
+    return PackedPolygons(rectangles, numbers);
 }
 
 std::vector<QPolygonF> MakePolygons(const AmountMap& amounts, const AmountMap& base)
@@ -340,16 +342,32 @@ QRectF* PolygonPoints::Reserve(int count)
     return m_more.data();
 }
 
-PackedPolygons::PackedPolygons(const std::vector<StackedRectangle>& rectangles)
+namespace {
+
+// The numbers of packed polygons as they keep them, each read by [].
+struct OwnNumbers {
+    const double* numbers;
+    double operator[](std::uint32_t index) const { return numbers[index]; }
+};
+
+struct PooledNumbers {
+    const std::uint16_t* indices;
+    const PackedPolygonsPool* pool;
+    double operator[](std::uint32_t index) const { return pool->Get(indices[index]); }
+};
+
+} // namespace
+
+PackedPolygons::PackedPolygons(const std::vector<StackedRectangle>& rectangles, PolygonNumbers kept)
 {
     if (rectangles.empty()) {
         return;
     }
-    // The marks first, in their own memory; the numbers they leave out
-    // counted on the way.
+    // The marks and the numbers first, in memory of their own.
     thread_local std::vector<std::uint8_t> marks;
+    thread_local std::vector<double> numbers;
     marks.assign(rectangles.size(), 0);
-    std::size_t numbers = 0;
+    numbers.clear();
     QRectF before;
     for (std::size_t index = 0; index < rectangles.size(); ++index) {
         const StackedRectangle& rectangle = rectangles[index];
@@ -363,42 +381,70 @@ PackedPolygons::PackedPolygons(const std::vector<StackedRectangle>& rectangles)
         const auto differ = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) != 0; };
         if (index == 0 || differ(rectangle.left, rectangles[index - 1].right)) {
             mark |= OWN_LEFT;
-            ++numbers;
+            numbers.push_back(rectangle.left);
         }
+        numbers.push_back(rectangle.right);
+        numbers.push_back(rectangle.base);
         if (index == 0 || differ(rectangle.height, rectangles[index - 1].height)) {
             mark |= OWN_HEIGHT;
-            ++numbers;
+            numbers.push_back(rectangle.height);
         }
-        numbers += 2;
         marks[index] = mark;
         before = shown;
     }
-    m_numberCount = static_cast<std::uint32_t>(numbers);
+    m_numberCount = static_cast<std::uint32_t>(numbers.size());
     m_rectangleCount = static_cast<std::uint32_t>(rectangles.size());
-    m_block = std::make_unique<double[]>(BlockSize());
-    double* number = m_block.get();
-    for (std::size_t index = 0; index < rectangles.size(); ++index) {
-        const StackedRectangle& rectangle = rectangles[index];
-        if (marks[index] & OWN_LEFT) {
-            *number++ = rectangle.left;
-        }
-        *number++ = rectangle.right;
-        *number++ = rectangle.base;
-        if (marks[index] & OWN_HEIGHT) {
-            *number++ = rectangle.height;
+    if (kept == PolygonNumbers::Pooled) {
+        // Sized for indices; polygons too large for a pool keep their own.
+        const std::size_t words = (2 * numbers.size() + marks.size() + 7) / 8;
+        auto block = std::make_unique<std::uint64_t[]>(words);
+        m_pool = PackedPolygonsPool::Add(numbers.data(), numbers.size(), reinterpret_cast<std::uint16_t*>(block.get()));
+        if (m_pool) {
+            m_block = std::move(block);
         }
     }
-    std::memcpy(m_block.get() + m_numberCount, marks.data(), marks.size());
+    if (!m_pool) {
+        m_block = std::make_unique<std::uint64_t[]>(BlockWords());
+        std::memcpy(m_block.get(), numbers.data(), numbers.size() * sizeof(double));
+    }
+    std::memcpy(const_cast<std::uint8_t*>(Marks()), marks.data(), marks.size());
+}
+
+std::size_t PackedPolygons::BlockWords() const
+{
+    if (m_pool) {
+        return (2 * std::size_t(m_numberCount) + m_rectangleCount + 7) / 8;
+    }
+    return m_numberCount + (std::size_t(m_rectangleCount) + 7) / 8;
+}
+
+const std::uint8_t* PackedPolygons::Marks() const
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(m_block.get());
+    return bytes + (m_pool ? 2 : 8) * std::size_t(m_numberCount);
+}
+
+template <typename Read>
+decltype(auto) PackedPolygons::WithNumbers(Read&& read) const
+{
+    if (m_pool) {
+        return read(PooledNumbers {reinterpret_cast<const std::uint16_t*>(m_block.get()), m_pool});
+    }
+    return read(OwnNumbers {reinterpret_cast<const double*>(m_block.get())});
 }
 
 PackedPolygons::PackedPolygons(const PackedPolygons& other)
-    : m_numberCount(other.m_numberCount)
+    : m_pool(other.m_pool)
+    , m_numberCount(other.m_numberCount)
     , m_rectangleCount(other.m_rectangleCount)
     , m_runCount(other.m_runCount)
 {
+    if (m_pool) {
+        PackedPolygonsPool::Hold(m_pool);
+    }
     if (other.m_block) {
-        m_block = std::make_unique<double[]>(BlockSize());
-        std::copy(other.m_block.get(), other.m_block.get() + BlockSize(), m_block.get());
+        m_block = std::make_unique<std::uint64_t[]>(BlockWords());
+        std::copy(other.m_block.get(), other.m_block.get() + BlockWords(), m_block.get());
     }
 }
 
@@ -410,35 +456,90 @@ PackedPolygons& PackedPolygons::operator=(const PackedPolygons& other)
     return *this;
 }
 
+PackedPolygons::PackedPolygons(PackedPolygons&& other) noexcept
+    : m_block(std::move(other.m_block))
+    , m_pool(std::exchange(other.m_pool, nullptr))
+    , m_numberCount(std::exchange(other.m_numberCount, 0))
+    , m_rectangleCount(std::exchange(other.m_rectangleCount, 0))
+    , m_runCount(std::exchange(other.m_runCount, 0))
+{
+}
+
+PackedPolygons& PackedPolygons::operator=(PackedPolygons&& other) noexcept
+{
+    if (this != &other) {
+        if (m_pool) {
+            PackedPolygonsPool::Release(m_pool);
+        }
+        m_block = std::move(other.m_block);
+        m_pool = std::exchange(other.m_pool, nullptr);
+        m_numberCount = std::exchange(other.m_numberCount, 0);
+        m_rectangleCount = std::exchange(other.m_rectangleCount, 0);
+        m_runCount = std::exchange(other.m_runCount, 0);
+    }
+    return *this;
+}
+
+PackedPolygons::~PackedPolygons()
+{
+    if (m_pool) {
+        PackedPolygonsPool::Release(m_pool);
+    }
+}
+
 void PackedPolygons::ReadBase(AmountPieces& base) const
 {
     // From the edges as kept: a rectangle's right() adds its width back.
     base.clear();
     base.reserve(m_rectangleCount);
-    const std::uint8_t* marks = Marks();
-    const double* number = m_block.get();
-    double right = 0.0;
-    for (std::uint32_t rectangle = 0; rectangle < m_rectangleCount; ++rectangle) {
-        const double left = (marks[rectangle] & OWN_LEFT) ? *number++ : right;
-        right = *number++;
-        base.push_back({left, right, *number++});
-        if (marks[rectangle] & OWN_HEIGHT) {
-            ++number;
-        }
+    if (m_rectangleCount == 0) {
+        return;
     }
+    const std::uint8_t* marks = Marks();
+    WithNumbers([&](const auto& numbers) {
+        std::uint32_t number = 0;
+        double right = 0.0;
+        for (std::uint32_t rectangle = 0; rectangle < m_rectangleCount; ++rectangle) {
+            const double left = (marks[rectangle] & OWN_LEFT) ? numbers[number++] : right;
+            right = numbers[number++];
+            base.push_back({left, right, numbers[number++]});
+            if (marks[rectangle] & OWN_HEIGHT) {
+                ++number;
+            }
+        }
+    });
 }
 
 bool PackedPolygons::IsSameAs(const PackedPolygons& other) const
 {
-    return m_numberCount == other.m_numberCount && m_rectangleCount == other.m_rectangleCount
-        && m_runCount == other.m_runCount
-        && (BlockSize() == 0 || std::memcmp(m_block.get(), other.m_block.get(), BlockSize() * sizeof(double)) == 0);
+    if (m_numberCount != other.m_numberCount || m_rectangleCount != other.m_rectangleCount
+        || m_runCount != other.m_runCount) {
+        return false;
+    }
+    if (m_rectangleCount == 0) {
+        return true;
+    }
+    if (std::memcmp(Marks(), other.Marks(), m_rectangleCount) != 0) {
+        return false;
+    }
+    return WithNumbers([&](const auto& mine) {
+        return other.WithNumbers([&](const auto& theirs) {
+            for (std::uint32_t number = 0; number < m_numberCount; ++number) {
+                const double a = mine[number];
+                const double b = theirs[number];
+                if (std::memcmp(&a, &b, sizeof a) != 0) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    });
 }
 
-void PackedPolygons::Iterator::Read(PolygonPoints* points, Place& place) const
+template <typename Numbers>
+void PackedPolygons::Iterator::ReadFrom(const Numbers& numbers, PolygonPoints* points, Place& place) const
 {
     const std::uint8_t* marks = m_polygons->Marks();
-    const double* numbers = m_polygons->m_block.get();
     const std::uint32_t count = m_polygons->m_rectangleCount;
     std::uint32_t last = place.rectangle + 1;
     while (last < count && !(marks[last] & STARTS_RUN)) {
@@ -461,6 +562,11 @@ void PackedPolygons::Iterator::Read(PolygonPoints* points, Place& place) const
         }
     }
     place = {last, number, right, height};
+}
+
+void PackedPolygons::Iterator::Read(PolygonPoints* points, Place& place) const
+{
+    m_polygons->WithNumbers([&](const auto& numbers) { ReadFrom(numbers, points, place); });
 }
 
 PolygonPoints PackedPolygons::Iterator::operator*() const

@@ -118,10 +118,17 @@ private:
     int m_count = 0;
 };
 
+class PackedPolygonsPool;
+
+// Where packed polygons keep their numbers: in a pool shared by all, which
+// holds each once, or of their own, for those made again on every paint.
+enum class PolygonNumbers { Pooled, Own };
+
 // Polygons one after another in one block: a diagram holds hundreds of
 // thousands of their rectangles. Touching rectangles share their edge and
-// rectangles of the same height their height, which halves the memory of
-// their corners; each is read back as the rectangle it was, to the bit.
+// rectangles of the same height their height, and the numbers left are
+// mostly 16-bit indices into a pool that holds each once; each rectangle
+// is read back as the rectangle it was, to the bit.
 class PackedPolygons {
 public:
     // Walks the runs in order: each is read from where the one before ends.
@@ -141,6 +148,8 @@ public:
         // Reads the rectangles of the run from the place into points, when
         // given, and moves the place to the next run.
         void Read(PolygonPoints* points, Place& place) const;
+        template <typename Numbers>
+        void ReadFrom(const Numbers& numbers, PolygonPoints* points, Place& place) const;
 
         // Where a run starts: its first rectangle and number, and the right
         // edge and the height of the rectangle before.
@@ -160,14 +169,18 @@ public:
 
     PackedPolygons() = default;
     // The runs of the rectangles, as GroupRectangles makes them of theirs.
-    explicit PackedPolygons(const std::vector<StackedRectangle>& rectangles);
+    explicit PackedPolygons(
+        const std::vector<StackedRectangle>& rectangles, PolygonNumbers numbers = PolygonNumbers::Pooled);
     PackedPolygons(const PackedPolygons& other);
     PackedPolygons& operator=(const PackedPolygons& other);
-    PackedPolygons(PackedPolygons&&) noexcept = default;
-    PackedPolygons& operator=(PackedPolygons&&) noexcept = default;
+    PackedPolygons(PackedPolygons&& other) noexcept;
+    PackedPolygons& operator=(PackedPolygons&& other) noexcept;
+    ~PackedPolygons();
 
     bool empty() const { return m_runCount == 0; }
     std::size_t size() const { return m_runCount; }
+    // Whether the numbers lie in the shared pool.
+    bool IsPooled() const { return m_pool != nullptr; }
     // Walks the runs before it: for tests and the few polygons of a few items.
     PolygonPoints operator[](std::size_t index) const;
     Iterator begin() const { return Iterator(*this, 0); }
@@ -175,7 +188,8 @@ public:
     // The base under each rectangle: its left and right edges at its base,
     // into base, emptied first.
     void ReadBase(AmountPieces& base) const;
-    // Whether both hold the same rectangles in the same runs, to the bit.
+    // Whether both hold the same rectangles in the same runs, to the bit,
+    // wherever they keep their numbers.
     bool IsSameAs(const PackedPolygons& other) const;
 
 private:
@@ -184,21 +198,29 @@ private:
     static constexpr std::uint8_t OWN_LEFT = 2;
     static constexpr std::uint8_t OWN_HEIGHT = 4;
 
-    std::size_t BlockSize() const { return m_numberCount + (m_rectangleCount + 7) / 8; }
-    const std::uint8_t* Marks() const { return reinterpret_cast<const std::uint8_t*>(m_block.get() + m_numberCount); }
+    // In 8-byte words: the numbers and then the marks.
+    std::size_t BlockWords() const;
+    const std::uint8_t* Marks() const;
+    // Calls read with the numbers as they are kept, each read by [].
+    template <typename Read>
+    decltype(auto) WithNumbers(Read&& read) const;
 
     // The numbers in rectangle order, for each its left edge (marked own
-    // only), its right edge, its base and its height (marked own only);
-    // then one mark for each rectangle.
-    std::unique_ptr<double[]> m_block;
+    // only), its right edge, its base and its height (marked own only), as
+    // indices into the pool or of their own; then one mark for each
+    // rectangle.
+    std::unique_ptr<std::uint64_t[]> m_block;
+    const PackedPolygonsPool* m_pool = nullptr;
     std::uint32_t m_numberCount = 0;
     std::uint32_t m_rectangleCount = 0;
     std::uint32_t m_runCount = 0;
 };
 
 // MakePolygons, packed, without a polygon of its own for each.
-PackedPolygons MakePackedPolygons(const AmountMap& amounts, const AmountPieces& base);
-PackedPolygons MakePackedPolygons(const AmountPieces& amounts, const AmountPieces& base);
+PackedPolygons MakePackedPolygons(
+    const AmountMap& amounts, const AmountPieces& base, PolygonNumbers numbers = PolygonNumbers::Pooled);
+PackedPolygons MakePackedPolygons(
+    const AmountPieces& amounts, const AmountPieces& base, PolygonNumbers numbers = PolygonNumbers::Pooled);
 
 // The location chosen among the candidates in the object selection dialog;
 // null when cancelled or nothing chosen.

@@ -19,6 +19,8 @@
 #include "gui/views/MassHaulArrowKeeping.h"
 #include "gui/views/MassHaulView.h"
 #include "gui/views/KeptBrushes.h"
+#include "gui/views/KeptPartCoverage.h"
+#include "gui/views/KeptPartRuns.h"
 
 #include "domain/Haul.h"
 #include "domain/Material.h"
@@ -305,16 +307,17 @@ std::optional<QSizeF> GetMeasuredLabelBox(const QPainter& painter, const QFont& 
 // it blends such a pixel of an image: blitted over any picture, the pixels
 // give what painting the part there gives, to the bit, for a part that
 // paints each pixel once. Kept as runs of the rows in indices into the
-// arrow's colours, all parts of an arrow in the same three arrays.
+// arrow's colours, all parts of an arrow in the same three arrays; a part
+// in one opaque colour at its pixels' coverages keeps the coverages
+// instead, and no colours.
 struct MassHaulHaul::KeptPixels {
-    // The parts of an arrow share most of their colours, the pen's and the
-    // brush's at each coverage: one palette of at most 256 for all. An
-    // arrow whose colours do not fit paints straight, which paints the same.
+    // The parts of an arrow share most of their colours: one palette of at
+    // most 256 for all. An arrow whose colours do not fit paints straight,
+    // which paints the same.
     std::vector<QRgb> palette;
-    // Per run, in three bytes as a part lies within the scratch image: its
-    // row, its first column and its length, with the flag for a run of one
-    // colour, whose one index then follows the indices before. Longer runs
-    // are kept as several.
+    // The runs of the rows, in two bytes each as a part lies within the
+    // scratch image (see KeptPartRunWriter); a run of one colour has its
+    // one index follow the indices before. Longer runs are kept as several.
     std::vector<std::uint8_t> runs;
     std::vector<std::uint8_t> indices;
 };
@@ -354,6 +357,8 @@ public:
     }
 
     QRect GetBounds() const { return QRect(m_left, m_top, m_widthLess + 1, m_heightLess + 1); }
+    // The opaque colour of a part kept as coverages, else 0.
+    QRgb GetCoveredColour() const { return m_coveredColour; }
 
     // Through the scratch image, which must be as large as the part. Only
     // the part's pixels inside visible (the painter's coordinates, holding
@@ -362,14 +367,19 @@ public:
     void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels, const QRectF& visible) const;
 
 private:
-    // The part's pixels at the top left of the image, as runs and indices
-    // into the arrow's palette; false where they reach the rim or their
-    // colours do not fit it.
+    // The part's pixels at the top left of the image, as runs and either
+    // coverages of one colour or indices into the arrow's palette; false
+    // where they reach the rim or their colours do not fit it.
     bool Encode(const QImage& image, const QSize& size, KeptPixels& pixels)
     {
+        m_coveredColour = FindCoveredColour(image, size);
         // Palette indices by a hash of their colour, which finds most.
         std::array<std::uint8_t, 64> recent {};
         const auto addIndex = [&](QRgb value) {
+            if (m_coveredColour) {
+                pixels.indices.push_back(static_cast<std::uint8_t>(qAlpha(value)));
+                return true;
+            }
             std::uint8_t& slot = recent[(value * 2654435761U) >> 26];
             const QRgb* palette = pixels.palette.data();
             const std::size_t size = pixels.palette.size();
@@ -388,10 +398,10 @@ private:
             pixels.indices.push_back(slot);
             return true;
         };
-        const auto addRun = [&pixels](int row, int column, int length, bool repeat) {
-            pixels.runs.push_back(static_cast<std::uint8_t>(row));
-            pixels.runs.push_back(static_cast<std::uint8_t>(column));
-            pixels.runs.push_back(static_cast<std::uint8_t>(length | (repeat ? RepeatFlag : 0)));
+        KeptPartRunWriter writer(pixels.runs);
+        const auto addRun = [&](int row, int column, int length, bool repeat) {
+            writer.Add(row, column, length, repeat);
+            m_firstRow = static_cast<std::uint8_t>(writer.GetFirstRow());
         };
         const int width = size.width();
         const int height = size.height();
@@ -442,21 +452,55 @@ private:
         return kept;
     }
 
+    // The opaque colour whose coverages give every pixel of the part, to the
+    // bit, as KeptPartColourAt makes them; 0 where there is none.
+    static QRgb FindCoveredColour(const QImage& image, const QSize& size)
+    {
+        const uchar* bits = image.constBits();
+        const qsizetype stride = image.bytesPerLine();
+        QRgb colour = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(bits + y * stride);
+            for (int x = 0; x < size.width(); ++x) {
+                if (qAlpha(line[x]) == 255) {
+                    if (colour && line[x] != colour) {
+                        return 0;
+                    }
+                    colour = line[x];
+                }
+            }
+        }
+        if (!colour) {
+            return 0;
+        }
+        for (int y = 0; y < size.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(bits + y * stride);
+            for (int x = 0; x < size.width(); ++x) {
+                if (KeptPartColourAt(colour, qAlpha(line[x])) != line[x]) {
+                    return 0;
+                }
+            }
+        }
+        return colour;
+    }
+
     static constexpr int MinimumRepeat = 4;
     // Rows and columns are below the scratch image's side, and so are the
     // part's width and height less one.
     static_assert(KEPT_SCRATCH_SIDE <= 256);
-    static constexpr int MaximumLength = 0x7f;
-    static constexpr std::uint8_t RepeatFlag = 0x80;
+    static constexpr int MaximumLength = KeptPartRunWriter::MAXIMUM_LENGTH;
 
     std::int32_t m_left = 0;
     std::int32_t m_top = 0;
     std::uint8_t m_widthLess = 0;
     std::uint8_t m_heightLess = 0;
+    // The row of the part's first run.
+    std::uint8_t m_firstRow = 0;
     // Where the part's runs and indices start in the arrays.
     std::uint32_t m_runs = 0;
     std::uint32_t m_runsEnd = 0;
     std::uint32_t m_indices = 0;
+    QRgb m_coveredColour = 0;
 };
 
 void MassHaulHaul::KeptPart::Paint(
@@ -477,13 +521,16 @@ void MassHaulHaul::KeptPart::Paint(
         std::memset(bits + y * stride, 0, rowBytes);
     }
     const QRgb* palette = pixels.palette.data();
+    const QRgb covered = m_coveredColour;
+    const auto colourOf = [palette, covered](std::uint8_t index) {
+        return covered ? KeptPartColourAt(covered, index) : palette[index];
+    };
     const std::uint8_t* next = pixels.indices.data() + m_indices;
     // The runs go down the rows: those above are passed over, those below
     // end the walk.
-    for (std::size_t run = m_runs; run < m_runsEnd; run += 3) {
-        const int row = pixels.runs[run];
-        const int length = pixels.runs[run + 2] & MaximumLength;
-        const bool repeat = pixels.runs[run + 2] & RepeatFlag;
+    KeptPartRunReader reader(m_firstRow);
+    for (std::size_t run = m_runs; run < m_runsEnd; run += 2) {
+        const auto [row, column, length, repeat] = reader.Read(pixels.runs.data() + run);
         if (row > lastRow) {
             break;
         }
@@ -491,12 +538,12 @@ void MassHaulHaul::KeptPart::Paint(
             next += repeat ? 1 : length;
             continue;
         }
-        QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride) + pixels.runs[run + 1];
+        QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride) + column;
         if (repeat) {
-            std::fill_n(line, length, palette[*next++]);
+            std::fill_n(line, length, colourOf(*next++));
         } else {
             for (int column = 0; column < length; ++column) {
-                line[column] = palette[*next++];
+                line[column] = colourOf(*next++);
             }
         }
     }

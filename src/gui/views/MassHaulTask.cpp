@@ -28,6 +28,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <tuple>
 
 namespace hl::gui {
 
@@ -154,35 +155,56 @@ std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x)
     return std::nullopt;
 }
 
-std::optional<double> NearestAmountX(const AmountMap& map, double x)
+namespace {
+
+// Over pieces in order, each read by piece(it) as lower, upper and value.
+template <typename Iterator, typename Piece>
+std::optional<double> FindNearestAmountX(Iterator begin, Iterator end, double x, Piece&& piece)
 {
     std::optional<double> gapStart;
     std::optional<double> first;
     std::optional<double> last;
-    for (const auto& [interval, value] : map) {
+    for (Iterator it = begin; it != end; ++it) {
+        const auto [lower, upper, value] = piece(it);
         if (!(value > AMOUNT_TOLERANCE)) {
             continue;
         }
         if (!first) {
-            first = interval.lower();
+            first = lower;
         }
-        last = interval.upper();
-        if (interval.lower() <= x && x < interval.upper()) {
+        last = upper;
+        if (lower <= x && x < upper) {
             return x;
         }
-        if (interval.lower() > x) {
+        if (lower > x) {
             if (!gapStart) {
-                return interval.lower();
+                return lower;
             }
-            const double next = interval.lower();
+            const double next = lower;
             return x - *gapStart >= next - x ? next : *gapStart;
         }
-        gapStart = interval.upper();
+        gapStart = upper;
     }
     if (!first) {
         return std::nullopt;
     }
     return *last;
+}
+
+} // namespace
+
+std::optional<double> NearestAmountX(const AmountMap& map, double x)
+{
+    return FindNearestAmountX(map.begin(), map.end(), x, [](AmountMap::const_iterator it) {
+        return std::tuple<double, double, double>(it->first.lower(), it->first.upper(), it->second);
+    });
+}
+
+std::optional<double> NearestAmountX(const AmountPieces& pieces, double x)
+{
+    return FindNearestAmountX(pieces.begin(), pieces.end(), x, [](AmountPieces::const_iterator it) {
+        return std::tuple<double, double, double>(it->lower, it->upper, it->value);
+    });
 }
 
 namespace {
@@ -288,6 +310,11 @@ QRectF MapBounds(const PolygonPoints& polygon, const QTransform& transform)
 
 } // namespace
 
+struct MassHaulTask::ScenePaths {
+    QPainterPath path;
+    QPainterPath hauled;
+};
+
 MassHaulTask::MassHaulTask(
     MassHaulView& view, const domain::Task& task, Shape shape, bool showsLabel, bool upper, const QColor& color)
     : MassHaulItem(*view.GetSceneWidget())
@@ -306,16 +333,16 @@ MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& 
 {
     Shape shape;
     shape.base = std::move(base);
-    shape.amounts = std::move(amounts);
+    shape.amounts = ToPieces(amounts);
     shape.polygons = MakePackedPolygons(shape.amounts, shape.base);
     // A task hauled whole shows all its amounts solid: the same polygons,
     // shared.
-    shape.hauledWhole = hauled == shape.amounts;
+    shape.hauledWhole = hauled == amounts;
     shape.hauledPolygons = shape.hauledWhole ? PackedPolygons() : MakePackedPolygons(hauled, shape.base);
     // Under amounts in one piece the polygons' rectangles tile the base
     // pieces, each starting where its piece or the amounts start; across a
     // gap the base there would be lost, so it is kept.
-    if (!shape.polygons.empty() && IsContiguous(shape.amounts)) {
+    if (!shape.polygons.empty() && IsContiguous(amounts)) {
         shape.base = AmountPieces();
         shape.baseInPolygons = true;
         // The hauled polygons mostly stand on the same base pieces as the
@@ -328,7 +355,7 @@ MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& 
             if (!pieces.empty() && !base.empty() && base.front().lower <= pieces.front().lower
                 && pieces.back().upper <= base.back().upper) {
                 try {
-                    if (MakePackedPolygons(pieces, base).IsSameAs(shape.hauledPolygons)) {
+                    if (MakePackedPolygons(pieces, base, PolygonNumbers::Own).IsSameAs(shape.hauledPolygons)) {
                         shape.hauledOverPolygons = std::move(pieces);
                         shape.hauledPolygons = PackedPolygons();
                     }
@@ -353,12 +380,14 @@ MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& 
 void MassHaulTask::TakeShape(Shape shape)
 {
     NoteHaulPointsMoved();
-    m_base = std::move(shape.base);
+    m_base = shape.base.empty() ? nullptr : std::make_unique<AmountPieces>(std::move(shape.base));
     m_baseInPolygons = shape.baseInPolygons;
     m_amounts = std::move(shape.amounts);
     m_polygons = std::move(shape.polygons);
     m_hauledPolygons = std::move(shape.hauledPolygons);
-    m_hauledOverPolygons = std::move(shape.hauledOverPolygons);
+    m_hauledOverPolygons = shape.hauledOverPolygons.empty()
+        ? nullptr
+        : std::make_unique<AmountPieces>(std::move(shape.hauledOverPolygons));
     m_hauledWhole = shape.hauledWhole;
     m_rect = shape.rect;
 }
@@ -388,17 +417,15 @@ void MassHaulTask::InvalidatePainted()
         painted |= placement.mapRect(polygon.boundingRect());
     }
     if (!painted.isNull()) {
-        shown->update(painted.adjusted(-m_reach.width(), -m_reach.height(), m_reach.width(), m_reach.height()));
+        const QSizeF reach = GetReach();
+        shown->update(painted.adjusted(-reach.width(), -reach.height(), reach.width(), reach.height()));
     }
 }
 
-const QString& MassHaulTask::GetToolTip() const
+QString MassHaulTask::GetToolTip() const
 {
-    if (!m_toolTipMade) {
-        m_toolTip = MakeToolTip(*m_task, GetMassHaulTaskToolTipProperties(), QString());
-        m_toolTipMade = true;
-    }
-    return m_toolTip;
+    const QString shown = toolTip();
+    return shown.isEmpty() ? MakeToolTip(*m_task, GetMassHaulTaskToolTipProperties(), QString()) : shown;
 }
 
 const QString& MassHaulTask::GetLabel() const
@@ -442,8 +469,6 @@ bool MassHaulTask::KeepsLook()
         && (m_labelPaint->fontColor != GetObjectFontColor(*m_task) || m_labelPaint->font != MakeObjectFont(*m_task))) {
         return false;
     }
-    m_toolTip.clear();
-    m_toolTipMade = false;
     setToolTip(QString());
     return true;
 }
@@ -479,15 +504,14 @@ void MassHaulTask::UpdateGeometry(const QTransform& viewTransform)
 {
     const double h = ScenePixelHeight(viewTransform, 2.0);
     m_baseOffset = m_upper ? -h : h;
-    m_pathMade = false;
-    m_path = QPainterPath();
-    m_hauledPath = QPainterPath();
+    m_scenePaths.reset();
     if (m_labelPaint && !HasSameScale(m_labelPaint->fitsTransform, viewTransform)) {
         m_labelPaint->fits = TextBoundsMemo();
         m_labelPaint->fitsTransform = viewTransform;
     }
     // The outline reaches a pixel beyond the polygons; two to be sure.
-    m_reach = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).size();
+    // Its height is that of the offset, made alike.
+    m_reachWidth = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).width();
     m_hasGeometry = true;
 }
 
@@ -516,9 +540,10 @@ bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
     }
     EnsureGeometry();
     const QTransform placement = MakePlacement();
+    const QSizeF reach = GetReach();
     for (const PolygonPoints polygon : m_polygons) {
         if (sceneRect.intersects(placement.mapRect(polygon.boundingRect())
-                .adjusted(-m_reach.width(), -m_reach.height(), m_reach.width(), m_reach.height()))) {
+                .adjusted(-reach.width(), -reach.height(), reach.width(), reach.height()))) {
             return true;
         }
     }
@@ -528,13 +553,14 @@ bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
 const QPainterPath& MassHaulTask::GetScenePath() const
 {
     EnsureGeometry();
-    if (!m_pathMade) {
+    if (!m_scenePaths) {
         const QTransform placement = MakePlacement();
-        m_path = MakePlacedPath(m_polygons, placement);
-        m_hauledPath = m_hauledWhole ? m_path : MakePlacedPath(GetHauledPolygons(), placement);
-        m_pathMade = true;
+        auto made = std::make_unique<ScenePaths>();
+        made->path = MakePlacedPath(m_polygons, placement);
+        made->hauled = m_hauledWhole ? made->path : MakePlacedPath(GetHauledPolygons(), placement);
+        m_scenePaths = std::move(made);
     }
-    return m_path;
+    return m_scenePaths->path;
 }
 
 namespace {
@@ -553,7 +579,8 @@ const PackedPolygons& ReadHauledPolygons(
     thread_local AmountPieces base;
     thread_local PackedPolygons made;
     polygons.ReadBase(base);
-    made = MakePackedPolygons(hauledOver, base);
+    // Of its own numbers: made again on every paint, on several threads.
+    made = MakePackedPolygons(hauledOver, base, PolygonNumbers::Own);
     return made;
 }
 
@@ -566,13 +593,15 @@ const PackedPolygons& MassHaulTask::Shape::GetHauledPolygons() const
 
 const PackedPolygons& MassHaulTask::GetHauledPolygons() const
 {
-    return ReadHauledPolygons(m_polygons, m_hauledPolygons, m_hauledOverPolygons, m_hauledWhole);
+    static const AmountPieces none;
+    return ReadHauledPolygons(
+        m_polygons, m_hauledPolygons, m_hauledOverPolygons ? *m_hauledOverPolygons : none, m_hauledWhole);
 }
 
 const QPainterPath& MassHaulTask::GetHauledPath() const
 {
     GetScenePath();
-    return m_hauledPath;
+    return m_scenePaths->hauled;
 }
 
 QRectF MassHaulTask::GetSceneRect() const
@@ -615,7 +644,7 @@ QPointF MassHaulTask::GetHaulPoint(double x, bool upper) const
 std::optional<double> MassHaulTask::ReadBaseAt(double x) const
 {
     if (!m_baseInPolygons) {
-        return ReadAmountAt(m_base, x);
+        return m_base ? ReadAmountAt(*m_base, x) : std::nullopt;
     }
     // A run's polygon starts along its base side: each rectangle's two
     // corners there, left to right. The piece holding x is that of the
@@ -751,7 +780,7 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
 
 void MassHaulTask::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    if (!GetToolTip().isEmpty()) {
+    if (toolTip().isEmpty()) {
         setToolTip(GetToolTip());
     }
     MassHaulItem::hoverMoveEvent(event);

@@ -14,6 +14,7 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -38,7 +39,7 @@ public:
     struct Shape {
         AmountPieces base;
         bool baseInPolygons = false;
-        AmountMap amounts;
+        AmountPieces amounts;
         PackedPolygons polygons;
         PackedPolygons hauledPolygons;
         bool hauledWhole = false;
@@ -75,8 +76,8 @@ public:
     // The item shows other amounts of the same task, in its place in the
     // scene: the arrows that end at it stay theirs.
     void SetAmounts(Shape shape);
-    // Along the axis, as the item shows them.
-    const AmountMap& GetAmounts() const { return m_amounts; }
+    // Along the axis, as the item shows them, as the pieces of their map.
+    const AmountPieces& GetAmounts() const { return m_amounts; }
     const PackedPolygons& GetPolygons() const { return m_polygons; }
     // Made again where they are not kept: valid until the next call on the
     // thread.
@@ -84,8 +85,8 @@ public:
     const QPainterPath& GetHauledPath() const;
     // Made at the first call: most items are too small to show it.
     const QString& GetLabel() const;
-    // Made at the first call: most items are never hovered.
-    const QString& GetToolTip() const;
+    // Made when first hovered, and then kept as the item's tool tip.
+    QString GetToolTip() const;
 
     QPointF GetHaulPoint(double x, bool upper) const override;
     const domain::Location* GetLocation() const override;
@@ -121,6 +122,8 @@ private:
     // Tells the scene of the area the polygons paint.
     void InvalidatePainted();
     QTransform MakePlacement() const;
+    // How far the outline reaches past the polygons in place.
+    QSizeF GetReach() const { return QSizeF(m_reachWidth, std::abs(m_baseOffset)); }
     // The base under the amounts at x, as the base pieces give it.
     std::optional<double> ReadBaseAt(double x) const;
     const QPainterPath& GetScenePath() const;
@@ -129,27 +132,30 @@ private:
 
     MassHaulView* m_view;
     const domain::Task* m_task;
-    // Emptied once its polygons are made when the amounts lie in one piece:
-    // the polygons' base sides then hold it.
-    AmountPieces m_base;
-    AmountMap m_amounts;
+    // Pieces held apart, as most items keep none. Null once its polygons
+    // are made when the amounts lie in one piece: the polygons' base sides
+    // then hold it.
+    std::unique_ptr<AmountPieces> m_base;
+    // The pieces of the map: most items hold one or two.
+    AmountPieces m_amounts;
     PackedPolygons m_polygons;
     // Empty when the hauled amounts are all the amounts or they are made
     // from the hauled pieces over the polygons' base.
     PackedPolygons m_hauledPolygons;
-    AmountPieces m_hauledOverPolygons;
+    std::unique_ptr<AmountPieces> m_hauledOverPolygons;
     // The hatch is made in its colour when painted, in device pixels.
     QBrush m_solidBrush;
+    // Two pixels in scene units, off the centre line; also how far up and
+    // down the outline reaches past the polygons in place.
     double m_baseOffset = 0.0;
+    // How far across the outline reaches, in scene units, once the
+    // geometry is made.
+    double m_reachWidth = 0.0;
     // In scene units, made when asked: the frame paints the paths in
     // device pixels, made straight from the polygons.
-    mutable QPainterPath m_path;
-    mutable QPainterPath m_hauledPath;
-    // How far the outline reaches past the polygons in place, in scene
-    // units, once the geometry is made.
-    QSizeF m_reach;
+    struct ScenePaths;
+    mutable std::unique_ptr<ScenePaths> m_scenePaths;
     QRectF m_rect;
-    mutable QString m_toolTip;
     std::size_t m_inputKey = 0;
     mutable QString m_label;
     // What painting the label needs, made for the first label painted:
@@ -159,9 +165,7 @@ private:
     bool m_baseInPolygons = false;
     // The hauled amounts are all the amounts.
     bool m_hauledWhole = false;
-    mutable bool m_pathMade = false;
     bool m_hasGeometry = false;
-    mutable bool m_toolTipMade = false;
     bool m_showsLabel = false;
     mutable bool m_labelMade = false;
     bool m_upper = false;
@@ -181,5 +185,6 @@ std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x);
 // piece, else the nearer end of the positive pieces around it (a tie goes
 // right); none when nothing is positive.
 std::optional<double> NearestAmountX(const AmountMap& map, double x);
+std::optional<double> NearestAmountX(const AmountPieces& pieces, double x);
 
 } // namespace hl::gui

@@ -776,14 +776,14 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                         const std::optional<std::size_t> found = m_keptTaskSlots.Find(task, upper);
                         if (found && m_keptItems[*found]) {
                             const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[*found]);
-                            const AmountMap& shown = kept->GetAmounts();
+                            const AmountPieces& shown = kept->GetAmounts();
                             if (!shown.empty() && kept->ShowsLabel() == showsLabels) {
                                 Record record;
                                 record.task = task;
                                 record.material = material;
                                 record.upper = upper;
-                                record.start = shown.begin()->first.lower();
-                                record.end = std::prev(shown.end())->first.upper();
+                                record.start = shown.front().lower;
+                                record.end = shown.back().upper;
                                 record.scale = scale;
                                 record.keptSlot = *found;
                                 records.push_back(std::move(record));
@@ -1005,8 +1005,8 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
             // A record still of a kept item read the item's own extents.
             if (record.keptSlot) {
                 m_stackExtents[index] = {record.start, record.end};
-            } else if (const AmountMap& shown = item->GetAmounts(); !shown.empty()) {
-                m_stackExtents[index] = {shown.begin()->first.lower(), std::prev(shown.end())->first.upper()};
+            } else if (const AmountPieces& shown = item->GetAmounts(); !shown.empty()) {
+                m_stackExtents[index] = {shown.front().lower, shown.back().upper};
             }
         }
         PlaceItem(scene, *item, BuiltKind::Task, {record.task, record.upper}, keptSlots[index]);
@@ -1049,9 +1049,8 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
             continue;
         }
         const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[slot]);
-        if (const AmountMap& shown = kept->GetAmounts(); !shown.empty()) {
-            changed[kept->IsUpper() ? 0 : 1].add(
-                AxisInterval::right_open(shown.begin()->first.lower(), std::prev(shown.end())->first.upper()));
+        if (const AmountPieces& shown = kept->GetAmounts(); !shown.empty()) {
+            changed[kept->IsUpper() ? 0 : 1].add(AxisInterval::right_open(shown.front().lower, shown.back().upper));
         }
     }
     // Stacked in the same order as before: a task moved in the plan's

@@ -68,31 +68,40 @@ TEST(IntervalPolygonsTest, StackedRectanglesJoinWhereTheyTouchAndOverlap)
             EXPECT_EQ(polygon.front(), polygon.back()) << polygonCase.name << ": closed";
         }
         EXPECT_EQ(counts, polygonCase.pointCounts) << polygonCase.name;
-        const hl::gui::PackedPolygons packed =
-            hl::gui::MakePackedPolygons(polygonCase.amounts, hl::gui::CopyPieces(polygonCase.base, 0.0, 1.0));
-        ASSERT_EQ(packed.size(), polygons.size()) << polygonCase.name;
-        for (std::size_t index = 0; index < polygons.size(); ++index) {
-            const QPolygonF points = packed[index].ToPolygon();
-            ASSERT_EQ(points.size(), polygons[index].size()) << polygonCase.name;
-            for (int point = 0; point < points.size(); ++point) {
-                EXPECT_TRUE(same(points[point], polygons[index][point])) << polygonCase.name << ": point " << point;
-            }
-            EXPECT_TRUE(same(packed[index].boundingRect(), polygons[index].boundingRect())) << polygonCase.name;
-        }
-        // Walked in order, as the diagram reads them, and copied.
-        const hl::gui::PackedPolygons copy = packed;
-        for (const hl::gui::PackedPolygons* walked : {&packed, &copy}) {
-            std::size_t index = 0;
-            for (const hl::gui::PolygonPoints& polygon : *walked) {
-                ASSERT_LT(index, polygons.size()) << polygonCase.name;
-                const QPolygonF points = polygon.ToPolygon();
+        // In the shared pool of numbers and of their own alike.
+        for (const hl::gui::PolygonNumbers numbers : {hl::gui::PolygonNumbers::Pooled, hl::gui::PolygonNumbers::Own}) {
+            const hl::gui::PackedPolygons packed = hl::gui::MakePackedPolygons(
+                polygonCase.amounts, hl::gui::CopyPieces(polygonCase.base, 0.0, 1.0), numbers);
+            EXPECT_EQ(packed.IsPooled(), !packed.empty() && numbers == hl::gui::PolygonNumbers::Pooled)
+                << polygonCase.name;
+            ASSERT_EQ(packed.size(), polygons.size()) << polygonCase.name;
+            for (std::size_t index = 0; index < polygons.size(); ++index) {
+                const QPolygonF points = packed[index].ToPolygon();
                 ASSERT_EQ(points.size(), polygons[index].size()) << polygonCase.name;
-                EXPECT_EQ(std::memcmp(points.data(), polygons[index].data(), sizeof(QPointF) * points.size()), 0)
-                    << polygonCase.name << ": polygon " << index;
-                ++index;
+                for (int point = 0; point < points.size(); ++point) {
+                    EXPECT_TRUE(same(points[point], polygons[index][point])) << polygonCase.name << ": point " << point;
+                }
+                EXPECT_TRUE(same(packed[index].boundingRect(), polygons[index].boundingRect())) << polygonCase.name;
             }
-            EXPECT_EQ(index, polygons.size()) << polygonCase.name;
+            // Walked in order, as the diagram reads them, and copied.
+            const hl::gui::PackedPolygons copy = packed;
+            for (const hl::gui::PackedPolygons* walked : {&packed, &copy}) {
+                std::size_t index = 0;
+                for (const hl::gui::PolygonPoints& polygon : *walked) {
+                    ASSERT_LT(index, polygons.size()) << polygonCase.name;
+                    const QPolygonF points = polygon.ToPolygon();
+                    ASSERT_EQ(points.size(), polygons[index].size()) << polygonCase.name;
+                    EXPECT_EQ(std::memcmp(points.data(), polygons[index].data(), sizeof(QPointF) * points.size()), 0)
+                        << polygonCase.name << ": polygon " << index;
+                    ++index;
+                }
+                EXPECT_EQ(index, polygons.size()) << polygonCase.name;
+            }
         }
+        const hl::gui::AmountPieces base = hl::gui::CopyPieces(polygonCase.base, 0.0, 1.0);
+        EXPECT_TRUE(hl::gui::MakePackedPolygons(polygonCase.amounts, base)
+                        .IsSameAs(hl::gui::MakePackedPolygons(polygonCase.amounts, base, hl::gui::PolygonNumbers::Own)))
+            << polygonCase.name;
     }
     const QPolygonF joined = hl::gui::MakePolygons(Map({{0.2, 0.4, 3.0}}), Map({{0.0, 0.3, 1.0}, {0.3, 1.0, 2.0}})).front();
     const QPolygonF expected(QVector<QPointF> {{0.2, 1.0}, {0.3, 1.0}, {0.3, 2.0}, {0.4, 2.0}, {0.4, 5.0}, {0.3, 5.0}, {0.3, 4.0},
@@ -151,7 +160,8 @@ TEST(IntervalPolygonsTest, HauledPolygonsMadeAgainOverThePolygonsAreThoseOfTheHa
 }
 
 // A part of a map copied as pieces is the map's own intersection with that
-// interval and reads as it does, also just past a piece's end.
+// interval and reads as it does, also just past a piece's end, and finds
+// the same nearest amounts.
 TEST(IntervalPolygonsTest, PiecesOfAPartOfAMapAreItsIntersection)
 {
     const AmountMap map = Map({{0.0, 0.3, 1.0}, {0.3, 0.5, 0.0}, {0.7, 1.0, 2.0}, {1.0, 1.5, 4.0}});
@@ -175,6 +185,8 @@ TEST(IntervalPolygonsTest, PiecesOfAPartOfAMapAreItsIntersection)
         for (const double x : xs) {
             EXPECT_EQ(hl::gui::ReadAmountAt(pieces, x), hl::gui::ReadAmountAt(intersection, x))
                 << part.from << " to " << part.to << " at " << x;
+            EXPECT_EQ(hl::gui::NearestAmountX(pieces, x), hl::gui::NearestAmountX(intersection, x))
+                << part.from << " to " << part.to << " nearest " << x;
         }
     }
 }

@@ -317,6 +317,33 @@ TEST_F(MassHaulViewTest, TaskLabelsNameTheTaskUnlessTurnedOff)
     EXPECT_GT(test::ComparePictures(labelled, plain).visible, 20) << "the label was drawn";
 }
 
+// The tool tip is made when first asked and kept as the item's own; a
+// rename that keeps the item, which shows no label, makes it again from
+// the new name.
+TEST_F(MassHaulViewTest, TaskToolTipNamesTheTaskAndFollowsARename)
+{
+    Task* cut = nullptr;
+    Edit(QStringLiteral("Cut"), [&] {
+        hl::gui::GetSettings()->massHaulViewSettings()->SetProperty("showTaskLabels", false);
+        cut = AddTask(Rock(), 0.0, 500.0);
+        cut->SetName("Big dig");
+    });
+    hl::gui::MassHaulTask* item = TaskItemOf(*cut);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->toolTip().isEmpty()) << "not made before it is asked";
+    const QString toolTip = item->GetToolTip();
+    EXPECT_TRUE(toolTip.contains(QStringLiteral("Big dig"))) << toolTip.toStdString();
+    // As the first hover leaves it.
+    item->setToolTip(toolTip);
+    EXPECT_EQ(item->GetToolTip(), toolTip);
+
+    Edit(QStringLiteral("Rename"), [&] { cut->SetName("Small dig"); });
+    hl::gui::MassHaulTask* renamed = TaskItemOf(*cut);
+    ASSERT_EQ(renamed, item) << "kept";
+    EXPECT_FALSE(renamed->GetToolTip().contains(QStringLiteral("Big dig"))) << renamed->GetToolTip().toStdString();
+    EXPECT_TRUE(renamed->GetToolTip().contains(QStringLiteral("Small dig"))) << renamed->GetToolTip().toStdString();
+}
+
 TEST_F(MassHaulViewTest, GapAndLineKeepTheirPixelsAtEveryZoom)
 {
     Task* cut = nullptr;
