@@ -326,8 +326,8 @@ std::uint8_t SceneWidget::KeepMarginScale(const std::array<double, 4>& scale)
     if (m_marginScales.size() >= MaximumMarginScales) {
         CompactMarginScales();
         if (m_marginScales.size() >= MaximumMarginScales) {
-            // Every scale in use: the items made at the others make their
-            // margins again when read.
+            // Every scale still in use: the list starts again, and every
+            // item makes its margin again when read.
             for (GraphicsItem* item : m_items) {
                 if (item) {
                     item->m_marginMade = false;
