@@ -865,6 +865,9 @@ void GraphicalView::UpdateContents()
     }
     m_itemObjects.ShrinkToFit();
     m_objectItems.ShrinkToFit();
+    if (SceneWidget* sceneWidget = GetSceneWidget()) {
+        sceneWidget->FitItemList();
+    }
     // A first build shows the whole plan, not the place the view started from.
     if (SceneWidget* sceneWidget = GetSceneWidget(); sceneWidget && !firstView.isNull()
         && sceneWidget->GetViewRect() == firstView) {

@@ -190,13 +190,15 @@ private:
     // not a top-level item of its scene, 0 where the number is not known.
     std::uint32_t m_indexOrder = 1;
     // The frame whose pixel cover lies over the item, as SceneWidget
-    // numbers them, and the item's place in it.
-    std::uint64_t m_coverFrame = 0;
+    // numbers them, and the item's place in it. In 32 bits: the widget
+    // clears every item's number when its count wraps.
+    std::uint32_t m_coverFrame = 0;
     int m_coverPlace = 0;
     // What m_margin was last made from: the pixels and the scale of the
-    // view's transform, kept by the scene widget for all its items.
+    // view's transform, kept by the scene widget for all its items (at
+    // most MaximumMarginScales of them, so a byte tells which).
     mutable int m_marginPixels = 0;
-    mutable std::uint32_t m_marginScale = 0;
+    mutable std::uint8_t m_marginScale = 0;
     mutable bool m_marginMade = false;
     bool m_geometryDeferred = false;
     bool m_makingDeferred = false;

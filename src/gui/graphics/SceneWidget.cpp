@@ -300,20 +300,45 @@ void SceneWidget::UnregisterItem(GraphicsItem& item)
     m_itemsFollowingLate.pop_back();
 }
 
-std::uint32_t SceneWidget::KeepMarginScale(const std::array<double, 4>& scale)
+void SceneWidget::FitItemList()
+{
+    // Room for a few items that come with the next edits.
+    constexpr std::size_t FewItems = 64;
+    if (m_items.capacity() > m_items.size() + m_items.size() / 8 + FewItems) {
+        std::vector<GraphicsItem*> items;
+        items.reserve(m_items.size() + FewItems);
+        items.assign(m_items.begin(), m_items.end());
+        m_items.swap(items);
+        std::vector<char> following;
+        following.reserve(m_itemsFollowingLate.size() + FewItems);
+        following.assign(m_itemsFollowingLate.begin(), m_itemsFollowingLate.end());
+        m_itemsFollowingLate.swap(following);
+    }
+}
+
+std::uint8_t SceneWidget::KeepMarginScale(const std::array<double, 4>& scale)
 {
     // The items remade at one scale come one after another.
     if (!m_marginScales.empty() && m_marginScales.back() == scale) {
-        return static_cast<std::uint32_t>(m_marginScales.size() - 1);
+        return static_cast<std::uint8_t>(m_marginScales.size() - 1);
     }
     // A zoom step adds one: a long session of them would pile up scales no
     // item stands for any more.
-    constexpr std::size_t KeptScales = 256;
-    if (m_marginScales.size() >= KeptScales) {
+    if (m_marginScales.size() >= MaximumMarginScales) {
         CompactMarginScales();
+        if (m_marginScales.size() >= MaximumMarginScales) {
+            // Every scale still in use: the list starts again, and every
+            // item makes its margin again when read.
+            for (GraphicsItem* item : m_items) {
+                if (item) {
+                    item->m_marginMade = false;
+                }
+            }
+            m_marginScales.clear();
+        }
     }
     m_marginScales.push_back(scale);
-    return static_cast<std::uint32_t>(m_marginScales.size() - 1);
+    return static_cast<std::uint8_t>(m_marginScales.size() - 1);
 }
 
 void SceneWidget::CompactMarginScales()
@@ -330,7 +355,7 @@ void SceneWidget::CompactMarginScales()
             place = static_cast<std::uint32_t>(scales.size());
             scales.push_back(m_marginScales[item->m_marginScale]);
         }
-        item->m_marginScale = place;
+        item->m_marginScale = static_cast<std::uint8_t>(place);
     }
     m_marginScales = std::move(scales);
 }
@@ -744,7 +769,7 @@ bool SceneWidget::RenderSlice(QPainter& painter, bool restart, double budget)
                 }
                 if (m_sliceCursor >= m_sliceShown.size()) {
                     std::vector<ShownItem>().swap(m_sliceShown);
-                    ++m_coverFrame;
+                    NextCoverFrame();
                     m_coverShown = false;
                     m_opaquePixels.clear();
                     m_opaquePlaces.clear();
@@ -1681,10 +1706,24 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
     }
 }
 
+void SceneWidget::NextCoverFrame()
+{
+    if (++m_coverFrame == 0) {
+        // Wrapped: an item stamped a count ago would take the new number
+        // for its own.
+        for (GraphicsItem* item : m_items) {
+            if (item) {
+                item->m_coverFrame = 0;
+            }
+        }
+        m_coverFrame = 1;
+    }
+}
+
 void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items)
 {
     // A new number: the items stamped for an earlier part find no cover.
-    ++m_coverFrame;
+    NextCoverFrame();
     m_coverShown = false;
     // Only where the items paint onto the device's pixels moved by whole
     // pixels at most, as the pixels they tell are, after the painter's own

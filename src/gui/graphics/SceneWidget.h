@@ -82,6 +82,9 @@ public:
     // frames (see SceneLayerCache); for scenes of many items that change
     // less often than the widget repaints.
     void SetKeepsSceneLayer(bool keeps);
+    // After a build: the list of the widget's items, grown item by item,
+    // keeps little more room than the items take.
+    void FitItemList();
     bool KeepsSceneLayer() const { return m_sceneLayer != nullptr; }
     // Whether whole frames paint the items in bands on worker threads where
     // they can (see BandedSceneRender): for scenes of items that may.
@@ -167,11 +170,15 @@ private:
     void RegisterItem(GraphicsItem& item);
     void UnregisterItem(GraphicsItem& item);
     // The scales of the transform that the items' pixel margins were made
-    // at, each kept once for the items made at it rather than by each item.
-    std::uint32_t KeepMarginScale(const std::array<double, 4>& scale);
-    const std::array<double, 4>& GetMarginScale(std::uint32_t index) const { return m_marginScales[index]; }
+    // at, each kept once for the items made at it rather than by each item:
+    // at most this many, numbered from 0.
+    static constexpr std::size_t MaximumMarginScales = 256;
+    std::uint8_t KeepMarginScale(const std::array<double, 4>& scale);
+    const std::array<double, 4>& GetMarginScale(std::uint8_t index) const { return m_marginScales[index]; }
     // Keeps only the scales that items' margins still stand for.
     void CompactMarginScales();
+    // A number for a new part of a frame that no item holds.
+    void NextCoverFrame();
     // An item that paints the same whether selected or not, whose
     // selection changed: the scene then tells the item's bounds as changed,
     // but the kept picture holds what the item paints already.
@@ -340,7 +347,7 @@ private:
     // Of the items of the part of a frame being painted, while it is, and
     // its number.
     std::unique_ptr<PixelCover> m_cover;
-    std::uint64_t m_coverFrame = 0;
+    std::uint32_t m_coverFrame = 0;
     bool m_coverShown = false;
     std::vector<QRect> m_opaquePixels;
     // The place in the part's order of the item of each.

@@ -33,7 +33,9 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 
 namespace hl::gui {
 
@@ -156,16 +158,75 @@ DependencyGraphicsItem* TaskItem::GetDependencyLine() const
     return m_interaction ? m_interaction->dependencyLine.get() : nullptr;
 }
 
+struct alignas(GraphicsItemPointer<GraphicsItem>) TaskItem::Followers {
+    using Pointer = GraphicsItemPointer<GraphicsItem>;
+
+    std::uint32_t size = 0;
+    std::uint32_t capacity = 0;
+
+    // The pointers follow the count in the same block.
+    Pointer* Items() { return reinterpret_cast<Pointer*>(this + 1); }
+
+    static Followers* Make(std::uint32_t capacity)
+    {
+        void* block = ::operator new(sizeof(Followers) + capacity * sizeof(Pointer));
+        auto* followers = new (block) Followers;
+        followers->capacity = capacity;
+        return followers;
+    }
+    static void Free(Followers* followers)
+    {
+        Pointer* items = followers->Items();
+        for (std::uint32_t index = 0; index < followers->size; ++index) {
+            items[index].~Pointer();
+        }
+        followers->~Followers();
+        ::operator delete(followers);
+    }
+};
+
+void TaskItem::FollowersDelete::operator()(Followers* followers) const
+{
+    Followers::Free(followers);
+}
+
 void TaskItem::AddFollower(GraphicsItem& item)
 {
-    std::erase_if(m_followers, [](const GraphicsItemPointer<GraphicsItem>& follower) { return follower.isNull(); });
-    m_followers.emplace_back(&item);
+    using Pointer = Followers::Pointer;
+    if (m_followers) {
+        // Those gone make room first.
+        Pointer* items = m_followers->Items();
+        std::uint32_t kept = 0;
+        for (std::uint32_t index = 0; index < m_followers->size; ++index) {
+            if (!items[index].isNull()) {
+                if (kept != index) {
+                    items[kept] = std::move(items[index]);
+                }
+                ++kept;
+            }
+        }
+        for (std::uint32_t index = kept; index < m_followers->size; ++index) {
+            items[index].~Pointer();
+        }
+        m_followers->size = kept;
+    }
+    if (!m_followers || m_followers->size == m_followers->capacity) {
+        const std::uint32_t size = m_followers ? m_followers->size : 0;
+        std::unique_ptr<Followers, FollowersDelete> grown(Followers::Make(size == 0 ? 1 : 2 * size));
+        for (std::uint32_t index = 0; index < size; ++index) {
+            new (grown->Items() + index) Pointer(std::move(m_followers->Items()[index]));
+            ++grown->size;
+        }
+        m_followers = std::move(grown);
+    }
+    new (m_followers->Items() + m_followers->size) Pointer(&item);
+    ++m_followers->size;
 }
 
 void TaskItem::UpdateFollowers()
 {
-    for (const GraphicsItemPointer<GraphicsItem>& follower : m_followers) {
-        if (follower) {
+    for (std::uint32_t index = 0; m_followers && index < m_followers->size; ++index) {
+        if (GraphicsItem* follower = m_followers->Items()[index]) {
             follower->Update();
         }
     }
@@ -271,7 +332,7 @@ bool TaskItem::SetDragStateImpl(int state)
     if (((state == Pressed || state == Moving) && !m_movable) || (state == Resizing && !m_resizable)) {
         return false;
     }
-    m_dragState = state;
+    m_dragState = static_cast<std::uint8_t>(state);
     if (m_interaction) {
         m_interaction->dragCursor.reset();
     }

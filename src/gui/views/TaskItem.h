@@ -97,7 +97,7 @@ public:
     CalendarAxis* GetAxis() const { return m_axis; }
     GraphicalView& GetView() const { return *m_view; }
     int GetTiming() const { return m_timing; }
-    void SetTiming(int timing) { m_timing = timing; }
+    void SetTiming(int timing) { m_timing = static_cast<std::uint8_t>(timing); }
     int GetDragState() const { return m_dragState; }
     bool IsResizeAtFinish() const { return m_resizeAtFinish; }
     bool IsMovable() const { return m_movable; }
@@ -154,8 +154,10 @@ private:
     const domain::Task* m_task;
     CalendarAxis* m_axis;
     GraphicalView* m_view;
-    int m_dragState = Idle;
-    int m_timing = NONE;
+    // A DragState and a Timing, in one byte: with the flags after them
+    // they fill the room before the coordinates.
+    std::uint8_t m_dragState : 4 = Idle;
+    std::uint8_t m_timing : 4 = NONE;
     bool m_resizeAtFinish = true;
     bool m_timeHorizontal = false;
     bool m_ignoreTiming = false;
@@ -171,8 +173,14 @@ private:
     struct Interaction;
     Interaction& Touch();
     std::unique_ptr<Interaction> m_interaction;
-    // Followers gone are left out when the item moves.
-    std::vector<GraphicsItemPointer<GraphicsItem>> m_followers;
+    // Followers gone are left out when the item moves. They are kept in
+    // one block on the heap that starts with their count: most tasks have
+    // one or two, and the item holds a pointer alone instead of a vector.
+    struct Followers;
+    struct FollowersDelete {
+        void operator()(Followers* followers) const;
+    };
+    std::unique_ptr<Followers, FollowersDelete> m_followers;
 };
 
 // The scene's selected task items in scene order, then the item when it is

@@ -5,6 +5,7 @@
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/MovableLabelItem.h"
 #include "gui/views/TaskItem.h"
 #include "gui/views/TimeLocationTask.h"
 
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QPainterPath>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -265,6 +267,77 @@ TEST_F(TaskItemTest, DraggingAcrossLinksTheNearEnds)
     DragPixels(nearStart, {nearStart + QPoint(20, 0), nearStart + QPoint(40, -30)});
     EXPECT_EQ(m_document.GetUndoCount(), steps + 1) << "released over empty space nothing is made";
     EXPECT_EQ(TaskItemOf(Cut())->GetDragState(), TaskItem::Idle);
+}
+
+// The arrows from a task, in the scene now.
+std::vector<const hl::gui::DependencyGraphicsItem*> ArrowsFrom(const TaskItem& task)
+{
+    std::vector<const hl::gui::DependencyGraphicsItem*> arrows;
+    for (const QGraphicsItem* item : task.scene()->items()) {
+        if (const auto* arrow = dynamic_cast<const hl::gui::DependencyGraphicsItem*>(item);
+            arrow && arrow->GetPredecessor() == &task) {
+            arrows.push_back(arrow);
+        }
+    }
+    return arrows;
+}
+
+TEST_F(TaskItemTest, TheArrowsAndLabelOfADraggedTaskFollowItAlsoAfterSomeWentAway)
+{
+    // Six successors: with its label the task has seven followers, more
+    // than one, two and four.
+    std::vector<hl::domain::Task*> successors;
+    for (int day = 0; day < 6; ++day) {
+        successors.push_back(AddRoadTask(Date(2024, 5, 20 + day, 7)));
+    }
+    std::vector<hl::domain::Dependency*> links;
+    Edit(QStringLiteral("Links"), [&] {
+        for (hl::domain::Task* successor : successors) {
+            links.push_back(hl::serialization::Create<hl::domain::Dependency>(
+                Cut(), *successor, DependencyType::FinishStart, TimeDuration::FromSeconds(0), true, false));
+        }
+    });
+    ShowDays(30.0);
+    // Each of the dragged task's arrows and its label change with each
+    // step of the drag.
+    const auto expectFollowersMove = [this](std::size_t arrowCount, const char* when) {
+        TaskItem* cut = TaskItemOf(Cut());
+        ASSERT_NE(cut, nullptr) << when;
+        const std::vector<const hl::gui::DependencyGraphicsItem*> arrows = ArrowsFrom(*cut);
+        ASSERT_EQ(arrows.size(), arrowCount) << when;
+        std::vector<QPainterPath> before;
+        for (const auto* arrow : arrows) {
+            before.push_back(arrow->GetLinePath());
+        }
+        const hl::gui::MovableLabelItem* label = LabelOf(Cut());
+        ASSERT_NE(label, nullptr) << when;
+        const QRectF labelBefore = label->sceneBoundingRect();
+        const QPoint press = OnLine(Cut(), 0.5);
+        QTest::mousePress(Window(), Qt::LeftButton, {}, WindowFromWidget(press));
+        QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 40)));
+        QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 80)));
+        ASSERT_EQ(cut->GetDragState(), TaskItem::Moving) << when;
+        for (std::size_t index = 0; index < arrows.size(); ++index) {
+            EXPECT_NE(arrows[index]->GetLinePath(), before[index]) << when << ": arrow " << index;
+        }
+        EXPECT_NE(label->sceneBoundingRect(), labelBefore) << when << ": the label";
+        QTest::mouseRelease(Window(), Qt::LeftButton, {}, WindowFromWidget(press + QPoint(0, 80)));
+    };
+    expectFollowersMove(successors.size(), "all links");
+    // The arrows of the first, third and last links go; one more comes.
+    Edit(QStringLiteral("Unlink"), [&] {
+        links[0]->Destroy();
+        links[2]->Destroy();
+        links[5]->Destroy();
+    });
+    hl::domain::Task* another = AddRoadTask(Date(2024, 6, 10, 7));
+    Edit(QStringLiteral("Link"), [&] {
+        hl::serialization::Create<hl::domain::Dependency>(
+            Cut(), *another, DependencyType::FinishStart, TimeDuration::FromSeconds(0), true, false);
+    });
+    expectFollowersMove(successors.size() - 2, "after some went away");
+    Rebuild();
+    expectFollowersMove(successors.size() - 2, "after a full build");
 }
 
 TEST(TaskItemFunctionsTest, TheSuccessorEndFollowsThePointer)
