@@ -344,3 +344,81 @@ TEST_F(BandedScenePaintTest, PaintersBandsCannotMatchAreLeftToTheScene)
 }
 
 } // namespace
+
+TEST_F(BandedScenePaintTest, TasksPaintedThroughClipsOfRowsAndColumnsPaintAsWhole)
+{
+    // A band, or an area of the picture's repair, meets few of a tall
+    // stack's polygons; what it paints of the others is what the whole
+    // frame paints there, edges, hairlines and hatching included. The
+    // painter is clipped to strips and tiles of several sizes against the
+    // frame painted whole, on one thread, before and after edits that
+    // change the stacks, at heights whose rows cut the polygons elsewhere.
+    struct Pieces {
+        const char* name;
+        int width;
+        int height;
+    };
+    const Pieces pieces[] = {
+        {"rows one by one", 0, 1},
+        {"bands of 3 rows", 0, 3},
+        {"bands of 17 rows", 0, 17},
+        {"bands of 40 rows", 0, 40},
+        {"columns of 7", 7, 0},
+        {"columns of 23", 23, 0},
+        {"tiles of 61x47", 61, 47},
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"the plan as made", [] {}},
+        {"the hauls of a task deleted", [&] { m_fills[5]->SetQuantityValue(1.0); }},
+        {"a task's stations", [&] { m_cuts[3]->SetProperty("intervals", m_cuts[4]->intervals()); }},
+        {"a task's quantity", [&] { m_cuts[2]->SetQuantityValue(m_cuts[2]->GetQuantity().value_or(0.0) * 1.7); }},
+    };
+    const int heights[] = {700, 527};
+    const int zoomSteps[] = {0, 2, 4};
+    BandedSceneRender::SetMaximumThreads(1);
+    Widget().SetKeepsSceneLayer(false);
+    for (const auto& edit : edits) {
+        Edit(QString::fromLatin1(edit.what), edit.edit);
+        for (const int height : heights) {
+            m_view.resize(m_view.width(), height);
+            QApplication::processEvents();
+            const QRectF whole = Widget().GetViewRect();
+            for (const int zoom : zoomSteps) {
+                for (int step = 0; step < zoom; ++step) {
+                    Widget().ZoomAtCenter(true, 1.6);
+                }
+                QApplication::processEvents();
+                QImage single(Widget().size(), QImage::Format_ARGB32_Premultiplied);
+                single.fill(Qt::white);
+                {
+                    QPainter painter(&single);
+                    Widget().Render(painter);
+                }
+                QImage white(single.size(), single.format());
+                white.fill(Qt::white);
+                ASSERT_GT(test::ComparePictures(single, white).painted, 1000) << edit.what << ": a diagram painted";
+                for (const Pieces& entry : pieces) {
+                    const int width = entry.width > 0 ? entry.width : single.width();
+                    const int rows = entry.height > 0 ? entry.height : single.height();
+                    QImage pieced(single.size(), single.format());
+                    pieced.fill(Qt::white);
+                    for (int top = 0; top < single.height(); top += rows) {
+                        for (int left = 0; left < single.width(); left += width) {
+                            QPainter painter(&pieced);
+                            painter.setClipRect(QRect(left, top, width, rows));
+                            Widget().Render(painter);
+                        }
+                    }
+                    EXPECT_TRUE(pieced == single)
+                        << edit.what << ", " << entry.name << " at height " << height << ", zoom step " << zoom
+                        << ": " << DescribeDifference(pieced, single);
+                }
+                Widget().SetViewRect(whole);
+            }
+        }
+    }
+    Widget().SetKeepsSceneLayer(true);
+}
