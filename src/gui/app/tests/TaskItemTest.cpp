@@ -284,8 +284,8 @@ std::vector<const hl::gui::DependencyGraphicsItem*> ArrowsFrom(const TaskItem& t
 
 TEST_F(TaskItemTest, TheArrowsAndLabelOfADraggedTaskFollowItAlsoAfterSomeWentAway)
 {
-    // Six successors: with its label the task has seven followers, more
-    // than one, two and four.
+    // Six successors: the task has six followers, more than one, two and
+    // four, and its label drawn with it.
     std::vector<hl::domain::Task*> successors;
     for (int day = 0; day < 6; ++day) {
         successors.push_back(AddRoadTask(Date(2024, 5, 20 + day, 7)));
@@ -309,9 +309,9 @@ TEST_F(TaskItemTest, TheArrowsAndLabelOfADraggedTaskFollowItAlsoAfterSomeWentAwa
         for (const auto* arrow : arrows) {
             before.push_back(arrow->GetLinePath());
         }
-        const hl::gui::MovableLabelItem* label = LabelOf(Cut());
+        const hl::gui::MovableLabel* label = LabelOf(Cut());
         ASSERT_NE(label, nullptr) << when;
-        const QRectF labelBefore = label->sceneBoundingRect();
+        const QRectF labelBefore = cut->mapRectToScene(label->GetRect());
         const QPoint press = OnLine(Cut(), 0.5);
         QTest::mousePress(Window(), Qt::LeftButton, {}, WindowFromWidget(press));
         QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 40)));
@@ -320,7 +320,7 @@ TEST_F(TaskItemTest, TheArrowsAndLabelOfADraggedTaskFollowItAlsoAfterSomeWentAwa
         for (std::size_t index = 0; index < arrows.size(); ++index) {
             EXPECT_NE(arrows[index]->GetLinePath(), before[index]) << when << ": arrow " << index;
         }
-        EXPECT_NE(label->sceneBoundingRect(), labelBefore) << when << ": the label";
+        EXPECT_NE(cut->mapRectToScene(label->GetRect()), labelBefore) << when << ": the label";
         QTest::mouseRelease(Window(), Qt::LeftButton, {}, WindowFromWidget(press + QPoint(0, 80)));
     };
     expectFollowersMove(successors.size(), "all links");
