@@ -486,12 +486,7 @@ void GraphicalView::DrawHighlight(QPainter& painter) const
             continue;
         }
         for (const QGraphicsItem* item : items) {
-            outlines.clear();
-            if (const auto* own = dynamic_cast<const GraphicsItem*>(item)) {
-                own->AddOutlines(outlines);
-            } else {
-                outlines.push_back(item->shape());
-            }
+            GetItemOutlines(*item, outlines);
             for (const QPainterPath& outline : outlines) {
                 painter.drawPath(transform.map(item->sceneTransform().map(outline)));
             }

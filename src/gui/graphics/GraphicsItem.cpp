@@ -416,4 +416,14 @@ QVariant GraphicsItem::itemChange(GraphicsItemChange change, const QVariant& val
     return QGraphicsItem::itemChange(change, value);
 }
 
+void GetItemOutlines(const QGraphicsItem& item, std::vector<QPainterPath>& outlines)
+{
+    outlines.clear();
+    if (const auto* own = dynamic_cast<const GraphicsItem*>(&item)) {
+        own->AddOutlines(outlines);
+    } else {
+        outlines.push_back(item.shape());
+    }
+}
+
 } // namespace hl::gui

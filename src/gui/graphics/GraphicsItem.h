@@ -221,4 +221,8 @@ private:
 // the same for both.
 bool HasSameScale(const QTransform& a, const QTransform& b);
 
+// The outlines the selection and the highlight show of any scene item, in
+// place of what outlines held: those of one of ours, else its shape.
+void GetItemOutlines(const QGraphicsItem& item, std::vector<QPainterPath>& outlines);
+
 } // namespace hl::gui

@@ -1863,12 +1863,7 @@ void SceneWidget::DrawSelection(QPainter& painter)
         }
         // An item that paints parts over each other shows each as an item
         // of its own would.
-        outlines.clear();
-        if (const auto* own = dynamic_cast<const GraphicsItem*>(item)) {
-            own->AddOutlines(outlines);
-        } else {
-            outlines.push_back(item->shape());
-        }
+        GetItemOutlines(*item, outlines);
         for (const QPainterPath& outline : outlines) {
             QPainterPath path = m_transform.map(item->mapToScene(outline));
             path.closeSubpath();
