@@ -338,12 +338,16 @@ MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& 
     // A task hauled whole shows all its amounts solid: the same polygons,
     // shared.
     shape.hauledWhole = hauled == amounts;
-    shape.hauledPolygons = shape.hauledWhole ? PackedPolygons() : MakePackedPolygons(hauled, shape.base);
     // Under amounts in one piece the polygons' rectangles tile the base
     // pieces, each starting where its piece or the amounts start; across a
     // gap the base there would be lost, so it is kept.
-    if (!shape.polygons.empty() && IsContiguous(amounts)) {
-        shape.base = AmountPieces();
+    const bool baseInPolygons = !shape.polygons.empty() && IsContiguous(amounts);
+    // Hauled polygons that may be kept as their pieces alone hold their own
+    // numbers until they are: those not kept leave the shared pool alone.
+    shape.hauledPolygons = shape.hauledWhole
+        ? PackedPolygons()
+        : MakePackedPolygons(hauled, shape.base, baseInPolygons ? PolygonNumbers::Own : PolygonNumbers::Pooled);
+    if (baseInPolygons) {
         shape.baseInPolygons = true;
         // The hauled polygons mostly stand on the same base pieces as the
         // polygons, within them: those made again from the polygons' base
@@ -363,7 +367,11 @@ MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& 
                     // A base with gaps where the hauled amounts lie: kept whole.
                 }
             }
+            if (!shape.hauledPolygons.empty()) {
+                shape.hauledPolygons = MakePackedPolygons(hauled, shape.base);
+            }
         }
+        shape.base = AmountPieces();
     }
     QRectF bounds;
     for (const PolygonPoints polygon : shape.polygons) {

@@ -398,12 +398,13 @@ QRectF MovableLabel::GetTextRectangle() const
 void MovableLabel::UpdateGeometry(const QTransform& viewTransform, const QPainterPath& path, bool makingDeferred)
 {
     // The text keeps its place in the scene when the view only scrolls.
-    if (m_laidOut && HasSameScale(viewTransform, m_layoutTransform.Get()) && MakePathKey(path) == m_layoutPathKey) {
+    const std::uint64_t pathKey = MakePathKey(path);
+    if (m_laidOut && HasSameScale(viewTransform, m_layoutTransform.Get()) && pathKey == m_layoutPathKey) {
         return;
     }
     m_laidOut = true;
     m_layoutTransform = viewTransform;
-    m_layoutPathKey = MakePathKey(path);
+    m_layoutPathKey = pathKey;
     LayOutText(path, viewTransform, m_position, m_textSize, m_corners);
     m_hasCorners = true;
     // Made late at the scale, the outline is what the crowding reads first.

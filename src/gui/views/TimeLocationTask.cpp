@@ -347,7 +347,7 @@ bool TimeLocationTask::GetScaleFreeBounds(QRectF& rect, double& reachPixels) con
         if (m_label->IsPressed() || !IsOnlyMoved()) {
             return false;
         }
-        reachPixels = std::max(reachPixels, m_label->GetReachPixels(reachPixels));
+        reachPixels = m_label->GetReachPixels(reachPixels);
     }
     return true;
 }

@@ -529,7 +529,7 @@ void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value,
     const QVariant* stored = cells.direct ? &cells.directValues[slot]
         : cells.values.empty()            ? nullptr
                                           : &cells.values[cells.places[slot]];
-    const bool sameValue = stored && stored->isValid() == value.isValid() && stored->userType() == value.userType()
+    const bool sameValue = stored && stored->userType() == value.userType()
         && *stored == value;
     const bool same = storedKind == kind && sameValue;
     // An equal value shows alike: the cell keeps the one it has.
