@@ -590,6 +590,18 @@ void GraphicalView::AddItem(QGraphicsItem* item, domain::Object* object)
     m_objectItems[object].push_back(item);
 }
 
+void GraphicalView::AddNewItemObjects(QGraphicsItem* item, const std::vector<domain::Object*>& objects)
+{
+    if (objects.empty()) {
+        return;
+    }
+    ItemObjectList& list = m_itemObjects[item];
+    for (domain::Object* object : objects) {
+        list.push_back(object);
+        m_objectItems[object].push_back(item);
+    }
+}
+
 QGraphicsItem* GraphicalView::FindItem(const domain::Object* object) const
 {
     const auto found = m_objectItems.find(const_cast<domain::Object*>(object));

@@ -135,6 +135,9 @@ public:
     Axis* GetVerticalAxis() const;
     // Adding a pair that is already there changes nothing.
     void AddItem(QGraphicsItem* item, domain::Object* object);
+    // For an item that stands for many objects: each given once, none
+    // added for the item before (AddItem looks through the item's list).
+    void AddNewItemObjects(QGraphicsItem* item, const std::vector<domain::Object*>& objects);
     // The first item added for the object (a task's own item before its
     // label); null for none.
     QGraphicsItem* FindItem(const domain::Object* object) const;

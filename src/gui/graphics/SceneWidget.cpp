@@ -1206,11 +1206,17 @@ QPolygon SceneWidget::MapFromScene(const QRectF& rect) const
 
 QGraphicsItem* SceneWidget::ItemAt(const QPoint& point) const
 {
+    if (m_prepareHits) {
+        m_prepareHits(QRectF(MapToScene(point), QSizeF()));
+    }
     return m_scene.itemAt(MapToScene(point), QTransform());
 }
 
 QList<QGraphicsItem*> SceneWidget::ItemsIn(const QRect& rect) const
 {
+    if (m_prepareHits) {
+        m_prepareHits(m_transform.inverted().mapRect(QRectF(rect)));
+    }
     return m_scene.items(m_transform.inverted().mapRect(QRectF(rect)), Qt::IntersectsItemShape, Qt::DescendingOrder);
 }
 
@@ -1289,6 +1295,9 @@ bool SceneWidget::SendMouseEvent(QEvent::Type type, QMouseEvent* event)
     m_lastScenePosition = scenePosition;
     m_lastScreenPosition = event->globalPos();
     m_lastModifiers = event->modifiers();
+    if (m_prepareHits) {
+        m_prepareHits(QRectF(scenePosition, QSizeF()));
+    }
     QApplication::sendEvent(&m_scene, &sceneEvent);
     event->setAccepted(sceneEvent.isAccepted());
     if (type == QEvent::GraphicsSceneMouseMove) {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -129,6 +130,10 @@ public:
     QList<QGraphicsItem*> GetSelectedItems() const;
     void SelectItem(QGraphicsItem* item, bool select);
     void SetCursor(const std::optional<QCursor>& cursor);
+    // Called with the scene area before the scene is searched for items
+    // under the mouse or in a rectangle (a point where empty): an item that
+    // paints many things of a view makes real items for those there.
+    void SetHitPreparation(std::function<void(const QRectF&)> prepare) { m_prepareHits = std::move(prepare); }
 
     // Forwarding for the input handlers; each returns whether the scene
     // accepted the event.
@@ -267,6 +272,7 @@ private:
     bool m_horizontallyReversed = false;
     bool m_verticallyReversed = false;
     std::optional<QCursor> m_modeCursor;
+    std::function<void(const QRectF&)> m_prepareHits;
     bool m_printing = false;
     double m_printScale = 1.0;
     QBrush m_backgroundBrush {Qt::NoBrush};

@@ -25,9 +25,9 @@ namespace hl::gui {
 
 namespace {
 
-constexpr double CORNER_RADIUS = 40.0;
-constexpr double HEAD_SIZE = 5.0;
-constexpr double HIT_WIDTH = 5.0;
+constexpr double CORNER_RADIUS = DependencyGraphicsItem::CornerRadius;
+constexpr double HEAD_SIZE = DependencyGraphicsItem::HeadSize;
+constexpr double HIT_WIDTH = DependencyGraphicsItem::HitWidth;
 // Every arrow's.
 const QColor COLOR(Qt::red);
 
@@ -97,7 +97,12 @@ void DependencyGraphicsItem::SetSuccessor(TaskItem* successor)
 
 Qt::PenStyle DependencyGraphicsItem::GetPenStyle() const
 {
-    switch (GetHardness()) {
+    return GetPenStyle(GetHardness());
+}
+
+Qt::PenStyle DependencyGraphicsItem::GetPenStyle(domain::DependencyHardness hardness)
+{
+    switch (hardness) {
     case domain::DependencyHardness::Soft:
         return Qt::DotLine;
     case domain::DependencyHardness::Material:

@@ -32,6 +32,14 @@ public:
         domain::DependencyType type, domain::DependencyHardness hardness, domain::Dependency* dependency,
         QGraphicsItem* parent = nullptr);
 
+    // How every arrow is drawn: the radius of the rounded corners, the
+    // head's size and the width of the outline that takes the mouse, in
+    // pixels; the pen's style by the hardness.
+    static constexpr double CornerRadius = 40.0;
+    static constexpr double HeadSize = 5.0;
+    static constexpr double HitWidth = 5.0;
+    static Qt::PenStyle GetPenStyle(domain::DependencyHardness hardness);
+
     domain::DependencyType GetType() const { return static_cast<domain::DependencyType>(m_type); }
     // Without a redraw.
     void SetType(domain::DependencyType type) { m_type = static_cast<std::uint8_t>(type); }

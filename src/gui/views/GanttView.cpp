@@ -10,6 +10,7 @@
 #include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/graphics/GraphicalViewTable.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/DependencyLayerItem.h"
 #include "gui/views/GanttBarLooks.h"
 #include "gui/views/GanttTaskInputHandler.h"
 #include "gui/views/GanttViewTask.h"
@@ -210,42 +211,43 @@ void GanttView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
     m_incremental = document
         && m_taskChanges->Find(GetChangesSinceBuild(), *document);
     m_keptBars.clear();
-    m_keptArrows.clear();
+    m_keptArrowLayer = nullptr;
     m_keptBarLookup.Clear();
-    m_keptArrowLookup.Clear();
     if (!m_incremental) {
         m_bars.clear();
-        m_arrows.clear();
+        m_arrowLayer = nullptr;
         return;
     }
     m_keptBars = std::move(m_bars);
     m_bars.clear();
-    m_keptArrows = std::move(m_arrows);
-    m_arrows.clear();
-    items.reserve(items.size() + m_keptBars.size() + m_keptArrows.size());
+    m_keptArrowLayer = m_arrowLayer.get();
+    m_arrowLayer = nullptr;
+    items.reserve(items.size() + m_keptBars.size() + 1);
     for (const Bar& kept : m_keptBars) {
         items.push_back(kept.item);
     }
-    for (const Arrow& kept : m_keptArrows) {
-        items.push_back(kept.item);
+    if (m_keptArrowLayer) {
+        // The view's maps are empty now: the arrows' own items that nothing
+        // holds go while none of them can point to them.
+        m_keptArrowLayer->DropRealized();
+        items.push_back(m_keptArrowLayer);
     }
 }
 
 void GanttView::ForgetKeptItems()
 {
     m_keptBars.clear();
-    m_keptArrows.clear();
+    m_keptArrowLayer = nullptr;
     m_keptBarLookup.Clear();
-    m_keptArrowLookup.Clear();
 }
 
 void GanttView::DropKeptItems()
 {
     // What no build took back; arrows go before the bars they join.
     std::vector<QGraphicsItem*> left;
-    left.reserve(m_keptArrows.size() + m_keptBars.size());
-    for (const Arrow& kept : m_keptArrows) {
-        left.push_back(kept.item);
+    left.reserve(1 + m_keptBars.size());
+    if (m_keptArrowLayer) {
+        left.push_back(m_keptArrowLayer);
     }
     for (const Bar& kept : m_keptBars) {
         left.push_back(kept.item);
@@ -282,21 +284,6 @@ std::optional<std::size_t> GanttView::TakeKeptBar(const domain::Task& task)
     return found;
 }
 
-std::optional<std::size_t> GanttView::TakeKeptArrow(
-    const domain::Dependency& dependency, const TaskItem* predecessor, const TaskItem* successor)
-{
-    const std::optional<std::size_t> found
-        = m_keptArrowLookup.Find(m_keptArrows, &dependency, [](const Arrow& arrow) { return arrow.dependency; });
-    if (!found || m_taskChanges->IsChanged(dependency)) {
-        return std::nullopt;
-    }
-    const Arrow& kept = m_keptArrows[*found];
-    if (!kept.item || kept.item->GetPredecessor() != predecessor || kept.item->GetSuccessor() != successor) {
-        return std::nullopt;
-    }
-    return found;
-}
-
 void GanttView::UpdateScene(QGraphicsScene& scene)
 {
     // Found again with the first bar made.
@@ -307,7 +294,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         DropKeptItems();
     }
     // Most of the scene went after all: nothing was kept.
-    if (m_keptBars.empty() && m_keptArrows.empty()) {
+    if (m_keptBars.empty() && !m_keptArrowLayer) {
         m_incremental = false;
     }
     m_order->Begin(false);
@@ -446,6 +433,16 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         const auto found = task ? bars.find(task) : bars.end();
         return found == bars.end() ? nullptr : &found->second;
     };
+    // One item paints the arrows, above the bars as the last build's did.
+    DependencyLayerItem* layer = m_incremental ? std::exchange(m_keptArrowLayer, nullptr) : nullptr;
+    if (layer) {
+        m_order->Place(scene, *layer, m_keptBars.size());
+    } else {
+        layer = new DependencyLayerItem(*this);
+        m_order->Place(scene, *layer, std::nullopt);
+    }
+    m_arrowLayer = layer;
+    layer->BeginRecords();
     const auto drawArrow = [&](domain::Dependency& link) {
         domain::Dependency* dependency = &link;
         const Drawn* predecessorDrawn = drawnOf(dependency->GetPredecessor());
@@ -455,31 +452,29 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         if (!predecessor || !successor) {
             return;
         }
-        DependencyGraphicsItem* arrow = nullptr;
-        const bool ends = predecessorDrawn->moved && successorDrawn->moved;
-        const std::optional<std::size_t> kept
-            = m_incremental && ends ? TakeKeptArrow(*dependency, predecessor, successor) : std::nullopt;
-        // A kept arrow's link and both its tasks are as they were when the
-        // filter passed it.
-        if (!kept && !IsObjectVisible(*dependency)) {
+        // Between two bars the last build made, a link that did not change
+        // keeps its record; its filter passed it then.
+        const bool mayKeep = m_incremental && predecessorDrawn->moved && successorDrawn->moved
+            && !m_taskChanges->IsChanged(*dependency);
+        if (mayKeep
+            && layer->AddKeptRecord(
+                *dependency, *predecessor, *successor, *predecessorDrawn->moved || *successorDrawn->moved)) {
             return;
         }
-        if (kept) {
-            arrow = std::exchange(m_keptArrows[*kept].item, nullptr);
-            if (m_order->Place(scene, *arrow, m_keptBars.size() + *kept)
-                && (*predecessorDrawn->moved || *successorDrawn->moved)) {
-                arrow->Update();
-            }
-        } else {
-            arrow = new DependencyGraphicsItem(*this, predecessor, successor, dependency->type(),
-                dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft, dependency);
-            m_order->Place(scene, *arrow, std::nullopt);
+        if (IsObjectVisible(*dependency)) {
+            layer->AddRecord(*dependency, *predecessor, *successor);
         }
-        AddItem(arrow, dependency);
-        m_arrows.push_back(Arrow {dependency, arrow});
     };
     if (const domain::Task* root = project->rootTask()) {
         ForEachDependency(*root, drawArrow);
+    }
+    layer->EndRecords();
+    if (SceneWidget* sceneWidget = GetSceneWidget()) {
+        sceneWidget->SetHitPreparation([this](const QRectF& area) {
+            if (m_arrowLayer) {
+                m_arrowLayer->RealizeAt(area);
+            }
+        });
     }
     if (settings && settings->showMaterialDependencies()) {
         for (const domain::MaterialDependency& link : domain::GetMaterialDependencies(*project)) {
@@ -491,6 +486,14 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             }
         }
     }
+}
+
+void GanttView::OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous)
+{
+    if (m_arrowLayer) {
+        m_arrowLayer->RealizeSelected(selection);
+    }
+    ObjectGridView::OnSelectionChanged(selection, previous);
 }
 
 } // namespace hl::gui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/graphics/GraphicsItemPointer.h"
 #include "gui/views/ObjectGridView.h"
 
 #include "date/Date.h"
@@ -22,7 +23,7 @@ class GanttViewSettings;
 namespace hl::gui {
 
 class CalendarAxis;
-class DependencyGraphicsItem;
+class DependencyLayerItem;
 class GanttViewTask;
 class KeptItemOrder;
 class TaskChanges;
@@ -63,6 +64,8 @@ protected:
     void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items) override;
     void ForgetKeptItems() override;
     void EndItemReuse() override;
+    // The arrows of the selected links are shown by their own items.
+    void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
 
 private:
     // A task's bar as built and the row it stood in; the bar keeps the
@@ -72,19 +75,11 @@ private:
         int top = 0;
         int height = 0;
     };
-    // The arrow of a dependency between two bars.
-    struct Arrow {
-        const domain::Dependency* dependency = nullptr;
-        DependencyGraphicsItem* item = nullptr;
-    };
     // Deletes the kept items the build did not take back.
     void DropKeptItems();
     // The place among the kept bars of the one this build takes back: its
     // task did not change (its row may have moved).
     std::optional<std::size_t> TakeKeptBar(const domain::Task& task);
-    // The same for an arrow between two bars that stayed.
-    std::optional<std::size_t> TakeKeptArrow(
-        const domain::Dependency& dependency, const TaskItem* predecessor, const TaskItem* successor);
 
     CalendarAxis* m_calendarAxis = nullptr;
     // While only tasks and links changed since the last build, the bars and
@@ -95,8 +90,10 @@ private:
     bool m_incremental = false;
     std::vector<Bar> m_bars;
     std::vector<Bar> m_keptBars;
-    std::vector<Arrow> m_arrows;
-    std::vector<Arrow> m_keptArrows;
+    // The dependency arrows, painted by one item; the last build's while a
+    // build may take it back.
+    GraphicsItemPointer<DependencyLayerItem> m_arrowLayer;
+    DependencyLayerItem* m_keptArrowLayer = nullptr;
     // The build asks for the kept items in their last order, but for those
     // that went or came: each is looked for just after the last one found,
     // and by an index of all only when the order keeps breaking.
@@ -111,7 +108,6 @@ private:
         std::optional<std::size_t> Find(const std::vector<Entry>& kept, const Key* key, KeyOf keyOf);
     };
     KeptLookup m_keptBarLookup;
-    KeptLookup m_keptArrowLookup;
     // Where the build stands in the order of the kept items.
     std::unique_ptr<KeptItemOrder> m_order;
     // The settings found once while the bars are made: each bar asks for

@@ -14,6 +14,7 @@
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/DependencyLayerItem.h"
 
 #include "date/Calendar.h"
 #include "date/Interval.h"
@@ -194,9 +195,15 @@ void TaskItem::AddFollower(GraphicsItem& item)
 {
     using Pointer = Followers::Pointer;
     if (m_followers) {
-        // Those gone make room first.
+        // Those gone make room first; one that follows already is not added
+        // again (an arrow layer follows each of its items once).
         Pointer* items = m_followers->Items();
         std::uint32_t kept = 0;
+        for (std::uint32_t index = 0; index < m_followers->size; ++index) {
+            if (items[index].get() == &item) {
+                return;
+            }
+        }
         for (std::uint32_t index = 0; index < m_followers->size; ++index) {
             if (!items[index].isNull()) {
                 if (kept != index) {
@@ -225,8 +232,22 @@ void TaskItem::AddFollower(GraphicsItem& item)
 
 void TaskItem::UpdateFollowers()
 {
-    for (std::uint32_t index = 0; m_followers && index < m_followers->size; ++index) {
+    if (!m_followers) {
+        return;
+    }
+    // An arrow layer makes the items of this item's arrows, which follow it
+    // from then on: the list grows meanwhile.
+    std::vector<GraphicsItem*> followers;
+    followers.reserve(m_followers->size);
+    for (std::uint32_t index = 0; index < m_followers->size; ++index) {
         if (GraphicsItem* follower = m_followers->Items()[index]) {
+            followers.push_back(follower);
+        }
+    }
+    for (GraphicsItem* follower : followers) {
+        if (auto* layer = dynamic_cast<DependencyLayerItem*>(follower)) {
+            layer->RealizeArrowsOf(*this);
+        } else {
             follower->Update();
         }
     }

@@ -10,6 +10,7 @@
 #include "gui/graphics/RectangleGraphicsItem.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/DependencyLayerItem.h"
 #include "gui/views/GanttTaskInputHandler.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTask.h"
@@ -27,6 +28,7 @@
 #include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTest>
 
@@ -116,8 +118,22 @@ protected:
         }
         return nullptr;
     }
+    hl::gui::DependencyLayerItem* Layer() const
+    {
+        for (QGraphicsItem* item : m_view->GetScene().items()) {
+            if (auto* layer = dynamic_cast<hl::gui::DependencyLayerItem*>(item)) {
+                return layer;
+            }
+        }
+        return nullptr;
+    }
+    // Every arrow as its own item: the layer makes them all, as for a
+    // rubber band over the whole plan.
     std::vector<hl::gui::DependencyGraphicsItem*> Arrows() const
     {
+        if (hl::gui::DependencyLayerItem* layer = Layer()) {
+            layer->RealizeAt(QRectF(-1e9, -1e9, 2e9, 2e9));
+        }
         std::vector<hl::gui::DependencyGraphicsItem*> arrows;
         for (QGraphicsItem* item : m_view->GetScene().items()) {
             if (auto* arrow = dynamic_cast<hl::gui::DependencyGraphicsItem*>(item)) {
@@ -562,6 +578,182 @@ TEST_F(GanttViewTest, LegendAndPositionText)
     const double x = View().GetCoordinateAtDate(Date(2024, 5, 8, 12));
     EXPECT_EQ(View().GetDateAtCoordinate(x), Date(2024, 5, 8, 12));
     EXPECT_FALSE(m_view->MakePositionIndicatorText(QPointF(x, 0.0)).isEmpty());
+}
+
+// A plan with a summary over two of its tasks and links of every type,
+// hard and soft, that cross.
+class GanttArrowLayerTest : public GanttViewTest {
+protected:
+    void SetUp() override
+    {
+        GanttViewTest::SetUp();
+        Task* summary = AddTimedTask("Summary", {}, {});
+        a = AddTimedTask("A", Date(2024, 5, 6, 7), Date(2024, 5, 8, 15), summary);
+        b = AddTimedTask("B", Date(2024, 5, 9, 7), Date(2024, 5, 13, 15), summary);
+        c = AddTimedTask("C", Date(2024, 5, 7, 7), Date(2024, 5, 10, 15));
+        d = AddTimedTask("D", Date(2024, 5, 14, 7), Date(2024, 5, 16, 15));
+        using hl::domain::DependencyType;
+        Edit(QStringLiteral("Links"), [&] {
+            const auto link = [&](Task& from, Task& to, DependencyType type, bool hard) {
+                links.push_back(hl::serialization::Create<hl::domain::Dependency>(
+                    from, to, type, TimeDuration::FromSeconds(0), true, hard));
+            };
+            link(*a, *b, DependencyType::FinishStart, true);
+            link(*a, *c, DependencyType::StartStart, false);
+            link(*b, *d, DependencyType::FinishFinish, true);
+            link(*c, *d, DependencyType::StartFinish, false);
+            link(*c, *b, DependencyType::FinishStart, true);
+        });
+        ShowDays(Date(2024, 5, 1), 20.0);
+    }
+    hl::gui::SceneWidget& Widget() const { return *View().GetSceneWidget(); }
+    void SendMouse(QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, Widget().mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&Widget(), &event);
+    }
+    // The arrows' own items painted over the layer's in another order:
+    // the arrows of one colour blend alike either way but for rounding.
+    static void ExpectSamePicture(const QImage& drawn, const QImage& expected)
+    {
+        const test::PictureDifference difference = test::ComparePictures(drawn, expected);
+        EXPECT_GT(difference.painted, 0);
+        EXPECT_EQ(difference.visible, 0);
+        EXPECT_LE(difference.worst, 2);
+    }
+
+    Task* a = nullptr;
+    Task* b = nullptr;
+    Task* c = nullptr;
+    Task* d = nullptr;
+    std::vector<hl::domain::Dependency*> links;
+};
+
+TEST_F(GanttArrowLayerTest, TheLayerPaintsHitsAndOutlinesAsTheArrowItemsDo)
+{
+    hl::gui::DependencyLayerItem* layer = Layer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetRecordCount(), links.size());
+    EXPECT_EQ(layer->CountRealized(), 0U);
+    const QImage layered = test::RenderOnWhite(Widget());
+    const QImage layeredWithoutPicture = test::RenderWithoutSceneLayer(Widget(), test::RenderOnWhite);
+    EXPECT_EQ(layered, layeredWithoutPicture);
+
+    // Each arrow as an item: the same picture, and for each a point on its
+    // line with the link the topmost arrow there shows and its outlines.
+    const std::vector<hl::gui::DependencyGraphicsItem*> items = Arrows();
+    ASSERT_EQ(items.size(), links.size());
+    EXPECT_EQ(test::RenderOnWhite(Widget()), layered);
+    struct Seen {
+        QPoint point;
+        const hl::domain::Dependency* dependency = nullptr;
+        std::vector<QPainterPath> outlines;
+    };
+    std::vector<Seen> seen;
+    for (hl::gui::DependencyGraphicsItem* item : items) {
+        Seen entry;
+        entry.point = item->GetLinePath().pointAtPercent(0.5).toPoint();
+        const QPointF scenePoint = Widget().MapToScene(entry.point);
+        for (QGraphicsItem* hit : m_view->GetScene().items(scenePoint, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
+            if (auto* arrow = dynamic_cast<hl::gui::DependencyGraphicsItem*>(hit)) {
+                entry.dependency = arrow->GetDependency();
+                hl::gui::GetItemOutlines(*arrow, entry.outlines);
+                break;
+            }
+        }
+        ASSERT_NE(entry.dependency, nullptr) << "the line's middle lies in its outline";
+        seen.push_back(entry);
+    }
+
+    // A rebuild drops the items nothing holds: the layer paints them all again.
+    Rebuild2();
+    layer = Layer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->CountRealized(), 0U);
+    EXPECT_EQ(test::RenderOnWhite(Widget()), layered);
+    EXPECT_EQ(Widget().ItemAt(QPoint(3, 3)), nullptr) << "no arrow is made where none runs";
+    EXPECT_EQ(layer->CountRealized(), 0U);
+    for (const Seen& entry : seen) {
+        auto* arrow = dynamic_cast<hl::gui::DependencyGraphicsItem*>(Widget().ItemAt(entry.point));
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->GetDependency(), entry.dependency);
+        EXPECT_EQ(m_view->FindObject(arrow), entry.dependency);
+        std::vector<QPainterPath> outlines;
+        hl::gui::GetItemOutlines(*arrow, outlines);
+        ASSERT_EQ(outlines.size(), entry.outlines.size());
+        for (std::size_t index = 0; index < outlines.size(); ++index) {
+            EXPECT_EQ(outlines[index], entry.outlines[index]);
+        }
+    }
+    EXPECT_LE(layer->CountRealized(), links.size());
+    ExpectSamePicture(test::RenderOnWhite(Widget()), layered);
+
+    // A link selected elsewhere shows its arrow selected, and a rebuild
+    // keeps it so.
+    m_view->Select({links[2]});
+    hl::gui::DependencyGraphicsItem* selected = layer->FindRealized(*links[2]);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->isSelected());
+    Rebuild2();
+    layer = Layer();
+    ASSERT_NE(layer, nullptr);
+    selected = layer->FindRealized(*links[2]);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->isSelected());
+    EXPECT_EQ(layer->CountRealized(), 1U);
+}
+
+TEST_F(GanttArrowLayerTest, ARubberBandSelectsTheLinksItMeets)
+{
+    const QRect all = Widget().rect();
+    m_view->SelectObjects(all, {});
+    const hl::gui::ObjectSet selection = m_view->GetSelection();
+    for (const hl::domain::Dependency* link : links) {
+        EXPECT_EQ(selection.count(const_cast<hl::domain::Dependency*>(link)), 1U);
+    }
+}
+
+TEST_F(GanttArrowLayerTest, TheArrowsOfADraggedBarFollowItAsItems)
+{
+    // The two arrows from A, as their items draw them before the drag.
+    std::vector<QPainterPath> before;
+    for (hl::gui::DependencyGraphicsItem* arrow : Arrows()) {
+        if (arrow->GetPredecessor() == BarOf(*a)) {
+            before.push_back(arrow->GetLinePath());
+        }
+    }
+    ASSERT_EQ(before.size(), 2U);
+    Rebuild2();
+    GanttViewTask* bar = BarOf(*a);
+    ASSERT_NE(bar, nullptr);
+    const QRect pixels = bar->GetBarPixelRect();
+    const QPoint press = pixels.center() - QPoint(pixels.width() / 4, 0);
+    hl::gui::DependencyLayerItem* layer = Layer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->CountRealized(), 0U);
+    SendMouse(QEvent::MouseMove, press, Qt::NoButton);
+    SendMouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    SendMouse(QEvent::MouseMove, press + QPoint(20, 0), Qt::LeftButton);
+    SendMouse(QEvent::MouseMove, press + QPoint(40, 0), Qt::LeftButton);
+    ASSERT_EQ(bar->GetDragState(), hl::gui::TaskItem::Moving);
+    EXPECT_EQ(layer->CountRealized(), 2U) << "the arrows from A, not the others";
+    std::vector<QPainterPath> during;
+    for (const hl::domain::Dependency* link : {links[0], links[1]}) {
+        hl::gui::DependencyGraphicsItem* arrow = layer->FindRealized(*link);
+        ASSERT_NE(arrow, nullptr);
+        during.push_back(arrow->GetLinePath());
+    }
+    EXPECT_NE(during[0].boundingRect(), before[0].boundingRect());
+    EXPECT_NE(during[1].boundingRect(), before[1].boundingRect());
+    QCoreApplication::processEvents();
+    const QImage dragged = test::RenderOnWhite(Widget());
+    // The same picture with every arrow as an item.
+    ASSERT_EQ(Arrows().size(), links.size());
+    ExpectSamePicture(dragged, test::RenderWithoutSceneLayer(Widget(), test::RenderOnWhite));
+    SendMouse(QEvent::MouseButtonRelease, press + QPoint(40, 0), Qt::NoButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->GetDragState(), hl::gui::TaskItem::Idle);
 }
 
 class GanttTaskInputTest : public GanttViewTest {

@@ -1,0 +1,438 @@
+#include "gui/views/DependencyLayerItem.h"
+
+#include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/GraphicalViewSupport.h"
+#include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/TaskItem.h"
+
+#include "domain/Dependency.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace hl::gui {
+
+namespace {
+
+// As DependencyGraphicsItem draws its arrows.
+constexpr double ARROW_CORNER_RADIUS = DependencyGraphicsItem::CornerRadius;
+constexpr double ARROW_HEAD_SIZE = DependencyGraphicsItem::HeadSize;
+constexpr double ARROW_HIT_WIDTH = DependencyGraphicsItem::HitWidth;
+constexpr int LAYER_PIXEL_MARGIN = 5;
+// More changed records than this repaint the layer whole.
+constexpr std::size_t MANY_CHANGED_ARROWS = 64;
+
+QRectF Unite(const QRectF& a, const QRectF& b)
+{
+    if (a.isNull()) {
+        return b;
+    }
+    if (b.isNull()) {
+        return a;
+    }
+    return a.united(b);
+}
+
+} // namespace
+
+DependencyLayerItem::DependencyLayerItem(GraphicalView& view)
+    : GraphicsItem(*view.GetSceneWidget())
+    , m_view(&view)
+{
+    SetPixelMargin(LAYER_PIXEL_MARGIN);
+}
+
+DependencyLayerItem::~DependencyLayerItem() = default;
+
+void DependencyLayerItem::BeginRecords()
+{
+    m_lastRecords = std::move(m_records);
+    m_records.clear();
+    m_records.reserve(m_lastRecords.size());
+    m_nextLast = 0;
+    m_lastIndex.clear();
+    m_changedBoxes.clear();
+}
+
+std::optional<std::size_t> DependencyLayerItem::FindLast(const domain::Dependency* dependency)
+{
+    // The records come in their last order but for those that went or
+    // came: a few ahead first, then an index of all.
+    constexpr std::size_t ahead = 8;
+    if (m_lastIndex.empty()) {
+        for (std::size_t at = m_nextLast; at < m_lastRecords.size() && at < m_nextLast + ahead; ++at) {
+            if (m_lastRecords[at].dependency == dependency) {
+                m_nextLast = at + 1;
+                return at;
+            }
+        }
+        m_lastIndex.reserve(m_lastRecords.size());
+        for (std::size_t at = 0; at < m_lastRecords.size(); ++at) {
+            if (m_lastRecords[at].dependency) {
+                m_lastIndex.emplace(m_lastRecords[at].dependency, at);
+            }
+        }
+    }
+    const auto found = m_lastIndex.find(dependency);
+    if (found == m_lastIndex.end() || m_lastRecords[found->second].dependency != dependency) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+DependencyLayerItem::Record DependencyLayerItem::MakeRecord(
+    domain::Dependency& dependency, TaskItem& predecessor, TaskItem& successor) const
+{
+    Record record;
+    record.dependency = &dependency;
+    record.predecessor = &predecessor;
+    record.successor = &successor;
+    record.type = static_cast<std::uint8_t>(dependency.type());
+    record.hardness = static_cast<std::uint8_t>(
+        dependency.hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft);
+    return record;
+}
+
+void DependencyLayerItem::PushRecord(Record record)
+{
+    if (DependencyGraphicsItem* item = record.realized) {
+        m_view->AddItem(item, record.dependency);
+    }
+    record.predecessor->AddFollower(*this);
+    record.successor->AddFollower(*this);
+    m_records.push_back(std::move(record));
+}
+
+void DependencyLayerItem::AddRecord(domain::Dependency& dependency, TaskItem& predecessor, TaskItem& successor)
+{
+    Record record = MakeRecord(dependency, predecessor, successor);
+    if (m_pathTransformMade) {
+        record.box = MakeBox(record);
+        m_changedBoxes.push_back(record.box);
+    }
+    PushRecord(std::move(record));
+}
+
+bool DependencyLayerItem::AddKeptRecord(
+    domain::Dependency& dependency, TaskItem& predecessor, TaskItem& successor, bool moved)
+{
+    const std::optional<std::size_t> at = FindLast(&dependency);
+    if (!at) {
+        return false;
+    }
+    Record record = MakeRecord(dependency, predecessor, successor);
+    Record& last = m_lastRecords[*at];
+    if (last.predecessor != &predecessor || last.successor != &successor || last.type != record.type
+        || last.hardness != record.hardness) {
+        return false;
+    }
+    record.box = last.box;
+    record.realized = std::move(last.realized);
+    last.dependency = nullptr;
+    if (moved) {
+        m_changedBoxes.push_back(record.box);
+        if (m_pathTransformMade) {
+            record.box = MakeBox(record);
+            m_changedBoxes.push_back(record.box);
+        }
+        if (DependencyGraphicsItem* item = record.realized) {
+            item->Update();
+        }
+    }
+    PushRecord(std::move(record));
+    return true;
+}
+
+void DependencyLayerItem::EndRecords()
+{
+    std::vector<QGraphicsItem*> gone;
+    for (Record& last : m_lastRecords) {
+        if (last.dependency) {
+            m_changedBoxes.push_back(last.box);
+            if (DependencyGraphicsItem* item = last.realized) {
+                gone.push_back(item);
+            }
+        }
+    }
+    m_lastRecords.clear();
+    m_lastRecords.shrink_to_fit();
+    m_lastIndex.clear();
+    for (QGraphicsItem* item : gone) {
+        delete item;
+    }
+    m_records.shrink_to_fit();
+    m_scrollInvariant = std::all_of(m_records.begin(), m_records.end(),
+        [](const Record& record) { return record.predecessor->IsScrollInvariant() && record.successor->IsScrollInvariant(); });
+    std::vector<domain::Object*> objects;
+    objects.reserve(m_records.size());
+    for (const Record& record : m_records) {
+        objects.push_back(record.dependency);
+    }
+    m_view->AddNewItemObjects(this, objects);
+    if (!m_pathTransformMade) {
+        m_changedBoxes.clear();
+        return;
+    }
+    const QRectF rect = MakeRect();
+    if (!m_rect.contains(rect)) {
+        // Bounds that grow are told to the scene with a repaint of all.
+        m_changedBoxes.clear();
+        Update();
+        return;
+    }
+    if (m_changedBoxes.size() > MANY_CHANGED_ARROWS) {
+        update();
+    } else {
+        for (const QRectF& box : m_changedBoxes) {
+            if (!box.isNull()) {
+                update(ToScene(box));
+            }
+        }
+    }
+    m_changedBoxes.clear();
+}
+
+std::vector<QPointF> DependencyLayerItem::MakePoints(const Record& record) const
+{
+    return record.predecessor->MakeDependencyLine(m_pathTransform.Get(), record.successor,
+        static_cast<domain::DependencyType>(record.type), static_cast<domain::DependencyHardness>(record.hardness));
+}
+
+QRectF DependencyLayerItem::MakeBox(const Record& record) const
+{
+    const std::vector<QPointF> points = MakePoints(record);
+    ValidateRoundedPath(points);
+    // As DependencyGraphicsItem bounds its arrow.
+    const double reach = ARROW_HIT_WIDTH / 2.0 + 1.0;
+    QRectF route;
+    if (!points.empty()) {
+        const auto [left, right] = std::minmax_element(
+            points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+        const auto [top, bottom] = std::minmax_element(
+            points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+        route = QRectF(QPointF(left->x(), top->y()), QPointF(right->x(), bottom->y()));
+    }
+    return route.united(MakeArrowPolygon(points, ARROW_HEAD_SIZE).boundingRect()).adjusted(-reach, -reach, reach, reach);
+}
+
+QRectF DependencyLayerItem::ToScene(const QRectF& box) const
+{
+    const double margin = LAYER_PIXEL_MARGIN + 1.0;
+    return m_pathTransform.inverted().mapRect(box.adjusted(-margin, -margin, margin, margin));
+}
+
+QRectF DependencyLayerItem::MakeRect() const
+{
+    const QTransform inverse = m_pathTransform.inverted();
+    QRectF rect;
+    for (const Record& record : m_records) {
+        rect = Unite(rect, inverse.mapRect(record.box));
+    }
+    return rect;
+}
+
+void DependencyLayerItem::UpdateGeometry(const QTransform& viewTransform)
+{
+    m_pathTransform = viewTransform;
+    m_pathTransformMade = true;
+    for (Record& record : m_records) {
+        record.box = MakeBox(record);
+    }
+    m_rect = MakeRect();
+}
+
+bool DependencyLayerItem::IsScrollInvariant() const
+{
+    return m_scrollInvariant;
+}
+
+QPointF DependencyLayerItem::GetScrollOffset(const QTransform& transform) const
+{
+    if (m_pathTransform == transform || !HasSameScale(transform, m_pathTransform.Get())) {
+        return {};
+    }
+    const QPointF offset = transform.map(QPointF(0.0, 0.0)) - m_pathTransform.map(QPointF(0.0, 0.0));
+    // Ends that snap moved by whole pixels.
+    return QPointF(std::round(offset.x()), std::round(offset.y()));
+}
+
+bool DependencyLayerItem::MayPaintOver(const QRectF& sceneRect) const
+{
+    EnsureGeometry();
+    const QTransform transform = GetViewTransform();
+    const double margin = LAYER_PIXEL_MARGIN;
+    const QRectF area = transform.mapRect(sceneRect)
+                            .translated(-GetScrollOffset(transform))
+                            .adjusted(-margin, -margin, margin, margin);
+    return std::any_of(m_records.begin(), m_records.end(),
+        [&area](const Record& record) { return !record.realized && area.intersects(record.box); });
+}
+
+void DependencyLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
+{
+    EnsureGeometry();
+    const QPointF offset = GetScrollOffset(GetViewTransform());
+    painter->save();
+    painter->resetTransform();
+    // Only the records over the clip: the layer spans the whole plan.
+    QRectF area;
+    if (painter->hasClipping()) {
+        const double margin = LAYER_PIXEL_MARGIN + 1.0;
+        area = painter->clipBoundingRect().translated(-offset).adjusted(-margin, -margin, margin, margin);
+    }
+    QColor color(Qt::red);
+    for (const Record& record : m_records) {
+        if (record.realized || (!area.isNull() && !area.intersects(record.box))) {
+            continue;
+        }
+        const std::vector<QPointF> points = MakePoints(record);
+        // Each arrow as its own item paints it.
+        painter->save();
+        if (!offset.isNull()) {
+            painter->translate(offset);
+        }
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        QPen pen = MakeDependencyPen(DependencyGraphicsItem::GetPenStyle(static_cast<domain::DependencyHardness>(record.hardness)));
+        pen.setColor(color);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(MakeRoundedPath(points, ARROW_CORNER_RADIUS));
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(color);
+        painter->drawPath(MakeArrowPath(points, ARROW_HEAD_SIZE));
+        painter->restore();
+    }
+    painter->restore();
+}
+
+DependencyGraphicsItem* DependencyLayerItem::Realize(std::size_t index)
+{
+    Record& record = m_records[index];
+    if (DependencyGraphicsItem* item = record.realized) {
+        return item;
+    }
+    auto* item = new DependencyGraphicsItem(*m_view, record.predecessor, record.successor,
+        static_cast<domain::DependencyType>(record.type), static_cast<domain::DependencyHardness>(record.hardness),
+        record.dependency);
+    // Given its parent once made, so that it tells the scene widget it came.
+    item->setParentItem(this);
+    record.realized = item;
+    m_view->AddItem(item, record.dependency);
+    // The layer paints it there no more.
+    if (m_pathTransformMade) {
+        update(ToScene(record.box));
+    }
+    return item;
+}
+
+DependencyGraphicsItem* DependencyLayerItem::Realize(const domain::Dependency& dependency)
+{
+    for (std::size_t index = 0; index < m_records.size(); ++index) {
+        if (m_records[index].dependency == &dependency) {
+            return Realize(index);
+        }
+    }
+    return nullptr;
+}
+
+DependencyGraphicsItem* DependencyLayerItem::FindRealized(const domain::Dependency& dependency) const
+{
+    for (const Record& record : m_records) {
+        if (record.dependency == &dependency) {
+            return record.realized;
+        }
+    }
+    return nullptr;
+}
+
+std::size_t DependencyLayerItem::CountRealized() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_records.begin(), m_records.end(), [](const Record& record) { return !record.realized.isNull(); }));
+}
+
+void DependencyLayerItem::RealizeSelected(const ObjectSet& selection)
+{
+    if (selection.empty()) {
+        return;
+    }
+    for (std::size_t index = 0; index < m_records.size(); ++index) {
+        if (!m_records[index].realized && selection.count(m_records[index].dependency)) {
+            Realize(index);
+        }
+    }
+}
+
+void DependencyLayerItem::RealizeArrowsOf(const TaskItem& item)
+{
+    for (std::size_t index = 0; index < m_records.size(); ++index) {
+        const Record& record = m_records[index];
+        if (!record.realized && (record.predecessor == &item || record.successor == &item)) {
+            Realize(index);
+        }
+    }
+}
+
+bool DependencyLayerItem::IsHeld(const DependencyGraphicsItem& item) const
+{
+    const QGraphicsScene* scene = item.scene();
+    return item.isSelected() || item.hasFocus() || (scene && scene->mouseGrabberItem() == &item)
+        || item.GetPredecessor()->GetDragState() != TaskItem::Idle
+        || (item.GetSuccessor() && item.GetSuccessor()->GetDragState() != TaskItem::Idle);
+}
+
+void DependencyLayerItem::RealizeAt(const QRectF& sceneRect)
+{
+    if (!scene() || !isVisible()) {
+        return;
+    }
+    EnsureGeometry();
+    if (!m_pathTransformMade) {
+        return;
+    }
+    const bool point = sceneRect.isEmpty();
+    const QTransform inverse = m_pathTransform.inverted();
+    // The box in the paths' pixels, a pixel wider than the outline's.
+    const QRectF area = m_pathTransform.Get().mapRect(sceneRect).adjusted(-1.0, -1.0, 1.0, 1.0);
+    for (std::size_t index = 0; index < m_records.size(); ++index) {
+        const Record& record = m_records[index];
+        if (record.realized || !area.intersects(record.box)) {
+            continue;
+        }
+        // The outline the arrow's item takes the mouse by.
+        const std::vector<QPointF> points = MakePoints(record);
+        QPainterPathStroker stroker;
+        stroker.setWidth(ARROW_HIT_WIDTH);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        QPainterPath outline = stroker.createStroke(MakeRoundedPath(points, ARROW_CORNER_RADIUS));
+        outline.addPath(MakeArrowPath(points, ARROW_HEAD_SIZE));
+        outline = inverse.map(outline);
+        if (point ? outline.contains(sceneRect.topLeft()) : outline.intersects(sceneRect)) {
+            Realize(index);
+        }
+    }
+}
+
+void DependencyLayerItem::DropRealized()
+{
+    std::vector<QGraphicsItem*> gone;
+    for (Record& record : m_records) {
+        if (DependencyGraphicsItem* item = record.realized; item && !IsHeld(*item)) {
+            gone.push_back(item);
+        }
+    }
+    // Painted by the layer again: the items' removal repaints their bounds.
+    for (QGraphicsItem* item : gone) {
+        delete item;
+    }
+}
+
+} // namespace hl::gui

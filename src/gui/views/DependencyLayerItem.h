@@ -1,0 +1,126 @@
+#pragma once
+
+#include "gui/framework/ObjectSet.h"
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/GraphicsItemPointer.h"
+#include "gui/graphics/KeptTransform.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace hl::domain {
+class Dependency;
+}
+
+namespace hl::gui {
+
+class DependencyGraphicsItem;
+class GraphicalView;
+class TaskItem;
+
+// The dependency arrows of a view painted by one item from a small record
+// each: thousands of arrows as items cost each its own item and the scene's
+// room for it. Where the user reaches an arrow (the mouse over it, a
+// selection, a task of it dragged), the layer makes a DependencyGraphicsItem
+// for it, a child that paints right above the layer and does all an arrow
+// does; while that item lives, the layer leaves its record out. Arrows are
+// the predecessor's routes between task items that snap to pixels and
+// follow a scroll as a whole, as the Gantt chart's bars do.
+class DependencyLayerItem : public GraphicsItem {
+public:
+    explicit DependencyLayerItem(GraphicalView& view);
+    ~DependencyLayerItem() override;
+
+    // A build gives the records anew, in the order the arrows stack.
+    void BeginRecords();
+    void AddRecord(domain::Dependency& dependency, TaskItem& predecessor, TaskItem& successor);
+    // Takes back the last build's record of the link between the same
+    // items, for a link that did not change; moved: one of the items moved
+    // since. False where there is none.
+    bool AddKeptRecord(domain::Dependency& dependency, TaskItem& predecessor, TaskItem& successor, bool moved);
+    // Repaints where records came, went or changed, and tells the view the
+    // links the layer shows.
+    void EndRecords();
+    std::size_t GetRecordCount() const { return m_records.size(); }
+
+    // Makes the items of the arrows whose outline holds the scene point (an
+    // empty rectangle) or meets the rectangle.
+    void RealizeAt(const QRectF& sceneRect);
+    // Deletes the items made that nothing holds (the selection, the mouse,
+    // a drag): while the view's maps of its items are empty, as a build
+    // starts, since the maps keep every item added.
+    void DropRealized();
+    // The arrows to and from the item, which is dragged.
+    void RealizeArrowsOf(const TaskItem& item);
+    // The arrows of the selected links.
+    void RealizeSelected(const ObjectSet& selection);
+    // The item of the link's arrow, made where it was not; null for a link
+    // the layer does not show.
+    DependencyGraphicsItem* Realize(const domain::Dependency& dependency);
+    // Null while the arrow is painted by the layer.
+    DependencyGraphicsItem* FindRealized(const domain::Dependency& dependency) const;
+    std::size_t CountRealized() const;
+
+    void UpdateGeometry(const QTransform& viewTransform) override;
+    bool IsScrollInvariant() const override;
+    bool SnapsToPixels() const override { return true; }
+    QRectF GetRect() const override
+    {
+        EnsureGeometry();
+        return m_rect;
+    }
+    bool PaintsSelection() const override { return false; }
+    bool MayPaintOver(const QRectF& sceneRect) const override;
+    // The mouse and the selection reach the arrows' own items only.
+    QPainterPath shape() const override { return {}; }
+    bool contains(const QPointF& /*point*/) const override { return false; }
+    bool collidesWithPath(const QPainterPath& /*path*/, Qt::ItemSelectionMode /*mode*/) const override
+    {
+        return false;
+    }
+    void AddOutlines(std::vector<QPainterPath>& /*outlines*/) const override {}
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    struct Record {
+        domain::Dependency* dependency = nullptr;
+        TaskItem* predecessor = nullptr;
+        TaskItem* successor = nullptr;
+        std::uint8_t type = 0;
+        std::uint8_t hardness = 0;
+        // Device pixels at the paths' transform: the route and the head
+        // with the outline around.
+        QRectF box;
+        GraphicsItemPointer<DependencyGraphicsItem> realized;
+    };
+
+    std::vector<QPointF> MakePoints(const Record& record) const;
+    QRectF MakeBox(const Record& record) const;
+    // Where the box lies in the scene, with the pixel margin around.
+    QRectF ToScene(const QRectF& box) const;
+    QPointF GetScrollOffset(const QTransform& transform) const;
+    DependencyGraphicsItem* Realize(std::size_t index);
+    Record MakeRecord(domain::Dependency& dependency, TaskItem& predecessor, TaskItem& successor) const;
+    void PushRecord(Record record);
+    std::optional<std::size_t> FindLast(const domain::Dependency* dependency);
+    // The union of the boxes in the scene.
+    QRectF MakeRect() const;
+    bool IsHeld(const DependencyGraphicsItem& item) const;
+
+    GraphicalView* m_view;
+    std::vector<Record> m_records;
+    std::vector<Record> m_lastRecords;
+    // Where the last records lie in them by link, while a build runs.
+    std::size_t m_nextLast = 0;
+    std::unordered_map<const domain::Dependency*, std::size_t> m_lastIndex;
+    std::vector<QRectF> m_changedBoxes;
+    QRectF m_rect;
+    KeptTransform m_pathTransform;
+    bool m_pathTransformMade = false;
+    bool m_scrollInvariant = true;
+};
+
+} // namespace hl::gui
