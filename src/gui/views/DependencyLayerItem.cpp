@@ -352,6 +352,18 @@ DependencyGraphicsItem* DependencyLayerItem::FindRealized(const domain::Dependen
     return nullptr;
 }
 
+std::vector<DependencyLayerItem::ArrowView> DependencyLayerItem::GetArrows() const
+{
+    EnsureGeometry();
+    const QTransform inverse = m_pathTransform.inverted();
+    std::vector<ArrowView> arrows;
+    arrows.reserve(m_records.size());
+    for (const Record& record : m_records) {
+        arrows.push_back(ArrowView {record.dependency, record.predecessor, record.successor, inverse.mapRect(record.box)});
+    }
+    return arrows;
+}
+
 std::size_t DependencyLayerItem::CountRealized() const
 {
     return static_cast<std::size_t>(

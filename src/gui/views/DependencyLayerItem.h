@@ -45,6 +45,15 @@ public:
     // links the layer shows.
     void EndRecords();
     std::size_t GetRecordCount() const { return m_records.size(); }
+    // What a record holds, for a look from outside.
+    struct ArrowView {
+        const domain::Dependency* dependency = nullptr;
+        const TaskItem* predecessor = nullptr;
+        const TaskItem* successor = nullptr;
+        // The scene rectangle of the route and the head with the outline.
+        QRectF rect;
+    };
+    std::vector<ArrowView> GetArrows() const;
 
     // Makes the items of the arrows whose outline holds the scene point (an
     // empty rectangle) or meets the rectangle.

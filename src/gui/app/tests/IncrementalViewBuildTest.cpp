@@ -16,6 +16,7 @@
 #include "gui/graphics/GraphicalViewTable.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/DependencyLayerItem.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTask.h"
 #include "gui/views/MovableLabelItem.h"
@@ -67,6 +68,7 @@ using hl::domain::Task;
 std::vector<std::string> DescribeScene(const hl::gui::GraphicalView& view)
 {
     std::vector<std::string> lines;
+    std::vector<std::string> layerLines;
     const auto& objects = view.GetItemObjects();
     // In widget pixels to a hundredth: scene units span years of dates.
     const QTransform& transform = view.GetSceneWidget()->GetTransform();
@@ -103,7 +105,20 @@ std::vector<std::string> DescribeScene(const hl::gui::GraphicalView& view)
             line << " between " << arrow->GetPredecessor() << " " << arrow->GetSuccessor();
         }
         lines.push_back(line.str());
+        // The arrows a layer paints, as their items would show them.
+        if (const auto* layer = dynamic_cast<const hl::gui::DependencyLayerItem*>(item)) {
+            for (const hl::gui::DependencyLayerItem::ArrowView& arrow : layer->GetArrows()) {
+                std::ostringstream arrowLine;
+                arrowLine << "layer arrow " << arrow.dependency->GetObjectId() << " box "
+                          << rect(transform.mapRect(arrow.rect)) << " between "
+                          << static_cast<const void*>(arrow.predecessor) << " "
+                          << static_cast<const void*>(arrow.successor);
+                layerLines.push_back(arrowLine.str());
+            }
+        }
     }
+    // After the items' lines, which stand in the items' order.
+    lines.insert(lines.end(), layerLines.begin(), layerLines.end());
     return lines;
 }
 

@@ -7,6 +7,7 @@
 #include "gui/framework/ContextManager.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/DependencyLayerItem.h"
 
 #include "domain/Dependency.h"
 #include "domain/Haul.h"
@@ -89,9 +90,13 @@ protected:
         for (QGraphicsItem* item : found->second) {
             const QRect rect = Scene().MapFromScene(item->sceneBoundingRect()).boundingRect()
                                    .intersected(Scene().rect());
+            // A layer that paints many arrows is never hit itself: the
+            // arrow's own item, made where the mouse reaches it, is.
+            const bool layer = dynamic_cast<const hl::gui::DependencyLayerItem*>(item) != nullptr;
             for (int y = rect.top(); y <= rect.bottom(); y += 2) {
                 for (int x = rect.left(); x <= rect.right(); x += 2) {
-                    if (Scene().ItemAt(QPoint(x, y)) == item) {
+                    QGraphicsItem* hit = Scene().ItemAt(QPoint(x, y));
+                    if (hit == item || (layer && hit && m_view->FindObject(hit) == &object)) {
                         return QPoint(x, y);
                     }
                 }
@@ -147,7 +152,13 @@ protected:
         for (hl::domain::Object* object : wanted) {
             const auto found = m_view->GetObjectItems().find(object);
             ASSERT_NE(found, m_view->GetObjectItems().end()) << step;
-            shown.insert(found->second.begin(), found->second.end());
+            // Of those that show a selection: an arrow layer stands for
+            // its links, and their arrows' items show it.
+            for (QGraphicsItem* item : found->second) {
+                if (item->flags() & QGraphicsItem::ItemIsSelectable) {
+                    shown.insert(item);
+                }
+            }
         }
         const QList<QGraphicsItem*> selected = Scene().GetScene().selectedItems();
         EXPECT_EQ(std::set<QGraphicsItem*>(selected.begin(), selected.end()), shown) << step;
