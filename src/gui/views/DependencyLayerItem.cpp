@@ -25,6 +25,8 @@ constexpr double ARROW_CORNER_RADIUS = DependencyGraphicsItem::CornerRadius;
 constexpr double ARROW_HEAD_SIZE = DependencyGraphicsItem::HeadSize;
 constexpr double ARROW_HIT_WIDTH = DependencyGraphicsItem::HitWidth;
 constexpr int LAYER_PIXEL_MARGIN = 5;
+// The height of a band of the records' index, in pixels.
+constexpr double BAND_PIXELS = 256.0;
 // More changed records than this repaint the layer whole.
 constexpr std::size_t MANY_CHANGED_ARROWS = 64;
 
@@ -58,6 +60,7 @@ void DependencyLayerItem::BeginRecords()
     m_nextLast = 0;
     m_lastIndex.clear();
     m_changedBoxes.clear();
+    m_bandsMade = false;
 }
 
 std::optional<std::size_t> DependencyLayerItem::FindLast(const domain::Dependency* dependency)
@@ -163,6 +166,7 @@ void DependencyLayerItem::EndRecords()
     m_lastRecords.clear();
     m_lastRecords.shrink_to_fit();
     m_lastIndex.clear();
+    m_bandsMade = false;
     for (QGraphicsItem* item : gone) {
         delete item;
     }
@@ -245,6 +249,82 @@ void DependencyLayerItem::UpdateGeometry(const QTransform& viewTransform)
         record.box = MakeBox(record);
     }
     m_rect = MakeRect();
+    m_bandsMade = false;
+}
+
+void DependencyLayerItem::MakeBands() const
+{
+    m_bandStarts.clear();
+    m_bandRecords.clear();
+    m_bandsMade = true;
+    double top = 0.0;
+    double bottom = 0.0;
+    bool any = false;
+    for (const Record& record : m_records) {
+        if (!record.box.isNull()) {
+            top = any ? std::min(top, record.box.top()) : record.box.top();
+            bottom = any ? std::max(bottom, record.box.bottom()) : record.box.bottom();
+            any = true;
+        }
+    }
+    m_bandsTop = top;
+    const std::size_t bands = any ? static_cast<std::size_t>((bottom - top) / BAND_PIXELS) + 1 : 0;
+    const auto bandOf = [top, bands](double y) {
+        return std::min(bands - 1, static_cast<std::size_t>(std::max(0.0, (y - top) / BAND_PIXELS)));
+    };
+    // Counted first, then filled in the records' order.
+    std::vector<std::uint32_t> counts(bands + 1, 0);
+    for (const Record& record : m_records) {
+        if (!record.box.isNull()) {
+            for (std::size_t band = bandOf(record.box.top()); band <= bandOf(record.box.bottom()); ++band) {
+                ++counts[band + 1];
+            }
+        }
+    }
+    for (std::size_t band = 0; band < bands; ++band) {
+        counts[band + 1] += counts[band];
+    }
+    m_bandStarts = counts;
+    m_bandRecords.resize(bands ? counts[bands] : 0);
+    for (std::uint32_t index = 0; index < m_records.size(); ++index) {
+        const QRectF& box = m_records[index].box;
+        if (!box.isNull()) {
+            for (std::size_t band = bandOf(box.top()); band <= bandOf(box.bottom()); ++band) {
+                m_bandRecords[counts[band]++] = index;
+            }
+        }
+    }
+}
+
+void DependencyLayerItem::FindRecords(const QRectF& area, std::vector<std::uint32_t>& found) const
+{
+    found.clear();
+    if (!m_bandsMade) {
+        MakeBands();
+    }
+    if (m_bandStarts.size() < 2) {
+        return;
+    }
+    const std::size_t bands = m_bandStarts.size() - 1;
+    const double first = (area.top() - m_bandsTop) / BAND_PIXELS;
+    const double last = (area.bottom() - m_bandsTop) / BAND_PIXELS;
+    if (last < 0.0 || first >= static_cast<double>(bands)) {
+        return;
+    }
+    const std::size_t from = static_cast<std::size_t>(std::max(0.0, first));
+    const std::size_t to = std::min(bands - 1, static_cast<std::size_t>(last));
+    for (std::size_t band = from; band <= to; ++band) {
+        for (std::uint32_t at = m_bandStarts[band]; at < m_bandStarts[band + 1]; ++at) {
+            const std::uint32_t index = m_bandRecords[at];
+            if (area.intersects(m_records[index].box)) {
+                found.push_back(index);
+            }
+        }
+    }
+    if (from != to) {
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
 }
 
 bool DependencyLayerItem::IsScrollInvariant() const
@@ -270,8 +350,9 @@ bool DependencyLayerItem::MayPaintOver(const QRectF& sceneRect) const
     const QRectF area = transform.mapRect(sceneRect)
                             .translated(-GetScrollOffset(transform))
                             .adjusted(-margin, -margin, margin, margin);
-    return std::any_of(m_records.begin(), m_records.end(),
-        [&area](const Record& record) { return !record.realized && area.intersects(record.box); });
+    std::vector<std::uint32_t> found;
+    FindRecords(area, found);
+    return std::any_of(found.begin(), found.end(), [this](std::uint32_t index) { return !m_records[index].realized; });
 }
 
 void DependencyLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
@@ -286,9 +367,19 @@ void DependencyLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
         const double margin = LAYER_PIXEL_MARGIN + 1.0;
         area = painter->clipBoundingRect().translated(-offset).adjusted(-margin, -margin, margin, margin);
     }
+    std::vector<std::uint32_t> found;
+    if (area.isNull()) {
+        found.resize(m_records.size());
+        for (std::uint32_t index = 0; index < found.size(); ++index) {
+            found[index] = index;
+        }
+    } else {
+        FindRecords(area, found);
+    }
     QColor color(Qt::red);
-    for (const Record& record : m_records) {
-        if (record.realized || (!area.isNull() && !area.intersects(record.box))) {
+    for (const std::uint32_t index : found) {
+        const Record& record = m_records[index];
+        if (record.realized) {
             continue;
         }
         const std::vector<QPointF> points = MakePoints(record);
@@ -413,9 +504,11 @@ void DependencyLayerItem::RealizeAt(const QRectF& sceneRect)
     const QTransform inverse = m_pathTransform.inverted();
     // The box in the paths' pixels, a pixel wider than the outline's.
     const QRectF area = m_pathTransform.Get().mapRect(sceneRect).adjusted(-1.0, -1.0, 1.0, 1.0);
-    for (std::size_t index = 0; index < m_records.size(); ++index) {
+    std::vector<std::uint32_t> found;
+    FindRecords(area, found);
+    for (const std::uint32_t index : found) {
         const Record& record = m_records[index];
-        if (record.realized || !area.intersects(record.box)) {
+        if (record.realized) {
             continue;
         }
         // The outline the arrow's item takes the mouse by.

@@ -118,6 +118,11 @@ private:
     // The union of the boxes in the scene.
     QRectF MakeRect() const;
     bool IsHeld(const DependencyGraphicsItem& item) const;
+    // The records whose boxes may meet the area (the paths' pixels), in
+    // their order, by bands of rows of pixels: a frame's part meets few of
+    // thousands of arrows.
+    void FindRecords(const QRectF& area, std::vector<std::uint32_t>& found) const;
+    void MakeBands() const;
 
     GraphicalView* m_view;
     std::vector<Record> m_records;
@@ -130,6 +135,12 @@ private:
     KeptTransform m_pathTransform;
     bool m_pathTransformMade = false;
     bool m_scrollInvariant = true;
+    // The records over each band, one list after another, made again
+    // after the boxes changed.
+    mutable std::vector<std::uint32_t> m_bandStarts;
+    mutable std::vector<std::uint32_t> m_bandRecords;
+    mutable double m_bandsTop = 0.0;
+    mutable bool m_bandsMade = false;
 };
 
 } // namespace hl::gui

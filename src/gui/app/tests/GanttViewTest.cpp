@@ -704,6 +704,34 @@ TEST_F(GanttArrowLayerTest, TheLayerPaintsHitsAndOutlinesAsTheArrowItemsDo)
     EXPECT_EQ(layer->CountRealized(), 1U);
 }
 
+TEST_F(GanttArrowLayerTest, TheMouseOverAnArrowGetsItsItemWithItsToolTip)
+{
+    // Where each arrow's item takes the mouse, and the tool tip it gives.
+    std::vector<std::pair<QPoint, hl::domain::Dependency*>> points;
+    std::vector<QString> tips;
+    for (hl::gui::DependencyGraphicsItem* arrow : Arrows()) {
+        const QPoint point = arrow->GetLinePath().pointAtPercent(0.5).toPoint();
+        auto* top = dynamic_cast<hl::gui::DependencyGraphicsItem*>(Widget().ItemAt(point));
+        if (top == arrow) {
+            points.emplace_back(point, arrow->GetDependency());
+            tips.push_back(arrow->MakeToolTipText());
+        }
+    }
+    ASSERT_FALSE(points.empty());
+    Rebuild2();
+    hl::gui::DependencyLayerItem* layer = Layer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->CountRealized(), 0U);
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        SendMouse(QEvent::MouseMove, points[index].first + QPoint(0, 1), Qt::NoButton);
+        SendMouse(QEvent::MouseMove, points[index].first, Qt::NoButton);
+        hl::gui::DependencyGraphicsItem* arrow = layer->FindRealized(*points[index].second);
+        ASSERT_NE(arrow, nullptr) << index;
+        EXPECT_FALSE(tips[index].isEmpty());
+        EXPECT_EQ(arrow->toolTip(), tips[index]) << index;
+    }
+}
+
 TEST_F(GanttArrowLayerTest, ARubberBandSelectsTheLinksItMeets)
 {
     const QRect all = Widget().rect();
