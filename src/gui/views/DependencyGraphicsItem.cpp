@@ -25,9 +25,9 @@ namespace hl::gui {
 
 namespace {
 
-constexpr double CORNER_RADIUS = DependencyGraphicsItem::CornerRadius;
-constexpr double HEAD_SIZE = DependencyGraphicsItem::HeadSize;
-constexpr double HIT_WIDTH = DependencyGraphicsItem::HitWidth;
+constexpr double CORNER_RADIUS = 40.0;
+constexpr double HEAD_SIZE = 5.0;
+constexpr double HIT_WIDTH = 5.0;
 // Every arrow's.
 const QColor COLOR(Qt::red);
 
@@ -112,6 +112,50 @@ Qt::PenStyle DependencyGraphicsItem::GetPenStyle(domain::DependencyHardness hard
     }
 }
 
+QRectF DependencyGraphicsItem::MakePixelBox(const std::vector<QPointF>& points)
+{
+    // The rounded corners cut inside the route's points, so the box of the
+    // points holds the route. The outline lies within half its width of the
+    // route and the head; a pixel more takes the stroke's flattening of the
+    // corners.
+    const double reach = HIT_WIDTH / 2.0 + 1.0;
+    QRectF route;
+    if (!points.empty()) {
+        const auto [left, right] = std::minmax_element(
+            points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+        const auto [top, bottom] = std::minmax_element(
+            points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+        route = QRectF(QPointF(left->x(), top->y()), QPointF(right->x(), bottom->y()));
+    }
+    return route.united(MakeArrowPolygon(points, HEAD_SIZE).boundingRect()).adjusted(-reach, -reach, reach, reach);
+}
+
+QPainterPath DependencyGraphicsItem::MakePixelOutline(const std::vector<QPointF>& points)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(HIT_WIDTH);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainterPath hit = stroker.createStroke(MakeRoundedPath(points, CORNER_RADIUS));
+    hit.addPath(MakeArrowPath(points, HEAD_SIZE));
+    return hit;
+}
+
+void DependencyGraphicsItem::PaintArrow(
+    QPainter& painter, const std::vector<QPointF>& points, domain::DependencyHardness hardness)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen = MakeDependencyPen(GetPenStyle(hardness));
+    pen.setColor(COLOR);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(MakeRoundedPath(points, CORNER_RADIUS));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(COLOR);
+    painter.drawPath(MakeArrowPath(points, HEAD_SIZE));
+}
+
 void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
 {
     m_points = m_predecessor->MakeDependencyLine(viewTransform, m_successor, GetType(), GetHardness());
@@ -121,20 +165,7 @@ void DependencyGraphicsItem::UpdateGeometry(const QTransform& viewTransform)
     m_pathTransform = viewTransform;
     m_shape = QPainterPath();
     m_shapeMade = false;
-    // The rounded corners cut inside the route's points, so the box of the
-    // points holds the route. The outline lies within half its width of the
-    // route and the head; a pixel more takes the stroke's flattening of the
-    // corners.
-    const double reach = HIT_WIDTH / 2.0 + 1.0;
-    QRectF route;
-    if (!m_points.empty()) {
-        const auto [left, right] = std::minmax_element(
-            m_points.begin(), m_points.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-        const auto [top, bottom] = std::minmax_element(
-            m_points.begin(), m_points.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
-        route = QRectF(QPointF(left->x(), top->y()), QPointF(right->x(), bottom->y()));
-    }
-    const QRectF pixels = route.united(MakeHeadBox()).adjusted(-reach, -reach, reach, reach);
+    const QRectF pixels = MakePixelBox(m_points);
     m_rect = viewTransform.inverted().mapRect(pixels);
 }
 
@@ -169,22 +200,11 @@ QPainterPath DependencyGraphicsItem::MakeHead() const
     return MakeArrowPath(m_points, HEAD_SIZE);
 }
 
-QRectF DependencyGraphicsItem::MakeHeadBox() const
-{
-    return MakeArrowPolygon(m_points, HEAD_SIZE).boundingRect();
-}
-
 QPainterPath DependencyGraphicsItem::shape() const
 {
     EnsureGeometry();
     if (!m_shapeMade) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(HIT_WIDTH);
-        stroker.setCapStyle(Qt::RoundCap);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        QPainterPath hit = stroker.createStroke(MakeRoute());
-        hit.addPath(MakeHead());
-        m_shape = m_pathTransform.inverted().map(hit);
+        m_shape = m_pathTransform.inverted().map(MakePixelOutline(m_points));
         m_shapeMade = true;
     }
     return m_shape;
@@ -235,16 +255,7 @@ void DependencyGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphics
     if (!offset.isNull()) {
         painter->translate(offset);
     }
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    QPen pen = MakeDependencyPen(GetPenStyle());
-    pen.setColor(COLOR);
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(MakeRoute());
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(COLOR);
-    painter->drawPath(MakeHead());
+    PaintArrow(*painter, m_points, GetHardness());
     painter->restore();
 }
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+class QPainter;
+
 namespace hl::gui {
 
 class GraphicalView;
@@ -32,13 +34,14 @@ public:
         domain::DependencyType type, domain::DependencyHardness hardness, domain::Dependency* dependency,
         QGraphicsItem* parent = nullptr);
 
-    // How every arrow is drawn: the radius of the rounded corners, the
-    // head's size and the width of the outline that takes the mouse, in
-    // pixels; the pen's style by the hardness.
-    static constexpr double CornerRadius = 40.0;
-    static constexpr double HeadSize = 5.0;
-    static constexpr double HitWidth = 5.0;
+    // How every arrow is drawn: the pen's style by the hardness; of a route
+    // in device pixels, the box of the route, the head and the outline
+    // around, the outline that takes the mouse, the arrow painted in the
+    // painter's transform.
     static Qt::PenStyle GetPenStyle(domain::DependencyHardness hardness);
+    static QRectF MakePixelBox(const std::vector<QPointF>& points);
+    static QPainterPath MakePixelOutline(const std::vector<QPointF>& points);
+    static void PaintArrow(QPainter& painter, const std::vector<QPointF>& points, domain::DependencyHardness hardness);
 
     domain::DependencyType GetType() const { return static_cast<domain::DependencyType>(m_type); }
     // Without a redraw.
@@ -103,8 +106,6 @@ private:
     // three corners cost less to make at each paint than the path's room
     // in thousands of arrows.
     QPainterPath MakeHead() const;
-    // The box of the head's corners, as the head's path has it.
-    QRectF MakeHeadBox() const;
 
     std::vector<QPointF> m_points;
     mutable QPainterPath m_shape;

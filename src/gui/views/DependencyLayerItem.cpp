@@ -10,7 +10,6 @@
 
 #include <QGraphicsScene>
 #include <QPainter>
-#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +19,7 @@ namespace hl::gui {
 
 namespace {
 
-// As DependencyGraphicsItem draws its arrows.
-constexpr double ARROW_CORNER_RADIUS = DependencyGraphicsItem::CornerRadius;
-constexpr double ARROW_HEAD_SIZE = DependencyGraphicsItem::HeadSize;
-constexpr double ARROW_HIT_WIDTH = DependencyGraphicsItem::HitWidth;
+// The margin an arrow's own item keeps around it.
 constexpr int LAYER_PIXEL_MARGIN = 5;
 // The height of a band of the records' index, in pixels.
 constexpr double BAND_PIXELS = 256.0;
@@ -212,17 +208,7 @@ QRectF DependencyLayerItem::MakeBox(const Record& record) const
 {
     const std::vector<QPointF> points = MakePoints(record);
     ValidateRoundedPath(points);
-    // As DependencyGraphicsItem bounds its arrow.
-    const double reach = ARROW_HIT_WIDTH / 2.0 + 1.0;
-    QRectF route;
-    if (!points.empty()) {
-        const auto [left, right] = std::minmax_element(
-            points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-        const auto [top, bottom] = std::minmax_element(
-            points.begin(), points.end(), [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
-        route = QRectF(QPointF(left->x(), top->y()), QPointF(right->x(), bottom->y()));
-    }
-    return route.united(MakeArrowPolygon(points, ARROW_HEAD_SIZE).boundingRect()).adjusted(-reach, -reach, reach, reach);
+    return DependencyGraphicsItem::MakePixelBox(points);
 }
 
 QRectF DependencyLayerItem::ToScene(const QRectF& box) const
@@ -376,7 +362,6 @@ void DependencyLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
     } else {
         FindRecords(area, found);
     }
-    QColor color(Qt::red);
     for (const std::uint32_t index : found) {
         const Record& record = m_records[index];
         if (record.realized) {
@@ -388,16 +373,7 @@ void DependencyLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
         if (!offset.isNull()) {
             painter->translate(offset);
         }
-        painter->setRenderHint(QPainter::Antialiasing, true);
-        QPen pen = MakeDependencyPen(DependencyGraphicsItem::GetPenStyle(static_cast<domain::DependencyHardness>(record.hardness)));
-        pen.setColor(color);
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(MakeRoundedPath(points, ARROW_CORNER_RADIUS));
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(color);
-        painter->drawPath(MakeArrowPath(points, ARROW_HEAD_SIZE));
+        DependencyGraphicsItem::PaintArrow(*painter, points, static_cast<domain::DependencyHardness>(record.hardness));
         painter->restore();
     }
     painter->restore();
@@ -513,12 +489,7 @@ void DependencyLayerItem::RealizeAt(const QRectF& sceneRect)
         }
         // The outline the arrow's item takes the mouse by.
         const std::vector<QPointF> points = MakePoints(record);
-        QPainterPathStroker stroker;
-        stroker.setWidth(ARROW_HIT_WIDTH);
-        stroker.setCapStyle(Qt::RoundCap);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        QPainterPath outline = stroker.createStroke(MakeRoundedPath(points, ARROW_CORNER_RADIUS));
-        outline.addPath(MakeArrowPath(points, ARROW_HEAD_SIZE));
+        QPainterPath outline = DependencyGraphicsItem::MakePixelOutline(points);
         outline = inverse.map(outline);
         if (point ? outline.contains(sceneRect.topLeft()) : outline.intersects(sceneRect)) {
             Realize(index);
