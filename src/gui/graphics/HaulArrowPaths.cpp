@@ -110,9 +110,12 @@ QPainterPath MakeOwnCopy(const QPainterPath& path)
 HaulArrowPaths::DeviceStroke& GetDeviceStroke(
     const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen, const QBrush& brush, bool outline)
 {
-    if (!paths.deviceStroke || paths.deviceStroke->transform != transform || paths.deviceStroke->pen != pen
+    if (!paths.deviceStroke || paths.deviceStroke->outlinesReleased || paths.deviceStroke->transform != transform
+        || paths.deviceStroke->pen != pen
         || paths.deviceStroke->dotOverStart != IsDotDisc(paths.deviceStroke->dot, pen, brush, outline)) {
         HaulArrowPaths::DeviceStroke pieces;
+        pieces.madeAgain = paths.deviceStroke && paths.deviceStroke->outlinesReleased
+            && paths.deviceStroke->transform == transform && paths.deviceStroke->pen == pen;
         pieces.transform = transform;
         pieces.pen = pen;
         const bool made = transform == paths.viewTransform;
@@ -145,10 +148,48 @@ HaulArrowPaths::DeviceStroke& GetDeviceStroke(
 
 } // namespace
 
-const SplitStroke* GetHaulArrowLineStroke(
+const std::vector<QRectF>* GetHaulArrowLineBoxes(
     const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen, const QBrush& brush, bool outline)
 {
-    return GetDeviceStroke(paths, transform, pen, brush, outline).line ? &*paths.deviceStroke->line : nullptr;
+    // Outlines let go leave the boxes as they were made.
+    const HaulArrowPaths::KeptStroke& stroke = paths.deviceStroke;
+    const bool kept = stroke && stroke->outlinesReleased && stroke->transform == transform && stroke->pen == pen
+        && stroke->dotOverStart == IsDotDisc(stroke->dot, pen, brush, outline);
+    if (!kept) {
+        GetDeviceStroke(paths, transform, pen, brush, outline);
+    }
+    return paths.deviceStroke->line ? &paths.deviceStroke->line->boxes : nullptr;
+}
+
+void ReleaseHaulArrowOutlines(const HaulArrowPaths& paths, bool madeAgainToo)
+{
+    HaulArrowPaths::KeptStroke& stroke = paths.deviceStroke;
+    if (!stroke || stroke->outlinesReleased || (stroke->madeAgain && !madeAgainToo)) {
+        return;
+    }
+    if (stroke->line) {
+        std::vector<QPainterPath>().swap(stroke->line->bends);
+    }
+    stroke->head = QPainterPath();
+    stroke->headOutline = QPainterPath();
+    stroke->outlinesReleased = true;
+}
+
+bool HasReleasedHaulArrowOutlines(const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen)
+{
+    const HaulArrowPaths::KeptStroke& stroke = paths.deviceStroke;
+    return stroke && stroke->outlinesReleased && stroke->transform == transform && stroke->pen == pen;
+}
+
+void RestoreHaulArrowOutlines(const HaulArrowPaths& paths, const QBrush& brush, bool outline)
+{
+    const HaulArrowPaths::KeptStroke& stroke = paths.deviceStroke;
+    if (stroke && stroke->outlinesReleased) {
+        // Copies: the stroke they are read from is made anew.
+        const QTransform transform = stroke->transform;
+        const QPen pen = stroke->pen;
+        GetDeviceStroke(paths, transform, pen, brush, outline);
+    }
 }
 
 namespace {
@@ -246,7 +287,7 @@ bool PaintHaulArrowOnWorker(QPainter& painter, const HaulArrowPaths& paths, cons
     // made already there, and copies of the paths it fills.
     const HaulArrowPaths::KeptStroke& stroke = paths.deviceStroke;
     const QTransform transform = painter.transform();
-    const bool made = stroke && stroke->transform == transform && stroke->pen == pen
+    const bool made = stroke && !stroke->outlinesReleased && stroke->transform == transform && stroke->pen == pen
         && stroke->dotOverStart == IsDotDisc(stroke->dot, pen, brush, outline);
     if (stroke && stroke->transform == transform && stroke->pen == pen
         && !stroke->bounds.intersects(GetPaintableBounds(painter))) {

@@ -601,8 +601,13 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     double plainDestination = 0.0;
     for (const domain::Haul* haul : hauls) {
         const domain::Material* material = haul->sourceMaterial();
-        m_amounts[material] += haul->quantity();
-        m_distances[material] += haul->distance() * haul->quantity();
+        auto found = std::find_if(m_materials.begin(), m_materials.end(),
+            [material](const MaterialAmount& entry) { return entry.material == material; });
+        if (found == m_materials.end()) {
+            found = m_materials.insert(found, MaterialAmount {material});
+        }
+        found->amount += haul->quantity();
+        found->distance += haul->distance() * haul->quantity();
         if (haul->startTime().IsValid() && (!m_startTime.IsValid() || haul->startTime() < m_startTime)) {
             m_startTime = haul->startTime();
         }
@@ -617,15 +622,11 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
         plainDestination += haul->destinationCenterStation();
     }
     // A material hauled in no quantity has no mean distance.
-    for (auto it = m_distances.begin(); it != m_distances.end();) {
-        const double amount = m_amounts[it->first];
-        if (amount > 0.0) {
-            it->second /= amount;
-            ++it;
-        } else {
-            it = m_distances.erase(it);
-        }
+    for (MaterialAmount& entry : m_materials) {
+        entry.hasDistance = entry.amount > 0.0;
+        entry.distance = entry.hasDistance ? entry.distance / entry.amount : 0.0;
     }
+    m_materials.shrink_to_fit();
     const double count = static_cast<double>(hauls.size());
     if (shared) {
         LoadPosition(hauls, shared->xKey, shared->yKey);
@@ -648,12 +649,12 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
         double weight = 0.0;
     };
     std::map<std::string, UnitSum> units;
-    for (const auto& [material, amount] : m_amounts) {
-        UnitSum& sum = units[material ? material->unit() : std::string()];
-        sum.amount += amount;
-        if (const auto found = m_distances.find(material); found != m_distances.end()) {
-            sum.distance += found->second * amount;
-            sum.weight += amount;
+    for (const MaterialAmount& entry : m_materials) {
+        UnitSum& sum = units[entry.material ? entry.material->unit() : std::string()];
+        sum.amount += entry.amount;
+        if (entry.hasDistance) {
+            sum.distance += entry.distance * entry.amount;
+            sum.weight += entry.amount;
         }
     }
     const QLocale locale = shared ? shared->locale : QLocale();
@@ -696,8 +697,8 @@ bool MassHaulHaul::IsSameAs(const MassHaulHaul& other) const
         && m_labelFraction == other.m_labelFraction && m_level == other.m_level
         && m_hasStoredPosition == other.m_hasStoredPosition && m_positionHaul == other.m_positionHaul
         && m_firstHaul == other.m_firstHaul && m_sourceX == other.m_sourceX
-        && m_destinationX == other.m_destinationX && m_amounts == other.m_amounts
-        && m_distances == other.m_distances && m_startTime == other.m_startTime
+        && m_destinationX == other.m_destinationX && m_materials == other.m_materials
+        && m_startTime == other.m_startTime
         && m_finishTime == other.m_finishTime && m_font == other.m_font;
 }
 
@@ -734,13 +735,13 @@ const QString& MassHaulHaul::GetToolTip() const
         toolTip += QStringLiteral("<p>%1 - %2</p>").arg(ToString(m_startTime), ToString(m_finishTime));
     }
     QStringList amountLines;
-    for (const auto& [material, amount] : m_amounts) {
-        const auto found = m_distances.find(material);
+    for (const MaterialAmount& entry : m_materials) {
+        const domain::Material* material = entry.material;
         amountLines.append(QStringLiteral("%1: %2 %3, %4 %5")
                                .arg(material ? QString::fromStdString(material->GetName()).toHtmlEscaped() : QString(),
-                                   ToString(amount, locale),
+                                   ToString(entry.amount, locale),
                                    material ? QString::fromStdString(material->unit()).toHtmlEscaped() : QString(),
-                                   found != m_distances.end() ? ToString(found->second, locale) : QString(),
+                                   entry.hasDistance ? ToString(entry.distance, locale) : QString(),
                                    lengthUnit.toHtmlEscaped()));
     }
     toolTip += TranslateArrowText("<p><u>Amounts</u><br/>%1</p>").arg(amountLines.join(QStringLiteral("<br/>")));
@@ -1142,8 +1143,8 @@ void MassHaulHaul::AddOpaquePixels(const QPainter& painter, std::vector<QRect>& 
     const std::vector<QRectF>* boxes = nullptr;
     if (m_kept && m_kept->transform == transform) {
         boxes = &m_kept->boxes;
-    } else if (const SplitStroke* stroke = GetHaulArrowLineStroke(m_paths, transform, m_pen, m_brush, true)) {
-        boxes = &stroke->boxes;
+    } else {
+        boxes = GetHaulArrowLineBoxes(m_paths, transform, m_pen, m_brush, true);
     }
     if (!boxes) {
         return;
@@ -1343,7 +1344,27 @@ void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& 
     painter.restore();
 }
 
+void MassHaulHaul::ReleaseOutlines()
+{
+    ReleaseHaulArrowOutlines(m_paths);
+}
+
 void MassHaulHaul::MakeKept(QPainter& painter)
+{
+    // The outlines the end of the straight paint's frame let go are made
+    // again, the same, for the parts; let go again where the arrow keeps
+    // none.
+    const bool released = HasReleasedHaulArrowOutlines(m_paths, painter.transform(), m_pen);
+    if (released) {
+        RestoreHaulArrowOutlines(m_paths, m_brush, true);
+    }
+    MakeKeptParts(painter);
+    if (released && !m_kept) {
+        ReleaseHaulArrowOutlines(m_paths, true);
+    }
+}
+
+void MassHaulHaul::MakeKeptParts(QPainter& painter)
 {
     // What the straight paint at this transform cut the line into.
     const QTransform transform = painter.transform();
