@@ -25,11 +25,16 @@ class PixelCoverAbove;
 // at that transform maps nothing back.
 struct HaulArrowPaths {
     QTransform viewTransform;
-    QPainterPath deviceLine;
-    QPainterPath deviceHead;
+    // The route the line and the head are made from, when asked: thousands
+    // of arrows would keep paths of many times its size.
+    std::vector<QPointF> route;
     QRectF deviceDot;
     // None for an arrow without a route, which has no dot.
     std::optional<QPointF> deviceDotCenter;
+
+    // Made anew on each call, each the same.
+    QPainterPath MakeDeviceLine() const;
+    QPainterPath MakeDeviceHead() const;
 
     // The same in scene units, mapped back when first asked: most arrows
     // are only painted at the transform they were made for, and thousands

@@ -854,13 +854,13 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
     }
     // An arrow not painted yet, as while the view builds, has no areas to
     // paint again: its bounds are told once.
-    if (!m_painted || m_route.empty() || m_paths.viewTransform != transform) {
+    if (!m_painted || m_paths.route.empty() || m_paths.viewTransform != transform) {
         Update();
         return;
     }
-    const std::vector<QPointF> route = m_route;
+    const std::vector<QPointF> route = m_paths.route;
     const QRectF labelRect = m_labelRect;
-    const QPainterPath head = m_paths.deviceHead;
+    const QPainterPath head = m_paths.MakeDeviceHead();
     const double reach = m_pen.widthF() / 2.0 + 2.0;
     const QRectF bounds = m_bounds;
     InvalidatePaint();
@@ -879,17 +879,17 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
     // and the corners by the ends, made of the same points, paint the same
     // pixels there.
     MovedParts moved;
-    moved.dot = route.front() != m_route.front();
-    moved.head = !IsSamePath(head, m_paths.deviceHead);
-    if (route.size() == m_route.size()) {
+    moved.dot = route.front() != m_paths.route.front();
+    moved.head = !IsSamePath(head, m_paths.MakeDeviceHead());
+    if (route.size() == m_paths.route.size()) {
         for (std::size_t index = 1; index + 1 < route.size(); ++index) {
-            moved.corners.push_back(!IsSameCorner(route, m_route, index));
+            moved.corners.push_back(!IsSameCorner(route, m_paths.route, index));
         }
     }
     std::vector<QRectF> areas = MakePaintedAreas(route, labelRect, moved);
-    const std::vector<QRectF> now = MakePaintedAreas(m_route, m_labelRect, moved);
+    const std::vector<QRectF> now = MakePaintedAreas(m_paths.route, m_labelRect, moved);
     areas.insert(areas.end(), now.begin(), now.end());
-    AddChangedLegAreas(route, m_route, reach, areas);
+    AddChangedLegAreas(route, m_paths.route, reach, areas);
     const QTransform inverse = transform.inverted();
     for (const QRectF& area : areas) {
         if (changed) {
@@ -903,16 +903,16 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
 bool MassHaulHaul::UpdatePaintedAreas()
 {
     const QTransform transform = GetViewTransform();
-    if (!scene() || m_route.empty() || m_paths.viewTransform != transform || IsGeometryDeferred()) {
+    if (!scene() || m_paths.route.empty() || m_paths.viewTransform != transform || IsGeometryDeferred()) {
         return false;
     }
     if (!m_painted) {
         return true;
     }
-    std::vector<QRectF> areas = MakePaintedAreas(m_route, m_labelRect, MovedParts());
+    std::vector<QRectF> areas = MakePaintedAreas(m_paths.route, m_labelRect, MovedParts());
     const double reach = m_pen.widthF() / 2.0 + 2.0;
-    for (std::size_t index = 0; index + 1 < m_route.size(); ++index) {
-        areas.push_back(MakeLegArea(m_route, index, reach));
+    for (std::size_t index = 0; index + 1 < m_paths.route.size(); ++index) {
+        areas.push_back(MakeLegArea(m_paths.route, index, reach));
     }
     const QTransform inverse = transform.inverted();
     for (const QRectF& area : areas) {
@@ -983,14 +983,14 @@ std::vector<QPointF> MassHaulHaul::MakeRoute(const QTransform& viewTransform, co
 
 bool MassHaulHaul::IsLaidOutAt(const QTransform& viewTransform) const
 {
-    if (m_route.empty() || m_paths.viewTransform != viewTransform || (m_level < 0.0) != m_boundsBelow) {
+    if (m_paths.route.empty() || m_paths.viewTransform != viewTransform || (m_level < 0.0) != m_boundsBelow) {
         return false;
     }
     QPointF labelPoint;
     const std::vector<QPointF> route = MakeRoute(
         viewTransform, GetEndPoint(*m_source, m_sourceX, m_sourceEnd),
         GetEndPoint(*m_destination, m_destinationX, m_destinationEnd), labelPoint);
-    return route == m_route && labelPoint == m_labelPoint;
+    return route == m_paths.route && labelPoint == m_labelPoint;
 }
 
 void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
@@ -1023,7 +1023,7 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     const QPointF reach(SHAPE_WIDTH / 2.0, SHAPE_WIDTH / 2.0);
     const QRectF bounds = QRectF(low - reach, high + reach)
                               .united(m_labelRect)
-                 .united(m_paths.deviceHead.boundingRect())
+                 .united(m_paths.MakeDeviceHead().boundingRect())
                  .united(m_paths.deviceDot);
     const QTransform inverse = viewTransform.inverted();
     m_routeBounds = inverse.mapRect(bounds);
@@ -1043,7 +1043,6 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     reachable.setBottom(std::max(reachable.bottom(), std::max(near, far) + labelReach));
     m_bounds = inverse.mapRect(reachable);
     m_boundsBelow = m_level < 0.0;
-    m_route = std::move(route);
 }
 
 bool MassHaulHaul::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
@@ -1083,7 +1082,7 @@ QPainterPath MassHaulHaul::shape() const
         stroker.setWidth(SHAPE_WIDTH);
         stroker.setCapStyle(Qt::RoundCap);
         stroker.setJoinStyle(Qt::RoundJoin);
-        QPainterPath shape = stroker.createStroke(m_paths.deviceLine);
+        QPainterPath shape = stroker.createStroke(m_paths.MakeDeviceLine());
         shape.addRect(m_labelRect);
         m_shape = m_paths.viewTransform.inverted().map(shape);
         m_shape.addPath(m_paths.GetDot());
@@ -1100,7 +1099,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
     // much of the chart while their legs cover little of it. In device
     // pixels, with the antialiased fringe: the legs as wide as the pen,
     // each rounded corner, the head about its tip, the dot and the label.
-    if (m_route.empty()) {
+    if (m_paths.route.empty()) {
         return true;
     }
     const QRectF area = m_paths.viewTransform.mapRect(sceneRect);
@@ -1111,16 +1110,16 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
         return true;
     }
     const double reach = m_pen.widthF() / 2.0 + 2.0;
-    if (around(m_route.front(), HAUL_ARROW_DOT_RADIUS + reach)
-        || around(m_route.back(), 2.0 * HAUL_ARROW_HEAD_SIZE + reach)) {
+    if (around(m_paths.route.front(), HAUL_ARROW_DOT_RADIUS + reach)
+        || around(m_paths.route.back(), 2.0 * HAUL_ARROW_HEAD_SIZE + reach)) {
         return true;
     }
-    for (std::size_t index = 0; index + 1 < m_route.size(); ++index) {
-        const QRectF leg = QRectF(m_route[index], m_route[index + 1]).normalized();
+    for (std::size_t index = 0; index + 1 < m_paths.route.size(); ++index) {
+        const QRectF leg = QRectF(m_paths.route[index], m_paths.route[index + 1]).normalized();
         if (area.intersects(leg.adjusted(-reach, -reach, reach, reach))) {
             return true;
         }
-        if (index > 0 && area.intersects(MakeCornerArea(m_route[index - 1], m_route[index], m_route[index + 1], reach))) {
+        if (index > 0 && area.intersects(MakeCornerArea(m_paths.route[index - 1], m_paths.route[index], m_paths.route[index + 1], reach))) {
             return true;
         }
     }

@@ -232,8 +232,6 @@ private:
     // label alone.
     QRectF m_bounds;
     QRectF m_routeBounds;
-    // The route in device pixels, made for the transform of the paths.
-    std::vector<QPointF> m_route;
     Hauls m_hauls;
     const MassHaulItem* m_source;
     const MassHaulItem* m_destination;

@@ -379,8 +379,8 @@ TEST_F(SplitStrokeTest, HaulArrowSceneUnitsAreItsDevicePixelsMappedBack)
         const QTransform inverse = transform.inverted();
         QPainterPath dot;
         dot.addEllipse(route.front(), HAUL_ARROW_DOT_RADIUS, HAUL_ARROW_DOT_RADIUS);
-        EXPECT_TRUE(same(paths.GetLine(), inverse.map(paths.deviceLine)));
-        EXPECT_TRUE(same(paths.GetHead(), inverse.map(paths.deviceHead)));
+        EXPECT_TRUE(same(paths.GetLine(), inverse.map(paths.MakeDeviceLine())));
+        EXPECT_TRUE(same(paths.GetHead(), inverse.map(paths.MakeDeviceHead())));
         EXPECT_TRUE(same(paths.GetDot(), inverse.map(dot)));
         EXPECT_EQ(paths.deviceDot, dot.boundingRect());
         const HaulArrowPaths copy = paths;
