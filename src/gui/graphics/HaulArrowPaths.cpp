@@ -27,13 +27,22 @@ HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTran
 {
     HaulArrowPaths paths;
     paths.viewTransform = viewTransform;
-    paths.deviceLine = MakeRoundedPath(route, HAUL_ARROW_CORNER_RADIUS);
-    paths.deviceHead = MakeArrowPath(route, HAUL_ARROW_HEAD_SIZE);
+    paths.route = route;
     if (!route.empty()) {
         paths.deviceDotCenter = route.front();
         paths.deviceDot = MakeDevicePathOfDot(route.front()).boundingRect();
     }
     return paths;
+}
+
+QPainterPath HaulArrowPaths::MakeDeviceLine() const
+{
+    return MakeRoundedPath(route, HAUL_ARROW_CORNER_RADIUS);
+}
+
+QPainterPath HaulArrowPaths::MakeDeviceHead() const
+{
+    return MakeArrowPath(route, HAUL_ARROW_HEAD_SIZE);
 }
 
 void HaulArrowPaths::MakeScenePaths() const
@@ -42,8 +51,8 @@ void HaulArrowPaths::MakeScenePaths() const
         return;
     }
     const QTransform inverse = viewTransform.inverted();
-    m_line = inverse.map(deviceLine);
-    m_head = inverse.map(deviceHead);
+    m_line = inverse.map(MakeDeviceLine());
+    m_head = inverse.map(MakeDeviceHead());
     m_dot = deviceDotCenter ? inverse.map(MakeDevicePathOfDot(*deviceDotCenter)) : QPainterPath();
     m_sceneMade = true;
 }
@@ -99,28 +108,21 @@ void ForgetConversion(QPainterPath& path)
     path.setFillRule(rule);
 }
 
-// A copy of the path of its own, whose conversion goes with it.
-QPainterPath MakeOwnCopy(const QPainterPath& path)
-{
-    QPainterPath copy(path);
-    ForgetConversion(copy);
-    return copy;
-}
-
 HaulArrowPaths::DeviceStroke& GetDeviceStroke(
     const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen, const QBrush& brush, bool outline)
 {
-    if (!paths.deviceStroke || paths.deviceStroke->transform != transform || paths.deviceStroke->pen != pen
+    if (!paths.deviceStroke || paths.deviceStroke->outlinesReleased || paths.deviceStroke->transform != transform
+        || paths.deviceStroke->pen != pen
         || paths.deviceStroke->dotOverStart != IsDotDisc(paths.deviceStroke->dot, pen, brush, outline)) {
         HaulArrowPaths::DeviceStroke pieces;
+        pieces.madeAgain = paths.deviceStroke && paths.deviceStroke->outlinesReleased
+            && paths.deviceStroke->transform == transform && paths.deviceStroke->pen == pen;
         pieces.transform = transform;
         pieces.pen = pen;
         const bool made = transform == paths.viewTransform;
-        const QPainterPath line = made ? paths.deviceLine : transform.map(paths.GetLine());
+        const QPainterPath line = made ? paths.MakeDeviceLine() : transform.map(paths.GetLine());
         pieces.line = MakeSplitStroke(line, pen);
-        // Its own copy: the conversion the fill leaves on a path shared with
-        // the kept head would stay when the fill forgets its own.
-        pieces.head = made ? MakeOwnCopy(paths.deviceHead) : transform.map(paths.GetHead());
+        pieces.head = made ? paths.MakeDeviceHead() : transform.map(paths.GetHead());
         pieces.headOutline = QPainterPathStroker(pen).createStroke(pieces.head);
         pieces.dot = made ? paths.deviceDot : transform.map(paths.GetDot()).boundingRect();
         // The line's round start lies within a pixel and a half of the dot's
@@ -145,10 +147,48 @@ HaulArrowPaths::DeviceStroke& GetDeviceStroke(
 
 } // namespace
 
-const SplitStroke* GetHaulArrowLineStroke(
+const std::vector<QRectF>* GetHaulArrowLineBoxes(
     const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen, const QBrush& brush, bool outline)
 {
-    return GetDeviceStroke(paths, transform, pen, brush, outline).line ? &*paths.deviceStroke->line : nullptr;
+    // Outlines let go leave the boxes as they were made.
+    const HaulArrowPaths::KeptStroke& stroke = paths.deviceStroke;
+    const bool kept = stroke && stroke->outlinesReleased && stroke->transform == transform && stroke->pen == pen
+        && stroke->dotOverStart == IsDotDisc(stroke->dot, pen, brush, outline);
+    if (!kept) {
+        GetDeviceStroke(paths, transform, pen, brush, outline);
+    }
+    return paths.deviceStroke->line ? &paths.deviceStroke->line->boxes : nullptr;
+}
+
+void ReleaseHaulArrowOutlines(const HaulArrowPaths& paths, bool madeAgainToo)
+{
+    HaulArrowPaths::KeptStroke& stroke = paths.deviceStroke;
+    if (!stroke || stroke->outlinesReleased || (stroke->madeAgain && !madeAgainToo)) {
+        return;
+    }
+    if (stroke->line) {
+        std::vector<QPainterPath>().swap(stroke->line->bends);
+    }
+    stroke->head = QPainterPath();
+    stroke->headOutline = QPainterPath();
+    stroke->outlinesReleased = true;
+}
+
+bool HasReleasedHaulArrowOutlines(const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen)
+{
+    const HaulArrowPaths::KeptStroke& stroke = paths.deviceStroke;
+    return stroke && stroke->outlinesReleased && stroke->transform == transform && stroke->pen == pen;
+}
+
+void RestoreHaulArrowOutlines(const HaulArrowPaths& paths, const QBrush& brush, bool outline)
+{
+    const HaulArrowPaths::KeptStroke& stroke = paths.deviceStroke;
+    if (stroke && stroke->outlinesReleased) {
+        // Copies: the stroke they are read from is made anew.
+        const QTransform transform = stroke->transform;
+        const QPen pen = stroke->pen;
+        GetDeviceStroke(paths, transform, pen, brush, outline);
+    }
 }
 
 namespace {
@@ -214,7 +254,7 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     } else {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(transform == paths.viewTransform ? MakeOwnCopy(paths.deviceLine) : transform.map(paths.GetLine()));
+        painter.drawPath(transform == paths.viewTransform ? paths.MakeDeviceLine() : transform.map(paths.GetLine()));
     }
     PaintHeadAndDot(painter, paths, pieces, transform, pen, brush, outline, visible, cover,
         [&painter](QPainterPath& path, const QBrush& fill) {
@@ -246,7 +286,7 @@ bool PaintHaulArrowOnWorker(QPainter& painter, const HaulArrowPaths& paths, cons
     // made already there, and copies of the paths it fills.
     const HaulArrowPaths::KeptStroke& stroke = paths.deviceStroke;
     const QTransform transform = painter.transform();
-    const bool made = stroke && stroke->transform == transform && stroke->pen == pen
+    const bool made = stroke && !stroke->outlinesReleased && stroke->transform == transform && stroke->pen == pen
         && stroke->dotOverStart == IsDotDisc(stroke->dot, pen, brush, outline);
     if (stroke && stroke->transform == transform && stroke->pen == pen
         && !stroke->bounds.intersects(GetPaintableBounds(painter))) {
@@ -273,7 +313,7 @@ bool PaintHaulArrowOnWorker(QPainter& painter, const HaulArrowPaths& paths, cons
     } else {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(transform == paths.viewTransform ? MakeDetachedCopy(paths.deviceLine) : transform.map(paths.GetLine()));
+        painter.drawPath(transform == paths.viewTransform ? paths.MakeDeviceLine() : transform.map(paths.GetLine()));
     }
     PaintHeadAndDot(painter, paths, pieces, transform, pen, brush, outline, visible, cover,
         [&painter](const QPainterPath& path, const QBrush& fill) { painter.fillPath(MakeDetachedCopy(path), fill); });

@@ -25,11 +25,16 @@ class PixelCoverAbove;
 // at that transform maps nothing back.
 struct HaulArrowPaths {
     QTransform viewTransform;
-    QPainterPath deviceLine;
-    QPainterPath deviceHead;
+    // The route the line and the head are made from, when asked: thousands
+    // of arrows would keep paths of many times its size.
+    std::vector<QPointF> route;
     QRectF deviceDot;
     // None for an arrow without a route, which has no dot.
     std::optional<QPointF> deviceDotCenter;
+
+    // Made anew on each call, each the same.
+    QPainterPath MakeDeviceLine() const;
+    QPainterPath MakeDeviceHead() const;
 
     // The same in scene units, mapped back when first asked: most arrows
     // are only painted at the transform they were made for, and thousands
@@ -58,6 +63,12 @@ struct HaulArrowPaths {
         QRectF dotBounds;
         // What the whole arrow paints.
         QRectF bounds;
+        // Whether the bends, the head and its outline were let go: the
+        // boxes, the bounds and the rest still serve. Made again for a
+        // paint, they are kept: the arrow is painted at that transform
+        // again and again.
+        bool outlinesReleased = false;
+        bool madeAgain = false;
     };
     // Held apart, made when painted and let go once an arrow keeps its
     // paints: thousands of arrows would hold its room inline.
@@ -125,10 +136,20 @@ void PrepareHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen
 // paint needs.
 bool PaintHaulArrowOnWorker(QPainter& painter, const HaulArrowPaths& paths, const QPen& pen, const QBrush& brush,
     bool outline, const PixelCoverAbove* cover = nullptr);
-// The pieces PaintHaulArrow cuts the line into when it paints at the
-// painter transform (pixels device pixels) where the pieces serve, made
-// now and kept for that paint; null where it strokes the line whole.
-const SplitStroke* GetHaulArrowLineStroke(
+// The boxes PaintHaulArrow cuts the line's runs along the axes into when it
+// paints at the painter transform (pixels device pixels) where the pieces
+// serve, made now and kept for that paint; null where it strokes the line
+// whole.
+const std::vector<QRectF>* GetHaulArrowLineBoxes(
     const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen, const QBrush& brush, bool outline);
+// The outlines of the bends and the head, the most of what the paths keep
+// for a paint, let go between frames: the arrow's next paint at that
+// transform, or RestoreHaulArrowOutlines, makes them again, the very same.
+// Those made again go too only where asked.
+void ReleaseHaulArrowOutlines(const HaulArrowPaths& paths, bool madeAgainToo = false);
+// Whether the paths keep a paint's pieces for the transform and pen whose
+// outlines were let go; and making those again.
+bool HasReleasedHaulArrowOutlines(const HaulArrowPaths& paths, const QTransform& transform, const QPen& pen);
+void RestoreHaulArrowOutlines(const HaulArrowPaths& paths, const QBrush& brush, bool outline);
 
 } // namespace hl::gui

@@ -1,5 +1,6 @@
 #include "gui/graphics/SplitStroke.h"
 
+#include "gui/graphics/PixelChannels.h"
 #include "gui/graphics/PixelCover.h"
 
 #include <QPaintEngine>
@@ -312,16 +313,6 @@ QRect GetCoveredRectInterior(const QRectF& rectangle, const QPaintDevice& device
 
 namespace {
 
-// Each channel of the premultiplied pixel times alpha / 255, rounded as the
-// raster engine's blending rounds it.
-quint32 MultiplyChannels(quint32 pixel, quint32 alpha)
-{
-    quint64 t = ((quint64(pixel) | (quint64(pixel) << 24)) & 0x00ff00ff00ff00ffULL) * alpha;
-    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
-    t &= 0x00ff00ff00ff00ffULL;
-    return quint32(t) | quint32(t >> 24);
-}
-
 // What QPainter::fillRect does with a solid colour on such pixels: the
 // colour premultiplied at 16 bits and brought to 8, written where opaque,
 // else laid over each pixel.
@@ -344,7 +335,7 @@ void FillDirect(const DirectPixels& pixels, const QRect& rect, const QColor& col
             continue;
         }
         for (int x = 0; x < area.width(); ++x) {
-            line[x] = value + MultiplyChannels(line[x], rest);
+            line[x] = value + MultiplyPixelChannels(line[x], rest);
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/graphics/PixelChannels.h"
+
 #include <QRgb>
 
 #include <cstdint>
@@ -12,11 +14,7 @@ namespace hl::gui {
 // part in one opaque colour keeps its pixels' coverages alone.
 inline QRgb KeptPartColourAt(QRgb colour, std::uint32_t coverage)
 {
-    std::uint32_t redBlue = (colour & 0xff00ff) * coverage;
-    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    std::uint32_t alphaGreen = ((colour >> 8) & 0xff00ff) * coverage;
-    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return alphaGreen | redBlue;
+    return MultiplyPixelChannels(colour, coverage);
 }
 
 } // namespace hl::gui

@@ -58,6 +58,12 @@ void MassHaulArrowKeeping::Note(MassHaulHaul& arrow, const QPainter& painter)
 
 void MassHaulArrowKeeping::EndFrame()
 {
+    // Until they are kept, the arrows hold what a paint at this zoom needs
+    // but for their outlines, which thousands of arrows would hold for
+    // nothing once the frame is painted.
+    for (MassHaulHaul* arrow : m_arrows) {
+        arrow->ReleaseOutlines();
+    }
     if (!m_arrows.empty()) {
         m_timer.start(SceneWidget::IdleMilliseconds);
     }

@@ -601,8 +601,13 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     double plainDestination = 0.0;
     for (const domain::Haul* haul : hauls) {
         const domain::Material* material = haul->sourceMaterial();
-        m_amounts[material] += haul->quantity();
-        m_distances[material] += haul->distance() * haul->quantity();
+        auto found = std::find_if(m_materials.begin(), m_materials.end(),
+            [material](const MaterialAmount& entry) { return entry.material == material; });
+        if (found == m_materials.end()) {
+            found = m_materials.insert(found, MaterialAmount {material});
+        }
+        found->amount += haul->quantity();
+        found->distance += haul->distance() * haul->quantity();
         if (haul->startTime().IsValid() && (!m_startTime.IsValid() || haul->startTime() < m_startTime)) {
             m_startTime = haul->startTime();
         }
@@ -617,15 +622,11 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
         plainDestination += haul->destinationCenterStation();
     }
     // A material hauled in no quantity has no mean distance.
-    for (auto it = m_distances.begin(); it != m_distances.end();) {
-        const double amount = m_amounts[it->first];
-        if (amount > 0.0) {
-            it->second /= amount;
-            ++it;
-        } else {
-            it = m_distances.erase(it);
-        }
+    for (MaterialAmount& entry : m_materials) {
+        entry.hasDistance = entry.amount > 0.0;
+        entry.distance = entry.hasDistance ? entry.distance / entry.amount : 0.0;
     }
+    m_materials.shrink_to_fit();
     const double count = static_cast<double>(hauls.size());
     if (shared) {
         LoadPosition(hauls, shared->xKey, shared->yKey);
@@ -648,12 +649,12 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
         double weight = 0.0;
     };
     std::map<std::string, UnitSum> units;
-    for (const auto& [material, amount] : m_amounts) {
-        UnitSum& sum = units[material ? material->unit() : std::string()];
-        sum.amount += amount;
-        if (const auto found = m_distances.find(material); found != m_distances.end()) {
-            sum.distance += found->second * amount;
-            sum.weight += amount;
+    for (const MaterialAmount& entry : m_materials) {
+        UnitSum& sum = units[entry.material ? entry.material->unit() : std::string()];
+        sum.amount += entry.amount;
+        if (entry.hasDistance) {
+            sum.distance += entry.distance * entry.amount;
+            sum.weight += entry.amount;
         }
     }
     const QLocale locale = shared ? shared->locale : QLocale();
@@ -696,8 +697,8 @@ bool MassHaulHaul::IsSameAs(const MassHaulHaul& other) const
         && m_labelFraction == other.m_labelFraction && m_level == other.m_level
         && m_hasStoredPosition == other.m_hasStoredPosition && m_positionHaul == other.m_positionHaul
         && m_firstHaul == other.m_firstHaul && m_sourceX == other.m_sourceX
-        && m_destinationX == other.m_destinationX && m_amounts == other.m_amounts
-        && m_distances == other.m_distances && m_startTime == other.m_startTime
+        && m_destinationX == other.m_destinationX && m_materials == other.m_materials
+        && m_startTime == other.m_startTime
         && m_finishTime == other.m_finishTime && m_font == other.m_font;
 }
 
@@ -734,13 +735,13 @@ const QString& MassHaulHaul::GetToolTip() const
         toolTip += QStringLiteral("<p>%1 - %2</p>").arg(ToString(m_startTime), ToString(m_finishTime));
     }
     QStringList amountLines;
-    for (const auto& [material, amount] : m_amounts) {
-        const auto found = m_distances.find(material);
+    for (const MaterialAmount& entry : m_materials) {
+        const domain::Material* material = entry.material;
         amountLines.append(QStringLiteral("%1: %2 %3, %4 %5")
                                .arg(material ? QString::fromStdString(material->GetName()).toHtmlEscaped() : QString(),
-                                   ToString(amount, locale),
+                                   ToString(entry.amount, locale),
                                    material ? QString::fromStdString(material->unit()).toHtmlEscaped() : QString(),
-                                   found != m_distances.end() ? ToString(found->second, locale) : QString(),
+                                   entry.hasDistance ? ToString(entry.distance, locale) : QString(),
                                    lengthUnit.toHtmlEscaped()));
     }
     toolTip += TranslateArrowText("<p><u>Amounts</u><br/>%1</p>").arg(amountLines.join(QStringLiteral("<br/>")));
@@ -853,13 +854,13 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
     }
     // An arrow not painted yet, as while the view builds, has no areas to
     // paint again: its bounds are told once.
-    if (!m_painted || m_route.empty() || m_paths.viewTransform != transform) {
+    if (!m_painted || m_paths.route.empty() || m_paths.viewTransform != transform) {
         Update();
         return;
     }
-    const std::vector<QPointF> route = m_route;
+    const std::vector<QPointF> route = m_paths.route;
     const QRectF labelRect = m_labelRect;
-    const QPainterPath head = m_paths.deviceHead;
+    const QPainterPath head = m_paths.MakeDeviceHead();
     const double reach = m_pen.widthF() / 2.0 + 2.0;
     const QRectF bounds = m_bounds;
     InvalidatePaint();
@@ -878,17 +879,17 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
     // and the corners by the ends, made of the same points, paint the same
     // pixels there.
     MovedParts moved;
-    moved.dot = route.front() != m_route.front();
-    moved.head = !IsSamePath(head, m_paths.deviceHead);
-    if (route.size() == m_route.size()) {
+    moved.dot = route.front() != m_paths.route.front();
+    moved.head = !IsSamePath(head, m_paths.MakeDeviceHead());
+    if (route.size() == m_paths.route.size()) {
         for (std::size_t index = 1; index + 1 < route.size(); ++index) {
-            moved.corners.push_back(!IsSameCorner(route, m_route, index));
+            moved.corners.push_back(!IsSameCorner(route, m_paths.route, index));
         }
     }
     std::vector<QRectF> areas = MakePaintedAreas(route, labelRect, moved);
-    const std::vector<QRectF> now = MakePaintedAreas(m_route, m_labelRect, moved);
+    const std::vector<QRectF> now = MakePaintedAreas(m_paths.route, m_labelRect, moved);
     areas.insert(areas.end(), now.begin(), now.end());
-    AddChangedLegAreas(route, m_route, reach, areas);
+    AddChangedLegAreas(route, m_paths.route, reach, areas);
     const QTransform inverse = transform.inverted();
     for (const QRectF& area : areas) {
         if (changed) {
@@ -902,16 +903,16 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
 bool MassHaulHaul::UpdatePaintedAreas()
 {
     const QTransform transform = GetViewTransform();
-    if (!scene() || m_route.empty() || m_paths.viewTransform != transform || IsGeometryDeferred()) {
+    if (!scene() || m_paths.route.empty() || m_paths.viewTransform != transform || IsGeometryDeferred()) {
         return false;
     }
     if (!m_painted) {
         return true;
     }
-    std::vector<QRectF> areas = MakePaintedAreas(m_route, m_labelRect, MovedParts());
+    std::vector<QRectF> areas = MakePaintedAreas(m_paths.route, m_labelRect, MovedParts());
     const double reach = m_pen.widthF() / 2.0 + 2.0;
-    for (std::size_t index = 0; index + 1 < m_route.size(); ++index) {
-        areas.push_back(MakeLegArea(m_route, index, reach));
+    for (std::size_t index = 0; index + 1 < m_paths.route.size(); ++index) {
+        areas.push_back(MakeLegArea(m_paths.route, index, reach));
     }
     const QTransform inverse = transform.inverted();
     for (const QRectF& area : areas) {
@@ -982,14 +983,14 @@ std::vector<QPointF> MassHaulHaul::MakeRoute(const QTransform& viewTransform, co
 
 bool MassHaulHaul::IsLaidOutAt(const QTransform& viewTransform) const
 {
-    if (m_route.empty() || m_paths.viewTransform != viewTransform || (m_level < 0.0) != m_boundsBelow) {
+    if (m_paths.route.empty() || m_paths.viewTransform != viewTransform || (m_level < 0.0) != m_boundsBelow) {
         return false;
     }
     QPointF labelPoint;
     const std::vector<QPointF> route = MakeRoute(
         viewTransform, GetEndPoint(*m_source, m_sourceX, m_sourceEnd),
         GetEndPoint(*m_destination, m_destinationX, m_destinationEnd), labelPoint);
-    return route == m_route && labelPoint == m_labelPoint;
+    return route == m_paths.route && labelPoint == m_labelPoint;
 }
 
 void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
@@ -1022,7 +1023,7 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     const QPointF reach(SHAPE_WIDTH / 2.0, SHAPE_WIDTH / 2.0);
     const QRectF bounds = QRectF(low - reach, high + reach)
                               .united(m_labelRect)
-                 .united(m_paths.deviceHead.boundingRect())
+                 .united(m_paths.MakeDeviceHead().boundingRect())
                  .united(m_paths.deviceDot);
     const QTransform inverse = viewTransform.inverted();
     m_routeBounds = inverse.mapRect(bounds);
@@ -1042,7 +1043,6 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     reachable.setBottom(std::max(reachable.bottom(), std::max(near, far) + labelReach));
     m_bounds = inverse.mapRect(reachable);
     m_boundsBelow = m_level < 0.0;
-    m_route = std::move(route);
 }
 
 bool MassHaulHaul::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
@@ -1082,7 +1082,7 @@ QPainterPath MassHaulHaul::shape() const
         stroker.setWidth(SHAPE_WIDTH);
         stroker.setCapStyle(Qt::RoundCap);
         stroker.setJoinStyle(Qt::RoundJoin);
-        QPainterPath shape = stroker.createStroke(m_paths.deviceLine);
+        QPainterPath shape = stroker.createStroke(m_paths.MakeDeviceLine());
         shape.addRect(m_labelRect);
         m_shape = m_paths.viewTransform.inverted().map(shape);
         m_shape.addPath(m_paths.GetDot());
@@ -1099,7 +1099,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
     // much of the chart while their legs cover little of it. In device
     // pixels, with the antialiased fringe: the legs as wide as the pen,
     // each rounded corner, the head about its tip, the dot and the label.
-    if (m_route.empty()) {
+    if (m_paths.route.empty()) {
         return true;
     }
     const QRectF area = m_paths.viewTransform.mapRect(sceneRect);
@@ -1110,16 +1110,16 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
         return true;
     }
     const double reach = m_pen.widthF() / 2.0 + 2.0;
-    if (around(m_route.front(), HAUL_ARROW_DOT_RADIUS + reach)
-        || around(m_route.back(), 2.0 * HAUL_ARROW_HEAD_SIZE + reach)) {
+    if (around(m_paths.route.front(), HAUL_ARROW_DOT_RADIUS + reach)
+        || around(m_paths.route.back(), 2.0 * HAUL_ARROW_HEAD_SIZE + reach)) {
         return true;
     }
-    for (std::size_t index = 0; index + 1 < m_route.size(); ++index) {
-        const QRectF leg = QRectF(m_route[index], m_route[index + 1]).normalized();
+    for (std::size_t index = 0; index + 1 < m_paths.route.size(); ++index) {
+        const QRectF leg = QRectF(m_paths.route[index], m_paths.route[index + 1]).normalized();
         if (area.intersects(leg.adjusted(-reach, -reach, reach, reach))) {
             return true;
         }
-        if (index > 0 && area.intersects(MakeCornerArea(m_route[index - 1], m_route[index], m_route[index + 1], reach))) {
+        if (index > 0 && area.intersects(MakeCornerArea(m_paths.route[index - 1], m_paths.route[index], m_paths.route[index + 1], reach))) {
             return true;
         }
     }
@@ -1142,8 +1142,8 @@ void MassHaulHaul::AddOpaquePixels(const QPainter& painter, std::vector<QRect>& 
     const std::vector<QRectF>* boxes = nullptr;
     if (m_kept && m_kept->transform == transform) {
         boxes = &m_kept->boxes;
-    } else if (const SplitStroke* stroke = GetHaulArrowLineStroke(m_paths, transform, m_pen, m_brush, true)) {
-        boxes = &stroke->boxes;
+    } else {
+        boxes = GetHaulArrowLineBoxes(m_paths, transform, m_pen, m_brush, true);
     }
     if (!boxes) {
         return;
@@ -1343,7 +1343,27 @@ void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& 
     painter.restore();
 }
 
+void MassHaulHaul::ReleaseOutlines()
+{
+    ReleaseHaulArrowOutlines(m_paths);
+}
+
 void MassHaulHaul::MakeKept(QPainter& painter)
+{
+    // The outlines the end of the straight paint's frame let go are made
+    // again, the same, for the parts; let go again where the arrow keeps
+    // none.
+    const bool released = HasReleasedHaulArrowOutlines(m_paths, painter.transform(), m_pen);
+    if (released) {
+        RestoreHaulArrowOutlines(m_paths, m_brush, true);
+    }
+    MakeKeptParts(painter);
+    if (released && !m_kept) {
+        ReleaseHaulArrowOutlines(m_paths, true);
+    }
+}
+
+void MassHaulHaul::MakeKeptParts(QPainter& painter)
 {
     // What the straight paint at this transform cut the line into.
     const QTransform transform = painter.transform();

@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace hl::domain {
@@ -144,6 +143,10 @@ public:
     void KeepWhileIdle(QPainter& painter);
     // Whether the view's idle keeping holds the arrow.
     void SetNotedForKeeping(bool noted) { m_notedForKeeping = noted; }
+    // Lets go of the outlines of the bends and the head the straight paint
+    // made, most of what it keeps, as its frame ends: a paint at that zoom
+    // before the parts are kept makes them again.
+    void ReleaseOutlines();
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
@@ -201,6 +204,7 @@ private:
     // Whether the painter paints as the kept parts were made for.
     bool CanKeep(const QPainter& painter) const;
     void MakeKept(QPainter& painter);
+    void MakeKeptParts(QPainter& painter);
     // False, painting nothing, where the painter is not as they were made for.
     bool PaintKept(QPainter& painter, const PixelCoverAbove& cover) const;
     void PaintStraight(QPainter& painter, const PixelCoverAbove& cover);
@@ -228,13 +232,20 @@ private:
     // label alone.
     QRectF m_bounds;
     QRectF m_routeBounds;
-    // The route in device pixels, made for the transform of the paths.
-    std::vector<QPointF> m_route;
     Hauls m_hauls;
     const MassHaulItem* m_source;
     const MassHaulItem* m_destination;
-    std::unordered_map<const domain::Material*, double> m_amounts;
-    std::unordered_map<const domain::Material*, double> m_distances;
+    // The amount of each source material and, where it is hauled in some
+    // quantity, its mean distance, in the order the hauls name them: most
+    // arrows haul one.
+    struct MaterialAmount {
+        const domain::Material* material = nullptr;
+        double amount = 0.0;
+        double distance = 0.0;
+        bool hasDistance = false;
+        bool operator==(const MaterialAmount& other) const = default;
+    };
+    std::vector<MaterialAmount> m_materials;
     date::Date m_startTime;
     date::Date m_finishTime;
     // Where the ends attach along the axis, before the items move them.

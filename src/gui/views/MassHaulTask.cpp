@@ -155,56 +155,35 @@ std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x)
     return std::nullopt;
 }
 
-namespace {
-
-// Over pieces in order, each read by piece(it) as lower, upper and value.
-template <typename Iterator, typename Piece>
-std::optional<double> FindNearestAmountX(Iterator begin, Iterator end, double x, Piece&& piece)
+std::optional<double> NearestAmountX(const AmountPieces& pieces, double x)
 {
     std::optional<double> gapStart;
     std::optional<double> first;
     std::optional<double> last;
-    for (Iterator it = begin; it != end; ++it) {
-        const auto [lower, upper, value] = piece(it);
-        if (!(value > AMOUNT_TOLERANCE)) {
+    for (const AmountPiece& piece : pieces) {
+        if (!(piece.value > AMOUNT_TOLERANCE)) {
             continue;
         }
         if (!first) {
-            first = lower;
+            first = piece.lower;
         }
-        last = upper;
-        if (lower <= x && x < upper) {
+        last = piece.upper;
+        if (piece.lower <= x && x < piece.upper) {
             return x;
         }
-        if (lower > x) {
+        if (piece.lower > x) {
             if (!gapStart) {
-                return lower;
+                return piece.lower;
             }
-            const double next = lower;
+            const double next = piece.lower;
             return x - *gapStart >= next - x ? next : *gapStart;
         }
-        gapStart = upper;
+        gapStart = piece.upper;
     }
     if (!first) {
         return std::nullopt;
     }
     return *last;
-}
-
-} // namespace
-
-std::optional<double> NearestAmountX(const AmountMap& map, double x)
-{
-    return FindNearestAmountX(map.begin(), map.end(), x, [](AmountMap::const_iterator it) {
-        return std::tuple<double, double, double>(it->first.lower(), it->first.upper(), it->second);
-    });
-}
-
-std::optional<double> NearestAmountX(const AmountPieces& pieces, double x)
-{
-    return FindNearestAmountX(pieces.begin(), pieces.end(), x, [](AmountPieces::const_iterator it) {
-        return std::tuple<double, double, double>(it->lower, it->upper, it->value);
-    });
 }
 
 namespace {

@@ -181,10 +181,9 @@ const QStringList& GetMassHaulTaskToolTipProperties();
 // The value of the piece holding x, or of the piece ending exactly at x.
 std::optional<double> ReadAmountAt(const AmountMap& map, double x);
 std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x);
-// The position nearest x where the map is positive: x itself inside such a
-// piece, else the nearer end of the positive pieces around it (a tie goes
-// right); none when nothing is positive.
-std::optional<double> NearestAmountX(const AmountMap& map, double x);
+// The position nearest x where the pieces are positive: x itself inside
+// such a piece, else the nearer end of the positive pieces around it (a tie
+// goes right); none when nothing is positive.
 std::optional<double> NearestAmountX(const AmountPieces& pieces, double x);
 
 } // namespace hl::gui

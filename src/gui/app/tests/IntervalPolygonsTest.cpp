@@ -185,10 +185,40 @@ TEST(IntervalPolygonsTest, PiecesOfAPartOfAMapAreItsIntersection)
         for (const double x : xs) {
             EXPECT_EQ(hl::gui::ReadAmountAt(pieces, x), hl::gui::ReadAmountAt(intersection, x))
                 << part.from << " to " << part.to << " at " << x;
-            EXPECT_EQ(hl::gui::NearestAmountX(pieces, x), hl::gui::NearestAmountX(intersection, x))
+            EXPECT_EQ(hl::gui::NearestAmountX(pieces, x), hl::gui::NearestAmountX(hl::gui::ToPieces(intersection), x))
                 << part.from << " to " << part.to << " nearest " << x;
         }
     }
+}
+
+// The nearest place with an amount: x inside a positive piece, else the
+// nearer end of the positive pieces around it, a tie going right; pieces
+// of no amount count as gaps.
+TEST(IntervalPolygonsTest, TheNearestAmountIsTheNearerEndOfThePositivePiecesAround)
+{
+    const hl::gui::AmountPieces pieces = hl::gui::ToPieces(
+        Map({{0.0, 0.25, 0.0}, {0.25, 1.0, 2.0}, {1.0, 1.25, 0.0}, {1.5, 2.0, 1.0}, {2.0, 2.5, 0.0}}));
+    const struct {
+        double x;
+        std::optional<double> nearest;
+    } cases[] = {
+        {-1.0, 0.25}, // before all: the first positive start
+        {0.125, 0.25}, // over a piece of no amount
+        {0.25, 0.25}, // a piece's start is inside it
+        {0.75, 0.75},
+        {1.0, 1.0}, // the gap starts at the end of the positive piece
+        {1.125, 1.0}, // over a piece of no amount, nearer the left end
+        {1.25, 1.5}, // a tie goes right
+        {1.375, 1.5},
+        {1.75, 1.75},
+        {2.0, 2.0}, // past the last positive piece: its end
+        {3.0, 2.0},
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(hl::gui::NearestAmountX(pieces, testCase.x), testCase.nearest) << "at " << testCase.x;
+    }
+    EXPECT_EQ(hl::gui::NearestAmountX(hl::gui::ToPieces(Map({{0.0, 1.0, 0.0}})), 0.5), std::nullopt);
+    EXPECT_EQ(hl::gui::NearestAmountX(hl::gui::AmountPieces(), 0.5), std::nullopt);
 }
 
 TEST(IntervalPolygonsTest, ABaseThatDoesNotCoverTheAmountsIsRefused)

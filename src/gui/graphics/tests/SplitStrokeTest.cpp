@@ -251,6 +251,75 @@ TEST_F(SplitStrokeTest, HaulArrowLooksAsStrokedWhole)
     }
 }
 
+// Between frames an arrow lets go of the outlines of its bends and head:
+// its boxes still serve the cover without making them again, a worker's
+// paint refuses until they are prepared, and every paint after paints what
+// the first did, to the bit, with the same boxes. Made again by a paint,
+// they stay but where asked.
+TEST_F(SplitStrokeTest, HaulArrowOutlinesLetGoPaintTheSameWhenMadeAgain)
+{
+    const std::vector<QPointF> routes[] = {
+        {{40.5, 270.25}, {40.5, 60.75}, {330.25, 60.75}, {330.25, 240.5}},
+        {{210.3, 250.6}, {200.3, 250.6}, {200.3, 20.2}, {212.7, 20.2}, {212.7, 180.9}},
+        {{120.5, 280.5}, {120.5, 130.5}, {127.5, 130.5}, {127.5, 200.5}},
+    };
+    const QColor color(30, 140, 90);
+    for (const double width : {1.5, 2.8}) {
+        for (const std::vector<QPointF>& route : routes) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", " << route.size() << " points");
+            const HaulArrowPaths paths = MakeHaulArrowPaths(route, QTransform());
+            const QPen pen(QBrush(color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            const QBrush brush(color);
+            const QImage first = Paint([&](QPainter& painter) { PaintHaulArrow(painter, paths, pen, brush, true); });
+            const std::vector<QRectF>* boxes = GetHaulArrowLineBoxes(paths, QTransform(), pen, brush, true);
+            ASSERT_NE(boxes, nullptr);
+            const std::vector<QRectF> firstBoxes = *boxes;
+            EXPECT_FALSE(HasReleasedHaulArrowOutlines(paths, QTransform(), pen));
+
+            ReleaseHaulArrowOutlines(paths);
+            EXPECT_TRUE(HasReleasedHaulArrowOutlines(paths, QTransform(), pen));
+            EXPECT_FALSE(HasReleasedHaulArrowOutlines(paths, QTransform::fromTranslate(1.0, 0.0), pen));
+            ASSERT_NE(GetHaulArrowLineBoxes(paths, QTransform(), pen, brush, true), nullptr);
+            EXPECT_EQ(*GetHaulArrowLineBoxes(paths, QTransform(), pen, brush, true), firstBoxes);
+            EXPECT_TRUE(HasReleasedHaulArrowOutlines(paths, QTransform(), pen)) << "the boxes made nothing again";
+            bool painted = true;
+            const QImage refused = Paint([&](QPainter& painter) {
+                painted = PaintHaulArrowOnWorker(painter, paths, pen, brush, true);
+            });
+            EXPECT_FALSE(painted) << "a worker paints only what was prepared";
+            EXPECT_EQ(refused, Paint([](QPainter&) {}));
+
+            const QImage again = Paint([&](QPainter& painter) { PaintHaulArrow(painter, paths, pen, brush, true); });
+            EXPECT_FALSE(HasReleasedHaulArrowOutlines(paths, QTransform(), pen));
+            EXPECT_EQ(again, first);
+            // Painted again at this transform, the arrow keeps them from
+            // then on, but where asked.
+            ReleaseHaulArrowOutlines(paths);
+            EXPECT_FALSE(HasReleasedHaulArrowOutlines(paths, QTransform(), pen));
+
+            ReleaseHaulArrowOutlines(paths, true);
+            EXPECT_TRUE(HasReleasedHaulArrowOutlines(paths, QTransform(), pen));
+            const QImage prepared = Paint([&](QPainter& painter) {
+                PrepareHaulArrow(painter, paths, pen, brush, true);
+                painted = PaintHaulArrowOnWorker(painter, paths, pen, brush, true);
+            });
+            EXPECT_TRUE(painted);
+            EXPECT_EQ(prepared, first);
+
+            ReleaseHaulArrowOutlines(paths, true);
+            EXPECT_TRUE(HasReleasedHaulArrowOutlines(paths, QTransform(), pen));
+            RestoreHaulArrowOutlines(paths, brush, true);
+            EXPECT_FALSE(HasReleasedHaulArrowOutlines(paths, QTransform(), pen));
+            const QImage restored = Paint([&](QPainter& painter) {
+                painted = PaintHaulArrowOnWorker(painter, paths, pen, brush, true);
+            });
+            EXPECT_TRUE(painted);
+            EXPECT_EQ(restored, first);
+            EXPECT_EQ(*GetHaulArrowLineBoxes(paths, QTransform(), pen, brush, true), firstBoxes);
+        }
+    }
+}
+
 // Painted under a clip, as a kept picture is painted again over a small
 // area, an arrow leaves out the pieces the clip hides and paints every
 // pixel inside as it does without the clip.
@@ -310,8 +379,8 @@ TEST_F(SplitStrokeTest, HaulArrowSceneUnitsAreItsDevicePixelsMappedBack)
         const QTransform inverse = transform.inverted();
         QPainterPath dot;
         dot.addEllipse(route.front(), HAUL_ARROW_DOT_RADIUS, HAUL_ARROW_DOT_RADIUS);
-        EXPECT_TRUE(same(paths.GetLine(), inverse.map(paths.deviceLine)));
-        EXPECT_TRUE(same(paths.GetHead(), inverse.map(paths.deviceHead)));
+        EXPECT_TRUE(same(paths.GetLine(), inverse.map(paths.MakeDeviceLine())));
+        EXPECT_TRUE(same(paths.GetHead(), inverse.map(paths.MakeDeviceHead())));
         EXPECT_TRUE(same(paths.GetDot(), inverse.map(dot)));
         EXPECT_EQ(paths.deviceDot, dot.boundingRect());
         const HaulArrowPaths copy = paths;
