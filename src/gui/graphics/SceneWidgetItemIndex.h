@@ -111,7 +111,8 @@ private:
         // only picks the items whose bounds a look-up then tests as the
         // scene has them.
         std::uint16_t reach = 0;
-        // Small, as the look-ups come between its turns (see NextStamp).
+        // The last look-up that met the entry; a byte, as NextStamp clears
+        // them all once in 255 look-ups.
         std::uint8_t stamp = 0;
         // Cells covered, inclusive; left < 0 where the item is not in the
         // grid. The grid has at most MaximumCellsOfSide (128) a side.
@@ -209,10 +210,10 @@ private:
     int CellRow(double y) const;
     // Whether rect spans half the cells of the grid or more.
     bool CoversMostCells(const QRectF& rect) const;
-    // FindItems by testing every entry's bounds as they are now, without
-    // the grid.
     // A stamp no entry holds yet.
     std::uint8_t NextStamp();
+    // VisitFound by testing every entry's bounds as they are now, without
+    // the grid.
     void FindAllMeeting(const QRectF& rect, VisitFunction visit, void* visitor) const;
     // Visits the items of the loose top-level item's subtree that meet rect.
     void AddLoose(const Entry& entry, const QRectF& rect, VisitFunction visit, void* visitor) const;
@@ -257,6 +258,7 @@ private:
     // Entries filed by their scale-free parts whose parts may have changed.
     bool m_scaleFreeStale = true;
     std::uint8_t m_stamp = 0;
+    // Items are being visited: no look-up may start.
     bool m_visiting = false;
     // The next number of an item of the widget that becomes a top-level
     // item of the scene: at equal z values, the scene stacks the later one
