@@ -1657,26 +1657,32 @@ bool SceneWidget::MayPaintOver(ShownItem& shown, const QRectF& area)
 
 void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool clip, const QRect* bandClip)
 {
-    // The index finds the items over a part of the view for themselves: a
-    // strip of a view over thousands of items meets few of them. Otherwise
-    // the areas of a frame share one look-up of the items in view.
-    if (m_itemIndex->IsUsable()) {
-        m_itemIndex->FindItems(source, m_shownItems);
-    } else if (!m_shownItemsFound) {
-        m_shownItemsFound = true;
-        m_shownItems.clear();
-        for (QGraphicsItem* item : m_scene.items(m_viewRect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
-            m_shownItems.push_back({item, dynamic_cast<const GraphicsItem*>(item), SceneWidgetItemIndex::GetLookupBounds(*item)});
-        }
-    }
     // Long routes have bounds over much of the view but paint little of
     // it: those that paint nothing over the area are left out.
     std::vector<QGraphicsItem*> items;
     std::vector<GraphicsItem*> ownItems;
-    for (ShownItem& shown : m_shownItems) {
+    const auto take = [&](ShownItem& shown) {
         if (MayPaintOver(shown, source)) {
             items.push_back(shown.item);
             ownItems.push_back(const_cast<GraphicsItem*>(shown.graphicsItem));
+        }
+    };
+    // The index finds the items over a part of the view for themselves, as
+    // it finds them, with no list of them: a strip of a view over
+    // thousands of items meets few of them. Otherwise the areas of a frame
+    // share one look-up of the items in view.
+    if (m_itemIndex->IsUsable()) {
+        m_itemIndex->VisitItems(source, take);
+    } else {
+        if (!m_shownItemsFound) {
+            m_shownItemsFound = true;
+            m_shownItems.clear();
+            for (QGraphicsItem* item : m_scene.items(m_viewRect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+                m_shownItems.push_back({item, dynamic_cast<const GraphicsItem*>(item), SceneWidgetItemIndex::GetLookupBounds(*item)});
+            }
+        }
+        for (ShownItem& shown : m_shownItems) {
+            take(shown);
         }
     }
     FindCover(painter, ownItems);

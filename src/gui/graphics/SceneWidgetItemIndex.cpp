@@ -3,10 +3,14 @@
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/SceneWidget.h"
 
+#include "utils/Exception.h"
+
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -59,6 +63,27 @@ float RoundUpToFloat(double value)
         rounded = std::nextafter(rounded, std::numeric_limits<float>::infinity());
     }
     return rounded;
+}
+
+// The upper half of the bits of the least float not below the value: the
+// float of those bits, ReachOf, is not below it either, and within one part
+// in 128 of it.
+std::uint16_t RoundUpToReach(double value)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(RoundUpToFloat(value));
+    auto upper = static_cast<std::uint16_t>(bits >> 16);
+    // Bits dropped from a positive float make it smaller, from a negative
+    // one larger; one more of a positive float's upper half is the next
+    // larger such float, or the infinity after the largest.
+    if ((bits & 0xFFFFu) != 0 && (bits & 0x80000000u) == 0) {
+        ++upper;
+    }
+    return upper;
+}
+
+double ReachOf(std::uint16_t reach)
+{
+    return static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(reach) << 16));
 }
 
 bool IsFiniteRect(const QRectF& rect)
@@ -168,7 +193,7 @@ void SceneWidgetItemIndex::Rebuild()
     std::vector<QRectF> numberedBounds;
     const bool numbered = m_foreign.empty() && FindTopLevelsByNumbers(owns, numberedTops, numberedBounds);
     owns = {};
-    std::uint32_t stamp = NextStamp();
+    const std::uint8_t stamp = NextStamp();
     if (numbered) {
         // Plain top-level items of the widget, each found once.
         m_entries.reserve(numberedTops.size() + FewChanges);
@@ -330,11 +355,16 @@ void SceneWidgetItemIndex::MakeEntryBounds(Entry& entry, bool lookupBoundsMade)
     GraphicsItem* own = entry.GetOwn();
     if (own && own->IsGeometryDeferred() && own->IsOnlyMoved() && own->GetScaleFreeBounds(rect, reach)
         && IsFiniteRect(rect) && std::isfinite(reach)) {
-        entry.scaleFree = true;
-        entry.bounds = rect.normalized().translated(own->pos());
-        entry.reach = RoundUpToFloat(std::max(0.0, reach) + own->GetPixelMargin());
-        m_maximumReach = std::max(m_maximumReach, static_cast<double>(entry.reach));
-        return;
+        // A reach that rounds up to no finite one would widen the bounds
+        // to none a look-up meets.
+        const std::uint16_t rounded = RoundUpToReach(std::max(0.0, reach) + own->GetPixelMargin());
+        if (std::isfinite(ReachOf(rounded))) {
+            entry.scaleFree = true;
+            entry.bounds = rect.normalized().translated(own->pos());
+            entry.reach = rounded;
+            m_maximumReach = std::max(m_maximumReach, ReachOf(rounded));
+            return;
+        }
     }
     entry.scaleFree = false;
     if (!lookupBoundsMade) {
@@ -347,7 +377,7 @@ bool SceneWidgetItemIndex::Meets(const Entry& entry, const QRectF& rect) const
     if (!entry.scaleFree) {
         return rect.intersects(entry.bounds);
     }
-    const double reach = entry.reach;
+    const double reach = ReachOf(entry.reach);
     const QRectF pixels = m_widget.GetTransform().mapRect(entry.bounds).adjusted(-reach, -reach, reach, reach);
     return rect.intersects(m_widget.GetInverseTransform().mapRect(pixels));
 }
@@ -584,8 +614,11 @@ GraphicsItem* SceneWidgetItemIndex::Entry::GetOwn() const
     return own ? static_cast<GraphicsItem*>(item) : nullptr;
 }
 
-std::uint32_t SceneWidgetItemIndex::NextStamp()
+std::uint8_t SceneWidgetItemIndex::NextStamp()
 {
+    // Once in 255 look-ups the entries are cleared, a pass over them as a
+    // look-up over the whole view makes: a wider stamp would take the
+    // entries past a cache line.
     if (++m_stamp == 0) {
         for (Entry& entry : m_entries) {
             entry.stamp = 0;
@@ -1022,8 +1055,11 @@ void SceneWidgetItemIndex::RefreshDirty()
     m_dirty.clear();
 }
 
-void SceneWidgetItemIndex::AddLoose(const Entry& entry, const QRectF& rect, std::vector<Found>& found) const
+void SceneWidgetItemIndex::AddLoose(const Entry& entry, const QRectF& rect, VisitFunction visit, void* visitor) const
 {
+    // The subtree is found whole before any of it is visited: a visit
+    // may change an item's children.
+    std::vector<Found> found;
     std::vector<QGraphicsItem*> pending {entry.item};
     while (!pending.empty()) {
         QGraphicsItem* item = pending.back();
@@ -1041,6 +1077,9 @@ void SceneWidgetItemIndex::AddLoose(const Entry& entry, const QRectF& rect, std:
             pending.push_back(child);
         }
     }
+    for (Found& one : found) {
+        visit(visitor, one);
+    }
 }
 
 bool SceneWidgetItemIndex::CoversMostCells(const QRectF& rect) const
@@ -1053,7 +1092,7 @@ bool SceneWidgetItemIndex::CoversMostCells(const QRectF& rect) const
     return 2 * columns * rows >= static_cast<std::int64_t>(m_columns) * m_rows;
 }
 
-void SceneWidgetItemIndex::FindAllMeeting(const QRectF& rect, std::vector<Found>& found) const
+void SceneWidgetItemIndex::FindAllMeeting(const QRectF& rect, VisitFunction visit, void* visitor) const
 {
     std::vector<int> order(m_entries.size());
     for (std::size_t index = 0; index < order.size(); ++index) {
@@ -1068,15 +1107,15 @@ void SceneWidgetItemIndex::FindAllMeeting(const QRectF& rect, std::vector<Found>
             continue;
         }
         if (entry.loose) {
-            AddLoose(entry, rect, found);
+            AddLoose(entry, rect, visit, visitor);
             continue;
         }
         if (entry.hidden) {
             continue;
         }
-        const QRectF bounds = GetLookupBounds(*entry.item);
-        if (rect.intersects(bounds)) {
-            found.push_back({entry.item, entry.GetOwn(), bounds});
+        Found found {entry.item, entry.GetOwn(), GetLookupBounds(*entry.item)};
+        if (rect.intersects(found.bounds)) {
+            visit(visitor, found);
         }
     }
 }
@@ -1097,6 +1136,16 @@ void SceneWidgetItemIndex::PlaceDue()
 void SceneWidgetItemIndex::FindItems(const QRectF& rect, std::vector<Found>& found)
 {
     found.clear();
+    VisitItems(rect, [&found](Found& one) { found.push_back(one); });
+}
+
+void SceneWidgetItemIndex::VisitFound(const QRectF& rect, VisitFunction visit, void* visitor)
+{
+    // What a visit changes of the index leaves the entries where they are
+    // (see the header); a look-up may not.
+    HL_ASSERT(!m_visiting);
+    m_visiting = true;
+    const auto visited = qScopeGuard([this] { m_visiting = false; });
     if (!IsCurrent() && !FollowChanges()) {
         Rebuild();
     } else if (m_boundsStale) {
@@ -1105,14 +1154,14 @@ void SceneWidgetItemIndex::FindItems(const QRectF& rect, std::vector<Found>& fou
         // anyway: they are tested one by one, and the grid waits for a
         // look-up that meets few.
         if (CoversMostCells(rect)) {
-            FindAllMeeting(rect, found);
+            FindAllMeeting(rect, visit, visitor);
             return;
         }
         PlaceAll();
     } else {
         RefreshDirty();
     }
-    const std::uint32_t stamp = NextStamp();
+    const std::uint8_t stamp = NextStamp();
     std::vector<int> candidates;
     const auto take = [&](int index) {
         Entry& entry = m_entries[index];
@@ -1163,15 +1212,16 @@ void SceneWidgetItemIndex::FindItems(const QRectF& rect, std::vector<Found>& fou
     for (int index : candidates) {
         const Entry& entry = m_entries[index];
         if (entry.loose) {
-            AddLoose(entry, rect, found);
+            AddLoose(entry, rect, visit, visitor);
         } else if (entry.scaleFree) {
             // Its bounds as the scene has them now: they meet rect or not.
-            const QRectF bounds = GetLookupBounds(*entry.item);
-            if (rect.intersects(bounds)) {
-                found.push_back({entry.item, entry.GetOwn(), bounds});
+            Found found {entry.item, entry.GetOwn(), GetLookupBounds(*entry.item)};
+            if (rect.intersects(found.bounds)) {
+                visit(visitor, found);
             }
         } else {
-            found.push_back({entry.item, entry.GetOwn(), entry.bounds});
+            Found found {entry.item, entry.GetOwn(), entry.bounds};
+            visit(visitor, found);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class QGraphicsItem;
@@ -57,6 +58,17 @@ public:
     // The visible items whose bounds meet rect, as the scene's look-up by
     // bounding rectangles finds them, in ascending stacking order.
     void FindItems(const QRectF& rect, std::vector<Found>& found);
+    // The same items, in the same order, each handed to visit(Found&) as it
+    // is found rather than listed: a look-up over thousands of items needs
+    // no list as long. A visit may change items (their geometry, bounds,
+    // visibility) but not look items up in the index again.
+    template <typename Visit>
+    void VisitItems(const QRectF& rect, Visit&& visit)
+    {
+        VisitFound(
+            rect, [](void* visitor, Found& found) { (*static_cast<std::remove_reference_t<Visit>*>(visitor))(found); },
+            const_cast<void*>(static_cast<const void*>(&visit)));
+    }
 
     // The item's bounds in the scene may have changed.
     void NoteBoundsChange(GraphicsItem& item);
@@ -87,7 +99,7 @@ public:
     void PlaceDue();
 
 private:
-    // Ten thousands of them: kept small.
+    // Ten thousands of them: kept to a cache line.
     struct Entry {
         QGraphicsItem* item = nullptr;
         QRectF bounds;
@@ -95,10 +107,13 @@ private:
         std::int64_t rank = 0;
         // The item's z value as the order was taken.
         double z = 0.0;
-        // See scaleFree. Rounded up to a float: it only picks the items
-        // whose bounds a look-up then tests as the scene has them.
-        float reach = 0.0f;
-        std::uint32_t stamp = 0;
+        // See scaleFree. The upper half of a float's bits, rounded up: it
+        // only picks the items whose bounds a look-up then tests as the
+        // scene has them.
+        std::uint16_t reach = 0;
+        // The last look-up that met the entry; a byte, as NextStamp clears
+        // them all once in 255 look-ups.
+        std::uint8_t stamp = 0;
         // Cells covered, inclusive; left < 0 where the item is not in the
         // grid. The grid has at most MaximumCellsOfSide (128) a side.
         std::int8_t left = -1;
@@ -125,6 +140,7 @@ private:
             own = ownItem != nullptr;
         }
     };
+    static_assert(sizeof(Entry) <= 64);
     struct Restack {
         const QGraphicsItem* item = nullptr;
         const QGraphicsItem* sibling = nullptr;
@@ -139,6 +155,8 @@ private:
         QGraphicsItem* parent = nullptr;
     };
 
+    using VisitFunction = void (*)(void* visitor, Found& found);
+    void VisitFound(const QRectF& rect, VisitFunction visit, void* visitor);
     bool IsCurrent() const;
     // Follows the items that came or left and the restacks told since the
     // last look-up; false where only a new pass over the scene can tell the
@@ -192,13 +210,13 @@ private:
     int CellRow(double y) const;
     // Whether rect spans half the cells of the grid or more.
     bool CoversMostCells(const QRectF& rect) const;
-    // FindItems by testing every entry's bounds as they are now, without
-    // the grid.
     // A stamp no entry holds yet.
-    std::uint32_t NextStamp();
-    void FindAllMeeting(const QRectF& rect, std::vector<Found>& found) const;
-    // Adds the items of the loose top-level item's subtree that meet rect.
-    void AddLoose(const Entry& entry, const QRectF& rect, std::vector<Found>& found) const;
+    std::uint8_t NextStamp();
+    // VisitFound by testing every entry's bounds as they are now, without
+    // the grid.
+    void FindAllMeeting(const QRectF& rect, VisitFunction visit, void* visitor) const;
+    // Visits the items of the loose top-level item's subtree that meet rect.
+    void AddLoose(const Entry& entry, const QRectF& rect, VisitFunction visit, void* visitor) const;
 
     QGraphicsScene& m_scene;
     const SceneWidget& m_widget;
@@ -239,7 +257,9 @@ private:
     double m_maximumReach = 0.0;
     // Entries filed by their scale-free parts whose parts may have changed.
     bool m_scaleFreeStale = true;
-    std::uint32_t m_stamp = 0;
+    std::uint8_t m_stamp = 0;
+    // Items are being visited: no look-up may start.
+    bool m_visiting = false;
     // The next number of an item of the widget that becomes a top-level
     // item of the scene: at equal z values, the scene stacks the later one
     // above. Known while no item was restacked untold.

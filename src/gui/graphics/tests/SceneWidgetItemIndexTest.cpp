@@ -289,7 +289,9 @@ void SceneWidgetItemIndexTest::ChangeEverything()
 // that no float holds exactly.
 TEST_F(SceneWidgetItemIndexTest, FindsItemsWhoseGeometryWaitsAtTheEdgeOfTheirBounds)
 {
-    const double reaches[] = {6.0, 0.1, 1.0 / 3.0, 2.675, 1e-9, 0.0, 1234.567};
+    // Also reaches the index keeps rounded up to a coarser number: just
+    // above a power of two, just below one, and far out.
+    const double reaches[] = {6.0, 0.1, 1.0 / 3.0, 2.675, 1e-9, 0.0, 1234.567, 256.01, 255.99, 513.3, 65537.7, 1e7 + 0.5};
     for (const double reach : reaches) {
         SCOPED_TRACE(testing::Message() << "reach " << reach);
         m_scene.clear();
@@ -328,6 +330,105 @@ TEST_F(SceneWidgetItemIndexTest, FindsItemsWhoseGeometryWaitsAtTheEdgeOfTheirBou
         EXPECT_TRUE(finds(edges[3]));
         EXPECT_FALSE(finds(edges[4]));
     }
+}
+
+// A reach too large for any number the index keeps: the item is filed by
+// its bounds as they are, and found as the scene's pass finds it.
+TEST_F(SceneWidgetItemIndexTest, FindsItemsWhoseGeometryWaitsWithAReachBeyondAnyKept)
+{
+    for (const double reach : {3.3e38, 1e300}) {
+        SCOPED_TRACE(testing::Message() << "reach " << reach);
+        m_scene.clear();
+        m_boxes.clear();
+        for (int index = 0; index < 400; ++index) {
+            AddBox(QRectF(4.0 * (index % 20), 5.0 * (index / 20), 1.0, 1.0), Qt::gray);
+        }
+        auto* box = new BoxItem(m_widget, QRectF(50.3, 40.7, 7.1, 3.3), Qt::red, nullptr, true, reach);
+        m_scene.addItem(box);
+        Frame();
+        m_widget.Zoom(QPointF(53.0, 42.0), true, 1.3, true, true);
+        for (const QRectF& rect : {QRectF(50.0, 40.0, 2.0, 2.0), QRectF(0.0, 0.0, 3.0, 3.0), QRectF(-1e6, -1e6, 1.0, 1.0),
+                 m_widget.GetViewRect()}) {
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "in " << rect.x() << ", " << rect.y() << ", " << rect.width()
+                                                        << " x " << rect.height();
+        }
+    }
+}
+
+// Hundreds of look-ups in a row, far more than the index tells apart the
+// entries it has met in one by their marks, over items that each stand in
+// many cells of the grid and items whose geometry waits: each finds the
+// items once, in order, as the scene's pass finds them.
+TEST_F(SceneWidgetItemIndexTest, FindsEachItemOnceThroughManyLookUpsInARow)
+{
+    std::mt19937 random(23);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    for (int index = 0; index < 800; ++index) {
+        const bool wide = index % 5 == 0;
+        m_boxesWait = index % 3 == 0;
+        AddBox(QRectF(uniform(-10.0, 160.0), uniform(-10.0, 100.0), wide ? uniform(20.0, 80.0) : uniform(0.0, 3.0),
+                   wide ? uniform(0.0, 2.0) : uniform(0.0, 3.0)),
+            Qt::gray);
+    }
+    Frame();
+    m_widget.Zoom(QPointF(80.0, 50.0), true, 1.3, true, true);
+    Frame();
+    for (int lookUp = 0; lookUp < 700; ++lookUp) {
+        const QRectF rect(uniform(-20.0, 160.0), uniform(-20.0, 100.0), uniform(0.0, 60.0), uniform(0.0, 40.0));
+        ASSERT_EQ(FromIndex(rect), FromScene(rect)) << "look-up " << lookUp;
+        std::vector<SceneWidgetItemIndex::Found> found;
+        m_widget.GetItemIndex().FindItems(rect, found);
+        std::vector<QGraphicsItem*> sorted;
+        for (const SceneWidgetItemIndex::Found& one : found) {
+            sorted.push_back(one.item);
+        }
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "look-up " << lookUp;
+    }
+}
+
+// A visit of the items as they are found makes their geometry that waits
+// since a new scale, as a frame does to tell whether each paints over its
+// area: the visits see the items the scene's pass found before any of
+// them, once each and in that order, after zooms and moves, whether the
+// look-up meets few cells of the grid or most. A visit may not look items
+// up again.
+TEST_F(SceneWidgetItemIndexTest, VisitsWhatTheScenesPassFindsWhileTheVisitsChangeTheItems)
+{
+    std::mt19937 random(31);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    m_boxesWait = true;
+    for (int index = 0; index < 600; ++index) {
+        AddBox(QRectF(uniform(-10.0, 160.0), uniform(-10.0, 100.0), uniform(0.5, 12.0), uniform(0.0, 8.0)), Qt::gray);
+    }
+    // A box with a child, looked at on each look-up.
+    new QGraphicsRectItem(QRectF(40.0, 40.0, 10.0, 10.0), m_boxes[0]);
+    Frame();
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        m_widget.Zoom(QPointF(uniform(0.0, 160.0), uniform(0.0, 100.0)), step % 2 == 0, 1.3, true, true);
+        if (step % 3 == 1) {
+            m_boxes[random() % m_boxes.size()]->setPos(uniform(-20.0, 20.0), uniform(-20.0, 20.0));
+        }
+        const QRectF view = m_widget.GetViewRect();
+        const QRectF rect = step % 2 == 0 ? view : QRectF(view.center(), view.size() / 5.0);
+        const std::vector<QGraphicsItem*> expected = FromScene(rect);
+        std::vector<QGraphicsItem*> visited;
+        m_widget.GetItemIndex().VisitItems(rect, [&](SceneWidgetItemIndex::Found& found) {
+            if (auto* own = const_cast<GraphicsItem*>(found.graphicsItem)) {
+                own->EnsureGeometry();
+            }
+            visited.push_back(found.item);
+        });
+        EXPECT_EQ(TopLevels(visited), expected);
+        // The items made their geometry: the scene's pass finds them by it.
+        EXPECT_EQ(FromIndex(rect), FromScene(rect));
+        Frame();
+    }
+    EXPECT_ANY_THROW(m_widget.GetItemIndex().VisitItems(
+        QRectF(0.0, 0.0, 160.0, 100.0), [&](SceneWidgetItemIndex::Found& /*found*/) { FromIndex(QRectF(0.0, 0.0, 1.0, 1.0)); }));
+    // The index answers again after the refused look-up.
+    EXPECT_EQ(FromIndex(QRectF(20.0, 20.0, 30.0, 30.0)), FromScene(QRectF(20.0, 20.0, 30.0, 30.0)));
 }
 
 // Several items come, go, leave and come back, hide, show, gain children
