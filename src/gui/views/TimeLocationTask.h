@@ -110,14 +110,17 @@ public:
     std::array<double, 3> GetBoxAlphas() const;
 
     // The label along the line; null for none.
-    MovableLabel* GetLabel() { return m_label ? &*m_label : nullptr; }
-    const MovableLabel* GetLabel() const { return m_label ? &*m_label : nullptr; }
+    MovableLabel* GetLabel() { return m_label.get(); }
+    const MovableLabel* GetLabel() const { return m_label.get(); }
     // The label of a build: the one the item had, made in place as new
     // while the mouse does not hold it, else a new one. The caller updates
     // the geometry.
-    MovableLabel& SetLabel(const QString& text, domain::Object& object, const QString& key,
-        const QStringList& toolTipProperties);
+    MovableLabel& SetLabel(const QString& text, domain::Object& object, const QString& key);
     void RemoveLabel() { m_label.reset(); }
+    // The label shows a place that the mouse gave it since the last build,
+    // which its task may no longer hold: a build does not keep the item as
+    // it is.
+    bool HasSlidLabel() const { return m_label && m_label->IsSlid(); }
 
 protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
@@ -136,7 +139,18 @@ private:
 
     protected:
         bool GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const override;
+        GraphicalView& GetView() const override;
+        const QStringList& GetToolTipProperties() const override;
     };
+
+    // Which parts may paint into the pixels of a painter at the transform
+    // from item units: the line or box within its own bounds, the label
+    // where its text may reach. For a line that carries its label.
+    struct Parts {
+        bool own = true;
+        bool label = true;
+    };
+    Parts FindPartsMeeting(const QRectF& pixels, const QTransform& transform) const;
 
     // The line or box alone, without its label.
     QRectF GetOwnRect() const
@@ -172,9 +186,10 @@ private:
 
     // In place: ten thousand lines each took a block of its own.
     std::optional<TimeLocationTaskLine> m_line;
-    // In place, as the line: one item for the two saved ten thousand
-    // items' private parts and entries in the scene.
-    std::optional<Label> m_label;
+    // Only where a label is shown: one item for the two saved ten thousand
+    // items' private parts and entries in the scene, and a line without
+    // its label keeps no room for one.
+    std::unique_ptr<Label> m_label;
     std::unique_ptr<Box> m_box;
     QPainterPath m_criticalShape;
     QRectF m_rect;
