@@ -447,7 +447,6 @@ bool MovableLabel::Reuse(const QString& text, domain::Object& object, const QStr
     m_placedByUser = object.GetProperty(propertyKey) != nullptr;
     NoteCrowdingChange();
     m_moved = false;
-    m_slid = false;
     m_toolTipShown = false;
     return true;
 }
@@ -525,8 +524,8 @@ void MovableLabel::Paint(QPainter& painter, const QPainterPath& path)
 
 void MovableLabel::HoverMove()
 {
-    // Once while the mouse stays over the label, and again where the host
-    // dropped it.
+    // Made once while the mouse stays over the label, and again where a
+    // build cleared the host's tip.
     if (!m_toolTipShown || m_host->toolTip().isEmpty()) {
         m_host->setToolTip(MakeToolTip(*m_object, GetToolTipProperties(), {}));
         m_toolTipShown = true;
@@ -551,7 +550,6 @@ void MovableLabel::Move(const QPointF& scenePoint, const QPainterPath& path)
     }
     SetPosition(ClosestPathPercentage(path, scenePoint));
     m_moved = true;
-    m_slid = true;
     m_host->Update();
     m_host->setCursor(GetMoveTextCursor());
 }

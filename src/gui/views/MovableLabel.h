@@ -52,10 +52,6 @@ public:
     const QString& GetText() const { return m_text; }
     domain::Object& GetObject() const { return *m_object; }
     bool IsPressed() const { return m_pressed; }
-    // Slid by the mouse since it was made or made again: its place may be
-    // one its object no longer holds (the slide undone before the view
-    // was built again).
-    bool IsSlid() const { return m_slid; }
     // Whether the mouse is over the label part of its host, as the host
     // tells it.
     bool IsHovered() const { return m_hovered; }
@@ -130,7 +126,6 @@ private:
     bool m_pressed : 1 = false;
     // Moved since the press.
     bool m_moved : 1 = false;
-    bool m_slid : 1 = false;
     // The object holds a position the user gave the label.
     bool m_placedByUser : 1 = false;
     bool m_hasCorners : 1 = false;

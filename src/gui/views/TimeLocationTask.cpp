@@ -320,6 +320,8 @@ MovableLabel& TimeLocationTask::SetLabel(const QString& text, domain::Object& ob
         m_label.reset();
         m_label = std::make_unique<Label>(*this, text, false, object, key, 0.5);
     }
+    // At the place its object holds.
+    m_labelSlid = false;
     return *m_label;
 }
 
@@ -511,13 +513,10 @@ std::array<double, 3> TimeLocationTask::GetBoxAlphas() const
     }
 }
 
-TimeLocationTask::Parts TimeLocationTask::FindPartsMeeting(const QRectF& pixels, const QTransform& transform) const
+bool TimeLocationTask::OwnMayPaintInto(const QRectF& pixels, const QTransform& transform) const
 {
     const double margin = GetPixelMargin();
-    Parts parts;
-    parts.own = pixels.intersects(transform.mapRect(GetOwnRect()).adjusted(-margin, -margin, margin, margin));
-    parts.label = m_label->MayPaintInto(pixels, transform);
-    return parts;
+    return pixels.intersects(transform.mapRect(GetOwnRect()).adjusted(-margin, -margin, margin, margin));
 }
 
 void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
@@ -531,14 +530,16 @@ void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
     // long line far from its label or a label far from the rest of its
     // line: each part is left out where it cannot reach into the clip, as
     // an item of its own would not be painted.
-    Parts parts;
+    bool own = true;
+    bool label = true;
     if (painter->hasClipping()) {
         const QTransform& transform = painter->transform();
-        parts = FindPartsMeeting(transform.mapRect(painter->clipBoundingRect()), transform);
+        const QRectF clip = transform.mapRect(painter->clipBoundingRect());
+        own = OwnMayPaintInto(clip, transform);
+        label = m_label->MayPaintInto(clip, transform);
     } else {
-        parts.label = !m_label->IsCrowded();
+        label = !m_label->IsCrowded();
     }
-    const auto [own, label] = parts;
     if (!label) {
         if (own) {
             PaintOwn(painter, option, widget);
@@ -560,9 +561,10 @@ bool TimeLocationTask::MayPaintOver(const QRectF& sceneRect) const
     if (!m_label) {
         return true;
     }
+    // The label's test is the dearer: its decision may wait to be made.
     const QTransform transform = GetViewTransform();
-    const Parts parts = FindPartsMeeting(transform.mapRect(sceneRect), transform);
-    return parts.own || parts.label;
+    const QRectF pixels = transform.mapRect(sceneRect);
+    return OwnMayPaintInto(pixels, transform) || m_label->MayPaintInto(pixels, transform);
 }
 
 void TimeLocationTask::PaintOwn(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
@@ -657,6 +659,7 @@ void TimeLocationTask::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     if (m_label && m_label->IsPressed()) {
         m_label->Move(event->scenePos(), GetPath());
+        m_labelSlid = true;
         return;
     }
     TaskItem::mouseMoveEvent(event);

@@ -116,11 +116,15 @@ public:
     // while the mouse does not hold it, else a new one. The caller updates
     // the geometry.
     MovableLabel& SetLabel(const QString& text, domain::Object& object, const QString& key);
-    void RemoveLabel() { m_label.reset(); }
+    void RemoveLabel()
+    {
+        m_label.reset();
+        m_labelSlid = false;
+    }
     // The label shows a place that the mouse gave it since the last build,
-    // which its task may no longer hold: a build does not keep the item as
-    // it is.
-    bool HasSlidLabel() const { return m_label && m_label->IsSlid(); }
+    // which its task may no longer hold (the slide undone before the view
+    // was built again): a build does not keep the item as it is.
+    bool HasSlidLabel() const { return m_labelSlid; }
 
 protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
@@ -143,14 +147,11 @@ private:
         const QStringList& GetToolTipProperties() const override;
     };
 
-    // Which parts may paint into the pixels of a painter at the transform
-    // from item units: the line or box within its own bounds, the label
-    // where its text may reach. For a line that carries its label.
-    struct Parts {
-        bool own = true;
-        bool label = true;
-    };
-    Parts FindPartsMeeting(const QRectF& pixels, const QTransform& transform) const;
+    // Whether the line or box, within its own bounds, may paint into the
+    // pixels of a painter at the transform from item units; with the
+    // label's MayPaintInto, the test of both a part painted and a frame
+    // painted in part.
+    bool OwnMayPaintInto(const QRectF& pixels, const QTransform& transform) const;
 
     // The line or box alone, without its label.
     QRectF GetOwnRect() const
@@ -199,6 +200,9 @@ private:
     double m_yStart = 0.0;
     double m_yFinish = 0.0;
     double m_xMid = 0.0;
+    // Here, not in the label: a build asks each of ten thousand kept items,
+    // and the item's block has the room.
+    bool m_labelSlid = false;
 };
 
 } // namespace hl::gui
