@@ -549,6 +549,25 @@ void BM_RealPlanCommitOnly(benchmark::State& state)
 }
 BENCHMARK(BM_RealPlanCommitOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The time-location view opened as BM_RealPlanOpen opens it, with the task
+// labels turned off: what the lines hold without their labels.
+void BM_RealPlanOpenWithoutLabels(benchmark::State& state)
+{
+    RealPlan();
+    const auto showLabels = [](bool show) {
+        Commit(show ? QStringLiteral("Labels on") : QStringLiteral("Labels off"),
+            [show] { hl::gui::GetSettings()->timeLocationViewSettings()->SetProperty("showTaskLabels", show); });
+    };
+    showLabels(false);
+    BM_RealPlanOpen(state);
+    showLabels(true);
+}
+BENCHMARK(BM_RealPlanOpenWithoutLabels)
+    ->ArgNames({"view", "two_months"})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 // The deletion of the early task, its undo and its redo ("edit" 1 to 3, as
 // above) with no view open: what the history itself takes of those answers.
 void BM_RealPlanHistoryOnly(benchmark::State& state)

@@ -24,6 +24,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -166,11 +167,11 @@ std::uint64_t MakePathKey(const QPainterPath& path)
     return key;
 }
 
-// Whether a convex polygon, closed or not, and a rectangle overlap:
-// neither the rectangle's sides nor any edge of the polygon separates them.
-bool MeetsRectangle(const QPolygonF& polygon, const QRectF& rectangle)
+// Whether a convex outline of four corners and a rectangle overlap:
+// neither the rectangle's sides nor any edge of the outline separates them.
+bool MeetsRectangle(const std::array<QPointF, 4>& polygon, const QRectF& rectangle)
 {
-    if (!polygon.boundingRect().intersects(rectangle)) {
+    if (!BoundsOfPoints(polygon).intersects(rectangle)) {
         return false;
     }
     const QPointF corners[] = {
@@ -185,8 +186,8 @@ bool MeetsRectangle(const QPolygonF& polygon, const QRectF& rectangle)
         }
         return std::make_pair(low, high);
     };
-    const int count = polygon.size();
-    for (int i = 0; i < count; ++i) {
+    const std::size_t count = polygon.size();
+    for (std::size_t i = 0; i < count; ++i) {
         const QPointF edge = polygon[(i + 1) % count] - polygon[i];
         const QPointF axis(-edge.y(), edge.x());
         const auto [low, high] = span(polygon.begin(), polygon.end(), axis);
@@ -196,6 +197,66 @@ bool MeetsRectangle(const QPolygonF& polygon, const QRectF& rectangle)
         }
     }
     return true;
+}
+
+// Counts the crossing of the edge from a to b with the ray from the point
+// towards smaller x, by its direction, as the painter path's point test
+// counts it, to the last bit: an edge whose ends lie level within the
+// fuzz never counts, and an edge holds its lower end, not its upper one.
+void CountCrossing(const QPointF& a, const QPointF& b, const QPointF& point, int& winding)
+{
+    double x1 = a.x();
+    double y1 = a.y();
+    double x2 = b.x();
+    double y2 = b.y();
+    if (qFuzzyCompare(y1, y2)) {
+        return;
+    }
+    int direction = 1;
+    if (y2 < y1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        direction = -1;
+    }
+    const double y = point.y();
+    if (y >= y1 && y < y2) {
+        const double x = x1 + ((x2 - x1) / (y2 - y1)) * (y - y1);
+        if (x <= point.x()) {
+            winding += direction;
+        }
+    }
+}
+
+// Whether the point lies in the path of the corners' polygon, closed, as
+// the path's point test answers: within the box of its points, by the
+// odd-even rule. Closing, the path takes a last corner within the fuzz of
+// the first for the first.
+bool OutlineContains(const std::array<QPointF, 4>& corners, const QPointF& point)
+{
+    std::array<QPointF, 4> points = corners;
+    QPointF& last = points[3];
+    const QPointF& first = points[0];
+    if ((last.x() != first.x() || last.y() != first.y()) && qFuzzyCompare(last.x(), first.x())
+        && qFuzzyCompare(last.y(), first.y())) {
+        last = first;
+    }
+    if (!BoundsOfPoints(points).contains(point)) {
+        return false;
+    }
+    int winding = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        CountCrossing(points[i], points[(i + 1) % points.size()], point, winding);
+    }
+    return winding % 2 != 0;
+}
+
+// Whether the path takes the corners as they are: it refuses a point
+// that is not finite or lies too far out.
+bool AreOrdinaryCorners(const std::array<QPointF, 4>& corners)
+{
+    return std::all_of(corners.begin(), corners.end(), [](const QPointF& corner) {
+        return std::abs(corner.x()) < 1e128 && std::abs(corner.y()) < 1e128;
+    });
 }
 
 // The pixel transform of the text's own frame: its origin on the path,
@@ -240,10 +301,9 @@ void LayOutText(const QPainterPath& path, const QTransform& viewTransform, doubl
 } // namespace
 
 
-MovableLabel::MovableLabel(GraphicalView& view, GraphicsItem& host, const QString& text, bool defaultHinting,
-    domain::Object& object, const QString& key, const QStringList& toolTipProperties, double defaultPosition)
+MovableLabel::MovableLabel(GraphicsItem& host, const QString& text, bool defaultHinting, domain::Object& object,
+    const QString& key, double defaultPosition)
     : m_defaultHinting(defaultHinting)
-    , m_view(&view)
     , m_host(&host)
     , m_object(&object)
     , m_key(key)
@@ -256,13 +316,7 @@ MovableLabel::MovableLabel(GraphicalView& view, GraphicsItem& host, const QStrin
     const std::string propertyKey = m_key.toStdString();
     SetPosition(object.GetProperty<double>(propertyKey, defaultPosition));
     m_placedByUser = object.GetProperty(propertyKey) != nullptr;
-    m_toolTipProperties = toolTipProperties;
     JoinCrowding(host.GetSceneWidget().GetLabelCrowding());
-}
-
-const QCursor& MovableLabel::GetCursor()
-{
-    return GetMoveTextCursor();
 }
 
 QPainterPath MovableLabel::GetOutline() const
@@ -311,8 +365,24 @@ bool MovableLabel::Contains(const QPointF& point) const
     if (IsCrowded()) {
         return false;
     }
-    const QPainterPath outline = GetOutline();
-    return outline.contains(point);
+    m_host->EnsureGeometry();
+    if (!m_hasCorners) {
+        return false;
+    }
+    // Hovered over at every move of the mouse: the path's answer without
+    // the path, but where the path would not take the corners as they are.
+    if (!AreOrdinaryCorners(m_corners)) {
+        return GetOutline().contains(point);
+    }
+    return OutlineContains(m_corners, point);
+}
+
+void MovableLabel::SetHovered(bool hovered)
+{
+    if (hovered != m_hovered) {
+        m_toolTipShown = false;
+    }
+    m_hovered = hovered;
 }
 
 double MovableLabel::GetReachPixels(double pathReachPixels) const
@@ -377,7 +447,7 @@ bool MovableLabel::Reuse(const QString& text, domain::Object& object, const QStr
     m_placedByUser = object.GetProperty(propertyKey) != nullptr;
     NoteCrowdingChange();
     m_moved = false;
-    m_toolTip = QString();
+    m_toolTipShown = false;
     return true;
 }
 
@@ -415,6 +485,12 @@ void MovableLabel::UpdateGeometry(const QTransform& viewTransform, const QPainte
 
 bool MovableLabel::MayPaintOver(const QRectF& sceneRect) const
 {
+    const QTransform transform = m_host->GetViewTransform();
+    return MayPaintInto(transform.mapRect(sceneRect), transform);
+}
+
+bool MovableLabel::MayPaintInto(const QRectF& pixels, const QTransform& transform) const
+{
     if (IsCrowded()) {
         return false;
     }
@@ -424,10 +500,10 @@ bool MovableLabel::MayPaintOver(const QRectF& sceneRect) const
     // The glyphs reach past the text rectangle no further than the bounds
     // do past its corners.
     const double reach = GetPixelMargin();
-    const QTransform transform = m_host->GetViewTransform();
-    return MeetsRectangle(
-        transform.map(QPolygonF({m_corners[0], m_corners[1], m_corners[2], m_corners[3]})),
-        transform.mapRect(sceneRect).adjusted(-reach, -reach, reach, reach));
+    std::array<QPointF, 4> corners;
+    std::transform(m_corners.begin(), m_corners.end(), corners.begin(),
+        [&transform](const QPointF& corner) { return transform.map(corner); });
+    return MeetsRectangle(corners, pixels.adjusted(-reach, -reach, reach, reach));
 }
 
 void MovableLabel::Paint(QPainter& painter, const QPainterPath& path)
@@ -446,29 +522,29 @@ void MovableLabel::Paint(QPainter& painter, const QPainterPath& path)
     m_textLine.Draw(painter, GetTextRectangle(), m_text);
 }
 
-const QString& MovableLabel::GetToolTip()
-{
-    if (m_toolTip.isEmpty()) {
-        m_toolTip = MakeToolTip(*m_object, m_toolTipProperties, {});
-    }
-    return m_toolTip;
-}
-
 void MovableLabel::HoverMove()
 {
+    // Made once while the mouse stays over the label, and again where a
+    // build cleared the host's tip.
+    if (!m_toolTipShown || m_host->toolTip().isEmpty()) {
+        m_host->setToolTip(MakeToolTip(*m_object, GetToolTipProperties(), {}));
+        m_toolTipShown = true;
+    }
+    m_host->setCursor(GetMoveTextCursor());
     // The label hides what the view marks under the mouse.
-    m_view->HidePositionMarker();
+    GetView().HidePositionMarker();
 }
 
 void MovableLabel::Press()
 {
     m_pressed = true;
+    m_moved = false;
     NoteCrowdingChange();
 }
 
 void MovableLabel::Move(const QPointF& scenePoint, const QPainterPath& path)
 {
-    m_view->HidePositionMarker();
+    GetView().HidePositionMarker();
     if (!m_pressed) {
         return;
     }
@@ -493,7 +569,7 @@ void MovableLabel::Release()
 
 void MovableLabel::DoubleClick()
 {
-    RunObjectDialog(*m_object, m_view);
+    RunObjectDialog(*m_object, &GetView());
 }
 
 } // namespace hl::gui

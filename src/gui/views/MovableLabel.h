@@ -16,7 +16,6 @@
 
 #include <cstdint>
 
-class QCursor;
 class QPainter;
 
 namespace hl::domain {
@@ -34,18 +33,18 @@ class GraphicsItem;
 // the path but never stands upside down. Where its text would overlap a
 // label made before it, it gives way (see LabelCrowding) unless the mouse
 // holds it. Not an item of its own: the item that holds it (its host)
-// lays it out, paints it and hands it the mouse over its outline.
+// lays it out, paints it and hands it the mouse over its outline; the
+// label shows its own tool tip and cursor on the host while hovered.
 class MovableLabel : public CrowdedLabel {
     Q_DECLARE_TR_FUNCTIONS(hl::gui::MovableLabelItem)
 
 public:
-    MovableLabel(GraphicalView& view, GraphicsItem& host, const QString& text, bool defaultHinting,
-        domain::Object& object, const QString& key, const QStringList& toolTipProperties, double defaultPosition);
+    MovableLabel(GraphicsItem& host, const QString& text, bool defaultHinting, domain::Object& object,
+        const QString& key, double defaultPosition);
 
     // The label of a new build for the object, made in place as the
-    // constructor makes it (the same host, hinting and tool tip
-    // properties): false, and nothing changed, while the mouse holds it.
-    // The host updates the geometry.
+    // constructor makes it (the same host and hinting): false, and nothing
+    // changed, while the mouse holds it. The host updates the geometry.
     bool Reuse(const QString& text, domain::Object& object, const QString& key, double defaultPosition);
 
     GraphicsItem& GetHost() const { return *m_host; }
@@ -56,7 +55,7 @@ public:
     // Whether the mouse is over the label part of its host, as the host
     // tells it.
     bool IsHovered() const { return m_hovered; }
-    void SetHovered(bool hovered) { m_hovered = hovered; }
+    void SetHovered(bool hovered);
     // Made at each query from the corners: few of thousands of labels are
     // ever hit, and each kept one a path of its own.
     QPainterPath GetOutline() const;
@@ -71,7 +70,8 @@ public:
     QRectF GetBounds() const;
     // A label that gave way is not shown and does not take the mouse.
     QPainterPath GetShape() const { return IsCrowded() ? QPainterPath() : GetOutline(); }
-    // Whether the point (scene units) lies in the label's shape.
+    // Whether the point (scene units) lies in the label's shape, as the
+    // shape's path answers it, without making the path.
     bool Contains(const QPointF& point) const;
     // How far past the scale-free part of the path's bounds the text may
     // reach, in pixels, for a path that reaches that far past it.
@@ -85,23 +85,25 @@ public:
     // A label that gave way paints nothing, and a turned one nothing over
     // most of its box.
     bool MayPaintOver(const QRectF& sceneRect) const;
+    // The same for the pixels of a painter at the transform from scene
+    // units.
+    bool MayPaintInto(const QRectF& pixels, const QTransform& transform) const;
     void Paint(QPainter& painter, const QPainterPath& path);
 
     // The mouse over the label, pressing, dragging it along the path,
-    // releasing and clicking twice, as the host hands them on.
+    // releasing and clicking twice, as the host hands them on. Over the
+    // label the host shows the label's tool tip and cursor.
     void HoverMove();
     void Press();
     void Move(const QPointF& scenePoint, const QPainterPath& path);
     void Release();
     void DoubleClick();
 
-    // The host's tool tip over the label; made at the first hover after
-    // each build.
-    const QString& GetToolTip();
-    // The cursor over the label.
-    static const QCursor& GetCursor();
-
 protected:
+    // The view the label's host stands in.
+    virtual GraphicalView& GetView() const = 0;
+    // The object's properties the tool tip shows.
+    virtual const QStringList& GetToolTipProperties() const = 0;
     bool GetCrowdingCorners(Corners& corners) const override;
     // A new label's first decision needs no frame of its own: the frame
     // that decides it paints where it came.
@@ -122,6 +124,7 @@ private:
     // at its end.
     bool m_defaultHinting : 1 = false;
     bool m_pressed : 1 = false;
+    // Moved since the press.
     bool m_moved : 1 = false;
     // The object holds a position the user gave the label.
     bool m_placedByUser : 1 = false;
@@ -129,7 +132,10 @@ private:
     // What the text was last laid out from.
     bool m_laidOut : 1 = false;
     bool m_hovered : 1 = false;
-    GraphicalView* m_view;
+    // The host shows the label's tool tip, made at the first hover since
+    // the mouse came over the label or the label was made again: the
+    // host's own tip may show in between.
+    bool m_toolTipShown : 1 = false;
     GraphicsItem* m_host;
     domain::Object* m_object;
     QString m_key;
@@ -141,10 +147,6 @@ private:
     QSizeF m_textSize;
     QColor m_color;
     double m_position = 0.5;
-    QStringList m_toolTipProperties;
-    // Made at the first hover after each build: the host's own tool tip
-    // may show the host's part in between.
-    QString m_toolTip;
     // The transform the text was last laid out at.
     KeptTransform m_layoutTransform;
     // The path as a number: the path is made when asked, and a copy kept

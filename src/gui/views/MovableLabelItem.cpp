@@ -25,6 +25,14 @@ MovableLabelItem::MovableLabelItem(GraphicalView& view, GraphicsItem* baseItem, 
     }
 }
 
+MovableLabelItem::Label::Label(GraphicalView& view, MovableLabelItem& item, const QString& text, bool defaultHinting,
+    domain::Object& object, const QString& key, const QStringList& toolTipProperties, double defaultPosition)
+    : MovableLabel(item, text, defaultHinting, object, key, defaultPosition)
+    , m_view(&view)
+    , m_toolTipProperties(toolTipProperties)
+{
+}
+
 bool MovableLabelItem::Label::GetTextBounds(QRectF& rect, double& reachPixels) const
 {
     const auto& item = static_cast<const MovableLabelItem&>(GetHost());
@@ -91,11 +99,6 @@ void MovableLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
 
 void MovableLabelItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
-    // Made at the first hover after each build, and kept as the item's own.
-    if (toolTip().isEmpty()) {
-        setToolTip(m_label.GetToolTip());
-    }
-    setCursor(MovableLabel::GetCursor());
     m_label.HoverMove();
     GraphicsItem::hoverMoveEvent(event);
 }

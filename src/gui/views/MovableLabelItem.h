@@ -63,7 +63,8 @@ private:
     // Along the base item's path, which lies where the base item stands.
     class Label final : public MovableLabel {
     public:
-        using MovableLabel::MovableLabel;
+        Label(GraphicalView& view, MovableLabelItem& item, const QString& text, bool defaultHinting,
+            domain::Object& object, const QString& key, const QStringList& toolTipProperties, double defaultPosition);
 
         // Where the text lies at every scale in the label item's units:
         // the base's scale-free part and the text's reach around its place
@@ -72,6 +73,12 @@ private:
 
     protected:
         bool GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const override;
+        GraphicalView& GetView() const override { return *m_view; }
+        const QStringList& GetToolTipProperties() const override { return m_toolTipProperties; }
+
+    private:
+        GraphicalView* m_view;
+        QStringList m_toolTipProperties;
     };
 
     GraphicsItem* m_baseItem;

@@ -34,6 +34,8 @@ namespace {
 constexpr double BOX_PIXELS = 50.0;
 constexpr double CRITICAL_WIDTH = 15.0;
 constexpr double ROUTE_DROP = 20.0;
+// What a line's label shows as its tool tip.
+const QStringList LABEL_TOOL_TIP = {"startTime", "finishTime", "duration", "material", "quantity_u"};
 
 QPainterPath StrokePixels(const QPainterPath& pixels, double width)
 {
@@ -311,14 +313,26 @@ QPointF TimeLocationTask::GetCenter() const
     return boundingRect().center();
 }
 
-MovableLabel& TimeLocationTask::SetLabel(
-    const QString& text, domain::Object& object, const QString& key, const QStringList& toolTipProperties)
+MovableLabel& TimeLocationTask::SetLabel(const QString& text, domain::Object& object, const QString& key)
 {
     if (!m_label || !m_label->Reuse(text, object, key, 0.5)) {
+        // The old label leaves the crowding before the new one joins it.
         m_label.reset();
-        m_label.emplace(GetView(), *this, text, false, object, key, toolTipProperties, 0.5);
+        m_label = std::make_unique<Label>(*this, text, false, object, key, 0.5);
     }
+    // At the place its object holds.
+    m_labelSlid = false;
     return *m_label;
+}
+
+GraphicalView& TimeLocationTask::Label::GetView() const
+{
+    return static_cast<const TimeLocationTask&>(GetHost()).GetView();
+}
+
+const QStringList& TimeLocationTask::Label::GetToolTipProperties() const
+{
+    return LABEL_TOOL_TIP;
 }
 
 bool TimeLocationTask::Label::GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const
@@ -499,28 +513,32 @@ std::array<double, 3> TimeLocationTask::GetBoxAlphas() const
     }
 }
 
+bool TimeLocationTask::OwnMayPaintInto(const QRectF& pixels, const QTransform& transform) const
+{
+    const double margin = GetPixelMargin();
+    return pixels.intersects(transform.mapRect(GetOwnRect()).adjusted(-margin, -margin, margin, margin));
+}
+
 void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     EnsureGeometry();
+    if (!m_label) {
+        PaintOwn(painter, option, widget);
+        return;
+    }
     // A frame painted again in part, as a scroll's strip, mostly meets a
     // long line far from its label or a label far from the rest of its
     // line: each part is left out where it cannot reach into the clip, as
     // an item of its own would not be painted.
     bool own = true;
-    bool label = m_label.has_value();
-    if (label && painter->hasClipping()) {
+    bool label = true;
+    if (painter->hasClipping()) {
         const QTransform& transform = painter->transform();
         const QRectF clip = transform.mapRect(painter->clipBoundingRect());
-        const double margin = MovableLabel::GetPixelMargin();
-        const auto meets = [&](const QRectF& rect) {
-            return clip.intersects(transform.mapRect(rect).adjusted(-margin, -margin, margin, margin));
-        };
-        own = meets(m_rect);
-        const QRectF box = m_label->GetRect();
-        label = box.isNull() || meets(box);
-    }
-    if (label && m_label->IsCrowded()) {
-        label = false;
+        own = OwnMayPaintInto(clip, transform);
+        label = m_label->MayPaintInto(clip, transform);
+    } else {
+        label = !m_label->IsCrowded();
     }
     if (!label) {
         if (own) {
@@ -543,13 +561,10 @@ bool TimeLocationTask::MayPaintOver(const QRectF& sceneRect) const
     if (!m_label) {
         return true;
     }
-    // The line or box within its own bounds, and the label where its text
-    // may reach.
+    // The label's test is the dearer: its decision may wait to be made.
     const QTransform transform = GetViewTransform();
-    const double margin = GetPixelMargin();
-    return transform.mapRect(sceneRect).intersects(
-               transform.mapRect(GetOwnRect()).adjusted(-margin, -margin, margin, margin))
-        || m_label->MayPaintOver(sceneRect);
+    const QRectF pixels = transform.mapRect(sceneRect);
+    return OwnMayPaintInto(pixels, transform) || m_label->MayPaintInto(pixels, transform);
 }
 
 void TimeLocationTask::PaintOwn(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
@@ -616,11 +631,6 @@ void TimeLocationTask::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
         TaskItem::hoverMoveEvent(event);
         return;
     }
-    const QString& tip = m_label->GetToolTip();
-    if (toolTip() != tip) {
-        setToolTip(tip);
-    }
-    setCursor(MovableLabel::GetCursor());
     m_label->HoverMove();
     GraphicsItem::hoverMoveEvent(event);
 }
@@ -649,6 +659,7 @@ void TimeLocationTask::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     if (m_label && m_label->IsPressed()) {
         m_label->Move(event->scenePos(), GetPath());
+        m_labelSlid = true;
         return;
     }
     TaskItem::mouseMoveEvent(event);

@@ -110,14 +110,21 @@ public:
     std::array<double, 3> GetBoxAlphas() const;
 
     // The label along the line; null for none.
-    MovableLabel* GetLabel() { return m_label ? &*m_label : nullptr; }
-    const MovableLabel* GetLabel() const { return m_label ? &*m_label : nullptr; }
+    MovableLabel* GetLabel() { return m_label.get(); }
+    const MovableLabel* GetLabel() const { return m_label.get(); }
     // The label of a build: the one the item had, made in place as new
     // while the mouse does not hold it, else a new one. The caller updates
     // the geometry.
-    MovableLabel& SetLabel(const QString& text, domain::Object& object, const QString& key,
-        const QStringList& toolTipProperties);
-    void RemoveLabel() { m_label.reset(); }
+    MovableLabel& SetLabel(const QString& text, domain::Object& object, const QString& key);
+    void RemoveLabel()
+    {
+        m_label.reset();
+        m_labelSlid = false;
+    }
+    // The label shows a place that the mouse gave it since the last build,
+    // which its task may no longer hold (the slide undone before the view
+    // was built again): a build does not keep the item as it is.
+    bool HasSlidLabel() const { return m_labelSlid; }
 
 protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
@@ -136,7 +143,15 @@ private:
 
     protected:
         bool GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const override;
+        GraphicalView& GetView() const override;
+        const QStringList& GetToolTipProperties() const override;
     };
+
+    // Whether the line or box, within its own bounds, may paint into the
+    // pixels of a painter at the transform from item units; with the
+    // label's MayPaintInto, the test of both a part painted and a frame
+    // painted in part.
+    bool OwnMayPaintInto(const QRectF& pixels, const QTransform& transform) const;
 
     // The line or box alone, without its label.
     QRectF GetOwnRect() const
@@ -172,9 +187,10 @@ private:
 
     // In place: ten thousand lines each took a block of its own.
     std::optional<TimeLocationTaskLine> m_line;
-    // In place, as the line: one item for the two saved ten thousand
-    // items' private parts and entries in the scene.
-    std::optional<Label> m_label;
+    // Only where a label is shown: one item for the two saved ten thousand
+    // items' private parts and entries in the scene, and a line without
+    // its label keeps no room for one.
+    std::unique_ptr<Label> m_label;
     std::unique_ptr<Box> m_box;
     QPainterPath m_criticalShape;
     QRectF m_rect;
@@ -184,6 +200,9 @@ private:
     double m_yStart = 0.0;
     double m_yFinish = 0.0;
     double m_xMid = 0.0;
+    // Here, not in the label: a build asks each of ten thousand kept items,
+    // and the item's block has the room.
+    bool m_labelSlid = false;
 };
 
 } // namespace hl::gui

@@ -65,7 +65,6 @@ public:
     }
 };
 
-const QStringList PLANNED_TOOL_TIP = {"startTime", "finishTime", "duration", "material", "quantity_u"};
 const QStringList SUM_TOOL_TIP = {"startTime", "finishTime", "duration"};
 const QStringList ACTUAL_TOOL_TIP = {"actualStartTime", "actualFinishTime", "material", "actualQuantity_u"};
 
@@ -471,8 +470,10 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
             kept = &m_keptItems[keptIndex];
         }
         // An unchanged task keeps its line and label as they are: they
-        // follow the view's transform by themselves.
-        if (m_incremental && kept && kept->item && !kept->item->GetDragState() && !m_taskChanges->IsChanged(*task)) {
+        // follow the view's transform by themselves. A label slid since
+        // may show a place the task no longer holds (the slide undone).
+        if (m_incremental && kept && kept->item && !kept->item->GetDragState() && !kept->item->HasSlidLabel()
+            && !m_taskChanges->IsChanged(*task)) {
             TimeLocationTask* item = std::exchange(kept->item, nullptr);
             m_order->Place(scene, *item, keptIndex);
             AddItem(item, &object);
@@ -513,7 +514,7 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
             // Built piece by piece, it keeps the room it grew into; ten
             // thousand labels keep it.
             text.squeeze();
-            item->SetLabel(text, object, key, PLANNED_TOOL_TIP);
+            item->SetLabel(text, object, key);
         }
         PlaceItem(scene, *item, slot);
         AddItem(item, &object);

@@ -46,6 +46,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <map>
@@ -814,10 +815,96 @@ TEST_F(TimeLocationFoldedLabelTest, ALineCarriesItsLabelAsALabelItemAboveItWould
             });
         ExpectSame(folded, separate, days > 0.0 ? "zoomed" : "the default view");
         delete item;
-        line->SetLabel(text, Cut(), m_view.MakeSettingsKey(QStringLiteral("labelPosition")),
-            {"startTime", "finishTime", "duration", "material", "quantity_u"});
+        line->SetLabel(text, Cut(), m_view.MakeSettingsKey(QStringLiteral("labelPosition")));
         line->Update();
     }
+}
+
+// The label's point test answers as the path of its outline does: over
+// and around its text, on its corners and edges and a least step to
+// either side of them, level with its corners, for labels turned every way
+// by their lines at every zoom.
+TEST_F(TimeLocationFoldedLabelTest, ALabelHoldsThePointsThePathOfItsOutlineHolds)
+{
+    const std::string key = m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString();
+    const auto nudged = [](const QPointF& point) {
+        std::vector<QPointF> near;
+        for (const double towards : {-HUGE_VAL, HUGE_VAL}) {
+            near.emplace_back(std::nextafter(point.x(), towards), point.y());
+            near.emplace_back(point.x(), std::nextafter(point.y(), towards));
+            near.emplace_back(std::nextafter(point.x(), towards), std::nextafter(point.y(), -towards));
+        }
+        return near;
+    };
+    std::set<long> angles;
+    int checked = 0;
+    int held = 0;
+    std::vector<std::string> mismatches;
+    for (const double days : {0.0, 28.0, 10.0, 3.0, 1.0}) {
+        if (days > 0.0) {
+            ShowDays(days);
+        }
+        for (const double position : {0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 0.95}) {
+            Edit(QStringLiteral("Place"), [&] {
+                Cut().SetProperty<double>(key, position);
+                Fill().SetProperty<double>(key, 1.0 - position);
+            });
+            for (const Task* task : {&Cut(), &Fill()}) {
+                const hl::gui::MovableLabel* label = TaskItemOf(*task) ? TaskItemOf(*task)->GetLabel() : nullptr;
+                ASSERT_NE(label, nullptr);
+                const QPolygonF corners = label->GetPolygon();
+                ASSERT_EQ(corners.size(), 4);
+                const QPainterPath shape = label->GetShape();
+                std::vector<QPointF> points;
+                const QRectF box = corners.boundingRect();
+                const QRectF around = box.adjusted(-box.width() / 5.0, -box.height() / 5.0, box.width() / 5.0, box.height() / 5.0);
+                for (int column = 0; column <= 16; ++column) {
+                    for (int row = 0; row <= 16; ++row) {
+                        points.emplace_back(around.left() + around.width() * column / 16.0,
+                            around.top() + around.height() * row / 16.0);
+                    }
+                }
+                for (int i = 0; i < 4; ++i) {
+                    const QPointF& corner = corners[i];
+                    const QPointF& next = corners[(i + 1) % 4];
+                    points.push_back(corner);
+                    for (const QPointF& point : nudged(corner)) {
+                        points.push_back(point);
+                    }
+                    for (const double along : {0.25, 0.5, 0.75}) {
+                        const QPointF onEdge = corner + (next - corner) * along;
+                        points.push_back(onEdge);
+                        for (const QPointF& point : nudged(onEdge)) {
+                            points.push_back(point);
+                        }
+                    }
+                    for (int column = 0; column <= 8; ++column) {
+                        points.emplace_back(around.left() + around.width() * column / 8.0, corner.y());
+                    }
+                }
+                for (const QPointF& point : points) {
+                    const bool expected = shape.contains(point);
+                    ++checked;
+                    held += expected;
+                    if (label->Contains(point) != expected && mismatches.size() < 5) {
+                        mismatches.push_back(QStringLiteral("(%1, %2) at %3 days, position %4")
+                                                 .arg(point.x(), 0, 'g', 17)
+                                                 .arg(point.y(), 0, 'g', 17)
+                                                 .arg(days)
+                                                 .arg(position)
+                                                 .toStdString());
+                    }
+                }
+                if (!label->IsCrowded()) {
+                    angles.insert(std::lround(QLineF(Transform().map(corners[0]), Transform().map(corners[1])).angle()));
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);
+    EXPECT_GE(angles.size(), 3U) << "texts turned several ways";
+    EXPECT_GT(held, checked / 10) << "many points on the texts";
+    EXPECT_LT(held, checked * 9 / 10) << "and many beside them";
 }
 
 TEST_F(TimeLocationFoldedLabelTest, ALabelPartSlidesAndIsUndoneAsALabelItemWould)
