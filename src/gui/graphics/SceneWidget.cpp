@@ -624,9 +624,6 @@ void SceneWidget::SetKeepsSceneLayer(bool keeps)
     }
     DropSlicedItems();
     m_sceneLayer = keeps ? std::make_unique<SceneLayerCache>() : nullptr;
-    if (m_sceneLayer) {
-        m_sceneLayer->SetAreasRendered([this](QPainter& painter) { PaintBatchedAreas(painter); });
-    }
 }
 
 bool SceneWidget::HasSceneLayerPicture() const
@@ -1559,10 +1556,16 @@ void SceneWidget::Render(QPainter& painter)
         // worker threads.
         m_sceneLayer->SetPicturesAtOnce(
             m_paintsInBands && m_bandsPaid && m_itemIndex->IsUsable() && BandedSceneRender::GetThreads() > 1);
-        // The areas of a repair are painted together.
+        // The areas of a repair are painted together, where bands may.
         m_batchesAreas = m_paintsInBands && BandedSceneRender::GetThreads() > 1;
+        m_sceneLayer->SetAreasRendered(m_batchesAreas
+                ? std::function<void(QPainter&)>([this](QPainter& layerPainter) { PaintBatchedAreas(layerPainter); })
+                : nullptr);
         const auto unbatch = qScopeGuard([this] {
             m_batchesAreas = false;
+            if (m_sceneLayer) {
+                m_sceneLayer->SetAreasRendered(nullptr);
+            }
             DropBatchedAreas();
         });
         if (m_backgroundBrush.isOpaque()) {
