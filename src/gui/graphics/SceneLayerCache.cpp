@@ -647,7 +647,7 @@ std::vector<QRect> SceneLayerCache::MakeRepairAreasApart() const
     // Each area less those before it: a render that paints areas together
     // paints every pixel of an area as the whole picture does, so what an
     // area leaves to another comes out the same. The largest first keep
-    // their shape: those cost most in pieces.
+    // their shape: those cost most when cut.
     std::vector<QRect> areas = m_repairAreas;
     std::stable_sort(areas.begin(), areas.end(), [](const QRect& one, const QRect& other) {
         return static_cast<std::int64_t>(one.width()) * one.height()
