@@ -443,6 +443,21 @@ struct StepParts {
     double paint = 0;
 };
 
+// With HL_EDIT_FRAMES set to a folder, the frame after each measured step
+// is saved there in turn, to be compared with those of another build.
+void SaveEditFrame(const QImage& frame)
+{
+    const QString folder = qEnvironmentVariable("HL_EDIT_FRAMES");
+    if (folder.isEmpty()) {
+        return;
+    }
+    static int saved = 0;
+    const QString name = folder + QStringLiteral("/frame%1.png").arg(saved++, 3, 10, QLatin1Char('0'));
+    if (!frame.save(name)) {
+        qWarning("The frame could not be saved as %s", qPrintable(name));
+    }
+}
+
 // Runs the step and the window's answer to it, noting the parts.
 template <class Step>
 void MeasureStep(OpenViews& open, StepParts& parts, Step&& step)
@@ -453,6 +468,7 @@ void MeasureStep(OpenViews& open, StepParts& parts, Step&& step)
     open.Answer();
     parts.rebuild = open.rebuild;
     parts.paint = open.paint;
+    SaveEditFrame(open.frame);
 }
 
 enum class Edit { Duration, Deletion, UndoDeletion, RedoDeletion };

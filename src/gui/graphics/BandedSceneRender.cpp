@@ -1,5 +1,6 @@
 #include "gui/graphics/BandedSceneRender.h"
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/PixelCover.h"
 #include "utils/WorkerPool.h"
 
 #include <QBrush>
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -38,6 +40,8 @@ constexpr std::size_t BandsPerThread = 2;
 static_assert(MaximumThreads * BandsPerThread <= 32);
 // No band is lower than this: an item over many bands is painted by each.
 constexpr int MinimumBandRows = 32;
+// The rows an item's paint in a band costs beside its rows there.
+constexpr std::int64_t ItemRows = 8;
 // Pixels an item's antialiased edges may reach past its bounds.
 constexpr int BoundsReach = 2;
 // Pixels around a band in which an item that tells where it paints is
@@ -85,7 +89,18 @@ struct BandItem {
     bool oneAtATime = true;
     // Hidden or without contents: the scene paints nothing of it.
     bool skipped = false;
+    // Of an area painted with others: what the items after it cover, handed
+    // to it in place of the widget's cover of one area at a time.
+    PixelCoverAbove cover;
+    bool ownCover = false;
 };
+
+// The item a worker paints with a cover of its own, and that cover.
+struct PaintedCover {
+    const GraphicsItem* item = nullptr;
+    PixelCoverAbove cover;
+};
+thread_local PaintedCover paintedCover;
 
 // The item as the scene would paint it over the view's transform, when a
 // band can paint it the same; false where only the scene's own drawing of
@@ -157,6 +172,22 @@ void PaintOnWorker(BandItem& taken, QPainter& painter)
     }
     painter.setWorldTransform(taken.transform);
     painter.setOpacity(taken.opacity);
+    struct CoverShown {
+        explicit CoverShown(const BandItem& taken)
+            : shown(taken.ownCover)
+        {
+            if (shown) {
+                paintedCover = {taken.own, taken.cover};
+            }
+        }
+        ~CoverShown()
+        {
+            if (shown) {
+                paintedCover = {};
+            }
+        }
+        bool shown;
+    } coverShown(taken);
     if (taken.dimming < 1.0) {
         painter.save();
         painter.setOpacity(painter.opacity() * taken.dimming);
@@ -174,8 +205,6 @@ void PaintOnWorker(BandItem& taken, QPainter& painter)
 // item that starts in it or reaches into it from above.
 std::vector<QRect> MakeBands(const QRect& clip, std::size_t bandCount, const std::vector<BandItem>& taken)
 {
-    // The rows an item's paint in a band costs beside its rows there.
-    constexpr std::int64_t ItemRows = 8;
     const int rows = clip.height();
     // Of the rows before each: the items that started and that ended.
     std::vector<std::int64_t> started(static_cast<std::size_t>(rows) + 1, 0);
@@ -275,14 +304,48 @@ bool BandedSceneRender::MayBand(const QPainter& painter)
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
-bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QRect& deviceClip,
-    const std::vector<QGraphicsItem*>& items, const QRectF* innerClip)
+namespace {
+
+// An area's items and bands as Paint prepares them on the gui thread, with
+// what each band's painter takes, for its bands to be painted later.
+struct PreparedArea {
+    std::vector<BandItem> taken;
+    std::vector<QRect> bands;
+    // The bands the scene paints, and those the workers paint.
+    std::vector<char> onGui;
+    std::vector<std::size_t> workerBands;
+    QRect deviceClip;
+    std::optional<QRectF> innerClip;
+    QTransform viewTransform;
+    // The painter's memory, shared by a device of each band's own.
+    uchar* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    qsizetype line = 0;
+    QImage::Format format = QImage::Format_Invalid;
+    // The painter's state as the items take it, read once rather than by
+    // each band.
+    QPen pen;
+    QBrush brush;
+    QFont font;
+    QBrush background;
+    Qt::BGMode backgroundMode = Qt::TransparentMode;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QPainter::RenderHints hints;
+    QPoint brushOrigin;
+};
+
+// Prepares the bands of the area, at least minimumBands of them and as
+// many for workers, at most bandsPerThread for each thread; false (and nothing painted) where bands would not
+// match the scene's own drawing or would not pay.
+bool PrepareArea(QGraphicsScene& scene, QPainter& painter, const QRect& deviceClip,
+    const std::vector<QGraphicsItem*>& items, const QRectF* innerClip, std::size_t minimumBands,
+    std::size_t bandsPerThread, PreparedArea& area)
 {
-    const std::size_t threads = GetThreads();
-    if (threads < 2 || !MayBand(painter) || items.empty()) {
+    const std::size_t threads = BandedSceneRender::GetThreads();
+    if (threads < 2 || !BandedSceneRender::MayBand(painter) || items.empty()) {
         return false;
     }
-    StopWorkersWithApplication();
     auto* image = static_cast<QImage*>(painter.device());
     // The rows to share: the inner clip may round a pixel either way, and
     // each band takes it as the painter does.
@@ -290,11 +353,18 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
     if (innerClip) {
         clip &= innerClip->toAlignedRect();
     }
-    if (clip.height() < 2 * MinimumBandRows) {
+    if (clip.isEmpty()) {
         return false;
     }
+    const std::size_t bandCount = std::min<std::size_t>(
+        threads * bandsPerThread, static_cast<std::size_t>(std::max(1, clip.height() / MinimumBandRows)));
+    if (bandCount < minimumBands) {
+        return false;
+    }
+    StopWorkersWithApplication();
     const QTransform viewTransform = painter.worldTransform();
-    std::vector<BandItem> taken(items.size());
+    std::vector<BandItem>& taken = area.taken;
+    taken.assign(items.size(), BandItem());
     for (std::size_t index = 0; index < items.size(); ++index) {
         if (!TakeItem(*items[index], viewTransform, taken[index])) {
             return false;
@@ -304,9 +374,8 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
     // drawing would.
     SceneItemDrawing::DrawItems(scene, painter, nullptr, 0);
 
-    const std::size_t bandCount = std::min<std::size_t>(
-        threads * BandsPerThread, static_cast<std::size_t>(std::max(1, clip.height() / MinimumBandRows)));
-    const std::vector<QRect> bands = MakeBands(clip, bandCount, taken);
+    area.bands = MakeBands(clip, bandCount, taken);
+    const std::vector<QRect>& bands = area.bands;
     // The bands each item paints over. Long arrows have bounds over most
     // rows but paint in few of them: each band they reach asks them, in
     // scene units, as the repair of an area does.
@@ -337,24 +406,23 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
         }
     }
     // A band over any item that stays on the gui thread is the scene's.
-    std::vector<char> onGui(bandCount, 0);
+    area.onGui.assign(bandCount, 0);
     for (const BandItem& item : taken) {
         if (!item.onWorker && !item.skipped) {
             for (std::size_t band = 0; band < bandCount; ++band) {
                 if (item.bands >> band & 1U) {
-                    onGui[band] = 1;
+                    area.onGui[band] = 1;
                 }
             }
         }
     }
-    std::vector<std::size_t> workerBands;
+    area.workerBands.clear();
     for (std::size_t band = 0; band < bandCount; ++band) {
-        if (!onGui[band]) {
-            workerBands.push_back(band);
+        if (!area.onGui[band]) {
+            area.workerBands.push_back(band);
         }
     }
-    // Bands the scene paints alone cost more than the whole in one.
-    if (workerBands.size() < 2) {
+    if (area.workerBands.size() < minimumBands) {
         return false;
     }
 
@@ -365,7 +433,7 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
             continue;
         }
         bool onWorkers = false;
-        for (const std::size_t band : workerBands) {
+        for (const std::size_t band : area.workerBands) {
             onWorkers = onWorkers || (item.bands >> band & 1U);
         }
         if (onWorkers) {
@@ -377,75 +445,178 @@ bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QR
         }
     }
 
-    // The painter's memory, shared by a device of each band's own.
     // Not bits(): the painter paints where the image's pixels are now.
-    auto* bits = const_cast<uchar*>(image->constBits());
-    const int width = image->width();
-    const int height = image->height();
-    const qsizetype line = image->bytesPerLine();
-    const QImage::Format format = image->format();
-    // The painter's state as the items take it, read here rather than by
-    // each band.
-    const QPen pen = painter.pen();
-    const QBrush brush = painter.brush();
-    const QFont font = painter.font();
-    const QBrush background = painter.background();
-    const Qt::BGMode backgroundMode = painter.backgroundMode();
-    const Qt::LayoutDirection direction = painter.layoutDirection();
-    const QPainter::RenderHints hints = painter.renderHints();
-    const QPoint brushOrigin = painter.brushOrigin();
-    utils::RunInParallel(workerBands.size(), threads, [&](std::size_t place) {
-        const std::size_t bandIndex = workerBands[place];
-        const QRect& band = bands[bandIndex];
-        QImage shared(bits, width, height, line, format);
-        QPainter bandPainter(&shared);
-        // As CopyPainterState copies it.
-        bandPainter.setRenderHints(~hints, false);
-        bandPainter.setRenderHints(hints, true);
-        bandPainter.setPen(pen);
-        bandPainter.setBrush(brush);
-        bandPainter.setFont(font);
-        bandPainter.setBackground(background);
-        bandPainter.setBackgroundMode(backgroundMode);
-        bandPainter.setLayoutDirection(direction);
-        bandPainter.setBrushOrigin(brushOrigin);
-        if (innerClip) {
-            // As the painter was clipped, in the same order.
-            bandPainter.setClipRect(deviceClip);
-            bandPainter.setClipRect(*innerClip, Qt::IntersectClip);
-            bandPainter.setClipRect(band, Qt::IntersectClip);
-        } else {
-            bandPainter.setClipRect(band);
-        }
-        for (BandItem& item : taken) {
-            if (item.bands >> bandIndex & 1U) {
-                PaintOnWorker(item, bandPainter);
-            }
-        }
-        bandPainter.end();
-    });
+    area.bits = const_cast<uchar*>(image->constBits());
+    area.width = image->width();
+    area.height = image->height();
+    area.line = image->bytesPerLine();
+    area.format = image->format();
+    area.deviceClip = deviceClip;
+    area.innerClip = innerClip ? std::optional<QRectF>(*innerClip) : std::nullopt;
+    area.viewTransform = viewTransform;
+    area.pen = painter.pen();
+    area.brush = painter.brush();
+    area.font = painter.font();
+    area.background = painter.background();
+    area.backgroundMode = painter.backgroundMode();
+    area.direction = painter.layoutDirection();
+    area.hints = painter.renderHints();
+    area.brushOrigin = painter.brushOrigin();
+    return true;
+}
 
-    bandedFrames.fetch_add(1, std::memory_order_relaxed);
-    // Then the scene's bands, each clipped to its rows.
+// One of the workers' bands of the area, through a painter of its own.
+void PaintWorkerBand(PreparedArea& area, std::size_t bandIndex)
+{
+    const QRect& band = area.bands[bandIndex];
+    QImage shared(area.bits, area.width, area.height, area.line, area.format);
+    QPainter bandPainter(&shared);
+    // As CopyPainterState copies it.
+    bandPainter.setRenderHints(~area.hints, false);
+    bandPainter.setRenderHints(area.hints, true);
+    bandPainter.setPen(area.pen);
+    bandPainter.setBrush(area.brush);
+    bandPainter.setFont(area.font);
+    bandPainter.setBackground(area.background);
+    bandPainter.setBackgroundMode(area.backgroundMode);
+    bandPainter.setLayoutDirection(area.direction);
+    bandPainter.setBrushOrigin(area.brushOrigin);
+    if (area.innerClip) {
+        // As the painter was clipped, in the same order.
+        bandPainter.setClipRect(area.deviceClip);
+        bandPainter.setClipRect(*area.innerClip, Qt::IntersectClip);
+        bandPainter.setClipRect(band, Qt::IntersectClip);
+    } else {
+        bandPainter.setClipRect(band);
+    }
+    for (BandItem& item : area.taken) {
+        if (item.bands >> bandIndex & 1U) {
+            PaintOnWorker(item, bandPainter);
+        }
+    }
+    bandPainter.end();
+}
+
+// The scene's bands of the area, each clipped to its rows, on the gui
+// thread after the workers'.
+void PaintAreaSceneBands(const PreparedArea& area, QGraphicsScene& scene, QPainter& painter)
+{
     std::vector<QGraphicsItem*> bandItems;
-    for (std::size_t band = 0; band < bandCount; ++band) {
-        if (!onGui[band]) {
+    for (std::size_t band = 0; band < area.bands.size(); ++band) {
+        if (!area.onGui[band]) {
             continue;
         }
         bandItems.clear();
-        for (const BandItem& item : taken) {
+        for (const BandItem& item : area.taken) {
             if (item.bands >> band & 1U) {
                 bandItems.push_back(item.item);
             }
         }
         painter.save();
         painter.resetTransform();
-        painter.setClipRect(bands[band], Qt::IntersectClip);
-        painter.setWorldTransform(viewTransform);
+        painter.setClipRect(area.bands[band], Qt::IntersectClip);
+        painter.setWorldTransform(area.viewTransform);
         SceneItemDrawing::DrawItems(scene, painter, bandItems.data(), static_cast<int>(bandItems.size()));
         painter.restore();
     }
+}
+
+} // namespace
+
+bool BandedSceneRender::Paint(QGraphicsScene& scene, QPainter& painter, const QRect& deviceClip,
+    const std::vector<QGraphicsItem*>& items, const QRectF* innerClip)
+{
+    // Bands the scene paints alone cost more than the whole in one.
+    PreparedArea area;
+    if (!PrepareArea(scene, painter, deviceClip, items, innerClip, 2, BandsPerThread, area)) {
+        return false;
+    }
+    utils::RunInParallel(area.workerBands.size(), GetThreads(),
+        [&](std::size_t place) { PaintWorkerBand(area, area.workerBands[place]); });
+    bandedFrames.fetch_add(1, std::memory_order_relaxed);
+    PaintAreaSceneBands(area, scene, painter);
     return true;
+}
+
+struct BandedSceneRender::Batch::Area : PreparedArea {
+};
+
+BandedSceneRender::Batch::Batch() = default;
+BandedSceneRender::Batch::~Batch() = default;
+
+bool BandedSceneRender::Batch::Add(QGraphicsScene& scene, QPainter& painter, const QRect& deviceClip,
+    const std::vector<QGraphicsItem*>& items, const QRectF* innerClip, const PixelCover* cover,
+    std::size_t coveredItems)
+{
+    auto area = std::make_unique<Area>();
+    // One band is enough, and one for each thread: the bands of the other
+    // areas keep the threads busy, and an item over several bands is
+    // painted in each.
+    if (!PrepareArea(scene, painter, deviceClip, items, innerClip, 1, 1, *area)) {
+        return false;
+    }
+    for (std::size_t index = 0; index < area->taken.size(); ++index) {
+        BandItem& item = area->taken[index];
+        item.ownCover = true;
+        if (cover && index < coveredItems) {
+            item.cover = PixelCoverAbove(*cover, static_cast<int>(index));
+        }
+    }
+    m_areas.push_back(std::move(area));
+    return true;
+}
+
+void BandedSceneRender::Batch::PaintWorkerBands()
+{
+    // The bands with the most work first: those that would finish last
+    // then start first.
+    struct Job {
+        Area* area = nullptr;
+        std::size_t band = 0;
+        std::size_t work = 0;
+    };
+    std::vector<Job> jobs;
+    for (const std::unique_ptr<Area>& area : m_areas) {
+        for (const std::size_t band : area->workerBands) {
+            // As MakeBands weighs them: the rows of its items there, and a
+            // few for each.
+            const QRect& rows = area->bands[band];
+            std::size_t work = 0;
+            for (const BandItem& item : area->taken) {
+                if (item.bands >> band & 1U) {
+                    work += static_cast<std::size_t>(
+                        std::max(0, std::min(item.bottom, rows.bottom()) - std::max(item.top, rows.top()) + 1))
+                        + ItemRows;
+                }
+            }
+            jobs.push_back({area.get(), band, work});
+        }
+    }
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& one, const Job& other) { return one.work > other.work; });
+    utils::RunInParallel(
+        jobs.size(), GetThreads(), [&](std::size_t place) { PaintWorkerBand(*jobs[place].area, jobs[place].band); });
+    bandedFrames.fetch_add(m_areas.size(), std::memory_order_relaxed);
+}
+
+void BandedSceneRender::Batch::PaintSceneBands(std::size_t area, QGraphicsScene& scene, QPainter& painter) const
+{
+    PaintAreaSceneBands(*m_areas[area], scene, painter);
+}
+
+bool BandedSceneRender::Batch::HasSceneBands(std::size_t area) const
+{
+    const std::vector<char>& onGui = m_areas[area]->onGui;
+    return std::find(onGui.begin(), onGui.end(), 1) != onGui.end();
+}
+
+void BandedSceneRender::Batch::Clear()
+{
+    m_areas.clear();
+}
+
+const PixelCoverAbove* BandedSceneRender::FindPaintedCover(const GraphicsItem& item)
+{
+    return paintedCover.item == &item ? &paintedCover.cover : nullptr;
 }
 
 void SharedPaintMutex::lock()

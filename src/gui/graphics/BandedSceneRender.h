@@ -5,14 +5,20 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 class QGraphicsItem;
 class QGraphicsScene;
 class QPainter;
+class QRectF;
 
 namespace hl::gui {
+
+class GraphicsItem;
+class PixelCover;
+class PixelCoverAbove;
 
 // The lock of what paints on worker threads share, held briefly and
 // often by several at once: a thread that waits for it spins a while
@@ -56,6 +62,44 @@ public:
     // would not match the scene's own drawing.
     static bool Paint(QGraphicsScene& scene, QPainter& painter, const QRect& deviceClip,
         const std::vector<QGraphicsItem*>& items, const QRectF* innerClip = nullptr);
+    // Areas of one frame, apart from each other, painted together: each is
+    // prepared on the gui thread as Paint prepares its bands, and then the
+    // workers' bands of all areas are painted in one run, so that the
+    // threads stay busy across areas and a small area need not wait for the
+    // bands of another. The scene's bands of each area follow, one area at a
+    // time, on the gui thread.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // Prepares the area as Paint would, in bands of any count, each
+        // item before coveredItems painted on a worker with what cover
+        // tells of the items after its place in items (the cover must stay
+        // until the bands are painted); false, and nothing kept, where
+        // bands would not match the scene's drawing or no band is the
+        // workers'.
+        bool Add(QGraphicsScene& scene, QPainter& painter, const QRect& deviceClip,
+            const std::vector<QGraphicsItem*>& items, const QRectF* innerClip, const PixelCover* cover,
+            std::size_t coveredItems);
+        std::size_t GetCount() const { return m_areas.size(); }
+        // The workers' bands of every area added, in one run.
+        void PaintWorkerBands();
+        // After those, the scene's bands of the area at that place in the
+        // order added, the painter as it was when added.
+        bool HasSceneBands(std::size_t area) const;
+        void PaintSceneBands(std::size_t area, QGraphicsScene& scene, QPainter& painter) const;
+        void Clear();
+
+    private:
+        struct Area;
+        std::vector<std::unique_ptr<Area>> m_areas;
+    };
+    // While a worker paints the item as one of a batch's areas: the cover
+    // above it there; else null.
+    static const PixelCoverAbove* FindPaintedCover(const GraphicsItem& item);
     // Held by paints that may run on worker threads around what they
     // share with the paints of other items (memos of the view, scratch
     // images, budgets).

@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -639,6 +640,32 @@ void SceneLayerCache::StartArea(const QRect& area)
         imagePainter.fillRect(area, Qt::transparent);
         imagePainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
+}
+
+std::vector<QRect> SceneLayerCache::MakeRepairAreasApart() const
+{
+    // Each area less those before it: a render that paints areas together
+    // paints every pixel of an area as the whole picture does, so what an
+    // area leaves to another comes out the same. The largest first keep
+    // their shape: those cost most when cut.
+    std::vector<QRect> areas = m_repairAreas;
+    std::stable_sort(areas.begin(), areas.end(), [](const QRect& one, const QRect& other) {
+        return static_cast<std::int64_t>(one.width()) * one.height()
+            > static_cast<std::int64_t>(other.width()) * other.height();
+    });
+    std::vector<QRect> apart;
+    QRegion before;
+    for (const QRect& area : areas) {
+        if (!before.intersects(area)) {
+            apart.push_back(area);
+        } else {
+            for (const QRect& rest : QRegion(area).subtracted(before)) {
+                apart.push_back(rest);
+            }
+        }
+        before += area;
+    }
+    return apart;
 }
 
 void SceneLayerCache::EndArea()

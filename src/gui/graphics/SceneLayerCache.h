@@ -151,6 +151,11 @@ public:
     // next paint rather than painting straight once: for a render that is
     // faster into an image of its own (painted in bands on worker threads).
     void SetPicturesAtOnce(bool atOnce) { m_picturesAtOnce = atOnce; }
+    // Called on the picture's painter, as the areas leave it, after the
+    // areas of a repair are rendered: a render that leaves part of an
+    // area's paint for later, to paint those of all areas at once, finishes
+    // it then. The areas it is given then do not overlap.
+    void SetAreasRendered(std::function<void(QPainter&)> rendered) { m_areasRendered = std::move(rendered); }
     // The widget is out of sight: the pictures go, and the next paint is
     // straight. Not while painting.
     void Release();
@@ -204,10 +209,15 @@ private:
     void RepairPicture(QPainter& imagePainter, Render& render)
     {
         try {
-            for (const QRect& area : m_repairAreas) {
+            // Areas painted together are painted apart from each other.
+            const std::vector<QRect> apart = m_areasRendered ? MakeRepairAreasApart() : std::vector<QRect>();
+            for (const QRect& area : m_areasRendered ? apart : m_repairAreas) {
                 StartArea(area);
                 render(imagePainter, &area);
                 EndArea();
+            }
+            if (m_areasRendered) {
+                m_areasRendered(imagePainter);
             }
         } catch (...) {
             EndPicture(false);
@@ -218,6 +228,8 @@ private:
     // Saves the picture painter's state, clips it to area and clears the
     // picture there, to the background under the items if it holds one.
     void StartArea(const QRect& area);
+    // The pixels of m_repairAreas in rectangles apart from each other.
+    std::vector<QRect> MakeRepairAreasApart() const;
     void EndArea();
     void Blit(QPainter& painter) const;
     static void Copy(QPainter& painter, const QImage& image);
@@ -247,6 +259,7 @@ private:
     std::vector<QRect> m_stale;
     double m_stalePixels = 0.0;
     std::vector<QRect> m_repairAreas;
+    std::function<void(QPainter&)> m_areasRendered;
     // What the picture, or the straight paint before it, was made for.
     bool m_valid = false;
     bool m_picturesAtOnce = false;

@@ -26,6 +26,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
 #include <QWheelEvent>
@@ -36,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <unordered_set>
 #include <utility>
@@ -252,6 +254,31 @@ SceneWidget::SceneWidget(QGraphicsScene& scene, QWidget* parent)
         }
     });
 }
+
+// The areas of a repair of the picture, each with what its items need to
+// be painted once the batch paints them.
+struct SceneWidget::AreaBatch {
+    struct Area {
+        // Widget pixels, and the scene units the items were found over.
+        QRect area;
+        QRectF source;
+        // The source on the device, as the items are clipped to it, and the
+        // transform they are painted under.
+        QRectF sourceClip;
+        QTransform world;
+        // The cover of the area's items, for the first covered of them.
+        std::unique_ptr<PixelCover> cover;
+        std::vector<GraphicsItem*> ownItems;
+        std::size_t covered = 0;
+        // Its place among the banded areas; else the items the scene paints.
+        std::optional<std::size_t> banded;
+        std::vector<QGraphicsItem*> items;
+    };
+    BandedSceneRender::Batch bands;
+    std::vector<Area> areas;
+    // Items' first paints counted before the first area.
+    std::uint64_t firstPaints = 0;
+};
 
 SceneWidget::~SceneWidget()
 {
@@ -1538,6 +1565,18 @@ void SceneWidget::Render(QPainter& painter)
         // worker threads.
         m_sceneLayer->SetPicturesAtOnce(
             m_paintsInBands && m_bandsPaid && m_itemIndex->IsUsable() && BandedSceneRender::GetThreads() > 1);
+        // The areas of a repair are painted together, where bands may.
+        m_batchesAreas = m_paintsInBands && BandedSceneRender::GetThreads() > 1;
+        m_sceneLayer->SetAreasRendered(m_batchesAreas
+                ? std::function<void(QPainter&)>([this](QPainter& layerPainter) { PaintBatchedAreas(layerPainter); })
+                : nullptr);
+        const auto unbatch = qScopeGuard([this] {
+            m_batchesAreas = false;
+            if (m_sceneLayer) {
+                m_sceneLayer->SetAreasRendered(nullptr);
+            }
+            DropBatchedAreas();
+        });
         if (m_backgroundBrush.isOpaque()) {
             m_sceneLayer->PaintOver(
                 painter, size(), m_transform,
@@ -1617,8 +1656,13 @@ void SceneWidget::RenderScene(QPainter& painter, const QRect* area)
                                   -SceneLookupMargin, -SceneLookupMargin, SceneLookupMargin, SceneLookupMargin)))
                               .intersected(m_viewRect);
     if (!source.isEmpty()) {
-        const std::uint64_t firstPaints = ItemPaintCache::CountFirstPaints();
         const bool bands = bandable && BandedSceneRender::MayBand(painter);
+        if (bands && m_batchesAreas && BandedSceneRender::GetThreads() > 1) {
+            BatchItemsOver(painter, source, *area);
+            painter.restore();
+            return;
+        }
+        const std::uint64_t firstPaints = ItemPaintCache::CountFirstPaints();
         RenderItemsOver(painter, source, true, bands ? area : nullptr);
         if (ItemPaintCache::CountFirstPaints() != firstPaints) {
             // Items there painted new content straight and make their
@@ -1655,12 +1699,11 @@ bool SceneWidget::MayPaintOver(ShownItem& shown, const QRectF& area)
     return !shown.graphicsItem || shown.graphicsItem->MayPaintOver(area);
 }
 
-void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool clip, const QRect* bandClip)
+void SceneWidget::FindItemsOver(
+    const QRectF& source, std::vector<QGraphicsItem*>& items, std::vector<GraphicsItem*>& ownItems)
 {
     // Long routes have bounds over much of the view but paint little of
     // it: those that paint nothing over the area are left out.
-    std::vector<QGraphicsItem*> items;
-    std::vector<GraphicsItem*> ownItems;
     const auto take = [&](ShownItem& shown) {
         if (MayPaintOver(shown, source)) {
             items.push_back(shown.item);
@@ -1685,6 +1728,13 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
             take(shown);
         }
     }
+}
+
+void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool clip, const QRect* bandClip)
+{
+    std::vector<QGraphicsItem*> items;
+    std::vector<GraphicsItem*> ownItems;
+    FindItemsOver(source, items, ownItems);
     FindCover(painter, ownItems);
     if (bandClip && clip && BandedSceneRender::GetThreads() > 1) {
         // As Draw clips to the source, with the items in bands clipped
@@ -1721,6 +1771,99 @@ void SceneWidget::RenderItemsOver(QPainter& painter, const QRectF& source, bool 
     }
 }
 
+void SceneWidget::BatchItemsOver(QPainter& painter, const QRectF& source, const QRect& area)
+{
+    if (!m_areaBatch) {
+        m_areaBatch = std::make_unique<AreaBatch>();
+    }
+    AreaBatch& batch = *m_areaBatch;
+    if (batch.areas.empty()) {
+        batch.firstPaints = ItemPaintCache::CountFirstPaints();
+    }
+    AreaBatch::Area& batched = batch.areas.emplace_back();
+    batched.area = area;
+    batched.source = source;
+    FindItemsOver(source, batched.items, batched.ownItems);
+    batched.covered = FindCover(painter, batched.ownItems);
+    // As RenderItemsOver clips to the source.
+    painter.save();
+    batched.world = painter.worldTransform();
+    painter.setWorldTransform(QTransform());
+    batched.sourceClip = batched.world.mapRect(source);
+    painter.setClipRect(batched.sourceClip, Qt::IntersectClip);
+    painter.setWorldTransform(batched.world);
+    SceneDrawing::DrawBackground(m_scene, painter, source);
+    // The items' paints on the workers are prepared here, while the cover
+    // is the area's.
+    if (batch.bands.Add(m_scene, painter, area, batched.items, &batched.sourceClip,
+            batched.covered > 0 ? m_cover.get() : nullptr, batched.covered)) {
+        batched.banded = batch.bands.GetCount() - 1;
+        batched.items.clear();
+    }
+    painter.restore();
+    if (batched.covered > 0) {
+        batched.cover = std::move(m_cover);
+    } else {
+        batched.ownItems.clear();
+    }
+    m_coverShown = false;
+    if (m_cover) {
+        m_cover->Release();
+    }
+}
+
+void SceneWidget::PaintBatchedAreas(QPainter& painter)
+{
+    if (!m_areaBatch || m_areaBatch->areas.empty()) {
+        return;
+    }
+    const auto drop = qScopeGuard([this] { DropBatchedAreas(); });
+    AreaBatch& batch = *m_areaBatch;
+    batch.bands.PaintWorkerBands();
+    for (AreaBatch::Area& batched : batch.areas) {
+        painter.save();
+        // As the repair clipped the area, and RenderItemsOver to the source.
+        painter.resetTransform();
+        painter.setClipRect(batched.area);
+        painter.setClipRect(batched.sourceClip, Qt::IntersectClip);
+        painter.setWorldTransform(batched.world);
+        if (!batched.banded || batch.bands.HasSceneBands(*batched.banded)) {
+            // The items the scene paints take the area's cover from their stamps.
+            NextCoverFrame();
+            m_coverShown = false;
+            std::swap(m_cover, batched.cover);
+            if (m_cover && batched.covered > 0) {
+                EndCover(batched.ownItems, batched.covered);
+            }
+            if (batched.banded) {
+                batch.bands.PaintSceneBands(*batched.banded, m_scene, painter);
+            } else {
+                SceneDrawing::DrawItems(m_scene, painter, batched.items.data(), static_cast<int>(batched.items.size()));
+            }
+            m_coverShown = false;
+            std::swap(m_cover, batched.cover);
+        }
+        SceneDrawing::DrawForeground(m_scene, painter, batched.source);
+        painter.restore();
+    }
+    if (ItemPaintCache::CountFirstPaints() != batch.firstPaints) {
+        // Items there painted new content straight and make their images
+        // on their next paint, as a frame without the picture would then
+        // show them: the areas are painted again once more.
+        for (const AreaBatch::Area& batched : batch.areas) {
+            m_sceneLayer->Invalidate(batched.area);
+        }
+    }
+}
+
+void SceneWidget::DropBatchedAreas()
+{
+    if (m_areaBatch) {
+        m_areaBatch->bands.Clear();
+        m_areaBatch->areas.clear();
+    }
+}
+
 void SceneWidget::NextCoverFrame()
 {
     if (++m_coverFrame == 0) {
@@ -1735,7 +1878,7 @@ void SceneWidget::NextCoverFrame()
     }
 }
 
-void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items)
+std::size_t SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items)
 {
     // A new number: the items stamped for an earlier part find no cover.
     NextCoverFrame();
@@ -1744,7 +1887,7 @@ void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>&
     // pixels at most, as the pixels they tell are, after the painter's own
     // transform is reset as they reset it.
     if (!MayFindCover(painter)) {
-        return;
+        return 0;
     }
     std::size_t last = 0;
     // Each item may leave out what lies under the cover of the items after
@@ -1762,6 +1905,7 @@ void SceneWidget::FindCover(QPainter& painter, const std::vector<GraphicsItem*>&
         }
     }
     MakeCover(painter, items, last);
+    return m_coverShown ? last : 0;
 }
 
 void SceneWidget::MakeCover(const QPainter& painter, const std::vector<GraphicsItem*>& items, std::size_t last)
@@ -1809,6 +1953,9 @@ void SceneWidget::EndCover(const std::vector<GraphicsItem*>& items, std::size_t 
 
 PixelCoverAbove SceneWidget::GetCoverAbove(const GraphicsItem& item) const
 {
+    if (const PixelCoverAbove* painted = BandedSceneRender::FindPaintedCover(item)) {
+        return *painted;
+    }
     return m_coverShown && item.m_coverFrame == m_coverFrame ? PixelCoverAbove(*m_cover, item.m_coverPlace)
                                                               : PixelCoverAbove();
 }

@@ -230,9 +230,21 @@ private:
     // bandClip: the painter's whole clip in device pixels (before the clip
     // to source), where the items may be painted in bands on worker threads.
     void RenderItemsOver(QPainter& painter, const QRectF& source, bool clip, const QRect* bandClip = nullptr);
+    // The items over source that may paint there, and those of them that
+    // are this program's own (null for others).
+    void FindItemsOver(const QRectF& source, std::vector<QGraphicsItem*>& items, std::vector<GraphicsItem*>& ownItems);
+    // RenderItemsOver for an area of the picture's repair, clipped to
+    // source and painted in bands: the background now, the items with the
+    // other areas' in PaintBatchedAreas.
+    void BatchItemsOver(QPainter& painter, const QRectF& source, const QRect& area);
+    // Paints the items of the areas batched, once all are, on the picture's
+    // painter as its repair leaves it after its areas.
+    void PaintBatchedAreas(QPainter& painter);
+    void DropBatchedAreas();
     // Of the items a part of a frame paints, in their order: the pixels
-    // the later ones cover, for the earlier ones.
-    void FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items);
+    // the later ones cover, for the earlier ones. The items before the
+    // count returned are given the cover.
+    std::size_t FindCover(QPainter& painter, const std::vector<GraphicsItem*>& items);
     // Whether the painter paints where FindCover finds a cover.
     bool MayFindCover(QPainter& painter) const;
     // The cover of m_opaquePixels for the items, the last of them with
@@ -358,6 +370,11 @@ private:
     std::vector<QRect> m_opaquePixels;
     // The place in the part's order of the item of each.
     std::vector<int> m_opaquePlaces;
+    // While a frame may repair its kept picture: the areas of the repair
+    // whose items are painted together, in bands on worker threads.
+    struct AreaBatch;
+    bool m_batchesAreas = false;
+    std::unique_ptr<AreaBatch> m_areaBatch;
 };
 
 // The rectangle with the same centre and diagonal whose sides have the

@@ -277,6 +277,84 @@ TEST_F(BandedScenePaintTest, TheKeptPictureRepairedAfterAnEditIsBandedAsOnOneThr
     }
 }
 
+TEST_F(BandedScenePaintTest, TheAreasOfOneRepairPaintedTogetherPaintAsOnOneThread)
+{
+    // An edit's areas and others told with them: short ones apart, a wide
+    // one crossed by columns, some over each other's corners, one with an
+    // item only the scene paints. All areas of the repair are painted
+    // together in bands, each pixel once: the frame must be the one
+    // repaired on one thread, and the one painted afresh.
+    const QRectF view = Widget().GetViewRect();
+    const auto part = [&view](double left, double top, double width, double height) {
+        return QRectF(view.left() + view.width() * left, view.top() + view.height() * top, view.width() * width,
+            view.height() * height);
+    };
+    const struct {
+        const char* what;
+        std::vector<QRectF> areas;
+        bool plain;
+    } cases[] = {
+        {"short areas apart", {part(0.05, 0.1, 0.2, 0.04), part(0.5, 0.3, 0.1, 0.05), part(0.7, 0.8, 0.25, 0.03)}, false},
+        {"a wide area crossed by columns",
+            {part(0.0, 0.55, 1.0, 0.2), part(0.2, 0.3, 0.03, 0.6), part(0.6, 0.1, 0.02, 0.85), part(0.57, 0.05, 0.1, 0.1)},
+            false},
+        {"areas over each other's corners", {part(0.1, 0.1, 0.3, 0.3), part(0.3, 0.3, 0.3, 0.3), part(0.45, 0.05, 0.2, 0.3)},
+            false},
+        {"an item the scene paints across them",
+            {part(0.0, 0.55, 1.0, 0.2), part(0.2, 0.3, 0.03, 0.6), part(0.05, 0.1, 0.2, 0.04)}, true},
+    };
+    const auto edit = [&] { m_cuts[2]->SetQuantityValue(m_cuts[2]->GetQuantity().value_or(0.0) * 1.7); };
+    for (const auto& entry : cases) {
+        for (const int height : {700, 571}) {
+            m_view.resize(m_view.width(), height);
+            QApplication::processEvents();
+            const auto repair = [&](std::size_t threads, std::uint64_t& bandedFrames, QImage& fresh) {
+                BandedSceneRender::SetMaximumThreads(threads);
+                QImage frame = RenderFresh();
+                Widget().RenderTo(&frame);
+                const std::uint64_t before = BandedSceneRender::CountBandedFrames();
+                Edit(QStringLiteral("Quantity"), edit);
+                // After the view's rebuild, which takes away items of others.
+                QGraphicsRectItem* plain = nullptr;
+                if (entry.plain) {
+                    plain = new QGraphicsRectItem(part(0.0, 0.6, 1.0, 0.06));
+                    plain->setBrush(QColor(40, 90, 200, 110));
+                    plain->setPen(QPen(Qt::darkBlue, 0.0, Qt::DashLine));
+                    Widget().GetScene().addItem(plain);
+                }
+                for (const QRectF& area : entry.areas) {
+                    Widget().GetScene().update(area);
+                }
+                QApplication::processEvents();
+                Widget().RenderTo(&frame);
+                EXPECT_TRUE(Widget().HasSceneLayerPicture()) << entry.what << ": the picture repaired";
+                bandedFrames = BandedSceneRender::CountBandedFrames() - before;
+                BandedSceneRender::SetMaximumThreads(1);
+                fresh = RenderFresh();
+                if (plain) {
+                    delete plain;
+                }
+                m_document.GetDocument().Undo();
+                Rebuild();
+                return frame;
+            };
+            std::uint64_t singleFrames = 0;
+            QImage fresh;
+            const QImage single = repair(1, singleFrames, fresh);
+            EXPECT_EQ(singleFrames, 0U) << entry.what << ": one thread";
+            EXPECT_TRUE(single == fresh) << entry.what << " at " << height << ", one thread: "
+                                         << DescribeDifference(single, fresh);
+            for (int attempt = 0; attempt < BandedAttempts; ++attempt) {
+                std::uint64_t bandedFrames = 0;
+                const QImage banded = repair(8, bandedFrames, fresh);
+                EXPECT_GT(bandedFrames, 0U) << entry.what << " at " << height << ": repaired in bands";
+                EXPECT_TRUE(banded == single) << entry.what << " at " << height << ": "
+                                              << DescribeDifference(banded, single);
+            }
+        }
+    }
+}
+
 TEST_F(BandedScenePaintTest, AnItemThatPaintsOnTheGuiThreadOnlyKeepsItsBandsThere)
 {
     // A plain item across the middle rows: its bands are the scene's, the

@@ -274,6 +274,57 @@ TEST_F(SceneLayerCacheTest, AnAreaOverMuchOfOneToldBeforeIsPaintedAgainAroundIt)
     }
 }
 
+// For a render that paints the areas of a repair together: areas told
+// over each other's edges are painted apart, the largest whole and first,
+// each pixel once, and the render is told once after all.
+TEST_F(SceneLayerCacheTest, AreasPaintedTogetherArePaintedApartAndFinishedOnce)
+{
+    const std::vector<QRect> told {QRect(0, 30, 100, 26), QRect(90, 10, 20, 40), QRect(20, 50, 12, 30)};
+    QRegion union_;
+    for (const QRect& area : told) {
+        union_ += area;
+    }
+    for (const bool together : {false, true}) {
+        for (const Scene& scene : {Scenes[0], Scenes[2]}) {
+            m_cache.Clear();
+            Kept(scene);
+            Kept(scene);
+            ASSERT_TRUE(m_cache.HasPicture()) << scene.what;
+            int finished = 0;
+            std::size_t areasWhenFinished = 0;
+            m_cache.SetAreasRendered(together ? std::function<void(QPainter&)>([&](QPainter&) {
+                ++finished;
+                areasWhenFinished = m_repairedAreas.size();
+            })
+                                              : nullptr);
+            for (const QRect& area : told) {
+                m_cache.Invalidate(area);
+            }
+            m_repairedAreas.clear();
+            EXPECT_EQ(Kept(scene), Straight(scene)) << scene.what;
+            m_cache.SetAreasRendered(nullptr);
+            ASSERT_FALSE(m_repairedAreas.empty()) << scene.what;
+            QRegion repaired;
+            bool overlap = false;
+            for (const QRect& area : m_repairedAreas) {
+                overlap = overlap || repaired.intersects(area);
+                repaired += area;
+            }
+            EXPECT_EQ(repaired, union_) << scene.what;
+            if (!together) {
+                // As the areas were told: the test's areas overlap.
+                EXPECT_TRUE(overlap) << scene.what;
+                EXPECT_EQ(finished, 0);
+                continue;
+            }
+            EXPECT_FALSE(overlap) << scene.what;
+            EXPECT_EQ(m_repairedAreas.front(), told.front()) << scene.what;
+            EXPECT_EQ(finished, 1) << scene.what;
+            EXPECT_EQ(areasWhenFinished, m_repairedAreas.size()) << scene.what;
+        }
+    }
+}
+
 // Areas over most of the picture make it anew, and many small ones are
 // painted again as the rectangle around them.
 TEST_F(SceneLayerCacheTest, ManyOrLargeAreasAreNotRepairedOneByOne)
