@@ -100,24 +100,26 @@ std::size_t WrappedLineCounts::FindFont(const QFont& font)
 int WrappedLineCounts::Count(const QString& text, const QFont& font, int lineWidth)
 {
     const Key key {text, FindFont(font), lineWidth};
-    if (const Slot* found = FindSlot(key)) {
+    const std::size_t hash = KeyHash()(key);
+    if (const Slot* found = FindSlot(key, hash)) {
         return found->lines;
     }
     const int lines = Measure(text, key.font, lineWidth);
-    Keep(key, lines);
+    Keep(key, hash, lines);
     return lines;
 }
 
 std::optional<int> WrappedLineCounts::Find(const QString& text, const QFont& font, int lineWidth)
 {
-    const Slot* found = FindSlot(Key {text, FindFont(font), lineWidth});
+    const Key key {text, FindFont(font), lineWidth};
+    const Slot* found = FindSlot(key, KeyHash()(key));
     return found ? std::optional<int>(found->lines) : std::nullopt;
 }
 
-std::size_t WrappedLineCounts::FindIndex(const Key& key) const
+std::size_t WrappedLineCounts::FindIndex(const Key& key, std::size_t hash) const
 {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t index = KeyHash()(key) & mask;
+    std::size_t index = hash & mask;
     for (;; index = (index + 1) & mask) {
         const Slot& slot = m_slots[index];
         if (slot.font == NoFont
@@ -127,16 +129,16 @@ std::size_t WrappedLineCounts::FindIndex(const Key& key) const
     }
 }
 
-const WrappedLineCounts::Slot* WrappedLineCounts::FindSlot(const Key& key) const
+const WrappedLineCounts::Slot* WrappedLineCounts::FindSlot(const Key& key, std::size_t hash) const
 {
     if (m_slots.empty() || key.font >= NoFont) {
         return nullptr;
     }
-    const Slot& slot = m_slots[FindIndex(key)];
+    const Slot& slot = m_slots[FindIndex(key, hash)];
     return slot.font == NoFont ? nullptr : &slot;
 }
 
-void WrappedLineCounts::Keep(const Key& key, int lines)
+void WrappedLineCounts::Keep(const Key& key, std::size_t hash, int lines)
 {
     if (key.font >= NoFont || lines < 0 || lines > std::numeric_limits<std::uint16_t>::max()) {
         return;
@@ -149,7 +151,7 @@ void WrappedLineCounts::Keep(const Key& key, int lines)
     if (4 * (m_kept + 1) > 3 * m_slots.size()) {
         Grow();
     }
-    Slot& slot = m_slots[FindIndex(key)];
+    Slot& slot = m_slots[FindIndex(key, hash)];
     // Kept already: the first count stays, as counts do not change.
     if (slot.font != NoFont) {
         return;
@@ -168,7 +170,8 @@ void WrappedLineCounts::Grow()
     for (Slot& moved : old) {
         if (moved.font != NoFont) {
             // Keys are kept once: the probe ends at a free slot.
-            m_slots[FindIndex(Key {moved.text, moved.font, moved.lineWidth})] = std::move(moved);
+            const Key key {moved.text, moved.font, moved.lineWidth};
+            m_slots[FindIndex(key, KeyHash()(key))] = std::move(moved);
         }
     }
 }
@@ -179,14 +182,29 @@ void WrappedLineCounts::CountAll(std::vector<Request>& requests)
     std::vector<std::size_t> fonts(requests.size());
     std::vector<std::size_t> first(requests.size());
     std::vector<std::size_t> unique;
-    std::unordered_map<Key, std::size_t, KeyHash> seen;
+    // The hash of each text's key, found once for the look-up here and
+    // for keeping its count.
+    std::vector<std::size_t> hashes;
+    struct HashedKey {
+        Key key;
+        std::size_t hash = 0;
+
+        bool operator==(const HashedKey& other) const { return key == other.key; }
+    };
+    struct HashOf {
+        std::size_t operator()(const HashedKey& key) const noexcept { return key.hash; }
+    };
+    std::unordered_map<HashedKey, std::size_t, HashOf> seen;
     for (std::size_t index = 0; index < requests.size(); ++index) {
         const Request& request = requests[index];
         fonts[index] = FindFont(request.font);
-        const auto [at, added] = seen.emplace(Key {request.text, fonts[index], request.lineWidth}, index);
+        Key key {request.text, fonts[index], request.lineWidth};
+        const std::size_t hash = KeyHash()(key);
+        const auto [at, added] = seen.emplace(HashedKey {std::move(key), hash}, index);
         first[index] = at->second;
         if (added) {
             unique.push_back(index);
+            hashes.push_back(hash);
         }
     }
     const bool threaded = unique.size() > 2 * TextsPerRun && QFontDatabase::supportsThreadedFontRendering();
@@ -217,8 +235,9 @@ void WrappedLineCounts::CountAll(std::vector<Request>& requests)
     for (std::size_t index = 0; index < requests.size(); ++index) {
         requests[index].lines = requests[first[index]].lines;
     }
-    for (const std::size_t index : unique) {
-        Keep(Key {requests[index].text, fonts[index], requests[index].lineWidth}, requests[index].lines);
+    for (std::size_t step = 0; step < unique.size(); ++step) {
+        const std::size_t index = unique[step];
+        Keep(Key {requests[index].text, fonts[index], requests[index].lineWidth}, hashes[step], requests[index].lines);
     }
 }
 

@@ -60,13 +60,14 @@ private:
     // The index of the font among those met; its metrics kept beside it.
     std::size_t FindFont(const QFont& font);
     int Measure(const QString& text, std::size_t font, int lineWidth) const;
-    // The slot of the key, or the free one where it would go; the table
-    // must not be empty.
-    std::size_t FindIndex(const Key& key) const;
-    const Slot* FindSlot(const Key& key) const;
+    // The slot of the key of that hash (KeyHash), or the free one where it
+    // would go; the table must not be empty. A miss hashes the key once for
+    // its look-up and for keeping its count.
+    std::size_t FindIndex(const Key& key, std::size_t hash) const;
+    const Slot* FindSlot(const Key& key, std::size_t hash) const;
     // A count too large for a slot, or of a font beyond, is not kept but
     // counted again when next asked.
-    void Keep(const Key& key, int lines);
+    void Keep(const Key& key, std::size_t hash, int lines);
     void Grow();
 
     std::vector<std::pair<QFont, QFontMetrics>> m_fonts;

@@ -151,14 +151,6 @@ struct ObjectGridView::RowInputs {
     }
 };
 
-const boost::uuids::uuid& ObjectGridView::RowIdOf(const std::vector<boost::uuids::uuid>& ids, const RowInputs& row)
-{
-    static const boost::uuids::uuid none {};
-    return row.idIndex >= 0 && static_cast<std::size_t>(row.idIndex) < ids.size()
-        ? ids[static_cast<std::size_t>(row.idIndex)]
-        : none;
-}
-
 // The rows of the last build that a walk after a step may take as they
 // were: those of objects the step left alone but for their places among
 // their siblings (all later ones, when an early one goes or comes back),
@@ -171,7 +163,13 @@ struct ObjectGridView::KnownRows {
     const serialization::DiffStats::IdSet& destroyed;
     std::size_t next = 0;
 
-    const boost::uuids::uuid& IdOf(const RowInputs& row) const { return RowIdOf(ids, row); }
+    // The nil id for a row without an object, which no object has.
+    const boost::uuids::uuid& IdOf(const RowInputs& row) const
+    {
+        static const boost::uuids::uuid none {};
+        const boost::uuids::uuid* id = FindRowId(ids, row.idIndex);
+        return id ? *id : none;
+    }
 
     // The last build's row of the object, where the walk may take it.
     const RowInputs* Take(const domain::Object& object)
@@ -329,10 +327,13 @@ const boost::uuids::uuid* ObjectGridView::FindRowObjectId(const QVariant& value)
     if (value.userType() != qMetaTypeId<GridRowObjectId>()) {
         return nullptr;
     }
-    const int index = static_cast<const GridRowObjectId*>(value.constData())->index;
-    return index >= 0 && static_cast<std::size_t>(index) < m_rowObjectIds.size()
-        ? &m_rowObjectIds[static_cast<std::size_t>(index)]
-        : nullptr;
+    return FindRowId(m_rowObjectIds, static_cast<const GridRowObjectId*>(value.constData())->index);
+}
+
+const boost::uuids::uuid* ObjectGridView::FindRowId(const std::vector<boost::uuids::uuid>& ids, int idIndex)
+{
+    return idIndex >= 0 && static_cast<std::size_t>(idIndex) < ids.size() ? &ids[static_cast<std::size_t>(idIndex)]
+                                                                          : nullptr;
 }
 
 domain::Object* ObjectGridView::GetRowObject(int row) const
@@ -690,7 +691,7 @@ bool ObjectGridView::UpdateRowsInPlace()
     while (before < built || after < now.size()) {
         const RowInputs* was = before < built ? &m_rowInputs[before] : nullptr;
         const RowInputs* is = after < now.size() ? &now[after] : nullptr;
-        const boost::uuids::uuid* wasId = was ? &RowIdOf(m_rowObjectIds, *was) : nullptr;
+        const boost::uuids::uuid* wasId = was ? &known.IdOf(*was) : nullptr;
         const boost::uuids::uuid* isId = is ? &nowIds[after] : nullptr;
         if (was && is && *wasId == *isId) {
             if (!expandedRead[after]) {

@@ -158,9 +158,9 @@ private:
     struct KnownRows;
 
     struct RowInputs;
-    // The id of the object of a row as built, in the list of row ids; the
-    // nil id for a row without one.
-    static const boost::uuids::uuid& RowIdOf(const std::vector<boost::uuids::uuid>& ids, const RowInputs& row);
+    // The id at the place in the list of row ids, null for none (a row
+    // without an object has -1).
+    static const boost::uuids::uuid* FindRowId(const std::vector<boost::uuids::uuid>& ids, int idIndex);
 
     void AddRow(domain::Object& object, int parentRow, const RowWalk& walk, std::vector<RowInfo>& rows);
     bool HasNoRow(const domain::Object& object, const RowWalk& walk) const;

@@ -249,29 +249,34 @@ const QVariant* StandardItem::FindData(int role) const
 
 void StandardItem::SetData(const QVariant& value, int role)
 {
+    if (StoreData(value, role)) {
+        Notify();
+    }
+}
+
+bool StandardItem::StoreData(const QVariant& value, int role)
+{
     if (role == FlagsRole) {
         const int flags = value.isValid() ? value.toInt() : NoFlags;
         if (flags < NoFlags || flags > std::numeric_limits<std::int16_t>::max()) {
             HL_THROW(std::out_of_range("item flags out of range"));
         }
         if (flags == m_flags) {
-            return;
+            return false;
         }
         m_flags = static_cast<std::int16_t>(flags);
-        Notify();
-        return;
+        return true;
     }
     const int stored = StoredRole(role);
     // A fresh cell's first value, as most cells have one: straight into
     // the item's own slot.
     if (m_firstRole == NoRole && m_valueCount == 0 && m_sharedSet == 0) {
         AddOwn(stored, value);
-        Notify();
-        return;
+        return true;
     }
     if (QVariant* found = FindOwn(stored)) {
         if (found->userType() == value.userType() && *found == value) {
-            return;
+            return false;
         }
         if (m_programIsShown && (stored == Qt::DisplayRole || stored == ProgramValueRole)) {
             // One of the two changes on its own: the program's value is
@@ -279,8 +284,7 @@ void StandardItem::SetData(const QVariant& value, int role)
             if (stored == ProgramValueRole) {
                 m_programIsShown = false;
                 AddOwn(ProgramValueRole, value);
-                Notify();
-                return;
+                return true;
             }
             UnshareProgramValue();
             found = FindOwn(stored);
@@ -290,11 +294,11 @@ void StandardItem::SetData(const QVariant& value, int role)
         // The shared value the item shows already.
         if (const QVariant* shared = m_sharedSet != 0 ? FindSharedData(stored) : nullptr;
             shared && shared->userType() == value.userType() && *shared == value) {
-            return;
+            return false;
         }
         AddOwn(stored, value);
     }
-    Notify();
+    return true;
 }
 
 void StandardItem::SetProgramData(const QVariant& value)
@@ -308,24 +312,22 @@ void StandardItem::SetProgramData(const QVariant& value)
         Notify();
         return;
     }
-    SetData(value, Qt::DisplayRole);
-    const QVariant* shown = FindOwn(Qt::DisplayRole);
-    if (!shown) {
+    // Both values are in place before the cell tells its change, once.
+    bool changed = StoreData(value, Qt::DisplayRole);
+    if (!FindOwn(Qt::DisplayRole)) {
         // Shown through the model's shared values: kept apart.
-        SetData(value, ProgramValueRole);
-        return;
-    }
-    if (const QVariant* program = FindOwn(ProgramValueRole)) {
-        const bool same = program->userType() == value.userType() && *program == value;
+        changed = StoreData(value, ProgramValueRole) || changed;
+    } else if (const QVariant* program = FindOwn(ProgramValueRole)) {
+        changed = changed || program->userType() != value.userType() || *program != value;
         EraseOwn(ProgramValueRole);
         m_programIsShown = true;
-        if (!same) {
-            Notify();
-        }
-        return;
+    } else {
+        m_programIsShown = true;
+        changed = true;
     }
-    m_programIsShown = true;
-    Notify();
+    if (changed) {
+        Notify();
+    }
 }
 
 void StandardItem::RemoveData(int role)

@@ -124,6 +124,8 @@ private:
     template <class Position>
     void RemoveChildrenBy(int first, int count, const Position& position);
     void Notify() const;
+    // SetData's change without telling it: whether anything changed.
+    bool StoreData(const QVariant& value, int role);
     // The list of children, made for the first child: most items have none.
     // The model keeps the lists.
     std::vector<StandardItem*>& Children();

@@ -10,6 +10,8 @@
 #include "utils/Exception.h"
 #include "utils/Prefetch.h"
 
+#include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -19,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 namespace hl::gui {
 
@@ -116,51 +119,160 @@ void StandardItemModel::PlainCell::Clear() const
 
 namespace {
 
-// What a value holds in its own room: its type, how it is held and its
-// eight bytes, the bytes past a small type's size left out. Two values
-// alike in these are equal; equal values need not be (two blocks of the
-// same date), which only holds both.
-struct HeldBits {
-    std::uint64_t bits = 0;
-    std::uint32_t tag = 0;
+// How a column's value is met by those alike while the grid is filled.
+// Small values are met by what they hold, read as their types: only types
+// whose values of equal bits are equal and show alike (a double's NaN meets
+// its like, 0 and -0 stay apart). Texts and lists of texts are met by their
+// texts. A value held in a block of its own is met by the block, as values
+// sharing one are copies of one value (CellValuePool makes equal dates,
+// durations and numbers share one). Any other value is its cell's alone.
+enum class ValueMatch : std::uint8_t { None, Bits, Text, Texts, Block };
 
-    friend bool operator==(const HeldBits&, const HeldBits&) = default;
+struct ValueKey {
+    const QVariant* value = nullptr;
+    int type = QMetaType::UnknownType;
+    ValueMatch match = ValueMatch::None;
+    bool null = false;
+    // The value's bits, or the address of its block.
+    std::uint64_t bits = 0;
+    // Never 0, which marks a value no look-up holds.
+    std::uint32_t hash = 0;
 };
 
-HeldBits ReadHeldBits(const QVariant& value)
+template <class T>
+std::uint64_t BitsOf(const T& value)
 {
-    const QVariant::Private& d = value.data_ptr();
-    HeldBits held;
-    held.tag = d.type | (d.is_shared ? 1u << 30 : 0u) | (d.is_null ? 1u << 31 : 0u);
-    if (d.type == QMetaType::UnknownType) {
-        return held;
+    static_assert(sizeof(T) <= sizeof(std::uint64_t) && std::is_trivially_copyable_v<T>);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(T));
+    return bits;
+}
+
+template <class T>
+std::uint64_t BitsOf(const QVariant& value)
+{
+    return BitsOf(*static_cast<const T*>(value.constData()));
+}
+
+// The bits of a value of a type met by its bits; false for another type.
+bool ReadBits(const QVariant& value, int type, std::uint64_t& bits)
+{
+    switch (type) {
+    case QMetaType::Bool:
+        bits = BitsOf<bool>(value);
+        return true;
+    case QMetaType::Int:
+        bits = BitsOf<int>(value);
+        return true;
+    case QMetaType::UInt:
+        bits = BitsOf<uint>(value);
+        return true;
+    case QMetaType::LongLong:
+        bits = BitsOf<qlonglong>(value);
+        return true;
+    case QMetaType::ULongLong:
+        bits = BitsOf<qulonglong>(value);
+        return true;
+    case QMetaType::Double:
+        bits = BitsOf<double>(value);
+        return true;
+    case QMetaType::Float:
+        bits = BitsOf<float>(value);
+        return true;
+    case QMetaType::QDate:
+        bits = BitsOf(static_cast<const QDate*>(value.constData())->toJulianDay());
+        return true;
+    case QMetaType::QTime:
+        // An invalid time reads as midnight: told apart as null.
+        bits = BitsOf(static_cast<const QTime*>(value.constData())->msecsSinceStartOfDay());
+        return true;
+    default:
+        return false;
     }
-    std::size_t size = sizeof(held.bits);
-    if (!d.is_shared) {
-        const int typeSize = QMetaType::sizeOf(static_cast<int>(d.type));
-        if (typeSize > 0 && static_cast<std::size_t>(typeSize) < size) {
-            size = static_cast<std::size_t>(typeSize);
+}
+
+std::uint32_t MixHash(std::uint64_t bits, int type, bool null)
+{
+    std::uint64_t hash = (bits ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(type)) << 1 | (null ? 1 : 0)))
+        * 0x9e3779b97f4a7c15ull;
+    hash ^= hash >> 29;
+    hash *= 0xbf58476d1ce4e5b9ull;
+    const auto folded = static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    return folded != 0 ? folded : 1;
+}
+
+// The key of a value by its public type and data alone; made once for the
+// value placed, a probe compares it with a value kept.
+ValueKey MakeValueKey(const QVariant& value)
+{
+    ValueKey key;
+    key.value = &value;
+    key.type = value.userType();
+    if (key.type == QMetaType::UnknownType) {
+        return key;
+    }
+    if (ReadBits(value, key.type, key.bits)) {
+        key.match = ValueMatch::Bits;
+        key.null = value.isNull();
+        key.hash = MixHash(key.bits, key.type, key.null);
+    } else if (key.type == QMetaType::QString) {
+        key.match = ValueMatch::Text;
+        key.null = value.isNull();
+        key.hash = MixHash(qHash(*static_cast<const QString*>(value.constData())), key.type, key.null);
+    } else if (key.type == QMetaType::QStringList) {
+        const auto& texts = *static_cast<const QStringList*>(value.constData());
+        key.match = ValueMatch::Texts;
+        key.hash = MixHash(qHashRange(texts.begin(), texts.end()), key.type, false);
+    } else {
+        // Held in the variant's own room the value's bytes are a type's
+        // this model does not know; outside, in a block the copies share.
+        const auto data = reinterpret_cast<std::uintptr_t>(value.constData());
+        const auto self = reinterpret_cast<std::uintptr_t>(&value);
+        if (data >= self && data < self + sizeof(QVariant)) {
+            return key;
         }
+        key.match = ValueMatch::Block;
+        key.bits = data;
+        key.hash = MixHash(key.bits, key.type, false);
     }
-    std::memcpy(&held.bits, &d.data, size);
-    return held;
+    return key;
 }
 
-std::size_t HashHeldBits(const HeldBits& held)
+// Whether the kept value is the key's, its hash being the key's.
+bool Holds(const QVariant& kept, const ValueKey& key)
 {
-    std::uint64_t hash = held.bits * 0x9e3779b97f4a7c15ull;
-    hash ^= (hash >> 29) ^ (static_cast<std::uint64_t>(held.tag) * 0xbf58476d1ce4e5b9ull);
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
+    if (kept.userType() != key.type) {
+        return false;
+    }
+    std::uint64_t bits = 0;
+    switch (key.match) {
+    case ValueMatch::Bits:
+        return ReadBits(kept, key.type, bits) && bits == key.bits && kept.isNull() == key.null;
+    case ValueMatch::Text:
+        return kept.isNull() == key.null
+            && *static_cast<const QString*>(kept.constData()) == *static_cast<const QString*>(key.value->constData());
+    case ValueMatch::Texts:
+        return *static_cast<const QStringList*>(kept.constData())
+            == *static_cast<const QStringList*>(key.value->constData());
+    case ValueMatch::Block:
+        return reinterpret_cast<std::uintptr_t>(kept.constData()) == key.bits;
+    case ValueMatch::None:
+        break;
+    }
+    return false;
 }
 
-// Places of values in an open addressing table, 0 free; the table is a
-// power of two long.
-std::size_t FindLookupSlot(
-    const std::vector<std::uint32_t>& lookup, const std::deque<QVariant>& values, const HeldBits& held)
+// The slot of the value of the hash in an open addressing table of places
+// of values, 0 free, or the free slot where it would go; the table is a
+// power of two long. Only values of the same hash are compared.
+template <class Same>
+std::size_t FindLookupSlot(const std::vector<std::uint32_t>& lookup, const std::vector<std::uint32_t>& hashes,
+    std::uint32_t hash, const Same& same)
 {
     const std::size_t mask = lookup.size() - 1;
-    for (std::size_t at = HashHeldBits(held) & mask;; at = (at + 1) & mask) {
-        if (lookup[at] == 0 || ReadHeldBits(values[lookup[at]]) == held) {
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const std::uint32_t place = lookup[at];
+        if (place == 0 || (hashes[place] == hash && same(place))) {
             return at;
         }
     }
@@ -172,6 +284,9 @@ std::uint32_t StandardItemModel::PlaceValue(PlainColumn& cells, const QVariant& 
 {
     if (cells.values.empty()) {
         cells.values.emplace_back();
+        if (!cells.settled) {
+            cells.hashes.push_back(0);
+        }
     }
     if (!value.isValid()) {
         return 0;
@@ -183,19 +298,29 @@ std::uint32_t StandardItemModel::PlaceValue(PlainColumn& cells, const QVariant& 
         cells.values.push_back(value);
         return static_cast<std::uint32_t>(cells.values.size() - 1);
     }
+    const ValueKey key = MakeValueKey(value);
+    if (key.match == ValueMatch::None) {
+        cells.values.push_back(value);
+        cells.hashes.push_back(0);
+        return static_cast<std::uint32_t>(cells.values.size() - 1);
+    }
     // At most half full, so that a probe meets a free slot soon.
     if (2 * cells.values.size() >= cells.lookup.size()) {
         std::vector<std::uint32_t> grown(std::max<std::size_t>(64, 2 * cells.lookup.size()), 0);
+        const auto apart = [](std::uint32_t) { return false; };
         for (std::size_t place = 1; place < cells.values.size(); ++place) {
-            grown[FindLookupSlot(grown, cells.values, ReadHeldBits(cells.values[place]))] =
-                static_cast<std::uint32_t>(place);
+            if (cells.hashes[place] != 0) {
+                grown[FindLookupSlot(grown, cells.hashes, cells.hashes[place], apart)] =
+                    static_cast<std::uint32_t>(place);
+            }
         }
         cells.lookup.swap(grown);
     }
-    const HeldBits held = ReadHeldBits(value);
-    const std::size_t at = FindLookupSlot(cells.lookup, cells.values, held);
+    const std::size_t at = FindLookupSlot(cells.lookup, cells.hashes, key.hash,
+        [&cells, &key](std::uint32_t place) { return Holds(cells.values[place], key); });
     if (cells.lookup[at] == 0) {
         cells.values.push_back(value);
+        cells.hashes.push_back(key.hash);
         cells.lookup[at] = static_cast<std::uint32_t>(cells.values.size() - 1);
     }
     return cells.lookup[at];
@@ -212,22 +337,29 @@ bool StandardItemModel::DropUnusedValues(PlainColumn& cells)
     std::vector<std::uint32_t> newPlaces(cells.values.size(), unplaced);
     newPlaces[0] = 0;
     std::deque<QVariant> kept(1);
+    // The hashes go along while the grid is filled; a settled column has none.
+    const bool hashed = !cells.hashes.empty();
+    std::vector<std::uint32_t> keptHashes(hashed ? 1 : 0, 0);
     for (std::uint32_t& place : cells.places) {
         if (newPlaces[place] == unplaced) {
             newPlaces[place] = static_cast<std::uint32_t>(kept.size());
             kept.push_back(cells.values[place]);
+            if (hashed) {
+                keptHashes.push_back(cells.hashes[place]);
+            }
         }
         place = newPlaces[place];
     }
     cells.values.swap(kept);
+    cells.hashes.swap(keptHashes);
     return true;
 }
 
 void StandardItemModel::SettlePlainCells()
 {
     for (PlainColumn& cells : m_plainCells) {
-        cells.lookup.clear();
-        cells.lookup.shrink_to_fit();
+        std::vector<std::uint32_t>().swap(cells.lookup);
+        std::vector<std::uint32_t>().swap(cells.hashes);
         cells.settled = true;
         // Four bytes a cell and sixteen a value against sixteen a cell.
         const std::size_t held = cells.values.empty() ? 0 : cells.values.size() - 1;

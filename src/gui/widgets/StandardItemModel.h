@@ -190,9 +190,11 @@ private:
         std::vector<std::uint32_t> places;
         std::vector<std::uint8_t> kinds;
         // While the grid is filled: the places of the values by what they
-        // hold, open addressing, 0 for a free slot; empty once it is
-        // filled (SettlePlainCells).
+        // hold, open addressing, 0 for a free slot, and each value's hash
+        // (0 for one no look-up meets); both empty once it is filled
+        // (SettlePlainCells).
         std::vector<std::uint32_t> lookup;
+        std::vector<std::uint32_t> hashes;
         bool settled = false;
         // A filled column of values mostly unlike holds them by slot
         // instead, as the places and the values would take more room.

@@ -6,6 +6,7 @@
 #include "ShellTestApplication.h"
 
 #include "gui/framework/ValueTypes.h"
+#include "gui/widgets/CellValuePool.h"
 #include "gui/widgets/StandardItem.h"
 #include "gui/widgets/StandardItemModel.h"
 #include "gui/widgets/TableWidget.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -374,6 +377,125 @@ TEST_F(PlainCellTest, ValuesAlikeHeldOnceReadAsTheirOwnThroughChanges)
             item->SetData(value, Qt::EditRole);
         }
         expectSame("filled again");
+    }
+}
+
+// While a column is filled, values alike share one kept value: equal
+// values of one type meet, however they were made, where the model can
+// tell them equal by what they hold; values of other types, or equal under
+// QVariant's comparison but shown apart, never do. Each cell reads back its
+// own value, kept apart here.
+TEST_F(PlainCellTest, ValuesMeetTheirLikesAloneAndReadBackAsKeptApart)
+{
+    struct Entry {
+        QVariant value;
+        // Values of one class are alike; those marked must meet.
+        int likeness;
+        bool meets;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QVariant tree = QVariant::fromValue(HierarchyItem {QStringLiteral("summary"), 1, true, true});
+    CellValuePool pool;
+    NumberItem number;
+    number.value = 2.5;
+    number.unit = QStringLiteral("m");
+    const QDateTime local(QDate(2024, 5, 6), QTime(7, 0), Qt::LocalTime);
+    const std::vector<Entry> entries {
+        {QVariant(1), 0, true},
+        {QVariant(static_cast<int>(std::string("1").size())), 0, true},
+        {QVariant(1u), 1, true},
+        {QVariant(qlonglong(1)), 2, true},
+        {QVariant(1.0), 3, true},
+        {QVariant(std::stod("1.0")), 3, true},
+        {QVariant(1.0f), 4, true},
+        {QVariant(true), 5, true},
+        {QVariant(QStringLiteral("1")), 6, true},
+        {QVariant(nan), 7, true},
+        {QVariant(std::numeric_limits<double>::quiet_NaN()), 7, true},
+        {QVariant(0.0), 8, true},
+        {QVariant(-0.0), 9, true},
+        {QVariant(0), 10, true},
+        {QVariant(QVariant::Int), 11, true},
+        {QVariant(QString()), 12, true},
+        {QVariant(QString()), 12, true},
+        {QVariant(QStringLiteral("")), 13, true},
+        {QVariant(QString::fromLatin1("a")), 14, true},
+        {QVariant(QString(QLatin1Char('a'))), 14, true},
+        {QVariant(QStringList {QStringLiteral("a"), QStringLiteral("b")}), 15, true},
+        {QVariant(QStringList {QString::fromLatin1("a"), QString(QLatin1Char('b'))}), 15, true},
+        {QVariant(QStringList()), 16, true},
+        {QVariant(QDate(2024, 5, 6)), 17, true},
+        {QVariant(QDate::fromString(QStringLiteral("2024-05-06"), Qt::ISODate)), 17, true},
+        {QVariant(QDate()), 18, true},
+        {QVariant(QTime(0, 0)), 19, true},
+        {QVariant(QTime()), 20, true},
+        {tree, 21, true},
+        {QVariant(tree), 21, true},
+        // Equal, in a block of their own: they may stay apart.
+        {QVariant::fromValue(HierarchyItem {QStringLiteral("summary"), 1, true, true}), 21, false},
+        {QVariant::fromValue(HierarchyItem {QStringLiteral("summary"), 2, true, true}), 22, true},
+        {pool.Share(QVariant::fromValue(number)), 23, true},
+        {pool.Share(QVariant::fromValue(number)), 23, true},
+        // Equal times in other zones: equal to QVariant, shown apart.
+        {QVariant(local), 24, false},
+        {QVariant(local), 24, false},
+        {QVariant(local.toUTC()), 25, false},
+    };
+    // Enough rows for the look-up to grow a few times.
+    constexpr int rounds = 9;
+    std::vector<QVariant> values;
+    std::vector<std::size_t> entryOf;
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::size_t at = (i * 7 + static_cast<std::size_t>(round)) % entries.size();
+            values.push_back(entries[at].value);
+            entryOf.push_back(at);
+        }
+    }
+    // Alike as kept apart: of one type and nullness, of the same bits for
+    // a double.
+    const auto alike = [](const QVariant& a, const QVariant& b) {
+        if (a.userType() != b.userType() || a.isNull() != b.isNull()) {
+            return false;
+        }
+        if (a.userType() == QMetaType::Double) {
+            return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
+        }
+        if (a.userType() == QMetaType::QDateTime) {
+            return a == b && a.toDateTime().timeSpec() == b.toDateTime().timeSpec();
+        }
+        return a == b;
+    };
+    StandardItemModel model;
+    Fill(model, values, 51, 0, true);
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const auto rows = static_cast<int>(values.size());
+        for (int row = 0; row < rows; ++row) {
+            const Entry& entry = entries[entryOf[static_cast<std::size_t>(row)]];
+            EXPECT_TRUE(alike(model.GetCellData(row, 1, Qt::EditRole), entry.value)) << row;
+            EXPECT_TRUE(alike(model.data(model.index(row, 1)), entry.value)) << row;
+            const QVariant* kept = model.FindCellData(row, 1, Qt::EditRole);
+            ASSERT_NE(kept, nullptr) << row;
+            for (int other = 0; other < row; ++other) {
+                const Entry& otherEntry = entries[entryOf[static_cast<std::size_t>(other)]];
+                const bool same = kept == model.FindCellData(other, 1, Qt::EditRole);
+                if (entry.likeness != otherEntry.likeness) {
+                    EXPECT_FALSE(same) << row << " and " << other;
+                } else if (entry.meets && otherEntry.meets) {
+                    EXPECT_TRUE(same) << row << " and " << other;
+                }
+            }
+        }
+    };
+    check("filled");
+    model.SettlePlainCells();
+    check("settled");
+    // Changed after the fill: each value its own, read back as given.
+    for (int row = 0; row < static_cast<int>(values.size()); row += 3) {
+        const std::size_t at = (entryOf[static_cast<std::size_t>(row)] + 5) % entries.size();
+        model.SetPlainCell(row, 1, entries[at].value, 51, 0);
+        EXPECT_TRUE(alike(model.GetCellData(row, 1, Qt::EditRole), entries[at].value)) << row;
     }
 }
 

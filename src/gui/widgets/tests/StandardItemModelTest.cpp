@@ -1055,7 +1055,8 @@ TEST_F(StandardItemModelTest, ProgramValueHeldWithTheShownOneReadsAsTwoValuesOfT
             }
             }
             if (kind != 4 && kind != 5 && kind != 7) {
-                EXPECT_EQ(spy.count() > before, changed) << seed << " " << step << " " << kind;
+                // Once for a change, however many values it set.
+                EXPECT_EQ(spy.count() - before, changed ? 1 : 0) << seed << " " << step << " " << kind;
             }
             for (const int role : readRoles) {
                 EXPECT_TRUE(same(item->GetData(role), shown(role))) << seed << " " << step << " " << kind << " " << role;
@@ -1064,6 +1065,68 @@ TEST_F(StandardItemModelTest, ProgramValueHeldWithTheShownOneReadsAsTwoValuesOfT
                     << seed << " " << step << " " << role;
             }
         }
+    }
+}
+
+TEST_F(StandardItemModelTest, TheProgramsValueTellsItsChangeOnceWithBothValuesInPlace)
+{
+    // A listener told of the change reads the shown value and the
+    // program's alike, whatever the cell held before.
+    constexpr int program = StandardItem::ProgramValueRole;
+    const QVariant value = Tree("name");
+    struct Case {
+        const char* name;
+        std::function<void(StandardItem&, int fontSet)> before;
+        int changes;
+    };
+    const std::vector<Case> cases {
+        {"a fresh cell", [](StandardItem&, int) {}, 1},
+        {"a cell with another value", [](StandardItem& item, int) { item.SetData(7, Qt::UserRole + 5); }, 1},
+        {"a cell with a shared font", [](StandardItem& item, int set) { item.ShareValues(set); }, 1},
+        {"a cell showing another value",
+            [](StandardItem& item, int) { item.SetData(QStringLiteral("typed"), Qt::EditRole); }, 1},
+        {"a cell holding the program's value alone",
+            [&value](StandardItem& item, int) { item.SetData(value, program); }, 1},
+        {"a cell showing the value apart from the program's",
+            [&value](StandardItem& item, int) {
+                item.SetData(value, Qt::EditRole);
+                item.SetData(Tree("other"), program);
+            },
+            1},
+        {"a cell showing the value already",
+            [&value](StandardItem& item, int) { item.SetData(value, Qt::EditRole); }, 1},
+        {"a cell holding the value as both already",
+            [&value](StandardItem& item, int) {
+                item.SetData(value, Qt::EditRole);
+                item.SetData(value, program);
+            },
+            0},
+        {"a cell the program set before",
+            [&value](StandardItem& item, int) { item.SetProgramData(value); }, 0},
+        {"a cell the program set to another value", [](StandardItem& item, int) { item.SetProgramData(Tree("old")); },
+            1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        StandardItemModel model;
+        model.SetRowCount(1);
+        model.SetColumnCount(1);
+        auto* item = new StandardItem;
+        model.SetItem(0, 0, item);
+        test.before(*item, model.ShareValues({{Qt::FontRole, QFont(QStringLiteral("Serif"), 13)}}));
+        std::vector<std::pair<QString, QString>> seen;
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, [&model, &seen](const QModelIndex& at) {
+            seen.emplace_back(model.data(at).value<HierarchyItem>().text,
+                model.data(at, program).value<HierarchyItem>().text);
+        });
+        item->SetProgramData(value);
+        ASSERT_EQ(static_cast<int>(seen.size()), test.changes);
+        for (const auto& [shown, put] : seen) {
+            EXPECT_EQ(shown, "name");
+            EXPECT_EQ(put, "name");
+        }
+        EXPECT_EQ(item->GetData(Qt::EditRole), value);
+        EXPECT_EQ(item->GetData(program), value);
     }
 }
 
