@@ -387,11 +387,16 @@ QString MakeToolTip(const domain::Object& object, const QStringList& propertyNam
         const domain::Project* project = domain::Object::FindProject(&object);
         QStringList lines;
         for (const QString& name : propertyNames) {
-            if (!object.GetProperty(name.toStdString())) {
+            const serialization::Property* property = object.GetProperty(name.toStdString());
+            if (!property) {
                 HL_THROW_MESSAGE("data");
             }
-            const QString value = ToString(
-                ToQVariant(domain::ToValue(object.GetPropertyValue(name.toStdString()))), QLocale(), {}, project);
+            // An enumeration's value by its text, as the property grid shows it.
+            const QVariant held = ToQVariant(domain::ToValue(object.GetPropertyValue(name.toStdString())));
+            QString value = FindEnumValueText(*property, name, held);
+            if (value.isNull()) {
+                value = ToString(held, QLocale(), {}, project);
+            }
             const QString displayName = GetPropertyDisplayName(name);
             lines.append(QStringLiteral("%1: %2").arg((displayName.isEmpty() ? name : displayName).toHtmlEscaped(),
                                                       value.toHtmlEscaped()));

@@ -19,6 +19,7 @@
 #include "utils/Exception.h"
 
 #include <QCoreApplication>
+#include <QVariant>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <boost/numeric/conversion/cast.hpp>
@@ -377,6 +378,18 @@ OptionMap GetEnumValueTexts(const std::type_info& enumType, const QString& name)
         }
     }
     return texts;
+}
+
+QString FindEnumValueText(const serialization::Property& property, const QString& name, const QVariant& value)
+{
+    bool isNumber = false;
+    const int key = value.toInt(&isNumber);
+    if (!property.IsEnum() || !isNumber) {
+        return {};
+    }
+    const OptionMap texts = GetEnumValueTexts(property.GetType(), name);
+    const auto found = texts.find(key);
+    return found != texts.end() ? found->second : QString();
 }
 
 } // namespace hl::gui

@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QString>
 
+class QVariant;
+
 #include <boost/functional/hash.hpp>
 #include <boost/uuid/uuid.hpp>
 
@@ -33,6 +35,10 @@ namespace hl::serialization {
 class StateManager;
 class StateObject;
 } // namespace hl::serialization
+
+namespace hl::serialization {
+class Property;
+}
 
 namespace hl::gui {
 
@@ -196,5 +202,8 @@ std::map<std::string, std::string> MakePropertyDisplayNames();
 // The value texts of an enumeration-typed value: those of its enumeration,
 // laid over by the texts the named property registers itself.
 OptionMap GetEnumValueTexts(const std::type_info& enumType, const QString& name);
+// The text of an enumeration-typed property's value, as GetEnumValueTexts
+// gives it; null for another property or a value without a text.
+QString FindEnumValueText(const serialization::Property& property, const QString& name, const QVariant& value);
 
 } // namespace hl::gui

@@ -204,14 +204,9 @@ namespace {
 // property's own; any other value as its text.
 QString MakeContextMenuValueText(const serialization::Property& property, const QString& name, const QVariant& value)
 {
-    bool isNumber = false;
-    const int key = value.toInt(&isNumber);
-    if (property.IsEnum() && isNumber) {
-        const OptionMap texts = GetEnumValueTexts(property.GetType(), name);
-        const auto found = texts.find(key);
-        if (found != texts.end()) {
-            return found->second;
-        }
+    const QString text = FindEnumValueText(property, name, value);
+    if (!text.isNull()) {
+        return text;
     }
     return ToString(value);
 }

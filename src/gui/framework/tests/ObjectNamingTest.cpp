@@ -2,6 +2,7 @@
 
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/Placeholders.h"
+#include "gui/framework/PropertyManager.h"
 
 #include "domain/Haul.h"
 #include "domain/Intersection.h"
@@ -42,6 +43,16 @@ TEST_F(ObjectNamingTest, ToolTipsEscapeEverythingTakenFromTheFile)
     EXPECT_TRUE(tip.startsWith("<p style='white-space: pre'><b>")) << tip.toStdString();
     EXPECT_TRUE(tip.endsWith("<p>&lt;script&gt;steal()&lt;/script&gt;</p>")) << tip.toStdString();
     EXPECT_THROW(hl::gui::MakeToolTip(*rock, {"noSuchProperty"}, "Title"), std::exception);
+}
+
+TEST_F(ObjectNamingTest, ToolTipsShowAnEnumerationsValueByItsText)
+{
+    const hl::domain::Material& rock = *m_document.GetSample().rock;
+    const hl::gui::OptionMap texts = hl::gui::GetEnumValueTexts(typeid(hl::domain::MassUsage), "massUsage");
+    const auto text = texts.find(static_cast<int>(rock.massUsage()));
+    ASSERT_NE(text, texts.end());
+    const QString tip = hl::gui::MakeToolTip(rock, {"massUsage"}, {});
+    EXPECT_TRUE(tip.contains(": " + text->second.toHtmlEscaped() + "</p>")) << tip.toStdString();
 }
 
 TEST_F(ObjectNamingTest, PlaceholdersExpandForTheObjectAndUnknownOnesDisappear)
