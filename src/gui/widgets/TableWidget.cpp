@@ -489,6 +489,7 @@ void TableWidget::SetColumnType(int column, int type)
 {
     if (type == qMetaTypeId<HierarchyItem>() && column != m_hierarchyColumn) {
         m_hierarchyColumn = column;
+        m_model->SetOutlineColumn(column);
         UpdateHierarchyItems();
     }
     setItemDelegateForColumn(column, MakeDelegate(type));
