@@ -154,7 +154,15 @@ QVariant StandardItem::ReadShown(const QVariant& own) const
 bool StandardItem::Reads(int storedRole, const QVariant& own, const QVariant& value) const
 {
     if (m_outline && IsShownRole(storedRole)) {
-        return value.userType() == qMetaTypeId<HierarchyItem>() && ReadShown(own) == value;
+        // Without making the whole outline: each row's is compared anew
+        // whenever the table sets the rows' marks.
+        if (value.userType() != qMetaTypeId<HierarchyItem>()) {
+            return false;
+        }
+        const auto& item = *static_cast<const HierarchyItem*>(value.constData());
+        const HierarchyItem marks = m_model->GetOutlineMarks(m_rowSlot);
+        return item.level == marks.level && item.hasChildren == marks.hasChildren && item.expanded == marks.expanded
+            && item.text == *static_cast<const QString*>(own.constData());
     }
     return own.userType() == value.userType() && own == value;
 }
