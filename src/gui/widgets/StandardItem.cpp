@@ -192,6 +192,13 @@ void StandardItem::UnfoldOutline()
     }
 }
 
+void StandardItem::FoldOwnOutline()
+{
+    if (QVariant* shown = m_outline ? nullptr : FindOwn(Qt::DisplayRole)) {
+        FoldOutline(*shown);
+    }
+}
+
 bool StandardItem::HoldsOutlineText(const QVariant* value) const
 {
     return m_outline && value && value == FindOwn(Qt::DisplayRole);

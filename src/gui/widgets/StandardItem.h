@@ -164,6 +164,9 @@ private:
     // The shown value holds its whole HierarchyItem again: for an item
     // leaving its row.
     void UnfoldOutline();
+    // The own shown value, an outline held whole, keeps its text alone: for
+    // a column that becomes the outline column.
+    void FoldOwnOutline();
     template <class Visit>
     void ForEachOwn(const Visit& visit) const;
     // The values after the first, in the block: the place of the role, or

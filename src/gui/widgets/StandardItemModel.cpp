@@ -368,6 +368,13 @@ void StandardItemModel::SetOutlineColumn(int column)
         }
     }
     m_outlineColumn = column;
+    if (column >= 0 && column < m_columns) {
+        for (int row = 0; row < m_rows; ++row) {
+            if (StandardItem* item = FindItem(row, column)) {
+                item->FoldOwnOutline();
+            }
+        }
+    }
 }
 
 HierarchyItem StandardItemModel::GetOutlineMarks(int slot) const

@@ -125,7 +125,8 @@ public:
     // an item there keeps the text alone and the model the row's marks
     // (level, children, fold), a few bytes a row instead of a block a cell.
     // -1 for none. The cells of a column that stops being it get their
-    // whole values back. Outlines deeper than MaximumOutlineLevel are held
+    // whole values back, those of the column that becomes it keep their
+    // texts alone. Outlines deeper than MaximumOutlineLevel are held
     // whole.
     void SetOutlineColumn(int column);
     static constexpr int MaximumOutlineLevel = 0x3fff;
