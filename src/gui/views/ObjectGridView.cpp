@@ -370,6 +370,9 @@ const QString* ObjectGridView::FindRowNameText(int row) const
         if (m_columnReaders[column].isName) {
             const StandardItem* item = grid->GetModel()->FindItem(row, static_cast<int>(column));
             const QVariant* value = item ? item->FindData(Qt::DisplayRole) : nullptr;
+            if (item && item->HoldsOutlineText(value)) {
+                return static_cast<const QString*>(value->constData());
+            }
             return value && value->userType() == qMetaTypeId<HierarchyItem>()
                 ? &static_cast<const HierarchyItem*>(value->constData())->text
                 : nullptr;

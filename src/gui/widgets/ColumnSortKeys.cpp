@@ -22,9 +22,11 @@ constexpr std::size_t KeyPrefetchAhead = 16;
 constexpr std::size_t KeyRowsPerRun = 4096;
 constexpr std::size_t MaximumKeyThreads = 16;
 
+// Of a HierarchyItem, or of the text an outline cell holds alone.
 const QString& TreeCellTextOf(const QVariant& value)
 {
-    return static_cast<const HierarchyItem*>(value.constData())->text;
+    return value.userType() == QMetaType::QString ? *static_cast<const QString*>(value.constData())
+                                                  : static_cast<const HierarchyItem*>(value.constData())->text;
 }
 
 } // namespace
@@ -87,7 +89,10 @@ ColumnSortKeys::ColumnSortKeys(
                 PrefetchText(values[row + ahead / 8]);
             }
             const QVariant* value = values[row];
-            const int type = value ? value->userType() : QMetaType::UnknownType;
+            int type = value ? value->userType() : QMetaType::UnknownType;
+            if (type == QMetaType::QString && cell(row)->HoldsOutlineText(value)) {
+                type = hierarchyType;
+            }
             values[row] = type == QMetaType::UnknownType ? nullptr : value;
             keys.allIntegers = keys.allIntegers && (type == QMetaType::Int || type == QMetaType::LongLong);
             keys.allTexts = keys.allTexts && type == QMetaType::QString;
@@ -152,8 +157,9 @@ ColumnSortKeys::ColumnSortKeys(
     } else {
         Values copies;
         copies.reserve(rows);
-        for (const QVariant* value : values) {
-            copies.push_back(value ? *value : QVariant());
+        for (std::size_t row = 0; row < rows; ++row) {
+            const QVariant* value = values[row];
+            copies.push_back(!value ? QVariant() : cell(row)->HoldsOutlineText(value) ? cell(row)->GetData(role) : *value);
         }
         m_keys = std::move(copies);
     }

@@ -1,5 +1,6 @@
 #include "gui/widgets/StandardItem.h"
 
+#include "gui/framework/ValueTypes.h"
 #include "gui/widgets/StandardItemModel.h"
 #include "utils/Exception.h"
 #include "utils/Prefetch.h"
@@ -120,17 +121,87 @@ inline std::size_t StandardItem::FindValue(int role) const
 template <class Visit>
 void StandardItem::ForEachOwn(const Visit& visit) const
 {
+    const auto read = [this, &visit](int role, const QVariant& value) {
+        if (m_outline && role == Qt::DisplayRole) {
+            visit(role, ReadShown(value));
+        } else {
+            visit(role, value);
+        }
+    };
     if (m_firstRole != NoRole) {
-        visit(static_cast<int>(m_firstRole), m_firstValue);
+        read(static_cast<int>(m_firstRole), m_firstValue);
     }
     const QVariant* values = Values();
     const int* roles = m_values ? Roles() : nullptr;
     for (std::size_t i = 0; i < m_valueCount; ++i) {
-        visit(roles[i], values[i]);
+        read(roles[i], values[i]);
     }
     if (m_programIsShown) {
-        visit(ProgramValueRole, *FindOwn(Qt::DisplayRole));
+        visit(ProgramValueRole, ReadShown(*FindOwn(Qt::DisplayRole)));
     }
+}
+
+QVariant StandardItem::ReadShown(const QVariant& own) const
+{
+    if (!m_outline) {
+        return own;
+    }
+    HierarchyItem item = m_model->GetOutlineMarks(m_rowSlot);
+    item.text = *static_cast<const QString*>(own.constData());
+    return QVariant::fromValue(std::move(item));
+}
+
+bool StandardItem::Reads(int storedRole, const QVariant& own, const QVariant& value) const
+{
+    if (m_outline && IsShownRole(storedRole)) {
+        // Without making the whole outline: each row's is compared anew
+        // whenever the table sets the rows' marks.
+        if (value.userType() != qMetaTypeId<HierarchyItem>()) {
+            return false;
+        }
+        const auto& item = *static_cast<const HierarchyItem*>(value.constData());
+        const HierarchyItem marks = m_model->GetOutlineMarks(m_rowSlot);
+        return item.level == marks.level && item.hasChildren == marks.hasChildren && item.expanded == marks.expanded
+            && item.text == *static_cast<const QString*>(own.constData());
+    }
+    return own.userType() == value.userType() && own == value;
+}
+
+void StandardItem::FoldOutline(QVariant& shown)
+{
+    m_outline = false;
+    if (shown.userType() != qMetaTypeId<HierarchyItem>() || !m_model || m_rowSlot < 0 || m_isHeader
+        || m_column != m_model->GetOutlineColumn()) {
+        return;
+    }
+    const auto& item = *static_cast<const HierarchyItem*>(shown.constData());
+    if (!m_model->KeepOutlineMarks(m_rowSlot, item)) {
+        return;
+    }
+    QString text = item.text;
+    shown = QVariant(std::move(text));
+    m_outline = true;
+}
+
+void StandardItem::UnfoldOutline()
+{
+    if (m_outline) {
+        QVariant* shown = FindOwn(Qt::DisplayRole);
+        *shown = ReadShown(*shown);
+        m_outline = false;
+    }
+}
+
+void StandardItem::FoldOwnOutline()
+{
+    if (QVariant* shown = m_outline ? nullptr : FindOwn(Qt::DisplayRole)) {
+        FoldOutline(*shown);
+    }
+}
+
+bool StandardItem::HoldsOutlineText(const QVariant* value) const
+{
+    return m_outline && value && value == FindOwn(Qt::DisplayRole);
 }
 
 inline QVariant* StandardItem::FindOwn(int storedRole) const
@@ -150,7 +221,7 @@ void StandardItem::UnshareProgramValue()
     if (!m_programIsShown) {
         return;
     }
-    const QVariant program = *FindOwn(Qt::DisplayRole);
+    const QVariant program = ReadShown(*FindOwn(Qt::DisplayRole));
     m_programIsShown = false;
     AddOwn(ProgramValueRole, program);
 }
@@ -187,6 +258,9 @@ void StandardItem::EraseOwn(int storedRole)
             UnshareProgramValue();
         }
     }
+    if (storedRole == Qt::DisplayRole) {
+        m_outline = false;
+    }
     if (m_firstRole != NoRole && m_firstRole == storedRole) {
         m_firstValue = QVariant();
         m_firstRole = NoRole;
@@ -222,6 +296,9 @@ QVariant StandardItem::GetData(int role) const
         return m_flags == NoFlags ? QVariant() : QVariant(static_cast<int>(m_flags));
     }
     const QVariant* value = FindData(role);
+    if (value && m_outline && IsShownRole(StoredRole(role)) && value == FindOwn(Qt::DisplayRole)) {
+        return ReadShown(*value);
+    }
     return value ? *value : QVariant();
 }
 
@@ -272,10 +349,13 @@ bool StandardItem::StoreData(const QVariant& value, int role)
     // the item's own slot.
     if (m_firstRole == NoRole && m_valueCount == 0 && m_sharedSet == 0) {
         AddOwn(stored, value);
+        if (stored == Qt::DisplayRole) {
+            FoldOutline(*FindOwn(stored));
+        }
         return true;
     }
     if (QVariant* found = FindOwn(stored)) {
-        if (found->userType() == value.userType() && *found == value) {
+        if (Reads(stored, *found, value)) {
             return false;
         }
         if (m_programIsShown && (stored == Qt::DisplayRole || stored == ProgramValueRole)) {
@@ -290,6 +370,9 @@ bool StandardItem::StoreData(const QVariant& value, int role)
             found = FindOwn(stored);
         }
         *found = value;
+        if (stored == Qt::DisplayRole) {
+            FoldOutline(*found);
+        }
     } else {
         // The shared value the item shows already.
         if (const QVariant* shared = m_sharedSet != 0 ? FindSharedData(stored) : nullptr;
@@ -297,6 +380,9 @@ bool StandardItem::StoreData(const QVariant& value, int role)
             return false;
         }
         AddOwn(stored, value);
+        if (stored == Qt::DisplayRole) {
+            FoldOutline(*FindOwn(stored));
+        }
     }
     return true;
 }
@@ -305,10 +391,11 @@ void StandardItem::SetProgramData(const QVariant& value)
 {
     if (m_programIsShown) {
         QVariant* shown = FindOwn(Qt::DisplayRole);
-        if (shown->userType() == value.userType() && *shown == value) {
+        if (Reads(Qt::DisplayRole, *shown, value)) {
             return;
         }
         *shown = value;
+        FoldOutline(*shown);
         Notify();
         return;
     }

@@ -40,8 +40,14 @@ public:
     QVariant GetData(int role) const;
     // The stored value itself, null for none: for reading many cells
     // without copying each value. Valid until the item changes. The flags
-    // (FlagsRole) are no stored value: GetData and GetFlags read them.
+    // (FlagsRole) are no stored value: GetData and GetFlags read them. The
+    // shown value of a cell of the model's outline column is its text alone
+    // (see HoldsOutlineText).
     const QVariant* FindData(int role) const;
+    // Whether the value FindData found is the text of a cell of the model's
+    // outline column, whose marks the model keeps by row: GetData reads it
+    // as the whole HierarchyItem.
+    bool HoldsOutlineText(const QVariant* value) const;
     // A value of the same type equal to the stored one changes nothing and
     // tells no one.
     void SetData(const QVariant& value, int role);
@@ -143,6 +149,24 @@ private:
     }
     // The program's value becomes one of its own, apart from the shown one.
     void UnshareProgramValue();
+    // Whether the stored role reads the shown value.
+    bool IsShownRole(int storedRole) const
+    {
+        return storedRole == Qt::DisplayRole || (m_programIsShown && storedRole == ProgramValueRole);
+    }
+    // The shown value as it reads, also an outline's whole HierarchyItem.
+    QVariant ReadShown(const QVariant& own) const;
+    // Whether the item's own value of the stored role reads as the value.
+    bool Reads(int storedRole, const QVariant& own, const QVariant& value) const;
+    // The shown value just stored: an outline of a cell of the model's
+    // outline column keeps its text alone, its marks going to the model.
+    void FoldOutline(QVariant& shown);
+    // The shown value holds its whole HierarchyItem again: for an item
+    // leaving its row.
+    void UnfoldOutline();
+    // The own shown value, an outline held whole, keeps its text alone: for
+    // a column that becomes the outline column.
+    void FoldOwnOutline();
     template <class Visit>
     void ForEachOwn(const Visit& visit) const;
     // The values after the first, in the block: the place of the role, or
@@ -191,6 +215,9 @@ private:
     // Whether the value under ProgramValueRole is the item's own value of
     // the display role, which it then holds, rather than one of its own.
     bool m_programIsShown : 1 = false;
+    // Whether the shown value is the text of an outline whose marks the
+    // model keeps by row slot (StandardItemModel::SetOutlineColumn).
+    bool m_outline : 1 = false;
     StandardItemModel* m_model = nullptr;
     StandardItem* m_parent = nullptr;
     // The values but the first and, after them in the same block, their

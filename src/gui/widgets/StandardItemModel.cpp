@@ -355,6 +355,54 @@ bool StandardItemModel::DropUnusedValues(PlainColumn& cells)
     return true;
 }
 
+void StandardItemModel::SetOutlineColumn(int column)
+{
+    if (column == m_outlineColumn) {
+        return;
+    }
+    if (m_outlineColumn >= 0 && m_outlineColumn < m_columns) {
+        for (int row = 0; row < m_rows; ++row) {
+            if (StandardItem* item = FindItem(row, m_outlineColumn)) {
+                item->UnfoldOutline();
+            }
+        }
+    }
+    m_outlineColumn = column;
+    if (column >= 0 && column < m_columns) {
+        for (int row = 0; row < m_rows; ++row) {
+            if (StandardItem* item = FindItem(row, column)) {
+                item->FoldOwnOutline();
+            }
+        }
+    }
+}
+
+HierarchyItem StandardItemModel::GetOutlineMarks(int slot) const
+{
+    const std::uint16_t marks = m_outlineMarks[static_cast<std::size_t>(slot)];
+    HierarchyItem item;
+    item.level = marks >> 2;
+    item.hasChildren = (marks & 2u) != 0;
+    item.expanded = (marks & 1u) != 0;
+    return item;
+}
+
+bool StandardItemModel::KeepOutlineMarks(int slot, const HierarchyItem& item)
+{
+    if (slot < 0 || item.level < 0 || item.level > MaximumOutlineLevel) {
+        return false;
+    }
+    const auto at = static_cast<std::size_t>(slot);
+    if (at >= m_outlineMarks.size()) {
+        // Room for all rows at once: a grid fills one row after the other.
+        m_outlineMarks.reserve(std::max(m_slotRows.size(), at + 1));
+        m_outlineMarks.resize(at + 1, 0);
+    }
+    m_outlineMarks[at] = static_cast<std::uint16_t>(
+        (item.level << 2) | (item.hasChildren ? 2 : 0) | (item.expanded ? 1 : 0));
+    return true;
+}
+
 void StandardItemModel::SettlePlainCells()
 {
     for (PlainColumn& cells : m_plainCells) {
@@ -759,6 +807,8 @@ void StandardItemModel::SetItem(int row, int column, StandardItem* item)
 
 void StandardItemModel::PlaceItem(StandardItem& item, int row, int column)
 {
+    // The marks of its old row are not the new one's.
+    item.UnfoldOutline();
     AdoptItem(item);
     item.m_rowSlot = m_rowSlots[static_cast<std::size_t>(row)];
     item.m_column = column;
@@ -820,6 +870,7 @@ void StandardItemModel::PlaceHeaderItem(
         entry = item;
     }
     if (item) {
+        item->UnfoldOutline();
         AdoptItem(*item);
         item->m_rowSlot = -1;
         item->m_column = section;
@@ -1464,6 +1515,9 @@ bool StandardItemModel::insertColumns(int column, int count, const QModelIndex& 
         return false;
     }
     beginInsertColumns(parent, column, column + count - 1);
+    if (m_outlineColumn >= column) {
+        m_outlineColumn += count;
+    }
     m_horizontalHeaderItems.insert(m_horizontalHeaderItems.begin() + column, static_cast<std::size_t>(count), nullptr);
     m_columns += count;
     // The new columns hold no items: the cells stay where they are.
@@ -1542,6 +1596,12 @@ bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& 
         return false;
     }
     beginRemoveColumns(parent, column, column + count - 1);
+    if (m_outlineColumn >= column + count) {
+        m_outlineColumn -= count;
+    } else if (m_outlineColumn >= column) {
+        // Its items go with it.
+        m_outlineColumn = -1;
+    }
     const auto headers = m_horizontalHeaderItems.begin() + column;
     for (auto it = headers; it != headers + count; ++it) {
         delete *it;

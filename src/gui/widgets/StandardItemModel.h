@@ -20,6 +20,7 @@
 namespace hl::gui {
 
 class StandardItem;
+struct HierarchyItem;
 
 class StandardItemModel : public QAbstractTableModel {
     Q_OBJECT
@@ -49,8 +50,9 @@ public:
     bool HasCell(int row, int column) const;
     // The cell's value under the role, as data() reads it; makes no item.
     QVariant GetCellData(int row, int column, int role) const;
-    // The value stored for the role, as StandardItem::FindData finds it,
-    // null for none; makes no item. Valid until the cell changes.
+    // The value stored for the role, as StandardItem::FindData finds it
+    // (an outline cell's text alone), null for none; makes no item. Valid
+    // until the cell changes.
     const QVariant* FindCellData(int row, int column, int role) const;
     // A plain cell as it is stored: the number of its kind and its value.
     // Every role but the display and edit roles, and the flags, depend on
@@ -118,6 +120,17 @@ public:
     void ReplaceOne(
         const QModelIndex& index, int role, const QVariant& before, const QVariant& after, Qt::MatchFlags flags);
     QModelIndexList ReplaceAll(int role, const QVariant& before, const QVariant& after, Qt::MatchFlags flags);
+
+    // The column whose cells show the rows' outline (HierarchyItem values):
+    // an item there keeps the text alone and the model the row's marks
+    // (level, children, fold), a few bytes a row instead of a block a cell.
+    // -1 for none. The cells of a column that stops being it get their
+    // whole values back, those of the column that becomes it keep their
+    // texts alone. Outlines deeper than MaximumOutlineLevel are held
+    // whole.
+    void SetOutlineColumn(int column);
+    static constexpr int MaximumOutlineLevel = 0x3fff;
+    int GetOutlineColumn() const { return m_outlineColumn; }
 
     // The grid is filled: the plain cells' values are no more looked up
     // for those alike, which a few later changes do without.
@@ -254,6 +267,10 @@ private:
     }
     static int FewItemColumn(std::uint64_t key) { return static_cast<int>(key & 0xffffffffu); }
     static int FewItemSlot(std::uint64_t key) { return static_cast<int>(key >> 32); }
+    // The marks of the outline in the row slot, without its text; whether
+    // they fit the room kept for them (a level up to MaximumOutlineLevel).
+    HierarchyItem GetOutlineMarks(int slot) const;
+    bool KeepOutlineMarks(int slot, const HierarchyItem& item);
     // The column takes its place in m_cells, with its few items.
     void PlaceItemColumn(int column);
     // Every plain cell of the column gets its item.
@@ -281,6 +298,10 @@ private:
     // The flags and shared set of each kind of plain cell, the kind's
     // number less one: a grid's cells are of a few kinds.
     std::vector<std::pair<int, int>> m_plainKinds;
+    int m_outlineColumn = -1;
+    // By row slot: the level above two bits, whether the row has children
+    // and whether it is unfolded.
+    std::vector<std::uint16_t> m_outlineMarks;
     int m_columns = 0;
     int m_defaultFlags = DefaultFlags;
     int m_rows = 0;

@@ -487,6 +487,11 @@ ItemDelegate* TableWidget::MakeDelegate(int type)
 
 void TableWidget::SetColumnType(int column, int type)
 {
+    if (type == qMetaTypeId<HierarchyItem>()) {
+        // Also after the columns were made anew, which took the model's
+        // outline column along.
+        m_model->SetOutlineColumn(column);
+    }
     if (type == qMetaTypeId<HierarchyItem>() && column != m_hierarchyColumn) {
         m_hierarchyColumn = column;
         UpdateHierarchyItems();

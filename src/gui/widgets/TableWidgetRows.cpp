@@ -104,14 +104,17 @@ int TableWidget::UpdateRowVisibility(int row)
         }
         const int nextLevel = r + 1 < rows ? GetRowLevel(r + 1) : 0;
         const StandardItem* cell = m_model->GetItem(r, m_hierarchyColumn);
-        const QVariant value = cell ? cell->GetData(Qt::EditRole) : QVariant();
-        const bool isHierarchy = value.userType() == hierarchyType || (value.isValid() && value.canConvert(hierarchyType));
+        // The text as the cell holds it, without making its whole outline.
+        const QVariant* value = cell ? cell->FindData(Qt::EditRole) : nullptr;
+        const bool outlineText = cell && cell->HoldsOutlineText(value);
+        const bool isHierarchy = outlineText
+            || (value && (value->userType() == hierarchyType || (value->isValid() && value->canConvert(hierarchyType))));
         if (level < threshold) {
             threshold = -1;
         }
         if (isHierarchy) {
             HierarchyItem item;
-            item.text = value.value<HierarchyItem>().text;
+            item.text = outlineText ? *static_cast<const QString*>(value->constData()) : value->value<HierarchyItem>().text;
             item.level = level;
             item.hasChildren = level < nextLevel;
             item.expanded = IsRowExpanded(r);

@@ -215,7 +215,9 @@ std::optional<UniformRowHeights::Look> UniformRowHeights::MakeLook(
                 return std::nullopt;
             }
             ownValue = index.data(Qt::EditRole);
-            ownDisplay = index.data(Qt::DisplayRole);
+            // The grid's own model reads one stored value under both roles
+            // (an outline made whole once).
+            ownDisplay = m_plainModel ? ownValue : index.data(Qt::DisplayRole);
             value = &ownValue;
             display = &ownDisplay;
         }

@@ -294,6 +294,64 @@ TEST_F(GanttGridCellsTest, PlainCellsShowAndEditAsItemsDo)
     ExpectSameCells("addition undone");
 }
 
+// The name cells hold their texts alone and the model the rows' outline
+// marks: the grid reads and paints as it does with the whole outlines in
+// the cells, folded and unfolded, and after a rename.
+TEST_F(GanttGridCellsTest, NamesHeldAsTextsPaintAsWholeOutlinesDo)
+{
+    hl::gui::GraphicalView::Table& grid = *m_plain.GetGrid();
+    hl::gui::StandardItemModel& model = *grid.GetModel();
+    const int names = grid.GetHierarchyColumn();
+    ASSERT_GE(names, 0);
+    int summary = -1;
+    for (int row = 0; row < model.rowCount() && summary < 0; ++row) {
+        summary = model.GetItem(row, 0)->GetChildCount() > 0 ? row : -1;
+    }
+    ASSERT_GE(summary, 0);
+    const auto heldAsTexts = [&model, names] {
+        int texts = 0;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const hl::gui::StandardItem* item = model.FindItem(row, names);
+            texts += item && item->HoldsOutlineText(item->FindData(Qt::DisplayRole)) ? 1 : 0;
+        }
+        return texts;
+    };
+    // The rows whose names read as outlines (not the row for a new task).
+    const auto outlines = [&model, names] {
+        int count = 0;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            count += model.data(model.index(row, names)).userType() == qMetaTypeId<hl::gui::HierarchyItem>() ? 1 : 0;
+        }
+        return count;
+    };
+    const auto expectAlike = [&](const char* step) {
+        SCOPED_TRACE(step);
+        m_plain.Update();
+        QCoreApplication::processEvents();
+        EXPECT_GE(outlines(), static_cast<int>(m_tasks.size()));
+        EXPECT_EQ(heldAsTexts(), outlines());
+        const std::vector<std::string> cells = DescribeCells(m_plain);
+        const QImage picture = GridPicture(m_plain);
+        // Every name cell holds its whole outline again.
+        model.SetOutlineColumn(-1);
+        EXPECT_EQ(heldAsTexts(), 0);
+        EXPECT_EQ(DescribeCells(m_plain), cells);
+        const QImage whole = GridPicture(m_plain);
+        ASSERT_EQ(whole.size(), picture.size());
+        EXPECT_TRUE(whole == picture) << "the names paint alike";
+        model.SetOutlineColumn(names);
+        EXPECT_EQ(heldAsTexts(), outlines());
+        EXPECT_EQ(DescribeCells(m_plain), cells);
+    };
+    expectAlike("opened");
+    grid.CollapseRow(summary);
+    expectAlike("summary folded");
+    grid.ExpandRow(summary);
+    expectAlike("summary unfolded");
+    m_document.Edit(QStringLiteral("Rename"), [&] { m_tasks[7]->SetName("Renamed, a longer name that wraps"); });
+    expectAlike("renamed");
+}
+
 // The grid fits its rows by their looks, reading plain cells by their kinds:
 // each row is as high as the table makes it when it measures the row by
 // itself, in both views, through names that wrap, formats and their undo.

@@ -1130,6 +1130,201 @@ TEST_F(StandardItemModelTest, TheProgramsValueTellsItsChangeOnceWithBothValuesIn
     }
 }
 
+TEST_F(StandardItemModelTest, OutlineCellsHoldingTheirTextAloneReadAsCellsHoldingTheWholeValue)
+{
+    // Random steps on two models alike, one of which keeps the outline
+    // marks of a column by row (SetOutlineColumn): every cell reads the
+    // same under every role, by GetData, data() and a clone, its text by
+    // FindData, and both models tell the same changes. The steps: the
+    // program's values and the user's edits of outline values and of
+    // others, removals, rows put in, taken out, moved and sorted, columns
+    // put in and taken out before the outline column, items put in place
+    // of others, and the outline column moved.
+    constexpr int program = StandardItem::ProgramValueRole;
+    constexpr int other = Qt::UserRole + 5;
+    const auto outline = [](const char* text, int level, bool children, bool expanded) {
+        return QVariant::fromValue(HierarchyItem {QString::fromUtf8(text), level, children, expanded});
+    };
+    const std::vector<QVariant> values {outline("a", 0, false, true), outline("a", 1, false, true),
+        outline("a", 0, true, true), outline("a", 0, true, false), outline("b", 2, true, false),
+        outline("", 0, false, false), outline("deep", StandardItemModel::MaximumOutlineLevel + 1, false, true),
+        // Ordered apart by the natural order of outlines and by that of texts.
+        outline("a10", 1, false, true), outline("a9", 0, false, true),
+        QVariant(QStringLiteral("a")), QVariant(3), QVariant()};
+    const std::vector<int> roles {Qt::DisplayRole, Qt::EditRole, program, other};
+    const auto same = [](const QVariant& a, const QVariant& b) {
+        return a.isValid() == b.isValid() && (!a.isValid() || (a.userType() == b.userType() && a == b));
+    };
+    // The text FindData gives, as the fast readers take it.
+    const auto foundText = [](const StandardItem* item, int role) {
+        const QVariant* value = item ? item->FindData(role) : nullptr;
+        if (!value) {
+            return QStringLiteral("<none>");
+        }
+        if (item->HoldsOutlineText(value)) {
+            return QStringLiteral("tree ") + *static_cast<const QString*>(value->constData());
+        }
+        if (value->userType() == qMetaTypeId<HierarchyItem>()) {
+            return QStringLiteral("tree ") + static_cast<const HierarchyItem*>(value->constData())->text;
+        }
+        return value->toString();
+    };
+    int folded = 0;
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        StandardItemModel kept;
+        StandardItemModel whole;
+        StandardItemModel* const models[] = {&kept, &whole};
+        for (StandardItemModel* model : models) {
+            model->SetRowCount(6);
+            model->SetColumnCount(3);
+        }
+        kept.SetOutlineColumn(1);
+        // Where the outline column of the model that keeps marks is.
+        int column = 1;
+        QSignalSpy keptSpy(&kept, &QAbstractItemModel::dataChanged);
+        QSignalSpy wholeSpy(&whole, &QAbstractItemModel::dataChanged);
+        unsigned state = seed;
+        const auto next = [&state](unsigned count) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) % count;
+        };
+        const auto expectSame = [&](int step) {
+            ASSERT_EQ(kept.rowCount(), whole.rowCount());
+            ASSERT_EQ(kept.columnCount(), whole.columnCount());
+            for (int row = 0; row < kept.rowCount(); ++row) {
+                for (int c = 0; c < kept.columnCount(); ++c) {
+                    const StandardItem* a = kept.FindItem(row, c);
+                    const StandardItem* b = whole.FindItem(row, c);
+                    ASSERT_EQ(a != nullptr, b != nullptr) << seed << " " << step;
+                    for (const int role : roles) {
+                        EXPECT_TRUE(same(kept.data(kept.index(row, c), role), whole.data(whole.index(row, c), role)))
+                            << seed << " " << step << " " << row << " " << c << " " << role;
+                        EXPECT_EQ(foundText(a, role), foundText(b, role)) << seed << " " << step << " " << role;
+                    }
+                    if (a) {
+                        folded += a->HoldsOutlineText(a->FindData(Qt::DisplayRole)) ? 1 : 0;
+                        const std::unique_ptr<StandardItem> copy(a->Clone());
+                        for (const int role : roles) {
+                            EXPECT_TRUE(same(copy->GetData(role), b->GetData(role)))
+                                << seed << " " << step << " clone " << role;
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(keptSpy.count(), wholeSpy.count()) << seed << " " << step;
+        };
+        for (int step = 0; step < 80; ++step) {
+            const QVariant value = values[next(static_cast<unsigned>(values.size()))];
+            const unsigned kind = next(12);
+            const int row = static_cast<int>(next(static_cast<unsigned>(kept.rowCount())));
+            // Mostly the outline column, now and then another.
+            const int c = next(4) == 0 ? static_cast<int>(next(static_cast<unsigned>(kept.columnCount()))) : column;
+            // Drawn once for both models.
+            const bool pick = next(2) == 0;
+            const bool insertColumn = pick || column == 0;
+            for (StandardItemModel* model : models) {
+                StandardItem* item = model->GetItem(row, c);
+                if (!item && kind <= 4) {
+                    item = new StandardItem;
+                    model->SetItem(row, c, item);
+                }
+                switch (kind) {
+                case 0:
+                case 1:
+                    item->SetProgramData(value);
+                    break;
+                case 2:
+                    model->setData(model->index(row, c), value, Qt::EditRole);
+                    break;
+                case 3:
+                    item->SetData(value, pick ? program : other);
+                    break;
+                case 4:
+                    item->RemoveData(pick ? int(Qt::DisplayRole) : program);
+                    break;
+                case 5:
+                    model->insertRows(row, 2);
+                    break;
+                case 6:
+                    if (model->rowCount() > 3) {
+                        model->removeRows(row, 1);
+                    }
+                    break;
+                case 7:
+                    model->moveRows({}, row, 1, {}, 0);
+                    break;
+                case 8:
+                    model->Sort(c, pick ? Qt::AscendingOrder : Qt::DescendingOrder, {});
+                    break;
+                case 9:
+                    if (insertColumn) {
+                        model->insertColumns(0, 1);
+                    } else {
+                        model->removeColumns(0, 1);
+                    }
+                    break;
+                case 10: {
+                    auto* fresh = new StandardItem;
+                    fresh->SetData(value, Qt::EditRole);
+                    model->SetItem(row, c, fresh);
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+            if (kind == 9) {
+                column += insertColumn ? 1 : -1;
+            }
+            if (kind == 11) {
+                column = static_cast<int>(next(static_cast<unsigned>(kept.columnCount())));
+                kept.SetOutlineColumn(column);
+            }
+            ASSERT_EQ(kept.GetOutlineColumn(), column) << seed << " " << step;
+            expectSame(step);
+        }
+    }
+    // The outline values were held as texts alone, not only as the whole.
+    EXPECT_GT(folded, 1000);
+}
+
+TEST_F(StandardItemModelTest, AColumnOfOutlinesAndOtherValuesSortsAsTheWholeValuesDo)
+{
+    // Outlines ordered naturally (a9 before a10), texts and a number: the
+    // order of the values themselves, as a model holding them whole sorts.
+    const std::vector<QVariant> column {QVariant::fromValue(HierarchyItem {QStringLiteral("a10"), 0, false, true}),
+        QVariant(QStringLiteral("a5")), QVariant::fromValue(HierarchyItem {QStringLiteral("a9"), 1, false, true}),
+        QVariant(3), QVariant::fromValue(HierarchyItem {QStringLiteral("A1"), 0, true, false})};
+    // Outlines order by their texts alone in the C locale, by collation
+    // and as whole values in others.
+    const QLocale previous;
+    const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+    for (const auto& [locale, order] : {std::pair(QLocale::c(), Qt::AscendingOrder),
+             std::pair(QLocale::c(), Qt::DescendingOrder),
+             std::pair(QLocale(QLocale::English, QLocale::UnitedStates), Qt::AscendingOrder),
+             std::pair(QLocale(QLocale::English, QLocale::UnitedStates), Qt::DescendingOrder)}) {
+        QLocale::setDefault(locale);
+        std::vector<QStringList> sorted;
+        for (const bool keepsMarks : {true, false}) {
+            StandardItemModel model;
+            model.SetRowCount(static_cast<int>(column.size()));
+            model.SetColumnCount(2);
+            if (keepsMarks) {
+                model.SetOutlineColumn(1);
+            }
+            for (int row = 0; row < model.rowCount(); ++row) {
+                model.setData(model.index(row, 0), row);
+                auto* item = new StandardItem;
+                model.SetItem(row, 1, item);
+                item->SetProgramData(column[static_cast<std::size_t>(row)]);
+            }
+            model.Sort(1, order, {});
+            sorted.push_back(Column(model, 0));
+        }
+        EXPECT_EQ(sorted[0], sorted[1]) << locale.name().toStdString() << " " << order;
+    }
+}
+
 TEST_F(StandardItemModelTest, AnEditOfACellKeepsWhatTheProgramPutThere)
 {
     StandardItemModel model;
