@@ -3,15 +3,20 @@
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/MassHaulHaul.h"
 #include "gui/views/TaskItem.h"
 
 #include "date/TimeDuration.h"
 #include "dock/DockWidget.h"
 #include "domain/Dependency.h"
+#include "domain/Haul.h"
 #include "domain/Task.h"
 #include "presentation/GanttViewSettings.h"
+#include "presentation/MassHaulViewSettings.h"
 #include "presentation/TimeLocationViewSettings.h"
 #include "serialization/ObjectFactory.h"
+
+#include "domain/tests/SampleProject.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -20,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -207,6 +213,88 @@ TEST_F(TaskDragUndoTest, TheDraggedItemShowsItsTaskAfterAnUndoAtOnceAndARedo)
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
         run(entry);
+    }
+}
+
+TEST_F(TaskDragUndoTest, AHaulArrowMovedAndUndoneAtOnceShowsItsHaulsPlace)
+{
+    test::Edit(QStringLiteral("Haul"), [this] {
+        const hl::domain::test::SampleNetwork network = hl::domain::test::AddSampleNetwork(m_sample);
+        const hl::domain::Haul::Route route = {{network.sectionAToB, true}, {network.sectionAToB, false}};
+        hl::serialization::Create<hl::domain::Haul>(*m_sample.cutTask, 490.0, 495.0, 500.0, *m_sample.fillTask, 0.0,
+            5.0, 10.0, 10.0, *m_sample.rock, nullptr, 10.0, route, hl::date::Date(), hl::date::Date(), false);
+    });
+    hl::gui::GraphicalView* view = Open(hl::presentation::MassHaulViewSettings::ClassId());
+    ASSERT_NE(view, nullptr);
+    const auto arrow = [view]() -> const hl::gui::MassHaulHaul* {
+        for (QGraphicsItem* item : view->GetScene().items()) {
+            if (auto* haul = dynamic_cast<const hl::gui::MassHaulHaul*>(item)) {
+                return haul;
+            }
+        }
+        return nullptr;
+    };
+    using Place = std::tuple<double, double, bool, QRectF>;
+    const auto placeOf = [](const hl::gui::MassHaulHaul& haul) {
+        return Place {haul.GetLevel(), haul.GetLabelFraction(), haul.HasStoredPosition(), haul.GetLabelRect()};
+    };
+    // The label gripped in its middle and moved up and along.
+    const auto move = [view](const hl::gui::MassHaulHaul& haul) {
+        hl::gui::SceneWidget& widget = *view->GetSceneWidget();
+        const QPoint grip = haul.GetLabelRect().center().toPoint();
+        const QPoint end = grip + QPoint(-40, -60);
+        const auto send = [&widget](QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, {});
+            QApplication::sendEvent(&widget, &event);
+        };
+        send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, (grip + end) / 2, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    };
+    struct Case {
+        const char* name;
+        bool settled;
+        bool redone;
+    };
+    const std::vector<Case> cases {
+        {"undone after the view was built again", true, false},
+        {"undone at once", false, false},
+        {"undone at once and redone", false, true},
+    };
+    // What the arrow shows moved, with the view built between.
+    std::optional<Place> moved;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const hl::gui::MassHaulHaul* haul = arrow();
+        ASSERT_NE(haul, nullptr);
+        const Place before = placeOf(*haul);
+        const int steps = test::CountHistorySteps();
+        move(*haul);
+        ASSERT_EQ(test::LastHistoryStep(), "Move haul");
+        if (entry.settled) {
+            Settle();
+            haul = arrow();
+            ASSERT_NE(haul, nullptr);
+            moved = placeOf(*haul);
+            ASSERT_NE(*moved, before);
+        }
+        Trigger("Undo");
+        Settle();
+        EXPECT_EQ(test::CountHistorySteps(), steps);
+        haul = arrow();
+        ASSERT_NE(haul, nullptr);
+        EXPECT_EQ(placeOf(*haul), before) << "the arrow shows the place its haul holds";
+        if (entry.redone) {
+            ASSERT_TRUE(moved.has_value());
+            Trigger("Redo");
+            Settle();
+            haul = arrow();
+            ASSERT_NE(haul, nullptr);
+            EXPECT_EQ(placeOf(*haul), *moved);
+            Trigger("Undo");
+            Settle();
+        }
     }
 }
 
