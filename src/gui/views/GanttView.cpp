@@ -278,7 +278,9 @@ std::optional<std::size_t> GanttView::TakeKeptBar(const domain::Task& task)
         return std::nullopt;
     }
     const Bar& kept = m_keptBars[*found];
-    if (!kept.item || kept.item->GetDragState() || m_taskChanges->IsChanged(task)) {
+    // A bar dragged since the build may show a timing its task no longer
+    // holds (the drag undone before the views updated).
+    if (!kept.item || kept.item->GetDragState() || kept.item->IsDraggedSinceBuild() || m_taskChanges->IsChanged(task)) {
         return std::nullopt;
     }
     return found;

@@ -1613,6 +1613,7 @@ void MassHaulHaul::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     m_labelFraction = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
     m_level = p.y();
     m_moved = true;
+    m_movedSinceBuild = true;
     Relayout(nullptr);
 }
 

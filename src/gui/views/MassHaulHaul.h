@@ -93,6 +93,10 @@ public:
     double GetLevel() const { return m_level; }
     double GetLabelFraction() const { return m_labelFraction; }
     bool HasStoredPosition() const { return m_hasStoredPosition; }
+    // Its label moved by the mouse since the arrow was made: the place it
+    // shows may not be its haul's, even where the haul is as it was at the
+    // last build (the move undone before the views updated).
+    bool IsMovedSinceBuild() const { return m_movedSinceBuild; }
     const QPen& GetPen() const { return m_pen; }
     const QString& GetLabel() const { return m_label; }
     // The name, the dates and the amounts of the hauls.
@@ -280,6 +284,7 @@ private:
     bool m_hasStoredPosition = false;
     bool m_dragging = false;
     bool m_moved = false;
+    bool m_movedSinceBuild = false;
     bool m_calculated = false;
     bool m_placed = false;
     bool m_painted = false;

@@ -1616,7 +1616,8 @@ std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
         return std::nullopt;
     }
     const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[*found]);
-    if (&kept->GetSource() != key.source || &kept->GetDestination() != key.destination || kept->GetHauls() != hauls) {
+    if (&kept->GetSource() != key.source || &kept->GetDestination() != key.destination || kept->GetHauls() != hauls
+        || kept->IsMovedSinceBuild()) {
         return std::nullopt;
     }
     if (const auto last = m_lastLargest.find(key.unit); last == m_lastLargest.end() || last->second != largest) {

@@ -267,6 +267,7 @@ bool TaskItem::ResetTask(const domain::Task& task, const TimingFrame* frame)
     }
     m_task = &task;
     m_timing = NONE;
+    m_dragged = 0;
     m_resizeAtFinish = true;
     if (m_interaction) {
         m_interaction->pressPos = m_interaction->lastPos = QPoint();
@@ -475,6 +476,7 @@ void TaskItem::StepMoving(double sceneTime, const QPoint& screenPos)
             item->m_timing = ALL;
         }
         const double start = std::clamp(item->GetStartX() + offset, item->m_minTimeCoord, item->m_maxTimeCoord);
+        item->m_dragged = 1;
         item->MoveStart(start);
         item->Update();
         item->UpdateFollowers();
@@ -503,6 +505,7 @@ void TaskItem::StepResizing(double sceneTime, const QPoint& screenPos)
                 candidate = item->GetFinishX();
             }
         }
+        item->m_dragged = 1;
         item->MoveFinish(std::clamp(candidate, item->m_minTimeCoord, item->m_maxTimeCoord));
         item->Update();
         item->UpdateFollowers();

@@ -99,6 +99,10 @@ public:
     int GetTiming() const { return m_timing; }
     void SetTiming(int timing) { m_timing = static_cast<std::uint8_t>(timing); }
     int GetDragState() const { return m_dragState; }
+    // Moved or stretched by the mouse since the item was made or reset: its
+    // drawing may no longer be its task's, even where the task is as it was
+    // at the last build (the drag undone before the views updated).
+    bool IsDraggedSinceBuild() const { return m_dragged; }
     bool IsResizeAtFinish() const { return m_resizeAtFinish; }
     bool IsMovable() const { return m_movable; }
     bool IsResizable() const { return m_resizable; }
@@ -154,9 +158,10 @@ private:
     const domain::Task* m_task;
     CalendarAxis* m_axis;
     GraphicalView* m_view;
-    // A DragState and a Timing, in one byte: with the flags after them
-    // they fill the room before the coordinates.
-    std::uint8_t m_dragState : 4 = Idle;
+    // A DragState, the dragged bit and a Timing, in one byte: with the
+    // flags after them they fill the room before the coordinates.
+    std::uint8_t m_dragState : 3 = Idle;
+    std::uint8_t m_dragged : 1 = 0;
     std::uint8_t m_timing : 4 = NONE;
     bool m_resizeAtFinish = true;
     bool m_timeHorizontal = false;

@@ -470,10 +470,11 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
             kept = &m_keptItems[keptIndex];
         }
         // An unchanged task keeps its line and label as they are: they
-        // follow the view's transform by themselves. A label slid since
-        // may show a place the task no longer holds (the slide undone).
-        if (m_incremental && kept && kept->item && !kept->item->GetDragState() && !kept->item->HasSlidLabel()
-            && !m_taskChanges->IsChanged(*task)) {
+        // follow the view's transform by themselves. A line dragged or a
+        // label slid since may show what the task no longer holds (the drag
+        // undone).
+        if (m_incremental && kept && kept->item && !kept->item->GetDragState() && !kept->item->IsDraggedSinceBuild()
+            && !kept->item->HasSlidLabel() && !m_taskChanges->IsChanged(*task)) {
             TimeLocationTask* item = std::exchange(kept->item, nullptr);
             m_order->Place(scene, *item, keptIndex);
             AddItem(item, &object);
