@@ -63,26 +63,6 @@ namespace hl::gui {
 
 namespace {
 
-// The object of a row as its column-0 cell holds it: the place of its id in
-// the view's list of row ids. An id is too large for a QVariant's own room
-// and took a heap block in every row; the place fits in it.
-struct GridRowObjectId {
-    int index = -1;
-
-    friend bool operator==(const GridRowObjectId&, const GridRowObjectId&) = default;
-};
-
-} // namespace
-
-} // namespace hl::gui
-
-Q_DECLARE_TYPEINFO(hl::gui::GridRowObjectId, Q_PRIMITIVE_TYPE);
-Q_DECLARE_METATYPE(hl::gui::GridRowObjectId)
-
-namespace hl::gui {
-
-namespace {
-
 boost::uuids::uuid GetRowClassOf(const boost::uuids::uuid& viewId)
 {
     return viewId == presentation::GanttViewSettings::ClassId() ? domain::Task::ClassId() : viewId;
@@ -313,21 +293,13 @@ ObjectSet ObjectGridView::GetDisplayedObjects() const
     return objects;
 }
 
-QVariant ObjectGridView::MakeRowObjectValue(const domain::Object* object)
+int ObjectGridView::MakeRowObjectTag(const domain::Object* object)
 {
     if (!object) {
-        return {};
+        return -1;
     }
     m_rowObjectIds.push_back(object->GetObjectId());
-    return QVariant::fromValue(GridRowObjectId {static_cast<int>(m_rowObjectIds.size() - 1)});
-}
-
-const boost::uuids::uuid* ObjectGridView::FindRowObjectId(const QVariant& value) const
-{
-    if (value.userType() != qMetaTypeId<GridRowObjectId>()) {
-        return nullptr;
-    }
-    return FindRowId(m_rowObjectIds, static_cast<const GridRowObjectId*>(value.constData())->index);
+    return static_cast<int>(m_rowObjectIds.size() - 1);
 }
 
 const boost::uuids::uuid* ObjectGridView::FindRowId(const std::vector<boost::uuids::uuid>& ids, int idIndex)
@@ -342,7 +314,7 @@ domain::Object* ObjectGridView::GetRowObject(int row) const
     if (!grid || row < 0 || row >= grid->GetRowCount()) {
         return nullptr;
     }
-    const boost::uuids::uuid* id = FindRowObjectId(grid->GetData(row, 0, ObjectRole));
+    const boost::uuids::uuid* id = FindRowId(m_rowObjectIds, grid->GetModel()->GetRowTag(row));
     return id ? gui::FindObject(*id, GetProject()) : nullptr;
 }
 
@@ -403,24 +375,14 @@ std::vector<serialization::StateObject*> ObjectGridView::FindObjectOfEveryRow() 
     }
     // Two passes, the rows' ids first and then their objects, neither of
     // which reads an object itself: in a loop of look-ups alone, the
-    // look-ups of one row after the other overlap. The cells lie apart on
-    // the heap and are asked for ahead. Both only read, and a large grid
-    // shares its rows out over several threads.
+    // look-ups of one row after the other overlap. Both only read, and a
+    // large grid shares its rows out over several threads.
     const StandardItemModel& model = *grid->GetModel();
-    const auto cells = [&model, rows](std::size_t row, std::size_t) -> const StandardItem* {
-        return row < rows ? model.FindItem(static_cast<int>(row), 0) : nullptr;
-    };
-    constexpr std::size_t ahead = 16;
     const serialization::ObjectManager& manager = project->GetStateManager().GetObjectManager();
     std::vector<const boost::uuids::uuid*> ids(rows, nullptr);
     ForEachRunOfRows(rows, [&](std::size_t from, std::size_t to) {
         for (std::size_t row = from; row < to; ++row) {
-            PrefetchCellValues(cells, row, 1, ahead, ObjectRole);
-            const StandardItem* item = cells(row, 0);
-            const QVariant* value = item ? item->FindData(ObjectRole) : nullptr;
-            if (value) {
-                ids[row] = FindRowObjectId(*value);
-            }
+            ids[row] = FindRowId(m_rowObjectIds, model.GetRowTag(static_cast<int>(row)));
         }
         for (std::size_t row = from; row < to; ++row) {
             if (ids[row]) {
@@ -747,8 +709,8 @@ bool ObjectGridView::UpdateRowsInPlace()
         if (info.parentRow != -1) {
             grid.SetRowParent(row, info.parentRow);
         }
-        grid.SetData(row, 0, MakeRowObjectValue(info.object), ObjectRole);
-        now[static_cast<std::size_t>(row)].idIndex = static_cast<int>(m_rowObjectIds.size()) - 1;
+        now[static_cast<std::size_t>(row)].idIndex = MakeRowObjectTag(info.object);
+        grid.GetModel()->SetRowTag(row, now[static_cast<std::size_t>(row)].idIndex);
         FillCells(*info.object, row);
         refilled.push_back(row);
     }
@@ -872,7 +834,8 @@ void ObjectGridView::UpdateGridContents()
     m_displayedObjects.Clear();
     const int n = static_cast<int>(m_columns.size());
     grid.SetColumnCount(0);
-    // No cell of the last build is left to name its row's id.
+    // No row of the last build is left to name its id: the rows' tags went
+    // with the first column.
     m_rowObjectIds.clear();
     grid.SetColumnCount(n + 1);
     for (int column = 0; column < n; ++column) {
@@ -929,10 +892,10 @@ void ObjectGridView::UpdateGridContents()
         prefetch(row + ahead / 4, serialization::PrefetchObjectMembers);
         const RowInfo& info = rows[row];
         // A row of an object finds its number after the sort by the place
-        // of its id: its column-0 cell holds its own values alone, in the
-        // item and a block just as large for them.
+        // of its id, which the row keeps as its tag: its column-0 cell holds
+        // its own values alone, most often just its name in the item.
         if (info.object) {
-            grid.SetData(row, 0, MakeRowObjectValue(info.object), ObjectRole);
+            grid.GetModel()->SetRowTag(row, MakeRowObjectTag(info.object));
             numberOfId.push_back(row + 1);
         } else {
             grid.SetData(row, 0, row + 1, NumberRole);
@@ -972,9 +935,8 @@ void ObjectGridView::UpdateGridContents()
         StandardItem& numbered = *grid.GetItem(row, 0);
         int number = 0;
         int idIndex = -1;
-        if (const QVariant* objectValue = numbered.FindData(ObjectRole);
-            objectValue && objectValue->userType() == qMetaTypeId<GridRowObjectId>()) {
-            idIndex = static_cast<const GridRowObjectId*>(objectValue->constData())->index;
+        if (const int tag = grid.GetModel()->GetRowTag(row); tag >= 0) {
+            idIndex = tag;
             number = numberOfId[static_cast<std::size_t>(idIndex)];
         } else {
             number = numbered.GetData(NumberRole).toInt();
@@ -1365,7 +1327,7 @@ domain::Object* ObjectGridView::CreateRowObject(int row)
     domain::Object* object = CreateObjectFromClassId(m_rowClassId, context);
     HL_ASSERT(object);
     object->SetProperty<int>(m_rowKey.toStdString(), row);
-    grid.SetData(row, 0, MakeRowObjectValue(object), ObjectRole);
+    grid.GetModel()->SetRowTag(row, MakeRowObjectTag(object));
     // The blank rows above the next object are shared between the two.
     const std::string blanksKey = m_emptyRowsKey.toStdString();
     for (int below = row + 1; below < grid.GetRowCount(); ++below) {

@@ -41,8 +41,9 @@ class ObjectGridView : public GraphicalView {
     Q_OBJECT
 
 public:
-    // Roles of the column-0 cell of every row; the number only while a full
-    // build sorts the rows.
+    // The role of a column header that names its property; the role of the
+    // column-0 cell of a row without an object that numbers the row while a
+    // full build sorts the rows. A row names its object by its row tag.
     static constexpr int ObjectRole = Qt::UserRole + 2;
     static constexpr int NumberRole = Qt::UserRole + 3;
 
@@ -183,10 +184,9 @@ private:
     bool HasSameColumns() const;
     // refill: the cells hold what an earlier build put there.
     void FillCells(domain::Object& object, int row, bool refill = false);
-    // The value of a row's column-0 cell that names its object, and the id
-    // such a value names (none for any other value).
-    QVariant MakeRowObjectValue(const domain::Object* object);
-    const boost::uuids::uuid* FindRowObjectId(const QVariant& value) const;
+    // The row tag (StandardItemModel::SetRowTag) that names the object, its
+    // id's place in m_rowObjectIds; -1 for none.
+    int MakeRowObjectTag(const domain::Object* object);
     std::set<int> GetSelectedRows() const;
     std::set<int> GetSelectedColumns() const;
     void SetRowsExpanded(const ObjectSet& objects, bool expanded, const QString& description);
@@ -234,7 +234,7 @@ private:
     std::optional<std::pair<serialization::Color, QVariant>> m_lastForeground;
     // The model's set of both, as StandardItemModel::ShareValues numbers it.
     std::optional<std::pair<const StandardItemModel*, int>> m_lastFormat;
-    // The ids of the rows' objects, where the rows' cells name them; rows
+    // The ids of the rows' objects, where the rows' tags name them; rows
     // put in after a full build add theirs, which the next one drops.
     std::vector<boost::uuids::uuid> m_rowObjectIds;
     // By the type of a row object: how many static properties it lists.

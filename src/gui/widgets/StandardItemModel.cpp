@@ -377,6 +377,31 @@ void StandardItemModel::SetOutlineColumn(int column)
     }
 }
 
+void StandardItemModel::SetRowTag(int row, int tag)
+{
+    if (row < 0 || row >= m_rows) {
+        return;
+    }
+    const auto slot = static_cast<std::size_t>(m_rowSlots[static_cast<std::size_t>(row)]);
+    if (slot >= m_rowTags.size()) {
+        if (tag == -1) {
+            return;
+        }
+        m_rowTags.reserve(std::max(m_slotRows.size(), slot + 1));
+        m_rowTags.resize(slot + 1, -1);
+    }
+    m_rowTags[slot] = tag;
+}
+
+int StandardItemModel::GetRowTag(int row) const
+{
+    if (row < 0 || row >= m_rows) {
+        return -1;
+    }
+    const auto slot = static_cast<std::size_t>(m_rowSlots[static_cast<std::size_t>(row)]);
+    return slot < m_rowTags.size() ? m_rowTags[slot] : -1;
+}
+
 HierarchyItem StandardItemModel::GetOutlineMarks(int slot) const
 {
     const std::uint16_t marks = m_outlineMarks[static_cast<std::size_t>(slot)];
@@ -1006,6 +1031,9 @@ void StandardItemModel::RemoveRowSlots(int row, int count)
     for (auto slot = first; slot != first + count; ++slot) {
         m_slotRows[static_cast<std::size_t>(*slot)] = -1;
         ClearPlainCells(*slot);
+        if (static_cast<std::size_t>(*slot) < m_rowTags.size()) {
+            m_rowTags[static_cast<std::size_t>(*slot)] = -1;
+        }
         m_freeSlots.push_back(*slot);
     }
     m_rowSlots.erase(first, first + count);
@@ -1601,6 +1629,9 @@ bool StandardItemModel::removeColumns(int column, int count, const QModelIndex& 
     } else if (m_outlineColumn >= column) {
         // Its items go with it.
         m_outlineColumn = -1;
+    }
+    if (column == 0) {
+        m_rowTags.clear();
     }
     const auto headers = m_horizontalHeaderItems.begin() + column;
     for (auto it = headers; it != headers + count; ++it) {

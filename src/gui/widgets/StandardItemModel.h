@@ -132,6 +132,13 @@ public:
     static constexpr int MaximumOutlineLevel = 0x3fff;
     int GetOutlineColumn() const { return m_outlineColumn; }
 
+    // A number the program keeps with each row (the place of the row's
+    // object in a list of its own), -1 for none: it moves with the row and
+    // goes with the row or with the first column. Four bytes a row, where a
+    // value of the column-0 item's own takes a block beside the item.
+    void SetRowTag(int row, int tag);
+    int GetRowTag(int row) const;
+
     // The grid is filled: the plain cells' values are no more looked up
     // for those alike, which a few later changes do without.
     void SettlePlainCells();
@@ -302,6 +309,8 @@ private:
     // By row slot: the level above two bits, whether the row has children
     // and whether it is unfolded.
     std::vector<std::uint16_t> m_outlineMarks;
+    // By row slot, -1 for none; none past its end.
+    std::vector<std::int32_t> m_rowTags;
     int m_columns = 0;
     int m_defaultFlags = DefaultFlags;
     int m_rows = 0;

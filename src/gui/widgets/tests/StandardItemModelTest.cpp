@@ -1288,6 +1288,140 @@ TEST_F(StandardItemModelTest, OutlineCellsHoldingTheirTextAloneReadAsCellsHoldin
     EXPECT_GT(folded, 1000);
 }
 
+TEST_F(StandardItemModelTest, RowTagsMoveAndGoWithTheirRowsAsValuesOfTheFirstColumnDo)
+{
+    // Random steps on two models alike: one keeps a number with each row as
+    // its tag, the other holds the same number as a value of the row's
+    // column-0 item. Every row must read the same number (-1 for none in
+    // either) while rows are put in, taken out (their slots taken again by
+    // the rows put in after), moved, sorted flat and in a tree, the grid
+    // resized, and the first column taken out.
+    constexpr int tagRole = Qt::UserRole + 7;
+    const auto heldTag = [](const StandardItemModel& model, int row) {
+        const StandardItem* item = model.FindItem(row, 0);
+        const QVariant* value = item ? item->FindData(tagRole) : nullptr;
+        return value ? value->toInt() : -1;
+    };
+    int tagged = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        StandardItemModel kept;
+        StandardItemModel held;
+        StandardItemModel* const models[] = {&kept, &held};
+        for (StandardItemModel* model : models) {
+            model->SetRowCount(8);
+            model->SetColumnCount(3);
+        }
+        unsigned state = seed;
+        const auto next = [&state](unsigned count) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) % count;
+        };
+        const auto expectSame = [&](int step) {
+            ASSERT_EQ(kept.rowCount(), held.rowCount()) << seed << " " << step;
+            ASSERT_EQ(kept.columnCount(), held.columnCount()) << seed << " " << step;
+            for (int row = 0; row < kept.rowCount(); ++row) {
+                EXPECT_EQ(kept.GetRowTag(row), heldTag(held, row)) << seed << " " << step << " " << row;
+                tagged += kept.GetRowTag(row) >= 0 ? 1 : 0;
+                // The rows themselves stand alike in both.
+                if (kept.columnCount() > 1) {
+                    EXPECT_EQ(kept.GetCellData(row, 1, Qt::DisplayRole), held.GetCellData(row, 1, Qt::DisplayRole))
+                        << seed << " " << step << " " << row;
+                }
+            }
+            EXPECT_EQ(kept.GetRowTag(-1), -1);
+            EXPECT_EQ(kept.GetRowTag(kept.rowCount()), -1);
+        };
+        for (int step = 0; step < 120; ++step) {
+            const unsigned kind = next(11);
+            const int rows = kept.rowCount();
+            const int row = rows > 0 ? static_cast<int>(next(static_cast<unsigned>(rows))) : 0;
+            const int other = rows > 0 ? static_cast<int>(next(static_cast<unsigned>(rows))) : 0;
+            const int tag = next(5) == 0 ? -1 : static_cast<int>(next(1000));
+            const int count = 1 + static_cast<int>(next(3));
+            const bool ascending = next(2) == 0;
+            for (StandardItemModel* model : models) {
+                const bool keeps = model == &kept;
+                switch (kind) {
+                case 0:
+                case 1:
+                case 2:
+                    // The row's column-0 item is there in both, as it is
+                    // for every row of a grid that names its rows' objects.
+                    if (row < model->rowCount()) {
+                        StandardItem* item = model->GetItem(row, 0);
+                        if (!item) {
+                            model->SetItem(row, 0, item = new StandardItem);
+                        }
+                        if (keeps) {
+                            model->SetRowTag(row, tag);
+                        } else if (tag >= 0) {
+                            item->SetData(tag, tagRole);
+                        } else {
+                            item->RemoveData(tagRole);
+                        }
+                    }
+                    break;
+                case 3:
+                    if (model->columnCount() > 1 && row < model->rowCount()) {
+                        model->setData(model->index(row, 1), tag, Qt::EditRole);
+                    }
+                    break;
+                case 4:
+                    model->insertRows(std::min(row, model->rowCount()), count);
+                    break;
+                case 5:
+                    if (model->rowCount() > count) {
+                        model->removeRows(std::min(row, model->rowCount() - count), count);
+                    }
+                    break;
+                case 6:
+                    if (rows > 1) {
+                        model->moveRows({}, row, 1, {}, other);
+                    }
+                    break;
+                case 7:
+                    if (model->columnCount() > 1) {
+                        model->Sort(1, ascending ? Qt::AscendingOrder : Qt::DescendingOrder, {});
+                    }
+                    break;
+                case 8:
+                    // A tree: the row goes under another one above it.
+                    if (row < other && model->columnCount() > 0) {
+                        StandardItem* parent = model->GetItem(row, 0);
+                        StandardItem* child = model->GetItem(other, 0);
+                        if (!parent) {
+                            model->SetItem(row, 0, parent = new StandardItem);
+                        }
+                        if (!child) {
+                            model->SetItem(other, 0, child = new StandardItem);
+                        }
+                        if (!parent->IsChildOf(*child) && child->GetParent() == model->GetRootItem()) {
+                            parent->SetChild(*child);
+                        }
+                    }
+                    break;
+                case 9:
+                    model->SetRowCount(ascending ? rows + count : std::max(1, rows - count));
+                    break;
+                default:
+                    break;
+                }
+            }
+            // Now and then the first column goes, and a column comes back
+            // at the end.
+            if (kind == 10 && next(3) == 0) {
+                for (StandardItemModel* model : models) {
+                    model->removeColumns(0, 1);
+                    model->insertColumns(model->columnCount(), 1);
+                }
+            }
+            expectSame(step);
+        }
+    }
+    // The rows held tags, not only none.
+    EXPECT_GT(tagged, 2000);
+}
+
 TEST_F(StandardItemModelTest, AColumnOfOutlinesAndOtherValuesSortsAsTheWholeValuesDo)
 {
     // Outlines ordered naturally (a9 before a10), texts and a number: the
