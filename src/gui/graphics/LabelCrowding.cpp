@@ -78,7 +78,7 @@ struct Outline {
         edges = MakeNormals(quad, normals);
     }
 
-    const Quad& quad;
+    Quad quad;
     Quad normals;
     unsigned char edges = 0;
 };
@@ -202,6 +202,16 @@ std::int64_t CellKey(std::int64_t column, std::int64_t row)
     return (column << 32) ^ (row & 0xffffffff);
 }
 
+Quad MapQuad(const Quad& corners, const QTransform& scale)
+{
+    const PointMapping mapping(scale);
+    Quad quad;
+    for (std::size_t k = 0; k < 4; ++k) {
+        quad[k] = mapping.Map(corners[k]);
+    }
+    return quad;
+}
+
 } // namespace
 
 CrowdedLabel::~CrowdedLabel()
@@ -217,6 +227,17 @@ bool CrowdedLabel::IsCrowded() const
         m_crowding->DecidePending(const_cast<CrowdedLabel&>(*this));
     }
     return m_crowded;
+}
+
+void CrowdedLabel::SetCorners(const Corners& corners)
+{
+    // Outlines made at another scale, or waiting to be made at this one,
+    // are read no more.
+    if (m_crowding && m_crowdingQuadValid && m_crowding->m_making != this && !m_crowding->IsPending(*this)
+        && !IsSameQuad(corners, m_corners)) {
+        m_crowding->KeepQuad(*this);
+    }
+    m_corners = corners;
 }
 
 void CrowdedLabel::JoinCrowding(LabelCrowding& crowding)
@@ -322,6 +343,9 @@ void LabelCrowding::Remove(CrowdedLabel& label)
     } else {
         m_changedAll = true;
     }
+    if (!m_keptQuads.empty()) {
+        m_keptQuads.erase(&label);
+    }
     // Nothing reads the label from here on.
     m_order[order] = &m_gap;
     ++m_gaps;
@@ -379,16 +403,16 @@ void LabelCrowding::Refresh(const QTransform& transform)
 bool LabelCrowding::MakeQuad(CrowdedLabel& label, const QTransform& scale) const
 {
     label.m_crowdingQuadValid = false;
-    CrowdedLabel::Corners corners;
-    if (!label.GetCrowdingCorners(corners)) {
+    m_making = &label;
+    const bool hasCorners = label.HasCrowdingCorners();
+    m_making = nullptr;
+    if (!m_keptQuads.empty()) {
+        m_keptQuads.erase(&label);
+    }
+    if (!hasCorners) {
         return false;
     }
-    Quad& quad = label.m_crowdingQuad;
-    const PointMapping mapping(scale);
-    for (std::size_t k = 0; k < 4; ++k) {
-        quad[k] = mapping.Map(corners[k]);
-    }
-    const QuadBox box(quad);
+    const QuadBox box(MapQuad(label.m_corners, scale));
     if (!std::isfinite(box.left) || !std::isfinite(box.right) || !std::isfinite(box.top) || !std::isfinite(box.bottom)
         || !(box.right - box.left < 1e6) || !(box.bottom - box.top < 1e6)) {
         return false;
@@ -397,9 +421,25 @@ bool LabelCrowding::MakeQuad(CrowdedLabel& label, const QTransform& scale) const
     return true;
 }
 
-void LabelCrowding::GetCells(const CrowdedLabel& label, std::int64_t* cells)
+Quad LabelCrowding::GetQuad(const CrowdedLabel& label) const
 {
-    const QuadBox box(label.m_crowdingQuad);
+    if (!m_keptQuads.empty()) {
+        const auto kept = m_keptQuads.find(&label);
+        if (kept != m_keptQuads.end()) {
+            return kept->second;
+        }
+    }
+    return MapQuad(label.m_corners, m_scale);
+}
+
+void LabelCrowding::KeepQuad(const CrowdedLabel& label)
+{
+    m_keptQuads.try_emplace(&label, MapQuad(label.m_corners, m_scale));
+}
+
+void LabelCrowding::GetCells(const CrowdedLabel& label, std::int64_t* cells) const
+{
+    const QuadBox box(GetQuad(label));
     cells[0] = static_cast<std::int64_t>(std::floor(box.left / CELL_PIXELS));
     cells[1] = static_cast<std::int64_t>(std::floor(box.right / CELL_PIXELS));
     cells[2] = static_cast<std::int64_t>(std::floor(box.top / CELL_PIXELS));
@@ -528,12 +568,12 @@ bool LabelCrowding::AnyFiledIn(const std::int64_t* cells, Visit&& visit) const
 bool LabelCrowding::IsCrowdedOut(int order) const
 {
     const CrowdedLabel& label = *m_order[static_cast<std::size_t>(order)];
-    const Outline outline(label.m_crowdingQuad);
+    const Outline outline(GetQuad(label));
     std::int64_t cells[4];
     GetCells(label, cells);
     return AnyFiledIn(cells, [&](int other) {
         const CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
-        return other < order && !before.m_crowded && Overlaps(outline, before.m_crowdingQuad);
+        return other < order && !before.m_crowded && Overlaps(outline, GetQuad(before));
     });
 }
 
@@ -561,6 +601,7 @@ void LabelCrowding::DecideAll(const QTransform& scale)
     m_changedAll = false;
     // Notes told while deciding stay for the next decision.
     m_noted.clear();
+    m_keptQuads.clear();
     // A copy, as a label told of its change may repaint meanwhile. Labels
     // the user placed are decided first: one put where it overlaps others
     // stays where it was put, and those give way to it.
@@ -690,7 +731,7 @@ void LabelCrowding::DecideChanged(const QTransform& scale)
         }
         const bool wasValid = label.m_crowdingQuadValid;
         const bool wasShown = wasValid && !label.m_crowded;
-        const Quad oldQuad = label.m_crowdingQuad;
+        const Quad oldQuad = GetQuad(label);
         std::int64_t oldCells[4];
         if (wasValid) {
             GetCells(label, oldCells);
@@ -704,7 +745,7 @@ void LabelCrowding::DecideChanged(const QTransform& scale)
             if (MakeQuad(label, scale)) {
                 File(order);
             }
-            moved = label.m_crowdingQuadValid != wasValid || !IsSameQuad(label.m_crowdingQuad, oldQuad);
+            moved = label.m_crowdingQuadValid != wasValid || !IsSameQuad(GetQuad(label), oldQuad);
         }
         const bool valid = label.m_crowdingQuadValid;
         const bool crowded = valid && IsCrowdedOut(order);
@@ -909,7 +950,7 @@ void LabelCrowding::MakePendingQuad(CrowdedLabel& label) const
 void LabelCrowding::FindCandidatesBefore(const CrowdedLabel& label, std::vector<int>& candidates)
 {
     candidates.clear();
-    const Quad& quad = label.m_crowdingQuad;
+    const Quad quad = GetQuad(label);
     QRectF box(quad[0], quad[0]);
     for (const QPointF& point : quad) {
         box = QRectF(QPointF(std::min(box.left(), point.x()), std::min(box.top(), point.y())),
@@ -982,11 +1023,11 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
     // Any shown label before it that it overlaps crowds a label out: one
     // decided already spares deciding the chains of those that wait.
     const auto crowdedByDecided = [&](const CrowdedLabel& label, const std::vector<int>& candidates) {
-        const Outline outline(label.m_crowdingQuad);
+        const Outline outline(GetQuad(label));
         return std::any_of(candidates.begin(), candidates.end(), [&](int other) {
             const CrowdedLabel& before = *m_order[static_cast<std::size_t>(other)];
             return !IsPending(before) && !before.m_crowded && before.m_crowdingQuadValid
-                && Overlaps(outline, before.m_crowdingQuad);
+                && Overlaps(outline, GetQuad(before));
         });
     };
     std::vector<Frame> stack;
@@ -1010,12 +1051,12 @@ void LabelCrowding::DecidePending(CrowdedLabel& target)
         Frame& frame = stack.back();
         bool crowded = false;
         bool waits = false;
-        const Outline owner(m_order[static_cast<std::size_t>(frame.order)]->m_crowdingQuad);
+        const Outline owner(GetQuad(*m_order[static_cast<std::size_t>(frame.order)]));
         while (frame.next < frame.candidates.size()) {
             CrowdedLabel& before = *m_order[static_cast<std::size_t>(frame.candidates[frame.next])];
             if (!frame.nextOverlaps) {
                 MakePendingQuad(before);
-                if (!before.m_crowdingQuadValid || !Overlaps(owner, before.m_crowdingQuad)) {
+                if (!before.m_crowdingQuadValid || !Overlaps(owner, GetQuad(before))) {
                     ++frame.next;
                     continue;
                 }

@@ -35,8 +35,17 @@ protected:
     void NoteCrowdingChange();
 
     using Corners = std::array<QPointF, 4>;
-    // The text's outline in scene units, corner by corner; false for none.
-    virtual bool GetCrowdingCorners(Corners& corners) const = 0;
+    // The text's outline in scene units, corner by corner, as its layout
+    // last made it. Kept here alone: the crowding makes its outline in
+    // pixels from it where it reads one, and ten thousand labels each kept
+    // both.
+    const Corners& GetCorners() const { return m_corners; }
+    // A new layout. Where the crowding decided on the outline before, it
+    // keeps that one aside until it decides again.
+    void SetCorners(const Corners& corners);
+    // Whether the text has an outline now, laying it out where it waits
+    // (see SetCorners); false for none.
+    virtual bool HasCrowdingCorners() const = 0;
     // After IsCrowded changed: the text is to be painted again.
     virtual void OnCrowdingChanged() = 0;
     // Whether the text was decided before the change told: a frame decides
@@ -56,11 +65,11 @@ private:
     LabelCrowding* m_crowding = nullptr;
     int m_crowdingIndex = -1;
     int m_crowdingOrder = -1;
-    // As last decided: the outline in pixels of the scale, when it had
-    // one, and the place in the order. The cells it covers and the normals
-    // of its edges are made from it where needed: ten thousand labels kept
-    // them for the few that meet others.
-    std::array<QPointF, 4> m_crowdingQuad;
+    // The outline in pixels as last decided is these mapped by the
+    // crowding's scale, or the one it kept aside since a new layout. The
+    // cells it covers and the normals of its edges are made from it where
+    // needed: ten thousand labels kept them for the few that meet others.
+    Corners m_corners;
     // The scale, by the crowding's count of scales decided as read, at
     // which the text was decided and its outline made: a zoom step marks
     // ten thousand labels undecided by counting once rather than by
@@ -115,7 +124,7 @@ private:
     // places after it keep their numbers, and it never crowds one out.
     class Gap : public CrowdedLabel {
     private:
-        bool GetCrowdingCorners(Corners& /*corners*/) const override { return false; }
+        bool HasCrowdingCorners() const override { return false; }
         void OnCrowdingChanged() override {}
     };
 
@@ -129,13 +138,18 @@ private:
     void DecideChanged(const QTransform& scale);
     // The label's outline at the scale into its cells; false for none.
     bool MakeQuad(CrowdedLabel& label, const QTransform& scale) const;
+    // The label's outline in pixels as last made (see MakeQuad).
+    std::array<QPointF, 4> GetQuad(const CrowdedLabel& label) const;
+    // The label lays out new corners: the outline decided on is kept
+    // aside while it may still be read.
+    void KeepQuad(const CrowdedLabel& label);
     void File(int order);
     void Unfile(int order);
     // Whether a shown label before the label overlaps it.
     bool IsCrowdedOut(int order) const;
     // The cells of pixels that the label's outline, made, covers: columns
     // from, to, then rows from, to.
-    static void GetCells(const CrowdedLabel& label, std::int64_t* cells);
+    void GetCells(const CrowdedLabel& label, std::int64_t* cells) const;
     // Calls `visit` with the order of each label filed in the cells, until
     // it answers true; whether it did.
     template <class Visit>
@@ -195,6 +209,11 @@ private:
     std::vector<std::int64_t> m_filedKeys;
     std::vector<int> m_filedStarts;
     std::vector<CrowdedLabel*> m_noted;
+    // The outlines last decided on of the few labels laid out anew since.
+    mutable std::unordered_map<const CrowdedLabel*, std::array<QPointF, 4>> m_keptQuads;
+    // The label whose outline is being made: its new layout needs no
+    // outline kept aside.
+    mutable const CrowdedLabel* m_making = nullptr;
     // A change that the labels told of cannot be decided alone.
     bool m_changedAll = true;
     bool m_changed = true;

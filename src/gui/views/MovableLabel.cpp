@@ -333,7 +333,8 @@ QPolygonF MovableLabel::GetPolygon() const
     if (!m_hasCorners) {
         return {};
     }
-    return QPolygonF({m_corners[0], m_corners[1], m_corners[2], m_corners[3]});
+    const Corners& corners = GetCorners();
+    return QPolygonF({corners[0], corners[1], corners[2], corners[3]});
 }
 
 QRectF MovableLabel::GetRect() const
@@ -343,7 +344,7 @@ QRectF MovableLabel::GetRect() const
         return {};
     }
     // As the polygon of the corners bounds them.
-    return BoundsOfPoints(m_corners);
+    return BoundsOfPoints(GetCorners());
 }
 
 QRectF MovableLabel::GetBounds() const
@@ -371,10 +372,10 @@ bool MovableLabel::Contains(const QPointF& point) const
     }
     // Hovered over at every move of the mouse: the path's answer without
     // the path, but where the path would not take the corners as they are.
-    if (!AreOrdinaryCorners(m_corners)) {
+    if (!AreOrdinaryCorners(GetCorners())) {
         return GetOutline().contains(point);
     }
-    return OutlineContains(m_corners, point);
+    return OutlineContains(GetCorners(), point);
 }
 
 void MovableLabel::SetHovered(bool hovered)
@@ -392,15 +393,11 @@ double MovableLabel::GetReachPixels(double pathReachPixels) const
     return pathReachPixels + std::hypot(m_textSize.width() / 2.0, m_textSize.height() + 2.0) + 1.0;
 }
 
-bool MovableLabel::GetCrowdingCorners(Corners& corners) const
+bool MovableLabel::HasCrowdingCorners() const
 {
     m_host->EnsureGeometry();
     // Held by the mouse, the label neither gives way nor crowds others out.
-    if (m_pressed || !m_hasCorners) {
-        return false;
-    }
-    corners = m_corners;
-    return true;
+    return !m_pressed && m_hasCorners;
 }
 
 void MovableLabel::OnCrowdingChanged()
@@ -475,7 +472,9 @@ void MovableLabel::UpdateGeometry(const QTransform& viewTransform, const QPainte
     m_laidOut = true;
     m_layoutTransform = viewTransform;
     m_layoutPathKey = pathKey;
-    LayOutText(path, viewTransform, m_position, m_textSize, m_corners);
+    Corners corners;
+    LayOutText(path, viewTransform, m_position, m_textSize, corners);
+    SetCorners(corners);
     m_hasCorners = true;
     // Made late at the scale, the outline is what the crowding reads first.
     if (!makingDeferred) {
@@ -501,7 +500,7 @@ bool MovableLabel::MayPaintInto(const QRectF& pixels, const QTransform& transfor
     // do past its corners.
     const double reach = GetPixelMargin();
     std::array<QPointF, 4> corners;
-    std::transform(m_corners.begin(), m_corners.end(), corners.begin(),
+    std::transform(GetCorners().begin(), GetCorners().end(), corners.begin(),
         [&transform](const QPointF& corner) { return transform.map(corner); });
     return MeetsRectangle(corners, pixels.adjusted(-reach, -reach, reach, reach));
 }

@@ -104,7 +104,7 @@ protected:
     virtual GraphicalView& GetView() const = 0;
     // The object's properties the tool tip shows.
     virtual const QStringList& GetToolTipProperties() const = 0;
-    bool GetCrowdingCorners(Corners& corners) const override;
+    bool HasCrowdingCorners() const override;
     // A new label's first decision needs no frame of its own: the frame
     // that decides it paints where it came.
     void OnCrowdingChanged() override;
@@ -139,9 +139,6 @@ private:
     GraphicsItem* m_host;
     domain::Object* m_object;
     QString m_key;
-    // The text rectangle as last laid out, where it was: in place, as a
-    // polygon of its own took each of thousands of labels a block more.
-    Corners m_corners;
     QString m_text;
     QFont m_font;
     QSizeF m_textSize;

@@ -26,14 +26,16 @@ using hl::gui::LabelCrowding;
 class TestLabel : public CrowdedLabel {
 public:
     TestLabel(LabelCrowding& crowding, const QPolygonF& polygon)
-        : m_polygon(polygon)
     {
         JoinCrowding(crowding);
+        LayOut(polygon);
     }
 
+    // Laid out at once, as a label on a line is at an edit: the crowding
+    // decides on the outline it had until told.
     void Move(const QPolygonF& polygon)
     {
-        m_polygon = polygon;
+        LayOut(polygon);
         NoteCrowdingChange();
     }
 
@@ -49,18 +51,21 @@ public:
     bool placedByUser = false;
 
 protected:
-    bool GetCrowdingCorners(Corners& corners) const override
-    {
-        if (m_polygon.size() < 4) {
-            return false;
-        }
-        std::copy(m_polygon.begin(), m_polygon.begin() + 4, corners.begin());
-        return true;
-    }
+    bool HasCrowdingCorners() const override { return m_polygon.size() >= 4; }
     void OnCrowdingChanged() override { ++changes; }
     bool IsPlacedByUser() const override { return placedByUser; }
 
 private:
+    void LayOut(const QPolygonF& polygon)
+    {
+        m_polygon = polygon;
+        if (m_polygon.size() >= 4) {
+            Corners corners;
+            std::copy(m_polygon.begin(), m_polygon.begin() + 4, corners.begin());
+            SetCorners(corners);
+        }
+    }
+
     QPolygonF m_polygon;
 };
 
@@ -398,6 +403,15 @@ public:
         NoteCrowdingChange();
     }
 
+    // Moved and laid out at once, as a label on a line is at an edit: the
+    // crowding decides on the outline it had until told.
+    void MoveAndLayOut(const QPointF& place)
+    {
+        m_place = place;
+        HasCrowdingCorners();
+        NoteCrowdingChange();
+    }
+
     QPolygonF GetPolygon() const
     {
         const QPointF centre = m_scale.map(m_place);
@@ -407,10 +421,13 @@ public:
                 .mid(0, 4));
     }
 
-    bool GetCrowdingCorners(Corners& corners) const override
+    // Laid out when read, as a label at a new scale is.
+    bool HasCrowdingCorners() const override
     {
         const QPolygonF polygon = GetPolygon();
+        Corners corners;
         std::copy(polygon.begin(), polygon.end(), corners.begin());
+        const_cast<PlacedLabel*>(this)->SetCorners(corners);
         return true;
     }
 
@@ -508,6 +525,80 @@ TEST(LabelCrowding, LabelsDecidedWhenReadAtANewScaleAreDecidedAsAll)
         EXPECT_GT(shownCount, 0u);
     }
     EXPECT_TRUE(decidedAllAtOnce) << "a step with most labels in view decides them all at once";
+}
+
+// Zoomed, then a few labels moved and laid out at once, some read before
+// the next frame, and now and then one gone: each frame decides as all
+// labels from the start at the scale, and after the first frame at a scale
+// tells just the labels whose decision changed.
+TEST(LabelCrowding, LabelsMovedAfterAZoomAreDecidedAsAllFromTheStart)
+{
+    std::mt19937 random(17);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    QTransform scale;
+    LabelCrowding crowding;
+    std::vector<std::unique_ptr<PlacedLabel>> labels;
+    std::vector<bool> user;
+    for (int index = 0; index < 500; ++index) {
+        labels.push_back(std::make_unique<PlacedLabel>(crowding, scale, QPointF(uniform(0.0, 1000.0), uniform(0.0, 400.0)),
+            QSizeF(uniform(20.0, 120.0), uniform(8.0, 16.0)), index % 40 == 3));
+        user.push_back(index % 40 == 3);
+    }
+    const QRectF widget(0.0, 0.0, 800.0, 500.0);
+    const struct {
+        double sx;
+        double sy;
+        double dx;
+    } zooms[] = {{4.0, 3.0, 0.0}, {1.0, 1.0, 0.0}, {20.0, 15.0, -8000.0}, {0.8, 1.2, 0.0}, {12.0, 1.2, -6000.0}};
+    for (const auto& zoom : zooms) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom.sx << " x " << zoom.sy);
+        const QTransform transform = QTransform::fromTranslate(zoom.dx, 0.0).scale(zoom.sx, zoom.sy);
+        scale = QTransform::fromScale(zoom.sx, zoom.sy);
+        crowding.BeginScale(transform, widget);
+        // Those in view read by the first frame, the rest by Refresh.
+        for (const auto& label : labels) {
+            if (transform.map(label->GetPolygon()).boundingRect().intersects(widget)) {
+                label->IsCrowded();
+            }
+        }
+        crowding.Refresh(transform);
+        for (int edit = 0; edit < 12; ++edit) {
+            SCOPED_TRACE(testing::Message() << "edit " << edit);
+            std::vector<bool> before;
+            for (const auto& label : labels) {
+                before.push_back(label->IsCrowded());
+                label->changes = 0;
+            }
+            for (int moved = 0; moved < 1 + edit % 3; ++moved) {
+                const std::size_t index = random() % labels.size();
+                labels[index]->MoveAndLayOut(QPointF(uniform(0.0, 1000.0), uniform(0.0, 400.0)));
+                // Read before the frame: the outline decided on still counts.
+                if (moved == 1) {
+                    labels[random() % labels.size()]->IsCrowded();
+                }
+            }
+            if (edit % 4 == 1) {
+                const std::size_t gone = random() % labels.size();
+                labels[gone]->MoveAndLayOut(QPointF(uniform(0.0, 1000.0), uniform(0.0, 400.0)));
+                labels.erase(labels.begin() + static_cast<std::ptrdiff_t>(gone));
+                user.erase(user.begin() + static_cast<std::ptrdiff_t>(gone));
+                before.erase(before.begin() + static_cast<std::ptrdiff_t>(gone));
+            }
+            crowding.Refresh(QTransform(transform).translate(uniform(-50.0, 50.0), 0.0));
+            LabelCrowding fresh;
+            std::vector<std::unique_ptr<TestLabel>> fixed;
+            for (std::size_t index = 0; index < labels.size(); ++index) {
+                fixed.push_back(std::make_unique<TestLabel>(fresh, labels[index]->GetPolygon()));
+                fixed.back()->placedByUser = user[index];
+            }
+            fresh.Refresh(transform);
+            for (std::size_t index = 0; index < labels.size(); ++index) {
+                ASSERT_EQ(labels[index]->IsCrowded(), fixed[index]->IsCrowded()) << "label " << index;
+                EXPECT_EQ(labels[index]->changes, before[index] != labels[index]->IsCrowded() ? 1 : 0)
+                    << "label " << index;
+            }
+        }
+    }
 }
 
 // A row of labels, each overlapping the next, with others out of view so
