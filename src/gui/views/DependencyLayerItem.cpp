@@ -313,6 +313,19 @@ void DependencyLayerItem::FindRecords(const QRectF& area, std::vector<std::uint3
     }
 }
 
+void DependencyLayerItem::FindPaintedRecords(const QRectF* area, std::vector<std::uint32_t>& found) const
+{
+    if (area) {
+        FindRecords(*area, found);
+    } else {
+        found.resize(m_records.size());
+        for (std::uint32_t index = 0; index < found.size(); ++index) {
+            found[index] = index;
+        }
+    }
+    std::erase_if(found, [this](std::uint32_t index) { return !m_records[index].realized.isNull(); });
+}
+
 bool DependencyLayerItem::IsScrollInvariant() const
 {
     return m_scrollInvariant;
@@ -337,8 +350,8 @@ bool DependencyLayerItem::MayPaintOver(const QRectF& sceneRect) const
                             .translated(-GetScrollOffset(transform))
                             .adjusted(-margin, -margin, margin, margin);
     std::vector<std::uint32_t> found;
-    FindRecords(area, found);
-    return std::any_of(found.begin(), found.end(), [this](std::uint32_t index) { return !m_records[index].realized; });
+    FindPaintedRecords(&area, found);
+    return !found.empty();
 }
 
 void DependencyLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
@@ -354,27 +367,15 @@ void DependencyLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
         area = painter->clipBoundingRect().translated(-offset).adjusted(-margin, -margin, margin, margin);
     }
     std::vector<std::uint32_t> found;
-    if (area.isNull()) {
-        found.resize(m_records.size());
-        for (std::uint32_t index = 0; index < found.size(); ++index) {
-            found[index] = index;
-        }
-    } else {
-        FindRecords(area, found);
+    FindPaintedRecords(area.isNull() ? nullptr : &area, found);
+    // Each arrow as its own item paints it; PaintArrow sets all it uses.
+    if (!offset.isNull()) {
+        painter->translate(offset);
     }
     for (const std::uint32_t index : found) {
         const Record& record = m_records[index];
-        if (record.realized) {
-            continue;
-        }
-        const std::vector<QPointF> points = MakePoints(record);
-        // Each arrow as its own item paints it.
-        painter->save();
-        if (!offset.isNull()) {
-            painter->translate(offset);
-        }
-        DependencyGraphicsItem::PaintArrow(*painter, points, static_cast<domain::DependencyHardness>(record.hardness));
-        painter->restore();
+        DependencyGraphicsItem::PaintArrow(
+            *painter, MakePoints(record), static_cast<domain::DependencyHardness>(record.hardness));
     }
     painter->restore();
 }
@@ -481,12 +482,9 @@ void DependencyLayerItem::RealizeAt(const QRectF& sceneRect)
     // The box in the paths' pixels, a pixel wider than the outline's.
     const QRectF area = m_pathTransform.Get().mapRect(sceneRect).adjusted(-1.0, -1.0, 1.0, 1.0);
     std::vector<std::uint32_t> found;
-    FindRecords(area, found);
+    FindPaintedRecords(&area, found);
     for (const std::uint32_t index : found) {
         const Record& record = m_records[index];
-        if (record.realized) {
-            continue;
-        }
         // The outline the arrow's item takes the mouse by.
         const std::vector<QPointF> points = MakePoints(record);
         QPainterPath outline = DependencyGraphicsItem::MakePixelOutline(points);

@@ -122,6 +122,8 @@ private:
     // their order, by bands of rows of pixels: a frame's part meets few of
     // thousands of arrows.
     void FindRecords(const QRectF& area, std::vector<std::uint32_t>& found) const;
+    // The same (all where null) less those an item of their own paints.
+    void FindPaintedRecords(const QRectF* area, std::vector<std::uint32_t>& found) const;
     void MakeBands() const;
 
     GraphicalView* m_view;
