@@ -7,6 +7,7 @@
 #include "gui/graphics/KeptTransform.h"
 #include "gui/graphics/CalendarAxis.h"
 #include "gui/views/GanttBarLooks.h"
+#include "gui/views/GanttBarPicture.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTaskActual.h"
 
@@ -16,8 +17,6 @@
 #include "domain/Task.h"
 
 #include <QFont>
-#include <QFontMetrics>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPathStroker>
 
@@ -31,7 +30,6 @@ namespace hl::gui {
 
 namespace {
 
-constexpr int kTextGap = 10;
 constexpr double kCriticalWidth = 15.0;
 
 const date::Calendar& GetWorkCalendar(const domain::Task& task)
@@ -401,146 +399,46 @@ std::vector<QPointF> GanttViewTask::MakeDependencyLine(const QTransform& transfo
         const QPointF start = transform.map(QPointF(other->GetStartX(), 0));
         b = QRect(start.toPoint(), QSize(1, 1));
     }
-    const auto re = [](const QRect& r) { return r.left() + r.width(); };
-    const auto cy = [](const QRect& r) { return r.top() + r.height() / 2; };
-    const auto cx = [](const QRect& r) { return r.center().x(); };
-    const bool below = a.top() < b.top();
-    if (hardness == domain::DependencyHardness::Material) {
-        if (below) {
-            return {QPointF(cx(a), a.top() + a.height()), QPointF(cx(a), a.top() + a.height() + 3),
-                QPointF(cx(b), a.top() + a.height() + 3), QPointF(cx(b), b.top() - 1)};
-        }
-        return {QPointF(cx(a), a.top() - 1), QPointF(cx(a), a.top() - 3), QPointF(cx(b), a.top() - 3),
-            QPointF(cx(b), b.top() + b.height())};
+    return MakeGanttDependencyRoute(a, b, type, hardness);
+}
+
+GanttBarPicture GanttViewTask::MakePicture() const
+{
+    const Pixels& pixels = FollowView();
+    GanttBarPicture picture;
+    picture.barPixelRect = pixels.barPixelRect;
+    if (GetTiming() != NONE && m_barShape != Bar) {
+        picture.shapePath = pixels.transform.map(pixels.path);
     }
-    switch (type) {
-    case domain::DependencyType::FinishFinish: {
-        const int m = std::max(re(b) + 8, re(a) + 4);
-        return {QPointF(re(a), cy(a)), QPointF(m, cy(a)), QPointF(m, cy(b)), QPointF(re(b), cy(b))};
-    }
-    case domain::DependencyType::StartFinish: {
-        const int s = a.left() - 1;
-        const int d = a.top() + a.height() + 4;
-        return {QPointF(s, cy(a)), QPointF(s - 4, cy(a)), QPointF(s - 4, d), QPointF(re(b) + 8, d),
-            QPointF(re(b) + 8, cy(b)), QPointF(re(b), cy(b))};
-    }
-    case domain::DependencyType::FinishStart: {
-        if (b.left() < re(a)) {
-            const int o = below ? a.top() + a.height() + 3 : a.top() - 3;
-            const int e = b.left() - 1;
-            return {QPointF(re(a), cy(a)), QPointF(re(a) + 4, cy(a)), QPointF(re(a) + 4, o), QPointF(e - 8, o),
-                QPointF(e - 8, cy(b)), QPointF(e, cy(b))};
-        }
-        const int m = std::max(re(a) + 4, b.left());
-        const int y = below ? b.top() - 1 : b.top() + b.height();
-        return {QPointF(re(a), cy(a)), QPointF(m, cy(a)), QPointF(m, y)};
-    }
-    case domain::DependencyType::StartStart: {
-        const int s = a.left() - 1;
-        const int e = b.left() - 1;
-        const int m = std::min(e - 8, s - 4);
-        return {QPointF(s, cy(a)), QPointF(m, cy(a)), QPointF(m, cy(b)), QPointF(e, cy(b))};
-    }
-    default:
-        throw std::runtime_error("false");
-    }
+    picture.baselinePath = &m_pixels->baselinePath;
+    picture.completionWidth = pixels.completionWidth;
+    picture.timing = GetTiming();
+    picture.shape = m_barShape;
+    picture.flags = m_flags;
+    picture.color = m_color;
+    picture.fontColor = m_fontColor;
+    picture.font = m_font;
+    picture.number = m_number;
+    picture.rightText = &m_rightText;
+    picture.actual = FindActual();
+    return picture;
 }
 
 int GanttViewTask::GetLeftTextX() const
 {
-    int left = FollowView().barPixelRect.left();
-    if (FindActual()) {
-        left = std::min(left, static_cast<int>(std::floor(FindActual()->GetPixelRect().left())));
-    }
-    return left - QFontMetrics(*m_font).boundingRect(GetLeftText()).width() - kTextGap;
+    return GetGanttLeftTextX(MakePicture());
 }
 
 int GanttViewTask::GetRightTextX() const
 {
-    int right = FollowView().barPixelRect.right();
-    if (FindActual()) {
-        right = std::max(right, static_cast<int>(std::ceil(FindActual()->GetPixelRect().right())));
-    }
-    return right + kTextGap;
+    return GetGanttRightTextX(MakePicture());
 }
 
 void GanttViewTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    const Pixels& pixels = FollowView();
-    const QColor color = GetColor();
+    const GanttBarPicture picture = MakePicture();
     TaskItem::paint(painter, option, widget);
-    painter->save();
-    painter->resetTransform();
-    if (!pixels.baselinePath.isEmpty()) {
-        QColor baseline = color;
-        baseline.setAlpha(std::min(baseline.alpha(), 100));
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(baseline);
-        DrawKeptPath(*painter, m_pixels->baselinePath);
-    }
-    const QColor outlineColor(static_cast<int>(std::lround(0.5 * color.red())),
-        static_cast<int>(std::lround(0.5 * color.green())), static_cast<int>(std::lround(0.5 * color.blue())));
-    const QPen outline(QBrush(outlineColor), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    const QRect& r = pixels.barPixelRect;
-    QLinearGradient fading(r.left(), 0, r.left() + r.width(), 0);
-    QColor clear = color;
-    clear.setAlpha(0);
-    fading.setColorAt(0, clear);
-    fading.setColorAt(0.5, color);
-    fading.setColorAt(1, clear);
-    const int timing = GetTiming();
-    if (timing != NONE && m_barShape != Bar) {
-        if (timing == DURATION) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(fading);
-        } else {
-            painter->setPen(outline);
-            painter->setBrush(color);
-        }
-        painter->drawPath(pixels.transform.map(pixels.path));
-    } else if (timing == ALL) {
-        painter->setPen(outline);
-        painter->setBrush(color);
-        const QRect shrunk = r.adjusted(0, 0, -1, -1);
-        if ((m_flags & ShowPlanned) && (m_flags & ShowActual)) {
-            painter->drawRect(QRect(shrunk.left(), shrunk.top(), pixels.completionWidth, shrunk.height()));
-            painter->setBrush(QBrush(color, Qt::DiagCrossPattern));
-            painter->drawRect(QRect(shrunk.left() + pixels.completionWidth, shrunk.top(),
-                shrunk.width() - pixels.completionWidth, shrunk.height()));
-        } else {
-            painter->drawRect(shrunk);
-        }
-    } else if (timing == START) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(color);
-        painter->drawRect(QRect(r.left(), r.top(), 2, r.height()));
-        painter->setPen(color);
-        painter->drawLine(r.left(), r.top(), r.left() + 3, r.top());
-        painter->drawLine(r.left(), r.top() + r.height(), r.left() + 3, r.top() + r.height());
-    } else if (timing == FINISH) {
-        const int right = r.left() + r.width();
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(color);
-        painter->drawRect(QRect(right - 1, r.top(), 2, r.height()));
-        painter->setPen(color);
-        painter->drawLine(right - 3, r.top(), right, r.top());
-        painter->drawLine(right - 3, r.top() + r.height(), right, r.top() + r.height());
-    } else if (timing == DURATION) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(fading);
-        painter->drawRect(r);
-    }
-    if (FindActual()) {
-        FindActual()->Paint(painter);
-    }
-    painter->setPen(QColor::fromRgba(m_fontColor));
-    painter->setFont(*m_font);
-    const int baseline = r.top() + r.height();
-    painter->drawText(GetLeftTextX(), baseline, GetLeftText());
-    if (!m_rightText.isEmpty()) {
-        painter->drawText(GetRightTextX(), baseline, m_rightText);
-    }
-    painter->restore();
+    PaintGanttBar(*painter, picture);
 }
 
 } // namespace hl::gui

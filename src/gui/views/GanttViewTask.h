@@ -21,6 +21,7 @@ namespace hl::gui {
 class GanttView;
 class GanttViewTaskActual;
 struct GanttBarLook;
+struct GanttBarPicture;
 
 // One task as a bar in its row of the Gantt chart: a plain bar, a summary
 // bracket or a milestone, with its baseline behind it, the completed part,
@@ -95,6 +96,8 @@ private:
     // painted or asked after a change of the transform: of thousands of
     // bars few are ever in view, and those that are not keep none.
     struct Pixels;
+    // What the bar is painted from at the view's transform.
+    GanttBarPicture MakePicture() const;
     // The pixels of the bar at the transform.
     void MakePixels(const QTransform& viewTransform) const;
     // Made again when the view moved since.
