@@ -17,6 +17,7 @@
 #include "gui/graphics/GraphicalViewTable.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/GanttView.h"
+#include "gui/views/GanttBarLayerItem.h"
 #include "gui/views/GanttViewTask.h"
 #include "gui/views/MassHaulView.h"
 #include "gui/views/TimeLocationTask.h"
@@ -39,9 +40,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace real_plan_bench {
 // The plan of RealPlanViewsBench.cpp, made once for the process.
@@ -122,6 +125,29 @@ double Days(const benchmark::State& state)
     return static_cast<double>(state.range(1));
 }
 
+// The Gantt chart's bars, with their timing, topmost first as the scene
+// lists its items: those the bar layer paints and those with items of their
+// own alike.
+struct GanttBarShown {
+    QRectF rect;
+    int timing = 0;
+};
+std::vector<GanttBarShown> FindGanttBars(const QGraphicsScene& scene)
+{
+    std::vector<GanttBarShown> bars;
+    for (const QGraphicsItem* item : scene.items()) {
+        if (const auto* layer = dynamic_cast<const hl::gui::GanttBarLayerItem*>(item)) {
+            for (std::size_t index = layer->GetRecordCount(); index-- > 0;) {
+                const auto at = static_cast<std::uint32_t>(index);
+                const hl::gui::GanttViewTask* own = layer->GetRealized(at);
+                bars.push_back(
+                    GanttBarShown {layer->GetBarRect(at), own ? own->GetTiming() : layer->GetRecord(at).timing});
+            }
+        }
+    }
+    return bars;
+}
+
 // With HL_BENCH_FRAMES set to a folder, the first frame of each opening is
 // saved there, and for the Gantt a second one scrolled down to the first
 // bar that starts in the days shown (the top rows' tasks lie before them),
@@ -140,10 +166,9 @@ void SaveFrames(OpenedView& opened, bool gantt, double days)
     hl::gui::SceneWidget& widget = opened.Widget();
     const QRectF rect = widget.GetViewRect();
     double top = std::numeric_limits<double>::max();
-    for (const QGraphicsItem* item : opened.view->GetScene().items()) {
-        const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item);
-        if (bar && bar->GetStartX() >= rect.left() && bar->GetStartX() < rect.center().x()) {
-            top = std::min(top, bar->GetBarRect().top());
+    for (const GanttBarShown& bar : FindGanttBars(opened.view->GetScene())) {
+        if (bar.rect.left() >= rect.left() && bar.rect.left() < rect.center().x()) {
+            top = std::min(top, bar.rect.top());
         }
     }
     if (top == std::numeric_limits<double>::max()) {
@@ -272,12 +297,10 @@ void ScrollGanttTo(hl::gui::GraphicalView& view, double top)
 std::optional<QRectF> FindGanttBar(hl::gui::SceneWidget& widget)
 {
     const QRectF view = widget.GetViewRect();
-    for (QGraphicsItem* item : widget.GetScene().items()) {
-        const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item);
-        if (bar && bar->GetTiming() == hl::gui::TaskItem::ALL && bar->GetBarRect().left() > view.left()
-            && bar->GetBarRect().right() < view.right()
-            && std::abs(bar->GetBarRect().center().x() - view.center().x()) < view.width() / 4.0) {
-            return bar->GetBarRect();
+    for (const GanttBarShown& bar : FindGanttBars(widget.GetScene())) {
+        if (bar.timing == hl::gui::TaskItem::ALL && bar.rect.left() > view.left() && bar.rect.right() < view.right()
+            && std::abs(bar.rect.center().x() - view.center().x()) < view.width() / 4.0) {
+            return bar.rect;
         }
     }
     return std::nullopt;
@@ -291,21 +314,22 @@ std::optional<QPoint> FindTaskPoint(hl::gui::SceneWidget& widget, bool gantt)
     const QPointF middle = view.center();
     QPointF best;
     double bestDistance = -1.0;
-    for (QGraphicsItem* item : widget.GetScene().items()) {
-        QPointF point;
-        if (gantt) {
-            const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item);
-            if (!bar || bar->GetTiming() != hl::gui::TaskItem::ALL) {
-                continue;
+    std::vector<QPointF> points;
+    if (gantt) {
+        for (const GanttBarShown& bar : FindGanttBars(widget.GetScene())) {
+            if (bar.timing == hl::gui::TaskItem::ALL) {
+                points.push_back(bar.rect.center());
             }
-            point = bar->GetBarRect().center();
-        } else {
-            const auto* line = dynamic_cast<const hl::gui::TimeLocationTask*>(item);
-            if (!line || line->IsBoxForm()) {
-                continue;
-            }
-            point = line->GetPath().pointAtPercent(0.5);
         }
+    } else {
+        for (QGraphicsItem* item : widget.GetScene().items()) {
+            const auto* line = dynamic_cast<const hl::gui::TimeLocationTask*>(item);
+            if (line && !line->IsBoxForm()) {
+                points.push_back(line->GetPath().pointAtPercent(0.5));
+            }
+        }
+    }
+    for (const QPointF& point : points) {
         if (!view.contains(point)) {
             continue;
         }

@@ -139,8 +139,9 @@ public:
     // added for the item before (AddItem looks through the item's list).
     void AddNewItemObjects(QGraphicsItem* item, const std::vector<domain::Object*>& objects);
     // The first item added for the object (a task's own item before its
-    // label); null for none.
-    QGraphicsItem* FindItem(const domain::Object* object) const;
+    // label); null for none. A view whose items stand in for many objects
+    // makes the object's own item here.
+    virtual QGraphicsItem* FindItem(const domain::Object* object) const;
     // The first object added for the item; null for none.
     domain::Object* FindObject(const QGraphicsItem* item) const;
     const ItemObjects& GetItemObjects() const { return m_itemObjects; }

@@ -134,6 +134,14 @@ public:
     // under the mouse or in a rectangle (a point where empty): an item that
     // paints many things of a view makes real items for those there.
     void SetHitPreparation(std::function<void(const QRectF&)> prepare) { m_prepareHits = std::move(prepare); }
+    // What ItemAt and ItemsIn do first, for a look-up of the scene's items
+    // under a scene point (an empty rectangle) or in a scene rectangle.
+    void PrepareHits(const QRectF& area) const
+    {
+        if (m_prepareHits) {
+            m_prepareHits(area);
+        }
+    }
 
     // Forwarding for the input handlers; each returns whether the scene
     // accepted the event.

@@ -4,6 +4,9 @@
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/GanttBarLayerItem.h"
+#include "gui/views/GanttBarPicture.h"
+#include "gui/views/GanttViewTask.h"
 #include "gui/views/TaskItem.h"
 
 #include "domain/Dependency.h"
@@ -48,8 +51,9 @@ DependencyLayerItem::DependencyLayerItem(GraphicalView& view)
 
 DependencyLayerItem::~DependencyLayerItem() = default;
 
-void DependencyLayerItem::BeginRecords()
+void DependencyLayerItem::BeginRecords(GanttBarLayerItem& bars)
 {
+    m_bars = &bars;
     m_lastRecords = std::move(m_records);
     m_records.clear();
     m_records.reserve(m_lastRecords.size());
@@ -86,12 +90,12 @@ std::optional<std::size_t> DependencyLayerItem::FindLast(const domain::Dependenc
 }
 
 DependencyLayerItem::Record DependencyLayerItem::MakeRecord(
-    domain::Dependency& dependency, TaskItem& predecessor, TaskItem& successor) const
+    domain::Dependency& dependency, std::uint32_t predecessor, std::uint32_t successor) const
 {
     Record record;
     record.dependency = &dependency;
-    record.predecessor = &predecessor;
-    record.successor = &successor;
+    record.predecessor = predecessor;
+    record.successor = successor;
     record.type = static_cast<std::uint8_t>(dependency.type());
     record.hardness = static_cast<std::uint8_t>(
         dependency.hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft);
@@ -103,12 +107,10 @@ void DependencyLayerItem::PushRecord(Record record)
     if (DependencyGraphicsItem* item = record.realized) {
         m_view->AddItem(item, record.dependency);
     }
-    record.predecessor->AddFollower(*this);
-    record.successor->AddFollower(*this);
     m_records.push_back(std::move(record));
 }
 
-void DependencyLayerItem::AddRecord(domain::Dependency& dependency, TaskItem& predecessor, TaskItem& successor)
+void DependencyLayerItem::AddRecord(domain::Dependency& dependency, std::uint32_t predecessor, std::uint32_t successor)
 {
     Record record = MakeRecord(dependency, predecessor, successor);
     if (m_pathTransformMade) {
@@ -119,7 +121,7 @@ void DependencyLayerItem::AddRecord(domain::Dependency& dependency, TaskItem& pr
 }
 
 bool DependencyLayerItem::AddKeptRecord(
-    domain::Dependency& dependency, TaskItem& predecessor, TaskItem& successor, bool moved)
+    domain::Dependency& dependency, std::uint32_t predecessor, std::uint32_t successor, bool moved)
 {
     const std::optional<std::size_t> at = FindLast(&dependency);
     if (!at) {
@@ -127,8 +129,8 @@ bool DependencyLayerItem::AddKeptRecord(
     }
     Record record = MakeRecord(dependency, predecessor, successor);
     Record& last = m_lastRecords[*at];
-    if (last.predecessor != &predecessor || last.successor != &successor || last.type != record.type
-        || last.hardness != record.hardness) {
+    // Its bars are those of its tasks, which the link still joins.
+    if (last.type != record.type || last.hardness != record.hardness) {
         return false;
     }
     record.box = last.box;
@@ -167,8 +169,6 @@ void DependencyLayerItem::EndRecords()
         delete item;
     }
     m_records.shrink_to_fit();
-    m_scrollInvariant = std::all_of(m_records.begin(), m_records.end(),
-        [](const Record& record) { return record.predecessor->IsScrollInvariant() && record.successor->IsScrollInvariant(); });
     std::vector<domain::Object*> objects;
     objects.reserve(m_records.size());
     for (const Record& record : m_records) {
@@ -200,7 +200,10 @@ void DependencyLayerItem::EndRecords()
 
 std::vector<QPointF> DependencyLayerItem::MakePoints(const Record& record) const
 {
-    return record.predecessor->MakeDependencyLine(m_pathTransform.Get(), record.successor,
+    // As the predecessor's bar item routes it (GanttViewTask::MakeDependencyLine).
+    const QTransform& transform = m_pathTransform.Get();
+    return MakeGanttDependencyRoute(transform.mapRect(m_bars->GetBarRect(record.predecessor)).toRect(),
+        transform.mapRect(m_bars->GetBarRect(record.successor)).toRect(),
         static_cast<domain::DependencyType>(record.type), static_cast<domain::DependencyHardness>(record.hardness));
 }
 
@@ -326,11 +329,6 @@ void DependencyLayerItem::FindPaintedRecords(const QRectF* area, std::vector<std
     std::erase_if(found, [this](std::uint32_t index) { return !m_records[index].realized.isNull(); });
 }
 
-bool DependencyLayerItem::IsScrollInvariant() const
-{
-    return m_scrollInvariant;
-}
-
 QPointF DependencyLayerItem::GetScrollOffset(const QTransform& transform) const
 {
     if (m_pathTransform == transform || !HasSameScale(transform, m_pathTransform.Get())) {
@@ -386,7 +384,9 @@ DependencyGraphicsItem* DependencyLayerItem::Realize(std::size_t index)
     if (DependencyGraphicsItem* item = record.realized) {
         return item;
     }
-    auto* item = new DependencyGraphicsItem(*m_view, record.predecessor, record.successor,
+    TaskItem* predecessor = m_bars->Realize(record.predecessor);
+    TaskItem* successor = m_bars->Realize(record.successor);
+    auto* item = new DependencyGraphicsItem(*m_view, predecessor, successor,
         static_cast<domain::DependencyType>(record.type), static_cast<domain::DependencyHardness>(record.hardness),
         record.dependency);
     // Given its parent once made, so that it tells the scene widget it came.
@@ -427,7 +427,8 @@ std::vector<DependencyLayerItem::ArrowView> DependencyLayerItem::GetArrows() con
     std::vector<ArrowView> arrows;
     arrows.reserve(m_records.size());
     for (const Record& record : m_records) {
-        arrows.push_back(ArrowView {record.dependency, record.predecessor, record.successor, inverse.mapRect(record.box)});
+        arrows.push_back(ArrowView {record.dependency, m_bars->GetRecord(record.predecessor).task,
+            m_bars->GetRecord(record.successor).task, inverse.mapRect(record.box)});
     }
     return arrows;
 }
@@ -454,7 +455,8 @@ void DependencyLayerItem::RealizeArrowsOf(const TaskItem& item)
 {
     for (std::size_t index = 0; index < m_records.size(); ++index) {
         const Record& record = m_records[index];
-        if (!record.realized && (record.predecessor == &item || record.successor == &item)) {
+        if (!record.realized
+            && (m_bars->GetRealized(record.predecessor) == &item || m_bars->GetRealized(record.successor) == &item)) {
             Realize(index);
         }
     }
@@ -466,6 +468,16 @@ bool DependencyLayerItem::IsHeld(const DependencyGraphicsItem& item) const
     return item.isSelected() || item.hasFocus() || (scene && scene->mouseGrabberItem() == &item)
         || item.GetPredecessor()->GetDragState() != TaskItem::Idle
         || (item.GetSuccessor() && item.GetSuccessor()->GetDragState() != TaskItem::Idle);
+}
+
+void DependencyLayerItem::AddRealizedEnds(std::vector<const TaskItem*>& ends) const
+{
+    for (const Record& record : m_records) {
+        if (const DependencyGraphicsItem* item = record.realized) {
+            ends.push_back(item->GetPredecessor());
+            ends.push_back(item->GetSuccessor());
+        }
+    }
 }
 
 void DependencyLayerItem::RealizeAt(const QRectF& sceneRect)

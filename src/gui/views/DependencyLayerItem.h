@@ -13,11 +13,13 @@
 
 namespace hl::domain {
 class Dependency;
+class Task;
 }
 
 namespace hl::gui {
 
 class DependencyGraphicsItem;
+class GanttBarLayerItem;
 class GraphicalView;
 class TaskItem;
 
@@ -26,21 +28,23 @@ class TaskItem;
 // room for it. Where the user reaches an arrow (the mouse over it, a
 // selection, a task of it dragged), the layer makes a DependencyGraphicsItem
 // for it, a child that paints right above the layer and does all an arrow
-// does; while that item lives, the layer leaves its record out. Arrows are
-// the predecessor's routes between task items that snap to pixels and
-// follow a scroll as a whole, as the Gantt chart's bars do.
+// does; while that item lives, the layer leaves its record out. Arrows run
+// between the Gantt chart's bars, which a bar layer records: their ends
+// snap to pixels and follow a scroll as a whole. An arrow's item is made
+// with the items of the bars it joins.
 class DependencyLayerItem : public GraphicsItem {
 public:
     explicit DependencyLayerItem(GraphicalView& view);
     ~DependencyLayerItem() override;
 
-    // A build gives the records anew, in the order the arrows stack.
-    void BeginRecords();
-    void AddRecord(domain::Dependency& dependency, TaskItem& predecessor, TaskItem& successor);
-    // Takes back the last build's record of the link between the same
-    // items, for a link that did not change; moved: one of the items moved
-    // since. False where there is none.
-    bool AddKeptRecord(domain::Dependency& dependency, TaskItem& predecessor, TaskItem& successor, bool moved);
+    // A build gives the records anew, in the order the arrows stack, once
+    // the bars' records are given; an arrow's ends are places of those.
+    void BeginRecords(GanttBarLayerItem& bars);
+    void AddRecord(domain::Dependency& dependency, std::uint32_t predecessor, std::uint32_t successor);
+    // Takes back the last build's record of the link, for a link that did
+    // not change between bars the last build made too; moved: one of the
+    // bars moved since. False where there is none.
+    bool AddKeptRecord(domain::Dependency& dependency, std::uint32_t predecessor, std::uint32_t successor, bool moved);
     // Repaints where records came, went or changed, and tells the view the
     // links the layer shows.
     void EndRecords();
@@ -48,8 +52,8 @@ public:
     // What a record holds, for a look from outside.
     struct ArrowView {
         const domain::Dependency* dependency = nullptr;
-        const TaskItem* predecessor = nullptr;
-        const TaskItem* successor = nullptr;
+        const domain::Task* predecessor = nullptr;
+        const domain::Task* successor = nullptr;
         // The scene rectangle of the route and the head with the outline.
         QRectF rect;
     };
@@ -72,9 +76,11 @@ public:
     // Null while the arrow is painted by the layer.
     DependencyGraphicsItem* FindRealized(const domain::Dependency& dependency) const;
     std::size_t CountRealized() const;
+    // The bars' items that the arrows' own items join.
+    void AddRealizedEnds(std::vector<const TaskItem*>& ends) const;
 
     void UpdateGeometry(const QTransform& viewTransform) override;
-    bool IsScrollInvariant() const override;
+    bool IsScrollInvariant() const override { return true; }
     bool SnapsToPixels() const override { return true; }
     QRectF GetRect() const override
     {
@@ -96,8 +102,8 @@ public:
 private:
     struct Record {
         domain::Dependency* dependency = nullptr;
-        TaskItem* predecessor = nullptr;
-        TaskItem* successor = nullptr;
+        std::uint32_t predecessor = 0;
+        std::uint32_t successor = 0;
         std::uint8_t type = 0;
         std::uint8_t hardness = 0;
         // Device pixels at the paths' transform: the route and the head
@@ -112,7 +118,7 @@ private:
     QRectF ToScene(const QRectF& box) const;
     QPointF GetScrollOffset(const QTransform& transform) const;
     DependencyGraphicsItem* Realize(std::size_t index);
-    Record MakeRecord(domain::Dependency& dependency, TaskItem& predecessor, TaskItem& successor) const;
+    Record MakeRecord(domain::Dependency& dependency, std::uint32_t predecessor, std::uint32_t successor) const;
     void PushRecord(Record record);
     std::optional<std::size_t> FindLast(const domain::Dependency* dependency);
     // The union of the boxes in the scene.
@@ -127,6 +133,7 @@ private:
     void MakeBands() const;
 
     GraphicalView* m_view;
+    GanttBarLayerItem* m_bars = nullptr;
     std::vector<Record> m_records;
     std::vector<Record> m_lastRecords;
     // Where the last records lie in them by link, while a build runs.
@@ -136,7 +143,6 @@ private:
     QRectF m_rect;
     KeptTransform m_pathTransform;
     bool m_pathTransformMade = false;
-    bool m_scrollInvariant = true;
     // The records over each band, one list after another, made again
     // after the boxes changed.
     mutable std::vector<std::uint32_t> m_bandStarts;

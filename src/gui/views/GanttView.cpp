@@ -9,8 +9,11 @@
 #include "gui/graphics/CalendarAxis.h"
 #include "gui/graphics/GraphicalViewSupport.h"
 #include "gui/graphics/GraphicalViewTable.h"
+#include "gui/graphics/HaulInputHandler.h"
+#include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyGraphicsItem.h"
 #include "gui/views/DependencyLayerItem.h"
+#include "gui/views/GanttBarLayerItem.h"
 #include "gui/views/GanttBarLooks.h"
 #include "gui/views/GanttTaskInputHandler.h"
 #include "gui/views/GanttViewTask.h"
@@ -18,6 +21,7 @@
 #include "gui/views/TaskChanges.h"
 
 #include "domain/Dependency.h"
+#include "domain/Haul.h"
 #include "domain/MaterialDependency.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
@@ -39,9 +43,6 @@ namespace hl::gui {
 
 namespace {
 
-// More bars moving than this repaint the whole chart.
-constexpr std::size_t ManyMovingBars = 256;
-
 // Every dependency of the project's tasks, in the order of
 // Project::GetDependencies, without the lists it builds of all tasks and
 // links at every rebuild.
@@ -60,44 +61,6 @@ void ForEachDependency(const domain::Task& parent, Visit& visit)
 }
 
 } // namespace
-
-void GanttView::KeptLookup::Clear()
-{
-    next = 0;
-    misses = 0;
-    index.clear();
-}
-
-template <class Entry, class Key, class KeyOf>
-std::optional<std::size_t> GanttView::KeptLookup::Find(const std::vector<Entry>& kept, const Key* key, KeyOf keyOf)
-{
-    // A few entries ahead: those of items that went are passed over.
-    constexpr std::size_t ahead = 8;
-    constexpr std::size_t missesBeforeIndex = 8;
-    if (index.empty()) {
-        for (std::size_t at = next; at < kept.size() && at < next + ahead; ++at) {
-            if (keyOf(kept[at]) == key) {
-                next = at + 1;
-                return at;
-            }
-        }
-        // An item that came, one out of order, or one after a run of items
-        // the build does not ask for (the arrows of bars made again): after a
-        // few, all are indexed.
-        if (++misses < missesBeforeIndex) {
-            return std::nullopt;
-        }
-        index.reserve(kept.size());
-        for (std::size_t at = 0; at < kept.size(); ++at) {
-            index.emplace(keyOf(kept[at]), at);
-        }
-    }
-    const auto found = index.find(key);
-    if (found == index.end()) {
-        return std::nullopt;
-    }
-    return found->second;
-}
 
 GanttView::GanttView(DocumentViewManager& manager)
     : ObjectGridView(manager, presentation::GanttViewSettings::ClassId(), SceneFeature | GridFeature | LegendFeature)
@@ -175,6 +138,9 @@ bool GanttView::Insert(const boost::uuids::uuid& classId)
         SetInputHandler(std::make_unique<GanttTaskInputHandler>(*this));
         return true;
     }
+    if (classId == domain::Haul::ClassId() && m_barLayer) {
+        m_barLayer->RealizeAll();
+    }
     return ObjectGridView::Insert(classId);
 }
 
@@ -210,47 +176,48 @@ void GanttView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
     const Document* document = GetDocument();
     m_incremental = document
         && m_taskChanges->Find(GetChangesSinceBuild(), *document);
-    m_keptBars.clear();
-    m_keptArrowLayer = nullptr;
-    m_keptBarLookup.Clear();
+    ForgetKeptItems();
     if (!m_incremental) {
-        m_bars.clear();
+        m_barLayer = nullptr;
         m_arrowLayer = nullptr;
         return;
     }
-    m_keptBars = std::move(m_bars);
-    m_bars.clear();
+    m_keptBarLayer = m_barLayer.get();
     m_keptArrowLayer = m_arrowLayer.get();
+    m_barLayer = nullptr;
     m_arrowLayer = nullptr;
-    items.reserve(items.size() + m_keptBars.size() + 1);
-    for (const Bar& kept : m_keptBars) {
-        items.push_back(kept.item);
-    }
+    // The view's maps are empty now: the arrows' and bars' own items that
+    // nothing holds go while none of them can point to them, the arrows
+    // first, which hold the bars they join.
     if (m_keptArrowLayer) {
-        // The view's maps are empty now: the arrows' own items that nothing
-        // holds go while none of them can point to them.
         m_keptArrowLayer->DropRealized();
         items.push_back(m_keptArrowLayer);
+    }
+    if (m_keptBarLayer) {
+        m_keptBarLayer->DropRealized();
+        items.push_back(m_keptBarLayer);
+        // Kept, they start the build unselected as the layer does.
+        for (const QGraphicsItem* item : m_keptBarLayer->childItems()) {
+            items.push_back(item);
+        }
     }
 }
 
 void GanttView::ForgetKeptItems()
 {
-    m_keptBars.clear();
+    m_keptBarLayer = nullptr;
     m_keptArrowLayer = nullptr;
-    m_keptBarLookup.Clear();
 }
 
 void GanttView::DropKeptItems()
 {
     // What no build took back; arrows go before the bars they join.
     std::vector<QGraphicsItem*> left;
-    left.reserve(1 + m_keptBars.size());
     if (m_keptArrowLayer) {
         left.push_back(m_keptArrowLayer);
     }
-    for (const Bar& kept : m_keptBars) {
-        left.push_back(kept.item);
+    if (m_keptBarLayer) {
+        left.push_back(m_keptBarLayer);
     }
     DeleteItems(left);
     ForgetKeptItems();
@@ -269,19 +236,22 @@ void GanttView::EndItemReuse()
     m_order->End();
 }
 
-std::optional<std::size_t> GanttView::TakeKeptBar(const domain::Task& task)
+GanttBarLayerItem* GanttView::GetBarLayer() const
 {
-    // A bar taken back already is found no more; no task is asked twice.
-    const std::optional<std::size_t> found = m_keptBarLookup.Find(m_keptBars, &task,
-        [](const Bar& bar) { return bar.item ? &bar.item->GetTask() : nullptr; });
-    if (!found) {
-        return std::nullopt;
-    }
-    const Bar& kept = m_keptBars[*found];
-    // A bar dragged since the build may show a timing its task no longer
-    // holds (the drag undone before the views updated).
-    if (!kept.item || kept.item->GetDragState() || kept.item->IsDraggedSinceBuild() || m_taskChanges->IsChanged(task)) {
-        return std::nullopt;
+    return m_barLayer;
+}
+
+GanttViewTask* GanttView::FindBar(const domain::Task& task) const
+{
+    return dynamic_cast<GanttViewTask*>(FindItem(&task));
+}
+
+QGraphicsItem* GanttView::FindItem(const domain::Object* object) const
+{
+    QGraphicsItem* found = ObjectGridView::FindItem(object);
+    if (found && found == m_barLayer.get()) {
+        // Found by the view's maps: the task is one of this build's.
+        return m_barLayer->Realize(static_cast<const domain::Task&>(*object));
     }
     return found;
 }
@@ -296,7 +266,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         DropKeptItems();
     }
     // Most of the scene went after all: nothing was kept.
-    if (m_keptBars.empty() && !m_keptArrowLayer) {
+    if (!m_keptBarLayer && !m_keptArrowLayer) {
         m_incremental = false;
     }
     m_order->Begin(false);
@@ -311,6 +281,11 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     const bool baseline = settings ? settings->showBaseline() : true;
     const int flags = (planned ? GanttViewTask::ShowPlanned : 0) | (actual ? GanttViewTask::ShowActual : 0)
         | (baseline ? GanttViewTask::ShowBaseline : 0);
+    const TaskItem::TimingFrame timingFrame = TaskItem::MakeTimingFrame(*this, true);
+    // A bar's item paints above the layer: the critical highlight, which
+    // reaches into the rows around, stacks as the bars do only with all bars
+    // as items. While a haul is drawn, its ends are found and lit among items.
+    const bool allItems = timingFrame.showCriticalPath || dynamic_cast<HaulInputHandler*>(GetInputHandler());
     const Table& grid = *GetGrid();
     // The rows that show a bar, with where they stand.
     struct Row {
@@ -319,10 +294,8 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         int top = 0;
         int height = 0;
         int number = 0;
-        std::optional<std::size_t> kept;
     };
     std::vector<Row> shown;
-    std::size_t keptCount = 0;
     const int rows = grid.GetRowCount();
     int y = 0;
     for (int row = 0; row < rows; ++row) {
@@ -333,80 +306,70 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         if (task
             && ((planned && (task->startTime().IsValid() || task->finishTime().IsValid() || task->duration().IsValid()))
                 || (actual && (task->actualStartTime().IsValid() || task->actualFinishTime().IsValid())))) {
-            const int number = GetBuiltRowNumber(row);
-            Row& entry = shown.emplace_back(Row {task, row, y, height, number, std::nullopt});
-            if (m_incremental) {
-                entry.kept = TakeKeptBar(*task);
-                keptCount += entry.kept ? 1 : 0;
-            }
+            shown.push_back(Row {task, row, y, height, GetBuiltRowNumber(row)});
         }
         y += height;
     }
-    // When most bars are made again (an early task's change moves the
-    // dates of those after it), each new one put in its place among
-    // thousands of kept ones costs a walk over the scene: the scene, which
-    // holds only the kept items now, is emptied at once and built anew.
-    if (m_incremental && keptCount * 4 < shown.size() * 3) {
-        ForgetKeptItems();
-        scene.clear();
-        m_incremental = false;
-        for (Row& entry : shown) {
-            entry.kept.reset();
-        }
-    }
     if (m_incremental) {
         SetBuildIncremental();
-        // When a row near the top came or went, thousands of kept bars and
-        // their arrows move. Each would tell the scene its old and new
-        // bounds, which it gathers and hands on one by one; told at once
-        // that everything changed, the scene takes no note of each.
-        std::size_t moving = 0;
-        for (const Row& entry : shown) {
-            const Bar* kept = entry.kept ? &m_keptBars[*entry.kept] : nullptr;
-            moving += kept && (kept->top != entry.top || kept->height != entry.height) ? 1 : 0;
-        }
-        if (moving > ManyMovingBars) {
-            scene.update();
-        }
+    }
+    // One item paints the bars, below the arrows as the last build's did.
+    GanttBarLayerItem* bars = m_incremental ? std::exchange(m_keptBarLayer, nullptr) : nullptr;
+    if (bars) {
+        m_order->Place(scene, *bars, 0);
+    } else {
+        bars = new GanttBarLayerItem(*this);
+        m_order->Place(scene, *bars, std::nullopt);
+    }
+    m_barLayer = bars;
+    if (SceneWidget* sceneWidget = GetSceneWidget()) {
+        sceneWidget->SetHitPreparation([this](const QRectF& area) {
+            if (m_barLayer) {
+                m_barLayer->RealizeAt(area);
+            }
+            if (m_arrowLayer) {
+                m_arrowLayer->RealizeAt(area);
+            }
+        });
     }
     // Each task's bar and, for a bar kept from the last build, whether its
     // row moved: an arrow between two kept bars stays too, and follows one
     // that moved. One look-up for both, at each end of thousands of links.
     struct Drawn {
-        GanttViewTask* bar = nullptr;
+        std::uint32_t bar = 0;
         std::optional<bool> moved;
     };
-    std::unordered_map<const domain::Task*, Drawn> bars;
-    bars.reserve(shown.size());
-    m_bars.reserve(shown.size());
+    std::unordered_map<const domain::Task*, Drawn> drawn;
+    drawn.reserve(shown.size());
     const std::string labelKey = MakeObjectLabelKey(*this);
-    const TaskItem::TimingFrame timingFrame = TaskItem::MakeTimingFrame(*this, true);
     GanttBarLooks looks;
+    bars->BeginRecords(flags, timingFrame);
     // A new bar reads a dozen properties of its task, whose lists lie apart
     // on the heap: they are asked for a few bars ahead.
     constexpr std::size_t ahead = 8;
+    const auto isNew = [this](const domain::Task& task) { return !m_incremental || m_taskChanges->IsChanged(task); };
     for (std::size_t step = 0; step < shown.size(); ++step) {
-        if (step + ahead < shown.size() && !shown[step + ahead].kept) {
+        if (step + ahead < shown.size() && isNew(*shown[step + ahead].task)) {
             serialization::PrefetchObjectHeads(shown[step + ahead].task, nullptr);
         }
-        if (step + ahead / 2 < shown.size() && !shown[step + ahead / 2].kept) {
+        if (step + ahead / 2 < shown.size() && isNew(*shown[step + ahead / 2].task)) {
             serialization::PrefetchObjectLists(shown[step + ahead / 2].task, nullptr);
         }
         const Row& entry = shown[step];
         domain::Task* task = entry.task;
-        GanttViewTask* bar = nullptr;
+        std::optional<std::uint32_t> bar;
         std::optional<bool> keptMoved;
-        if (entry.kept) {
-            Bar& kept = m_keptBars[*entry.kept];
-            bar = std::exchange(kept.item, nullptr);
-            m_order->Place(scene, *bar, *entry.kept);
-            // The rows below one that came or went move by its height.
-            const bool moved = kept.top != entry.top || kept.height != entry.height || bar->GetNumber() != entry.number;
-            if (moved) {
-                bar->MoveToRow(entry.top, entry.height, entry.number);
+        if (!isNew(*task)) {
+            bool moved = false;
+            bar = bars->AddKeptRecord(*task, entry.top, entry.height, entry.number, moved);
+            if (bar) {
+                keptMoved = moved;
+                if (allItems) {
+                    bars->Pin(*bar);
+                }
             }
-            keptMoved = moved;
-        } else {
+        }
+        if (!bar) {
             // A label that shows the name the grid shows shares its text;
             // texts built piece by piece keep the room they grew into, and
             // ten thousand bars keep them.
@@ -416,75 +379,74 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             } else {
                 label.squeeze();
             }
-            bar = new GanttViewTask(*this, *task, entry.top, entry.height, entry.number, label, nullptr, flags, &timingFrame,
-                &looks.Find(*task));
-            m_order->Place(scene, *bar, std::nullopt);
+            const GanttBarLook& look = looks.Find(*task);
+            bar = bars->AddRecord(*task, entry.top, entry.height, entry.number, std::move(label), look.color,
+                look.fontColor, look.font, allItems);
         }
-        AddItem(bar, task);
-        bars.emplace(task, Drawn {bar, keptMoved});
-        m_bars.push_back(Bar {bar, entry.top, entry.height});
+        drawn.emplace(task, Drawn {*bar, keptMoved});
     }
-    if (!planned) {
-        return;
-    }
-    domain::Project* project = GetProject();
+    bars->EndRecords();
+    // The arrows' items at bars gone went with the arrows' layer, or go
+    // with its records.
+    struct DeleteGone {
+        GanttBarLayerItem* bars;
+        ~DeleteGone() { bars->DeleteGone(); }
+    } deleteGone {bars};
+    domain::Project* project = planned ? GetProject() : nullptr;
     if (!project) {
+        bars->SetArrowLayer(nullptr);
         return;
     }
-    const auto drawnOf = [&bars](const domain::Task* task) -> const Drawn* {
-        const auto found = task ? bars.find(task) : bars.end();
-        return found == bars.end() ? nullptr : &found->second;
+    const auto drawnOf = [&drawn](const domain::Task* task) -> const Drawn* {
+        const auto found = task ? drawn.find(task) : drawn.end();
+        return found == drawn.end() ? nullptr : &found->second;
     };
     // One item paints the arrows, above the bars as the last build's did.
     DependencyLayerItem* layer = m_incremental ? std::exchange(m_keptArrowLayer, nullptr) : nullptr;
     if (layer) {
-        m_order->Place(scene, *layer, m_keptBars.size());
+        m_order->Place(scene, *layer, 1);
     } else {
         layer = new DependencyLayerItem(*this);
         m_order->Place(scene, *layer, std::nullopt);
     }
     m_arrowLayer = layer;
-    layer->BeginRecords();
+    layer->BeginRecords(*bars);
     const auto drawArrow = [&](domain::Dependency& link) {
         domain::Dependency* dependency = &link;
-        const Drawn* predecessorDrawn = drawnOf(dependency->GetPredecessor());
-        const Drawn* successorDrawn = predecessorDrawn ? drawnOf(dependency->successor()) : nullptr;
-        GanttViewTask* predecessor = predecessorDrawn ? predecessorDrawn->bar : nullptr;
-        GanttViewTask* successor = successorDrawn ? successorDrawn->bar : nullptr;
+        const Drawn* predecessor = drawnOf(dependency->GetPredecessor());
+        const Drawn* successor = predecessor ? drawnOf(dependency->successor()) : nullptr;
         if (!predecessor || !successor) {
             return;
         }
         // Between two bars the last build made, a link that did not change
         // keeps its record; its filter passed it then.
-        const bool mayKeep = m_incremental && predecessorDrawn->moved && successorDrawn->moved
+        const bool mayKeep = m_incremental && predecessor->moved && successor->moved
             && !m_taskChanges->IsChanged(*dependency);
         if (mayKeep
             && layer->AddKeptRecord(
-                *dependency, *predecessor, *successor, *predecessorDrawn->moved || *successorDrawn->moved)) {
+                *dependency, predecessor->bar, successor->bar, *predecessor->moved || *successor->moved)) {
             return;
         }
         if (IsObjectVisible(*dependency)) {
-            layer->AddRecord(*dependency, *predecessor, *successor);
+            layer->AddRecord(*dependency, predecessor->bar, successor->bar);
         }
     };
     if (const domain::Task* root = project->rootTask()) {
         ForEachDependency(*root, drawArrow);
     }
     layer->EndRecords();
-    if (SceneWidget* sceneWidget = GetSceneWidget()) {
-        sceneWidget->SetHitPreparation([this](const QRectF& area) {
-            if (m_arrowLayer) {
-                m_arrowLayer->RealizeAt(area);
-            }
-        });
-    }
+    bars->SetArrowLayer(layer);
     if (settings && settings->showMaterialDependencies()) {
         for (const domain::MaterialDependency& link : domain::GetMaterialDependencies(*project)) {
             const Drawn* predecessor = drawnOf(link.predecessor);
             const Drawn* successor = drawnOf(link.successor);
             if (predecessor && successor) {
-                scene.addItem(new DependencyGraphicsItem(*this, predecessor->bar, successor->bar,
-                    domain::DependencyType::FinishStart, domain::DependencyHardness::Material, nullptr));
+                // Their own items at both ends, kept as long as the bars.
+                bars->Pin(predecessor->bar);
+                bars->Pin(successor->bar);
+                scene.addItem(new DependencyGraphicsItem(*this, bars->GetRealized(predecessor->bar),
+                    bars->GetRealized(successor->bar), domain::DependencyType::FinishStart,
+                    domain::DependencyHardness::Material, nullptr));
             }
         }
     }
@@ -492,6 +454,9 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
 
 void GanttView::OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous)
 {
+    if (m_barLayer) {
+        m_barLayer->RealizeSelected(selection);
+    }
     if (m_arrowLayer) {
         m_arrowLayer->RealizeSelected(selection);
     }

@@ -24,6 +24,7 @@ namespace hl::gui {
 
 class CalendarAxis;
 class DependencyLayerItem;
+class GanttBarLayerItem;
 class GanttViewTask;
 class KeptItemOrder;
 class TaskChanges;
@@ -51,6 +52,8 @@ public:
     const serialization::StateObject* GetViewSettings() const override;
     serialization::StateObject* GetViewSettings() override;
     bool SupportsActiveLocation() const override { return true; }
+    // Drawing a haul makes an item of every bar: the haul's ends are found
+    // and lit among items.
     bool Insert(const boost::uuids::uuid& classId) override;
     void OnObjectsPasted(const ObjectSet& objects) override;
     date::Date GetDateAtCoordinate(double coordinate) const override;
@@ -58,6 +61,12 @@ public:
     Legend::Items MakeLegendItems() const override;
     QRectF GetDefaultViewRect() const override;
     void UpdateScene(QGraphicsScene& scene) override;
+    // The task's bar item, made where the bar layer paints the bar; null
+    // for a task without a bar.
+    GanttViewTask* FindBar(const domain::Task& task) const;
+    GanttBarLayerItem* GetBarLayer() const;
+    // A task's bar as its item, made where the bar layer paints it.
+    QGraphicsItem* FindItem(const domain::Object* object) const override;
 
 protected:
     const TaskChanges* GetTaskChangesOfBuild() const override;
@@ -68,46 +77,21 @@ protected:
     void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
 
 private:
-    // A task's bar as built and the row it stood in; the bar keeps the
-    // number it showed and knows its task.
-    struct Bar {
-        GanttViewTask* item = nullptr;
-        int top = 0;
-        int height = 0;
-    };
     // Deletes the kept items the build did not take back.
     void DropKeptItems();
-    // The place among the kept bars of the one this build takes back: its
-    // task did not change (its row may have moved).
-    std::optional<std::size_t> TakeKeptBar(const domain::Task& task);
 
     CalendarAxis* m_calendarAxis = nullptr;
     // While only tasks and links changed since the last build, the bars and
-    // arrows of those that did not stay in the scene as they are; the
-    // others are made again. The last build's, and during a build those it
-    // may take back (taken ones are nulled), by task and by dependency.
+    // arrows of those that did not stay as they are; the others are made
+    // again. The last build's, and during a build those it may take back.
     std::unique_ptr<TaskChanges> m_taskChanges;
     bool m_incremental = false;
-    std::vector<Bar> m_bars;
-    std::vector<Bar> m_keptBars;
-    // The dependency arrows, painted by one item; the last build's while a
-    // build may take it back.
+    // The bars and the dependency arrows, each painted by one item; the
+    // last build's while a build may take them back.
+    GraphicsItemPointer<GanttBarLayerItem> m_barLayer;
+    GanttBarLayerItem* m_keptBarLayer = nullptr;
     GraphicsItemPointer<DependencyLayerItem> m_arrowLayer;
     DependencyLayerItem* m_keptArrowLayer = nullptr;
-    // The build asks for the kept items in their last order, but for those
-    // that went or came: each is looked for just after the last one found,
-    // and by an index of all only when the order keeps breaking.
-    struct KeptLookup {
-        std::size_t next = 0;
-        std::size_t misses = 0;
-        std::unordered_map<const void*, std::size_t> index;
-
-        void Clear();
-        // keyOf: the key of an entry, null for none.
-        template <class Entry, class Key, class KeyOf>
-        std::optional<std::size_t> Find(const std::vector<Entry>& kept, const Key* key, KeyOf keyOf);
-    };
-    KeptLookup m_keptBarLookup;
     // Where the build stands in the order of the kept items.
     std::unique_ptr<KeptItemOrder> m_order;
     // The settings found once while the bars are made: each bar asks for

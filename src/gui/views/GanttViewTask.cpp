@@ -86,6 +86,62 @@ double GetGanttCompletion(const domain::Task& task)
     return std::clamp(fraction, 0.0, 1.0);
 }
 
+int GanttViewTask::GetShapeOf(const domain::Task& task)
+{
+    return task.milestone() ? Milestone : task.IsSumTask() ? Summary : Bar;
+}
+
+std::pair<double, double> GanttViewTask::MakeBarSpan(const GanttView& view, const domain::Task& task, int timing)
+{
+    double left = 0.0;
+    double width = 0.0;
+    switch (timing) {
+    case ALL:
+        left = view.GetCoordinateAtDate(task.startTime());
+        width = view.GetCoordinateAtDate(task.finishTime()) - left;
+        break;
+    case START:
+        left = view.GetCoordinateAtDate(task.startTime());
+        break;
+    case FINISH:
+        left = view.GetCoordinateAtDate(task.finishTime());
+        break;
+    case DURATION: {
+        const date::Date start = task.GetProject().startTime();
+        left = view.GetCoordinateAtDate(start);
+        const date::Date finish = start.IsValid()
+            ? GetWorkCalendar(task).AddWorkTime(start, task.duration(), date::WorkTimeType::EndOfWork)
+            : date::Date();
+        width = finish.IsValid() ? view.GetCoordinateAtDate(finish) - left : 0.0;
+        break;
+    }
+    default:
+        break;
+    }
+    return {left, width};
+}
+
+bool GanttViewTask::HasExtraParts(const domain::Task& task, int flags, const TimingFrame& frame)
+{
+    if (frame.showCriticalPath && task.IsCritical()) {
+        return true;
+    }
+    if ((flags & ShowActual) && (task.actualStartTime().IsValid() || task.actualFinishTime().IsValid())) {
+        return true;
+    }
+    return (flags & ShowBaseline) && task.GetBaselineStart().IsValid() && task.GetBaselineFinish().IsValid();
+}
+
+double GanttViewTask::GetRowBarTop(int rowTop, int rowHeight)
+{
+    return hl::gui::GetBarTop(rowTop, rowHeight);
+}
+
+QRect GanttViewTask::MakeBarPixelRect(const QTransform& viewTransform, const QRectF& barRect)
+{
+    return MakeVisible(viewTransform.mapRect(barRect).toRect());
+}
+
 struct GanttViewTask::Pixels {
     // The view transform they were made at.
     KeptTransform transform;
@@ -112,32 +168,8 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
     , m_font(look ? look->font : &PoolFont(MakeObjectFont(task)))
 {
     setFlag(ItemIsSelectable, true);
-    m_barShape = static_cast<std::uint8_t>(task.milestone() ? Milestone : task.IsSumTask() ? Summary : Bar);
-    double left = 0.0;
-    double width = 0.0;
-    switch (GetTiming()) {
-    case ALL:
-        left = view.GetCoordinateAtDate(task.startTime());
-        width = view.GetCoordinateAtDate(task.finishTime()) - left;
-        break;
-    case START:
-        left = view.GetCoordinateAtDate(task.startTime());
-        break;
-    case FINISH:
-        left = view.GetCoordinateAtDate(task.finishTime());
-        break;
-    case DURATION: {
-        const date::Date start = task.GetProject().startTime();
-        left = view.GetCoordinateAtDate(start);
-        const date::Date finish = start.IsValid()
-            ? GetWorkCalendar(task).AddWorkTime(start, task.duration(), date::WorkTimeType::EndOfWork)
-            : date::Date();
-        width = finish.IsValid() ? view.GetCoordinateAtDate(finish) - left : 0.0;
-        break;
-    }
-    default:
-        break;
-    }
+    m_barShape = static_cast<std::uint8_t>(GetShapeOf(task));
+    const auto [left, width] = MakeBarSpan(view, task, GetTiming());
     m_rowTop = rowTop;
     m_rowHeight = rowHeight;
     SetBarRect(QRectF(left, GetBarTop(), width, BarHeight));
@@ -250,7 +282,7 @@ void GanttViewTask::MakePixels(const QTransform& viewTransform) const
     pixels.path = QPainterPath();
     pixels.baselinePath = QPainterPath();
     if (GetTiming() != NONE) {
-        pixels.barPixelRect = MakeVisible(viewTransform.mapRect(GetBarRect()).toRect());
+        pixels.barPixelRect = MakeBarPixelRect(viewTransform, GetBarRect());
         pixels.path = inverse.map(MakeBarPath(pixels.barPixelRect, m_barShape));
         if (m_extras && m_extras->baselineStartX <= m_extras->baselineFinishX) {
             QRectF baseline = GetBarRect();

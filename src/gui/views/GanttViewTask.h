@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace hl::domain {
 class Task;
@@ -90,6 +91,16 @@ public:
 
     // The outline of a bar of the shape over the pixel rectangle.
     static QPainterPath MakeBarPath(const QRectF& rect, int shape);
+    // What a bar of the task is, before one is made: its shape, where its
+    // timing puts it along the dates (left and width), and whether it
+    // shows more than its bar, its completion and its texts (recorded
+    // progress, a baseline, the critical highlight).
+    static int GetShapeOf(const domain::Task& task);
+    static std::pair<double, double> MakeBarSpan(const GanttView& view, const domain::Task& task, int timing);
+    static bool HasExtraParts(const domain::Task& task, int flags, const TimingFrame& frame);
+    // The upper edge of a bar in its row, and the pixels of its rectangle.
+    static double GetRowBarTop(int rowTop, int rowHeight);
+    static QRect MakeBarPixelRect(const QTransform& viewTransform, const QRectF& barRect);
 
 private:
     // What the bar is drawn with at one view transform, made when first

@@ -294,18 +294,27 @@ TaskItem::TimingFrame TaskItem::MakeTimingFrame(const GraphicalView& view, bool 
         settings && settings->GetProperty<bool>("showCriticalPath", false)};
 }
 
+int TaskItem::FindTiming(const domain::Task& task, bool ignoreTiming)
+{
+    if (ignoreTiming) {
+        return NONE;
+    }
+    if (task.startTime().IsValid() && task.finishTime().IsValid()) {
+        return ALL;
+    }
+    if (task.startTime().IsValid()) {
+        return START;
+    }
+    if (task.finishTime().IsValid()) {
+        return FINISH;
+    }
+    return task.duration().IsValid() ? DURATION : NONE;
+}
+
 void TaskItem::SetUpTiming(const domain::Task& task, bool ignoreTiming, const TimingFrame& frame)
 {
     if (!ignoreTiming) {
-        if (task.startTime().IsValid() && task.finishTime().IsValid()) {
-            m_timing = ALL;
-        } else if (task.startTime().IsValid()) {
-            m_timing = START;
-        } else if (task.finishTime().IsValid()) {
-            m_timing = FINISH;
-        } else if (task.duration().IsValid()) {
-            m_timing = DURATION;
-        }
+        m_timing = static_cast<std::uint8_t>(FindTiming(task, false));
     }
     m_movable = m_resizable = m_timing != NONE;
     m_resizeAtFinish = m_timing != FINISH;
@@ -513,9 +522,19 @@ void TaskItem::StepResizing(double sceneTime, const QPoint& screenPos)
     QToolTip::showText(screenPos, MakeChangeTimingToolTip(*this));
 }
 
+TaskItem* TaskItem::FindTargetAt(const QPointF& scenePoint) const
+{
+    if (!scene()) {
+        return nullptr;
+    }
+    // A view that paints items from records makes them for the look-up.
+    GetSceneWidget().PrepareHits(QRectF(scenePoint, QSizeF()));
+    return FindTaskItemAt(*scene(), scenePoint, this);
+}
+
 void TaskItem::StepLinking(const QPointF& scenePoint, const QPoint& screenPos)
 {
-    TaskItem* target = scene() ? FindTaskItemAt(*scene(), scenePoint, this) : nullptr;
+    TaskItem* target = FindTargetAt(scenePoint);
     std::unique_ptr<DependencyGraphicsItem>& line = Touch().dependencyLine;
     if (!line) {
         const domain::DependencyType type =
@@ -607,7 +626,7 @@ void TaskItem::Commit(const QPointF& releasePoint)
             }
             break;
         case Linking: {
-            TaskItem* target = scene() ? FindTaskItemAt(*scene(), releasePoint, this) : nullptr;
+            TaskItem* target = FindTargetAt(releasePoint);
             auto* successor = target ? dynamic_cast<domain::Task*>(m_view->FindObject(target)) : nullptr;
             if (successor && Touch().dependencyLine) {
                 CreateDependency(task, *successor, Touch().dependencyLine->GetType());

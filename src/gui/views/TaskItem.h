@@ -60,6 +60,9 @@ public:
         bool showCriticalPath = false;
     };
     static TimingFrame MakeTimingFrame(const GraphicalView& view, bool timeHorizontal);
+    // The parts of the task's timing an item shows: NONE where it ignores
+    // them.
+    static int FindTiming(const domain::Task& task, bool ignoreTiming);
 
     // frame: as MakeTimingFrame makes it now; null to have it made.
     TaskItem(GraphicalView& view, const domain::Task& task, QGraphicsItem* parent, bool timeHorizontal,
@@ -149,6 +152,8 @@ private:
     QPoint WidgetPosition(const QGraphicsSceneMouseEvent& event) const;
     void StepMoving(double sceneTime, const QPoint& screenPos);
     void StepResizing(double sceneTime, const QPoint& screenPos);
+    // The task item a link drawn from this one ends at.
+    TaskItem* FindTargetAt(const QPointF& scenePoint) const;
     void StepLinking(const QPointF& scenePoint, const QPoint& screenPos);
     void Commit(const QPointF& releasePoint);
     void EndDrag();

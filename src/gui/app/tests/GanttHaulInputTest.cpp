@@ -39,18 +39,10 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The task's bar as its item, made where the bar layer paints it.
     hl::gui::GanttViewTask* BarOf(const Task& task) const
     {
-        const auto found = m_view->GetObjectItems().find(const_cast<Task*>(&task));
-        if (found == m_view->GetObjectItems().end()) {
-            return nullptr;
-        }
-        for (QGraphicsItem* item : found->second) {
-            if (auto* bar = dynamic_cast<hl::gui::GanttViewTask*>(item)) {
-                return bar;
-            }
-        }
-        return nullptr;
+        return static_cast<hl::gui::GanttView&>(*m_view).FindBar(task);
     }
 
     QPoint At(const QPointF& scenePoint) const

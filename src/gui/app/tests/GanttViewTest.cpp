@@ -11,6 +11,7 @@
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyGraphicsItem.h"
 #include "gui/views/DependencyLayerItem.h"
+#include "gui/views/GanttBarLayerItem.h"
 #include "gui/views/GanttTaskInputHandler.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTask.h"
@@ -105,19 +106,8 @@ protected:
         });
         return task;
     }
-    GanttViewTask* BarOf(const Task& task) const
-    {
-        const auto found = m_view->GetObjectItems().find(const_cast<Task*>(&task));
-        if (found == m_view->GetObjectItems().end()) {
-            return nullptr;
-        }
-        for (QGraphicsItem* item : found->second) {
-            if (auto* bar = dynamic_cast<GanttViewTask*>(item)) {
-                return bar;
-            }
-        }
-        return nullptr;
-    }
+    // The task's bar as its item, made where the bar layer paints it.
+    GanttViewTask* BarOf(const Task& task) const { return View().FindBar(task); }
     hl::gui::DependencyLayerItem* Layer() const
     {
         for (QGraphicsItem* item : m_view->GetScene().items()) {
@@ -177,6 +167,10 @@ protected:
                     index.data(hl::gui::ObjectGridView::NumberRole), static_cast<int>(model.flags(index)),
                     delegate ? delegate->displayText(index.data(), QLocale()) : QString());
             }
+        }
+        // Every bar as its item, as a look-up of each makes it.
+        if (hl::gui::GanttBarLayerItem* layer = View().GetBarLayer()) {
+            layer->RealizeAll();
         }
         for (const auto& [object, items] : m_view->GetObjectItems()) {
             for (QGraphicsItem* item : items) {

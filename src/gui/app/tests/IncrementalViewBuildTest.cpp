@@ -17,6 +17,7 @@
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyGraphicsItem.h"
 #include "gui/views/DependencyLayerItem.h"
+#include "gui/views/GanttBarLayerItem.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTask.h"
 #include "gui/views/MovableLabelItem.h"
@@ -76,6 +77,10 @@ std::vector<std::string> DescribeScene(const hl::gui::GraphicalView& view)
     const auto rect = [&round](const QRectF& r) {
         return round(r.left()) + "," + round(r.top()) + " " + round(r.width()) + "x" + round(r.height());
     };
+    // Every bar as its item, as a look-up of each makes it.
+    if (const auto* gantt = dynamic_cast<const hl::gui::GanttView*>(&view); gantt && gantt->GetBarLayer()) {
+        gantt->GetBarLayer()->RealizeAll();
+    }
     for (const QGraphicsItem* item : const_cast<hl::gui::GraphicalView&>(view).GetScene().items(Qt::AscendingOrder)) {
         std::ostringstream line;
         line << typeid(*item).name();
@@ -110,9 +115,8 @@ std::vector<std::string> DescribeScene(const hl::gui::GraphicalView& view)
             for (const hl::gui::DependencyLayerItem::ArrowView& arrow : layer->GetArrows()) {
                 std::ostringstream arrowLine;
                 arrowLine << "layer arrow " << arrow.dependency->GetObjectId() << " box "
-                          << rect(transform.mapRect(arrow.rect)) << " between "
-                          << static_cast<const void*>(arrow.predecessor) << " "
-                          << static_cast<const void*>(arrow.successor);
+                          << rect(transform.mapRect(arrow.rect)) << " from " << arrow.predecessor->GetObjectId()
+                          << " to " << arrow.successor->GetObjectId();
                 layerLines.push_back(arrowLine.str());
             }
         }
@@ -705,10 +709,10 @@ TEST_F(IncrementalViewBuildTest, TasksMovedFarInTheOutlineLeaveTheGanttAsAFreshB
     for (std::size_t index = 0; index < added.size(); index += 4) {
         moved.push_back(added[index]);
     }
-    const auto barOf = [this](Task* task) {
-        const auto found = m_gantt.GetObjectItems().find(task);
-        return found == m_gantt.GetObjectItems().end() || found->second.empty() ? nullptr : found->second.front();
-    };
+    // The bar's own item, which its selection holds over the rebuild: the
+    // same item afterwards where the build took the bar back.
+    const auto barOf = [this](Task* task) -> QGraphicsItem* { return m_gantt.FindBar(*task); };
+    m_gantt.Select({moved.back()});
     QGraphicsItem* lastBar = barOf(moved.back());
     ASSERT_NE(lastBar, nullptr);
     qRegisterMetaType<QList<QRectF>>();

@@ -14,6 +14,7 @@
 #include "gui/framework/Transaction.h"
 #include "gui/panels/HaulWidget.h"
 #include "gui/panels/QuantityWidget.h"
+#include "gui/views/GanttBarLayerItem.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/TaskItem.h"
 #include "gui/views/ProjectView.h"
@@ -42,6 +43,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -291,10 +294,14 @@ TEST_F(MainWindowViewsTest, AViewBehindAnotherTabRebuildsWhenShown)
     ASSERT_NE(gantt, nullptr);
     ASSERT_NE(timeLocation, nullptr);
     Settle();
+    // The tasks shown by a bar: by its own item, or by the layer that
+    // paints the Gantt's bars.
     const auto bars = [](const hl::gui::GraphicalView& view) {
         std::size_t count = 0;
-        for (const auto& [item, objects] : view.GetItemObjects()) {
-            count += dynamic_cast<const hl::gui::TaskItem*>(item) != nullptr;
+        for (const auto& [object, items] : view.GetObjectItems()) {
+            count += std::any_of(items.begin(), items.end(), [](const QGraphicsItem* item) {
+                return dynamic_cast<const hl::gui::TaskItem*>(item) || dynamic_cast<const hl::gui::GanttBarLayerItem*>(item);
+            });
         }
         return count;
     };

@@ -8,6 +8,7 @@
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyLayerItem.h"
+#include "gui/views/GanttBarLayerItem.h"
 
 #include "domain/Dependency.h"
 #include "domain/Haul.h"
@@ -90,9 +91,11 @@ protected:
         for (QGraphicsItem* item : found->second) {
             const QRect rect = Scene().MapFromScene(item->sceneBoundingRect()).boundingRect()
                                    .intersected(Scene().rect());
-            // A layer that paints many arrows is never hit itself: the
-            // arrow's own item, made where the mouse reaches it, is.
-            const bool layer = dynamic_cast<const hl::gui::DependencyLayerItem*>(item) != nullptr;
+            // A layer that paints many arrows or bars is never hit itself:
+            // the arrow's or bar's own item, made where the mouse reaches
+            // it, is.
+            const bool layer = dynamic_cast<const hl::gui::DependencyLayerItem*>(item) != nullptr
+                || dynamic_cast<const hl::gui::GanttBarLayerItem*>(item) != nullptr;
             for (int y = rect.top(); y <= rect.bottom(); y += 2) {
                 for (int x = rect.left(); x <= rect.right(); x += 2) {
                     QGraphicsItem* hit = Scene().ItemAt(QPoint(x, y));

@@ -66,6 +66,10 @@ protected:
     }
     static TaskItem* ItemOf(const hl::gui::GraphicalView& view, const hl::domain::Task& task)
     {
+        // The look-up makes the item of a bar a layer paints.
+        if (auto* item = dynamic_cast<TaskItem*>(view.FindItem(&task))) {
+            return item;
+        }
         const auto found = view.GetObjectItems().find(const_cast<hl::domain::Task*>(&task));
         if (found == view.GetObjectItems().end()) {
             return nullptr;

@@ -13,6 +13,7 @@
 #include "gui/graphics/SceneWidget.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/views/GanttView.h"
+#include "gui/views/GanttBarLayerItem.h"
 #include "gui/views/GanttViewTask.h"
 #include "gui/widgets/StandardItem.h"
 #include "gui/widgets/StandardItemModel.h"
@@ -439,6 +440,8 @@ TEST_F(GanttGridCellsTest, BarsTakeTheTimingOfTheirView)
         EXPECT_EQ(frame.showCriticalPath, critical);
         int bars = 0;
         int criticalBars = 0;
+        // Every bar as its item, as a look-up of each makes it.
+        m_plain.GetBarLayer()->RealizeAll();
         for (const QGraphicsItem* item : m_plain.GetScene().items()) {
             if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
                 EXPECT_EQ(bar->GetMinTimeCoord(), frame.minTimeCoord);
@@ -467,6 +470,8 @@ TEST_F(GanttGridCellsTest, BarBoundsAreTheirRowsWidenedByTheirHighlight)
     const auto restore = qScopeGuard([&] { show(shown); });
     const auto bars = [this] {
         std::vector<const hl::gui::GanttViewTask*> found;
+        // Every bar as its item, as a look-up of each makes it.
+        m_plain.GetBarLayer()->RealizeAll();
         for (const QGraphicsItem* item : m_plain.GetScene().items()) {
             if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
                 found.push_back(bar);
@@ -566,6 +571,8 @@ TEST_F(GanttGridCellsTest, BarsKeepTheColoursOfTheirTasks)
         m_plain.Update();
         QCoreApplication::processEvents();
         int bars = 0;
+        // Every bar as its item, as a look-up of each makes it.
+        m_plain.GetBarLayer()->RealizeAll();
         for (const QGraphicsItem* item : m_plain.GetScene().items()) {
             if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
                 EXPECT_EQ(bar->GetColor(), hl::gui::GetObjectColor(bar->GetTask(), 1.0, false));
@@ -653,6 +660,8 @@ TEST_F(GanttGridCellsTest, BarsTakeTheLookOfTheirOwnTasks)
         m_plain.Update();
         QCoreApplication::processEvents();
         int bars = 0;
+        // Every bar as its item, as a look-up of each makes it.
+        m_plain.GetBarLayer()->RealizeAll();
         for (const QGraphicsItem* item : m_plain.GetScene().items()) {
             if (const auto* bar = dynamic_cast<const hl::gui::GanttViewTask*>(item)) {
                 SCOPED_TRACE(bar->GetTask().GetName());
