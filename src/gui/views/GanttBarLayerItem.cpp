@@ -95,6 +95,10 @@ std::uint32_t GanttBarLayerItem::AddRecord(domain::Task& task, int rowTop, int r
     record.barLeft = left;
     record.barWidth = width;
     record.completion = GetGanttCompletion(task);
+    if (double startX = 0.0, finishX = 0.0; GanttViewTask::FindBaseline(*m_view, task, m_flags, startX, finishX)) {
+        record.baselineStartX = startX;
+        record.baselineFinishX = finishX;
+    }
     // The layer paints the plain parts only; a bar without timing shows its
     // recorded progress alone.
     record.pinned = pinned || record.timing == TaskItem::NONE || GanttViewTask::HasExtraParts(task, m_flags, m_frame);
@@ -269,7 +273,15 @@ void GanttBarLayerItem::PaintRecord(QPainter& painter, const BarRecord& record, 
 {
     // As the bar's own item paints it: see GanttViewTask::MakePicture.
     GanttBarPicture picture;
-    picture.barPixelRect = GanttViewTask::MakeBarPixelRect(transform, MakeBarRect(record));
+    const QRectF barRect = MakeBarRect(record);
+    picture.barPixelRect = GanttViewTask::MakeBarPixelRect(transform, barRect);
+    QPainterPath baseline;
+    if (record.baselineStartX <= record.baselineFinishX) {
+        baseline = GanttViewTask::MakeBarPath(
+            GanttViewTask::MakeBaselinePixelRect(transform, barRect, record.baselineStartX, record.baselineFinishX),
+            record.shape);
+        picture.baselinePath = &baseline;
+    }
     if (record.shape != GanttViewTask::Bar) {
         picture.shapePath =
             transform.map(transform.inverted().map(GanttViewTask::MakeBarPath(picture.barPixelRect, record.shape)));
@@ -360,8 +372,10 @@ void GanttBarLayerItem::RealizeAt(const QRectF& sceneRect)
         return;
     }
     const QTransform transform = GetViewTransform();
+    // A point comes as an empty rectangle, often of an invalid size.
     const bool point = sceneRect.isEmpty();
-    const QRectF area = transform.mapRect(sceneRect).adjusted(
+    const QRectF scene = point ? QRectF(sceneRect.topLeft(), QSizeF(0.0, 0.0)) : sceneRect.normalized();
+    const QRectF area = transform.mapRect(scene).adjusted(
         -REALIZE_REACH_PIXELS, -REALIZE_REACH_PIXELS, REALIZE_REACH_PIXELS, REALIZE_REACH_PIXELS);
     const QRectF rows = transform.inverted().mapRect(area);
     const auto [from, to] = FindRows(rows.top(), rows.bottom());
@@ -374,7 +388,7 @@ void GanttBarLayerItem::RealizeAt(const QRectF& sceneRect)
         const QRect pixels = GanttViewTask::MakeBarPixelRect(transform, MakeBarRect(record));
         const double reach = record.shape == GanttViewTask::Milestone ? pixels.height() / 2.0 + 1.0 : 1.0;
         const QRectF outline = QRectF(pixels).adjusted(-reach, -1.0, reach, 1.0);
-        if (point ? outline.intersects(area) : outline.intersects(area)) {
+        if (outline.intersects(area)) {
             Realize(static_cast<std::uint32_t>(index));
         }
     }

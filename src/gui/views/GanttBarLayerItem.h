@@ -32,8 +32,8 @@ class GanttViewTask;
 // look-up of its item, an arrow's item at it), the layer makes the
 // GanttViewTask for it, a child that paints right above the layer and does
 // all a bar does; while that item lives, the layer leaves its record out.
-// Bars that show more than their bar and texts (recorded progress, a
-// baseline, the critical highlight) always have their item.
+// Bars that show more than their bar, baseline and texts (recorded
+// progress, the critical highlight) always have their item.
 class GanttBarLayerItem : public GraphicsItem {
 public:
     struct BarRecord {
@@ -44,6 +44,9 @@ public:
         double barLeft = 0.0;
         double barWidth = 0.0;
         double completion = 0.0;
+        // Where the baseline runs; none while the start lies past the finish.
+        double baselineStartX = 0.0;
+        double baselineFinishX = -1.0;
         std::uint8_t timing = 0;
         std::uint8_t shape = 0;
         // Made as an item with the record and kept as long.

@@ -25,6 +25,7 @@
 #include "domain/MaterialDependency.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
+#include "presentation/Filter.h"
 #include "presentation/GanttViewSettings.h"
 #include "presentation/Settings.h"
 #include "serialization/DiffStats.h"
@@ -286,6 +287,11 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     // reaches into the rows around, stacks as the bars do only with all bars
     // as items. While a haul is drawn, its ends are found and lit among items.
     const bool allItems = timingFrame.showCriticalPath || dynamic_cast<HaulInputHandler*>(GetInputHandler());
+    // The highlight outlines the items of the tasks it holds.
+    const presentation::Filter* highlight = GetActiveHighlight();
+    const auto ownItem = [allItems, highlight](const domain::Task& task) {
+        return allItems || (highlight && highlight->IsPresent(task));
+    };
     const Table& grid = *GetGrid();
     // The rows that show a bar, with where they stand.
     struct Row {
@@ -364,7 +370,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             bar = bars->AddKeptRecord(*task, entry.top, entry.height, entry.number, moved);
             if (bar) {
                 keptMoved = moved;
-                if (allItems) {
+                if (ownItem(*task)) {
                     bars->Pin(*bar);
                 }
             }
@@ -381,7 +387,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
             }
             const GanttBarLook& look = looks.Find(*task);
             bar = bars->AddRecord(*task, entry.top, entry.height, entry.number, std::move(label), look.color,
-                look.fontColor, look.font, allItems);
+                look.fontColor, look.font, ownItem(*task));
         }
         drawn.emplace(task, Drawn {*bar, keptMoved});
     }

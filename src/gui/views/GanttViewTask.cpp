@@ -126,10 +126,30 @@ bool GanttViewTask::HasExtraParts(const domain::Task& task, int flags, const Tim
     if (frame.showCriticalPath && task.IsCritical()) {
         return true;
     }
-    if ((flags & ShowActual) && (task.actualStartTime().IsValid() || task.actualFinishTime().IsValid())) {
-        return true;
+    return (flags & ShowActual) && (task.actualStartTime().IsValid() || task.actualFinishTime().IsValid());
+}
+
+bool GanttViewTask::FindBaseline(const GanttView& view, const domain::Task& task, int flags, double& startX, double& finishX)
+{
+    if (!(flags & ShowBaseline)) {
+        return false;
     }
-    return (flags & ShowBaseline) && task.GetBaselineStart().IsValid() && task.GetBaselineFinish().IsValid();
+    const date::Date baselineStart = task.GetBaselineStart();
+    const date::Date baselineFinish = task.GetBaselineFinish();
+    if (!baselineStart.IsValid() || !baselineFinish.IsValid()) {
+        return false;
+    }
+    startX = view.GetCoordinateAtDate(baselineStart);
+    finishX = view.GetCoordinateAtDate(baselineFinish);
+    return true;
+}
+
+QRect GanttViewTask::MakeBaselinePixelRect(const QTransform& viewTransform, const QRectF& barRect, double startX, double finishX)
+{
+    QRectF baseline = barRect;
+    baseline.setLeft(startX);
+    baseline.setRight(finishX);
+    return MakeBarPixelRect(viewTransform, baseline);
 }
 
 double GanttViewTask::GetRowBarTop(int rowTop, int rowHeight)
@@ -185,13 +205,9 @@ GanttViewTask::GanttViewTask(const GanttView& view, const domain::Task& task, in
     if ((flags & ShowActual) && (task.actualStartTime().IsValid() || task.actualFinishTime().IsValid())) {
         extras().actual = std::make_unique<GanttViewTaskActual>(view, task, rowTop, rowHeight);
     }
-    if ((flags & ShowBaseline)) {
-        const date::Date baselineStart = task.GetBaselineStart();
-        const date::Date baselineFinish = task.GetBaselineFinish();
-        if (baselineStart.IsValid() && baselineFinish.IsValid()) {
-            extras().baselineStartX = view.GetCoordinateAtDate(baselineStart);
-            extras().baselineFinishX = view.GetCoordinateAtDate(baselineFinish);
-        }
+    if (double startX = 0.0, finishX = 0.0; FindBaseline(view, task, flags, startX, finishX)) {
+        extras().baselineStartX = startX;
+        extras().baselineFinishX = finishX;
     }
     // The span of the rows as the view has it when its bars are made.
     view.GetRowSpan();
@@ -285,10 +301,9 @@ void GanttViewTask::MakePixels(const QTransform& viewTransform) const
         pixels.barPixelRect = MakeBarPixelRect(viewTransform, GetBarRect());
         pixels.path = inverse.map(MakeBarPath(pixels.barPixelRect, m_barShape));
         if (m_extras && m_extras->baselineStartX <= m_extras->baselineFinishX) {
-            QRectF baseline = GetBarRect();
-            baseline.setLeft(m_extras->baselineStartX);
-            baseline.setRight(m_extras->baselineFinishX);
-            pixels.baselinePath = MakeBarPath(MakeVisible(viewTransform.mapRect(baseline).toRect()), m_barShape);
+            pixels.baselinePath = MakeBarPath(
+                MakeBaselinePixelRect(viewTransform, GetBarRect(), m_extras->baselineStartX, m_extras->baselineFinishX),
+                m_barShape);
         }
     }
     pixels.completionWidth = static_cast<int>(GetCompletion() * (pixels.barPixelRect.width() - 1));

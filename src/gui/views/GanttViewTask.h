@@ -94,10 +94,15 @@ public:
     // What a bar of the task is, before one is made: its shape, where its
     // timing puts it along the dates (left and width), and whether it
     // shows more than its bar, its completion and its texts (recorded
-    // progress, a baseline, the critical highlight).
+    // progress, the critical highlight).
     static int GetShapeOf(const domain::Task& task);
     static std::pair<double, double> MakeBarSpan(const GanttView& view, const domain::Task& task, int timing);
     static bool HasExtraParts(const domain::Task& task, int flags, const TimingFrame& frame);
+    // Where the baseline shown runs along the dates; false for none.
+    static bool FindBaseline(const GanttView& view, const domain::Task& task, int flags, double& startX, double& finishX);
+    // The pixels of the baseline of the bar's shape drawn behind it.
+    static QRect MakeBaselinePixelRect(
+        const QTransform& viewTransform, const QRectF& barRect, double startX, double finishX);
     // The upper edge of a bar in its row, and the pixels of its rectangle.
     static double GetRowBarTop(int rowTop, int rowHeight);
     static QRect MakeBarPixelRect(const QTransform& viewTransform, const QRectF& barRect);

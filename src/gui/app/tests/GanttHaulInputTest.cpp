@@ -4,6 +4,7 @@
 #include "gui/graphics/HaulInputHandler.h"
 #include "gui/graphics/HaulItem.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/GanttBarLayerItem.h"
 #include "gui/views/GanttView.h"
 #include "gui/views/GanttViewTask.h"
 
@@ -16,6 +17,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -80,6 +83,40 @@ TEST_F(GanttHaulInputTest, ACutBarStartsAHaulThatSnapsToTheFillBar)
     m_view->CancelInsert();
     // Let go of the button, or the next test's mouse moves arrive as a drag.
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, away);
+}
+
+TEST_F(GanttHaulInputTest, BarsTheLayerPaintsAreLitAndTakenAsTheHaulsEnds)
+{
+    auto& view = static_cast<hl::gui::GanttView&>(*m_view);
+    hl::gui::GanttBarLayerItem* layer = view.GetBarLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->CountRealized(), 0U);
+    // The ends' middles as the layer's records have them: no item is made.
+    QPointF cut;
+    QPointF fill;
+    for (std::uint32_t index = 0; index < layer->GetRecordCount(); ++index) {
+        const Task* task = layer->GetRecord(index).task;
+        if (task == &Cut()) {
+            cut = layer->GetBarRect(index).center();
+        } else if (task == &Fill()) {
+            fill = layer->GetBarRect(index).center();
+        }
+    }
+    ASSERT_FALSE(cut.isNull() || fill.isNull());
+    ASSERT_EQ(layer->CountRealized(), 0U);
+    ASSERT_TRUE(m_view->Insert(hl::domain::Haul::ClassId()));
+    ASSERT_NE(Handler(), nullptr);
+    EXPECT_EQ(layer->CountRealized(), layer->GetRecordCount()) << "every bar is lit or dimmed as an item";
+    EXPECT_EQ(view.FindBar(Cut())->opacity(), 1.0) << "a source";
+    QTest::mousePress(Window(), Qt::LeftButton, {}, At(cut));
+    ASSERT_NE(Handler(), nullptr);
+    EXPECT_EQ(Handler()->GetSource(), &Cut());
+    EXPECT_EQ(Handler()->GetSourcePoint(), cut);
+    QTest::mouseMove(Window(), At(fill));
+    ASSERT_NE(Handler()->GetRubberBand(), nullptr);
+    EXPECT_EQ(Handler()->GetRubberBand()->GetEnd(), fill);
+    m_view->CancelInsert();
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, At(fill));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "presentation/CalendarAxisInterval.h"
+#include "presentation/Filter.h"
 #include "presentation/GanttViewSettings.h"
 #include "presentation/Settings.h"
 #include "serialization/ObjectFactory.h"
@@ -776,6 +777,279 @@ TEST_F(GanttArrowLayerTest, TheArrowsOfADraggedBarFollowItAsItems)
     SendMouse(QEvent::MouseButtonRelease, press + QPoint(40, 0), Qt::NoButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->GetDragState(), hl::gui::TaskItem::Idle);
+}
+
+// The arrows' plan with the other kinds of bars: a milestone, a bar with a
+// baseline, one with its work partly done, one with a start only and one
+// with a duration only.
+class GanttBarLayerTest : public GanttArrowLayerTest {
+protected:
+    void SetUp() override
+    {
+        GanttArrowLayerTest::SetUp();
+        milestone = AddTimedTask("Milestone", Date(2024, 5, 15, 7), Date(2024, 5, 15, 7));
+        baseline = AddTimedTask("Baseline", Date(2024, 5, 8, 7), Date(2024, 5, 10, 15));
+        started = AddTimedTask("Start only", Date(2024, 5, 9, 7), {});
+        Task* duration = AddTimedTask("Duration only", {}, {});
+        Edit(QStringLiteral("Kinds"), [&] {
+            milestone->SetProperty("milestone", true);
+            baseline->SetProperty("baselineStart", Date(2024, 5, 7, 7));
+            baseline->SetProperty("baselineFinish", Date(2024, 5, 9, 15));
+            c->SetProperty("completion", 0.5);
+            duration->SetProperty("duration", TimeDuration::FromHours(16.0));
+        });
+        ShowDays(Date(2024, 5, 1), 20.0);
+    }
+    hl::gui::GanttBarLayerItem& Bars() const
+    {
+        hl::gui::GanttBarLayerItem* layer = View().GetBarLayer();
+        EXPECT_NE(layer, nullptr);
+        return *layer;
+    }
+    // The tasks the layer paints, in their rows' order.
+    std::vector<const Task*> LayerTasks() const
+    {
+        std::vector<const Task*> tasks;
+        for (std::uint32_t index = 0; index < Bars().GetRecordCount(); ++index) {
+            tasks.push_back(Bars().GetRecord(index).task);
+        }
+        return tasks;
+    }
+    // The frame painted straight: a kept picture of the items on
+    // transparent, blended over white, may round translucent pixels the
+    // other way (as over the window's opaque background it never does).
+    QImage Straight() const { return test::RenderWithoutSceneLayer(Widget(), test::RenderOnWhite); }
+    // The place of the task's record, found without making its item.
+    std::uint32_t IndexOf(const Task& task) const
+    {
+        const std::vector<const Task*> tasks = LayerTasks();
+        const auto found = std::find(tasks.begin(), tasks.end(), &task);
+        EXPECT_NE(found, tasks.end()) << task.GetName();
+        return static_cast<std::uint32_t>(found - tasks.begin());
+    }
+    // The middle of the bar the layer paints, in widget pixels: of a bar of
+    // no length too, which is drawn half its height wide.
+    QPoint LayerMiddle(const Task& task) const
+    {
+        return GanttViewTask::MakeBarPixelRect(Transform(), Bars().GetBarRect(IndexOf(task))).center();
+    }
+
+    Task* milestone = nullptr;
+    Task* baseline = nullptr;
+    Task* started = nullptr;
+};
+
+TEST_F(GanttBarLayerTest, TheLayerPaintsHitsAndOutlinesAsTheBarItemsDo)
+{
+    hl::gui::GanttBarLayerItem& bars = Bars();
+    const std::size_t count = bars.GetRecordCount();
+    ASSERT_GE(count, 9U);
+    // No bar has its item from the start, the one with a baseline too.
+    ASSERT_EQ(bars.CountRealized(), 0U);
+    const QImage layered = Straight();
+    ExpectSamePicture(test::RenderOnWhite(Widget()), layered);
+
+    // Every bar as its item: the very same pixels, and for each the item the
+    // mouse finds at its middle, with its outlines and tool tip.
+    struct Seen {
+        const Task* task = nullptr;
+        QPoint point;
+        std::vector<QPainterPath> outlines;
+        QString toolTip;
+        QRect pixels;
+    };
+    std::vector<Seen> seen;
+    for (const Task* task : LayerTasks()) {
+        GanttViewTask* bar = BarOf(*task);
+        ASSERT_NE(bar, nullptr) << task->GetName();
+        Seen entry {task, bar->GetBarPixelRect().center(), {}, bar->GetToolTipText(), bar->GetBarPixelRect()};
+        hl::gui::GetItemOutlines(*bar, entry.outlines);
+        seen.push_back(entry);
+    }
+    EXPECT_EQ(bars.CountRealized(), count);
+    EXPECT_FALSE(BarOf(*baseline)->GetBaselinePath().isEmpty());
+    EXPECT_EQ(Straight(), layered);
+
+    // A rebuild drops the items nothing holds: the layer paints them again,
+    // and the mouse makes each where it points.
+    Rebuild2();
+    hl::gui::GanttBarLayerItem& rebuilt = Bars();
+    EXPECT_EQ(rebuilt.CountRealized(), 0U);
+    EXPECT_EQ(Straight(), layered);
+    for (const Seen& entry : seen) {
+        SCOPED_TRACE(entry.task->GetName());
+        auto* bar = dynamic_cast<GanttViewTask*>(Widget().ItemAt(entry.point));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(&bar->GetTask(), entry.task);
+        EXPECT_EQ(m_view->FindObject(bar), entry.task);
+        EXPECT_EQ(bar->GetBarPixelRect(), entry.pixels);
+        EXPECT_EQ(bar->GetToolTipText(), entry.toolTip);
+        std::vector<QPainterPath> outlines;
+        hl::gui::GetItemOutlines(*bar, outlines);
+        ASSERT_EQ(outlines.size(), entry.outlines.size());
+        for (std::size_t index = 0; index < outlines.size(); ++index) {
+            EXPECT_EQ(outlines[index], entry.outlines[index]);
+        }
+    }
+    EXPECT_EQ(Straight(), layered);
+    // Nothing is made where no bar lies: above the first row.
+    const std::size_t realized = rebuilt.CountRealized();
+    EXPECT_EQ(Widget().ItemAt(QPoint(Widget().width() - 3, 1)), nullptr);
+    EXPECT_EQ(rebuilt.CountRealized(), realized);
+}
+
+TEST_F(GanttBarLayerTest, EveryDisplayModePaintsAsTheBarItemsDo)
+{
+    // The bars with recorded progress keep their items; the layer paints
+    // the others, the completed part too where both show.
+    for (const DisplayMode mode : {DisplayMode::PLAN_AND_ACTUALS, DisplayMode::ACTUALS, DisplayMode::PLAN}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        SetView("displayMode", mode);
+        Rebuild2();
+        const QImage layered = Straight();
+        Bars().RealizeAll();
+        EXPECT_EQ(Straight(), layered);
+    }
+}
+
+TEST_F(GanttBarLayerTest, TheCriticalPathShownPaintsEveryBarAsItsItem)
+{
+    const QImage plain = Straight();
+    SetView("showCriticalPath", true);
+    Rebuild2();
+    EXPECT_EQ(Bars().CountRealized(), Bars().GetRecordCount()) << "the highlights stack as the bars do";
+    const QImage critical = Straight();
+    EXPECT_NE(critical, plain);
+    ExpectSamePicture(test::RenderOnWhite(Widget()), critical);
+}
+
+TEST_F(GanttBarLayerTest, TheHighlightOutlinesTheBarsItHoldsAsTheirItemsShowThem)
+{
+    const QImage plain = Straight();
+    hl::presentation::Filter* filter = nullptr;
+    Edit(QStringLiteral("Filter"), [&] {
+        filter = hl::serialization::Create<hl::presentation::Filter>(
+            static_cast<hl::domain::Object*>(hl::gui::GetSettings()));
+    });
+    m_view->SetActiveHighlight(filter);
+    Rebuild2();
+    const QImage lit = Straight();
+    EXPECT_NE(lit, plain);
+    Bars().RealizeAll();
+    EXPECT_EQ(Straight(), lit);
+}
+
+TEST_F(GanttBarLayerTest, TheMouseOverABarGetsItsItemWithItsToolTipAndCursor)
+{
+    Rebuild2();
+    ASSERT_EQ(Bars().CountRealized(), 0U);
+    for (const Task* task : {a, d, milestone, started, baseline}) {
+        SCOPED_TRACE(task->GetName());
+        // Found without making it: the layer's record gives the middle.
+        const std::uint32_t index = IndexOf(*task);
+        ASSERT_EQ(Bars().GetRealized(index), nullptr);
+        const QPoint middle = LayerMiddle(*task);
+        // From past the dates of every bar, in the same row.
+        SendMouse(QEvent::MouseMove, QPoint(Widget().width() - 2, middle.y()), Qt::NoButton);
+        ASSERT_EQ(Bars().GetRealized(index), nullptr);
+        SendMouse(QEvent::MouseMove, middle, Qt::NoButton);
+        GanttViewTask* bar = Bars().GetRealized(index);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(bar->GetToolTipText().isEmpty());
+        EXPECT_EQ(bar->toolTip(), bar->GetToolTipText());
+        EXPECT_TRUE(bar->hasCursor());
+    }
+}
+
+TEST_F(GanttBarLayerTest, SelectionsReachTheBarsTheLayerPaints)
+{
+    Rebuild2();
+    // Selected elsewhere (the grid, a find): the bar's item shows it, and a
+    // rebuild keeps it so.
+    m_view->Select({d});
+    GanttViewTask* selected = nullptr;
+    for (std::uint32_t index = 0; index < Bars().GetRecordCount(); ++index) {
+        if (Bars().GetRecord(index).task == d) {
+            selected = Bars().GetRealized(index);
+        }
+    }
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->isSelected());
+    Rebuild2();
+    ASSERT_EQ(BarOf(*d), selected) << "held by its selection";
+    EXPECT_TRUE(selected->isSelected());
+    EXPECT_EQ(Bars().CountRealized(), 1U);
+
+    // A rubber band over the rows of A and B selects their tasks, and the
+    // same with every bar as an item.
+    m_view->Select({});
+    Rebuild2();
+    const QRect rows = Transform().mapRect(QRectF(View().GetCoordinateAtDate(Date(2024, 5, 1)), RowTop(RowOf(*a)),
+                                                  View().GetCoordinateAtDate(Date(2024, 5, 20)) - View().GetCoordinateAtDate(Date(2024, 5, 1)),
+                                                  RowTop(RowOf(*b)) + Grid().rowHeight(RowOf(*b)) - RowTop(RowOf(*a)) - 1))
+                           .toRect();
+    m_view->SelectObjects(rows, {});
+    const hl::gui::ObjectSet banded = m_view->GetSelection();
+    EXPECT_EQ(banded.count(a), 1U);
+    EXPECT_EQ(banded.count(b), 1U);
+    EXPECT_EQ(banded.count(c), 0U);
+    EXPECT_EQ(banded.count(d), 0U);
+    m_view->Select({});
+    Bars().RealizeAll();
+    m_view->SelectObjects(rows, {});
+    EXPECT_EQ(m_view->GetSelection(), banded);
+}
+
+TEST_F(GanttBarLayerTest, ADraggedBarAndItsArrowsPaintAsWithEveryBarAnItem)
+{
+    Rebuild2();
+    const std::uint32_t index = IndexOf(*a);
+    ASSERT_EQ(Bars().GetRealized(index), nullptr);
+    const QRect pixels = Transform().mapRect(Bars().GetBarRect(index)).toRect();
+    const QPoint press = pixels.center() - QPoint(pixels.width() / 4, 0);
+    SendMouse(QEvent::MouseMove, press, Qt::NoButton);
+    SendMouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    SendMouse(QEvent::MouseMove, press + QPoint(20, 0), Qt::LeftButton);
+    SendMouse(QEvent::MouseMove, press + QPoint(40, 0), Qt::LeftButton);
+    GanttViewTask* bar = Bars().GetRealized(index);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetDragState(), hl::gui::TaskItem::Moving);
+    QCoreApplication::processEvents();
+    const QImage dragged = Straight();
+    Bars().RealizeAll();
+    ASSERT_EQ(Arrows().size(), links.size());
+    ExpectSamePicture(dragged, test::RenderWithoutSceneLayer(Widget(), test::RenderOnWhite));
+    const Date start = a->startTime();
+    SendMouse(QEvent::MouseButtonRelease, press + QPoint(40, 0), Qt::NoButton);
+    QCoreApplication::processEvents();
+    EXPECT_GT(a->startTime(), start) << "the drag moved the task";
+}
+
+TEST_F(GanttBarLayerTest, ALinkDrawnFromABarEndsAtTheBarTheLayerPaintsThere)
+{
+    Rebuild2();
+    ASSERT_EQ(Bars().GetRealized(IndexOf(*d)), nullptr);
+    ASSERT_EQ(Bars().GetRealized(IndexOf(*milestone)), nullptr);
+    const QPoint from = LayerMiddle(*d);
+    const QPoint to = LayerMiddle(*milestone);
+    ASSERT_GT(std::abs(to.y() - from.y()), 10);
+    SendMouse(QEvent::MouseMove, from, Qt::NoButton);
+    SendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    // Across the rows first: a link, not a move.
+    SendMouse(QEvent::MouseMove, QPoint(from.x(), to.y()), Qt::LeftButton);
+    SendMouse(QEvent::MouseMove, to, Qt::LeftButton);
+    GanttViewTask* source = Bars().GetRealized(IndexOf(*d));
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->GetDragState(), hl::gui::TaskItem::Linking);
+    ASSERT_NE(source->GetDependencyLine(), nullptr);
+    EXPECT_EQ(source->GetDependencyLine()->GetSuccessor(), Bars().GetRealized(IndexOf(*milestone)));
+    SendMouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QCoreApplication::processEvents();
+    bool linked = false;
+    for (const hl::domain::Dependency* link : milestone->predecessors()) {
+        linked = linked || link->GetPredecessor() == d;
+    }
+    EXPECT_TRUE(linked);
 }
 
 class GanttTaskInputTest : public GanttViewTest {
