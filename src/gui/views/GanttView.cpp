@@ -400,6 +400,8 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
     } deleteGone {bars};
     domain::Project* project = planned ? GetProject() : nullptr;
     if (!project) {
+        // No arrows: the last build's go before the bars they join.
+        DropKeptItems();
         bars->SetArrowLayer(nullptr);
         return;
     }
