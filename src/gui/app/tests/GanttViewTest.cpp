@@ -1000,6 +1000,28 @@ TEST_F(GanttBarLayerTest, SelectionsReachTheBarsTheLayerPaints)
     EXPECT_EQ(m_view->GetSelection(), banded);
 }
 
+TEST_F(GanttBarLayerTest, ZoomingToASelectedTaskShowsItsBarAsWithEveryBarAnItem)
+{
+    const QRectF start = Widget().GetViewRect();
+    const auto zoomTo = [&](Task& task) {
+        Widget().SetViewRect(start);
+        m_view->Select({&task});
+        m_view->ZoomToSelection();
+        return Widget().GetViewRect();
+    };
+    Rebuild2();
+    ASSERT_EQ(Bars().CountRealized(), 0U);
+    const QRectF layered = zoomTo(*d);
+    // Around the bar, not around the layer's span of all bars.
+    const QRectF bar = BarOf(*d)->GetSceneRect();
+    EXPECT_LT(layered.width(), start.width() / 2.0);
+    EXPECT_LE(layered.left(), bar.left());
+    EXPECT_GE(layered.right(), bar.right());
+    m_view->Select({});
+    Bars().RealizeAll();
+    EXPECT_EQ(zoomTo(*d), layered);
+}
+
 TEST_F(GanttBarLayerTest, ADraggedBarAndItsArrowsPaintAsWithEveryBarAnItem)
 {
     Rebuild2();
