@@ -7,6 +7,7 @@
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/ValueTypes.h"
 #include "gui/graphics/CalendarAxis.h"
+#include "gui/graphics/GraphicsItemPointer.h"
 #include "gui/graphics/RectangleGraphicsItem.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyGraphicsItem.h"
@@ -975,10 +976,19 @@ TEST_F(GanttBarLayerTest, SelectionsReachTheBarsTheLayerPaints)
     }
     ASSERT_NE(selected, nullptr);
     EXPECT_TRUE(selected->isSelected());
-    Rebuild2();
-    ASSERT_EQ(BarOf(*d), selected) << "held by its selection";
+    // An edit of a task apart from it builds again keeping what did not
+    // change: the selection holds the item.
+    const hl::gui::GraphicsItemPointer<GanttViewTask> held(selected);
+    Edit(QStringLiteral("Rename"), [&] { started->SetName("Started"); });
+    ASSERT_FALSE(held.isNull()) << "held by its selection";
+    ASSERT_EQ(BarOf(*d), held.get());
     EXPECT_TRUE(selected->isSelected());
     EXPECT_EQ(Bars().CountRealized(), 1U);
+    // A whole new build makes it again, selected.
+    Rebuild2();
+    EXPECT_EQ(Bars().CountRealized(), 1U);
+    ASSERT_NE(BarOf(*d), nullptr);
+    EXPECT_TRUE(BarOf(*d)->isSelected());
 
     // A rubber band over the rows of A and B selects their tasks, and the
     // same with every bar as an item.

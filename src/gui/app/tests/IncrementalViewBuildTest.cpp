@@ -14,6 +14,7 @@
 #include "gui/framework/ValueTypes.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/GraphicalViewTable.h"
+#include "gui/graphics/GraphicsItemPointer.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyGraphicsItem.h"
 #include "gui/views/DependencyLayerItem.h"
@@ -715,6 +716,7 @@ TEST_F(IncrementalViewBuildTest, TasksMovedFarInTheOutlineLeaveTheGanttAsAFreshB
     m_gantt.Select({moved.back()});
     QGraphicsItem* lastBar = barOf(moved.back());
     ASSERT_NE(lastBar, nullptr);
+    const hl::gui::GraphicsItemPointer<hl::gui::GanttViewTask> held(m_gantt.FindBar(*moved.back()));
     qRegisterMetaType<QList<QRectF>>();
     QGraphicsScene& scene = m_gantt.GetScene();
     QSignalSpy changes(&scene, &QGraphicsScene::changed);
@@ -729,6 +731,7 @@ TEST_F(IncrementalViewBuildTest, TasksMovedFarInTheOutlineLeaveTheGanttAsAFreshB
     const std::vector<hl::domain::Object*> rows = m_gantt.GetRowObjects();
     ASSERT_GE(rows.size(), moved.size());
     EXPECT_TRUE(std::equal(moved.begin(), moved.end(), rows.end() - static_cast<std::ptrdiff_t>(moved.size())));
+    EXPECT_FALSE(held.isNull()) << "the bar was taken back";
     EXPECT_EQ(barOf(moved.back()), lastBar);
     // Hundreds of kept bars moved at once: the scene tells that everything
     // changed, and the whole chart is painted again.
