@@ -377,7 +377,7 @@ void GanttView::UpdateScene(QGraphicsScene& scene)
         }
         if (!bar) {
             // A label that shows the name the grid shows shares its text;
-            // texts built piece by piece keep the room they grew into, and
+            // texts built bit by bit keep the room they grew into, and
             // ten thousand bars keep them.
             QString label = MakeObjectLabel(*task, *this, labelKey);
             if (const QString* name = FindRowNameText(entry.row); name && *name == label) {
