@@ -132,6 +132,8 @@ public:
     // the dot are sized in pixels.
     bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
     bool PaintsSelection() const override { return false; }
+    // Without children, and no opacity of its own.
+    bool DimsByItsOpacity() const override { return true; }
     bool MayPaintOver(const QRectF& sceneRect) const override;
     void AddOpaquePixels(const QPainter& painter, std::vector<QRect>& pixels) const override;
     QPainterPath shape() const override;
