@@ -314,8 +314,12 @@ double GraphicsItem::GetDimming() const
 void GraphicsItem::SetOpacity(double opacity)
 {
     if (DimsByItsOpacity()) {
-        // The change of the opacity tells the scene widget as any other.
-        setOpacity(std::min(opacity, 1.0));
+        // Told again as a rebuild keeps the item, most often the same;
+        // a change tells the scene widget as any change of the opacity.
+        const double dimming = std::clamp(opacity, 0.0, 1.0);
+        if (dimming != this->opacity()) {
+            setOpacity(dimming);
+        }
         return;
     }
     // An item kept through a rebuild is told its opacity again: a new
