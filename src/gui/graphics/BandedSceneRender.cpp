@@ -124,20 +124,25 @@ bool TakeItem(QGraphicsItem& item, const QTransform& viewTransform, BandItem& ta
         // Geometry that waited is made here, not by the paint.
         own->EnsureGeometry();
     }
+    // An item dimmed by its opacity paints as one dimmed by the effect: at
+    // full opacity, then at the dimming.
+    const bool dimmedByOpacity = own && own->DimsByItsOpacity();
     if (QGraphicsEffect* effect = item.graphicsEffect(); effect && effect->isEnabled()) {
-        const std::optional<double> dimming = own ? own->GetStraightDimming() : std::nullopt;
+        const std::optional<double> dimming = own && !dimmedByOpacity ? own->GetStraightDimming() : std::nullopt;
         if (!dimming) {
             return false;
         }
         taken.dimming = *dimming;
+    } else if (dimmedByOpacity) {
+        taken.dimming = own->GetStraightDimming().value_or(1.0);
     }
     const QRectF bounds = item.boundingRect();
-    // As the scene, or the dimming, hands it to the paint.
-    taken.option.rect = taken.dimming < 1.0 || item.graphicsEffect() ? bounds.toAlignedRect() : bounds.toRect();
+    // As the scene, or the dimming effect, hands it to the paint.
+    taken.option.rect = item.graphicsEffect() ? bounds.toAlignedRect() : bounds.toRect();
     // As the scene takes them for a top-level item.
     taken.transform = item.sceneTransform();
     taken.transform *= viewTransform;
-    taken.opacity = item.opacity();
+    taken.opacity = dimmedByOpacity ? 1.0 : item.opacity();
     taken.option.exposedRect = bounds;
     taken.option.state = QStyle::State_None;
     if (item.isSelected()) {

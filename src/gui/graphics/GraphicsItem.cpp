@@ -103,6 +103,9 @@ private:
 
 std::optional<double> GraphicsItem::GetStraightDimming() const
 {
+    if (DimsByItsOpacity()) {
+        return opacity() < 1.0 ? std::optional<double>(opacity()) : std::nullopt;
+    }
     // As DimmingEffect paints.
     const auto* effect = dynamic_cast<const DimmingEffect*>(graphicsEffect());
     if (!effect || !childItems().isEmpty() || effect->opacityMask().style() != Qt::NoBrush) {
@@ -299,8 +302,26 @@ void GraphicsItem::SetPixelMargin(int pixels)
     }
 }
 
+double GraphicsItem::GetDimming() const
+{
+    if (DimsByItsOpacity()) {
+        return this->opacity();
+    }
+    const auto* effect = dynamic_cast<const QGraphicsOpacityEffect*>(graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
 void GraphicsItem::SetOpacity(double opacity)
 {
+    if (DimsByItsOpacity()) {
+        // Told again as a rebuild keeps the item, most often the same;
+        // a change tells the scene widget as any change of the opacity.
+        const double dimming = std::clamp(opacity, 0.0, 1.0);
+        if (dimming != this->opacity()) {
+            setOpacity(dimming);
+        }
+        return;
+    }
     // An item kept through a rebuild is told its opacity again: a new
     // effect of the same opacity would only paint it once more.
     const auto* current = dynamic_cast<const DimmingEffect*>(graphicsEffect());

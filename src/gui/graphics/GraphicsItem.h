@@ -95,9 +95,16 @@ public:
     {
         paint(painter, option, nullptr);
     }
-    // Where the item is dimmed by an effect that paints it straight at an
-    // opacity, that opacity; else none.
+    // Where the item is dimmed by its own opacity or by an effect that
+    // paints it straight at an opacity, that opacity; else none.
     std::optional<double> GetStraightDimming() const;
+    // True for an item that never has children nor an opacity of its own:
+    // SetOpacity dims it by its opacity, which the scene paints as the
+    // dimming effect would, without an effect and its source for each
+    // dimmed item.
+    virtual bool DimsByItsOpacity() const { return false; }
+    // The opacity SetOpacity last set; 1 where it is not dimmed.
+    double GetDimming() const;
 
     // Works out the geometry that waits since the last new scale; every
     // reader of the geometry but the bounds calls it first.
@@ -120,7 +127,8 @@ public:
     void Update();
     void SetPixelMargin(int pixels);
     int GetPixelMargin() const { return m_pixelMargin; }
-    // Below 1 the item is dimmed by an effect; 1 or more removes it.
+    // Below 1 the item is dimmed, by its opacity or by an effect; 1 or more
+    // lights it again.
     void SetOpacity(double opacity);
     QTransform GetViewTransform() const;
     SceneWidget& GetSceneWidget() const { return *m_sceneWidget; }

@@ -82,7 +82,7 @@ namespace {
 // was made in.
 bool NeedsScenePaths(const HaulArrowPaths& paths, const HaulArrowPaths::DeviceStroke* pieces, const QTransform& transform)
 {
-    return !pieces || !pieces->dotOverStart || (!pieces->line && transform != paths.viewTransform);
+    return !pieces || !pieces->dotOverStart || (!pieces->line && paths.viewTransform != transform);
 }
 
 // Whether the dot is painted as one disc of the pen's colour, a pen's half
@@ -119,7 +119,7 @@ HaulArrowPaths::DeviceStroke& GetDeviceStroke(
             && paths.deviceStroke->transform == transform && paths.deviceStroke->pen == pen;
         pieces.transform = transform;
         pieces.pen = pen;
-        const bool made = transform == paths.viewTransform;
+        const bool made = paths.viewTransform == transform;
         const QPainterPath line = made ? paths.MakeDeviceLine() : transform.map(paths.GetLine());
         pieces.line = MakeSplitStroke(line, pen);
         pieces.head = made ? paths.MakeDeviceHead() : transform.map(paths.GetHead());
@@ -254,7 +254,7 @@ void PaintHaulArrow(QPainter& painter, const HaulArrowPaths& paths, const QPen& 
     } else {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(transform == paths.viewTransform ? paths.MakeDeviceLine() : transform.map(paths.GetLine()));
+        painter.drawPath(paths.viewTransform == transform ? paths.MakeDeviceLine() : transform.map(paths.GetLine()));
     }
     PaintHeadAndDot(painter, paths, pieces, transform, pen, brush, outline, visible, cover,
         [&painter](QPainterPath& path, const QBrush& fill) {
@@ -313,7 +313,7 @@ bool PaintHaulArrowOnWorker(QPainter& painter, const HaulArrowPaths& paths, cons
     } else {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(transform == paths.viewTransform ? paths.MakeDeviceLine() : transform.map(paths.GetLine()));
+        painter.drawPath(paths.viewTransform == transform ? paths.MakeDeviceLine() : transform.map(paths.GetLine()));
     }
     PaintHeadAndDot(painter, paths, pieces, transform, pen, brush, outline, visible, cover,
         [&painter](const QPainterPath& path, const QBrush& fill) { painter.fillPath(MakeDetachedCopy(path), fill); });

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QTransform>
 
+#include "gui/graphics/KeptTransform.h"
 #include "gui/graphics/SplitStroke.h"
 
 #include <memory>
@@ -24,7 +25,8 @@ class PixelCoverAbove;
 // rounded corners, the head at its end and the dot at its start. Painting
 // at that transform maps nothing back.
 struct HaulArrowPaths {
-    QTransform viewTransform;
+    // In less room than a QTransform, as thousands of arrows keep it.
+    KeptTransform viewTransform;
     // The route the line and the head are made from, when asked: thousands
     // of arrows would keep paths of many times its size.
     std::vector<QPointF> route;

@@ -21,6 +21,8 @@ public:
     // Painting a path leaves its conversion in the path: one thread at a
     // time.
     WorkerPaint GetWorkerPaint() const override { return WorkerPaint::OneAtATime; }
+    // Without children, and no opacity of its own.
+    bool DimsByItsOpacity() const override { return true; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:

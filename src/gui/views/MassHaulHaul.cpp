@@ -1010,7 +1010,7 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     m_shapeMade = false;
     m_shape = QPainterPath();
     m_kept.reset();
-    m_straightTransform.reset();
+    m_straightKnown = false;
     m_keepTried = false;
     // The stroke of the shape reaches half its width past the route, whose
     // rounded corners lie inside its legs' hull.
@@ -1102,7 +1102,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
     if (m_paths.route.empty()) {
         return true;
     }
-    const QRectF area = m_paths.viewTransform.mapRect(sceneRect);
+    const QRectF area = m_paths.viewTransform.Get().mapRect(sceneRect);
     const auto around = [&area](const QPointF& point, double reach) {
         return area.intersects(QRectF(point - QPointF(reach, reach), point + QPointF(reach, reach)));
     };
@@ -1180,7 +1180,7 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
             || m_kept->dpi != GetLogicalDpi(*painter))) {
         m_kept.reset();
     }
-    if (keepable && !m_kept && !m_keepTried && m_straightTransform == painter->transform()
+    if (keepable && !m_kept && !m_keepTried && IsStraightAt(painter->transform())
         && (!frame || frame != m_straightFrame)) {
         // The budget and the scratch are the arrows' together.
         const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
@@ -1195,10 +1195,10 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     if (keepable && m_kept && PaintKept(*painter, cover)) {
         return;
     }
-    if (!keepable || m_straightTransform != painter->transform()) {
+    if (!keepable || !IsStraightAt(painter->transform())) {
         m_straightFrame = frame;
     }
-    m_straightTransform = keepable ? std::optional<QTransform>(painter->transform()) : std::nullopt;
+    NoteStraight(keepable, painter->transform());
     NoteForKeeping(*painter);
     PaintStraight(*painter, cover);
 }
@@ -1215,7 +1215,7 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
             || m_kept->dpi != GetLogicalDpi(painter))) {
         m_kept.reset();
     }
-    if (keepable && !m_kept && !m_keepTried && m_straightTransform == painter.transform()
+    if (keepable && !m_kept && !m_keepTried && IsStraightAt(painter.transform())
         && (!frame || frame != m_straightFrame)) {
         const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         if (MayMakeKept()) {
@@ -1236,10 +1236,10 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
     if (m_workerKept) {
         return;
     }
-    if (!keepable || m_straightTransform != painter.transform()) {
+    if (!keepable || !IsStraightAt(painter.transform())) {
         m_straightFrame = frame;
     }
-    m_straightTransform = keepable ? std::optional<QTransform>(painter.transform()) : std::nullopt;
+    NoteStraight(keepable, painter.transform());
     NoteForKeeping(painter);
     PrepareHaulArrow(painter, m_paths, m_pen, m_brush, true);
     // The label as PaintStraightLabel lays it out, where the frame's bands
@@ -1254,21 +1254,34 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
     }
 }
 
+bool MassHaulHaul::IsStraightAt(const QTransform& transform) const
+{
+    return m_straightKnown && m_straightTransform == transform;
+}
+
+void MassHaulHaul::NoteStraight(bool keepable, const QTransform& transform)
+{
+    m_straightKnown = keepable;
+    if (keepable) {
+        m_straightTransform = transform;
+    }
+}
+
 void MassHaulHaul::NoteForKeeping(const QPainter& painter)
 {
     // Only a frame of the view paints at the transform its later frames
     // paint at.
-    if (m_straightTransform && !m_keepTried && m_view->GetPaintingFrame()) {
+    if (m_straightKnown && !m_keepTried && m_view->GetPaintingFrame()) {
         m_view->GetArrowKeeping().Note(*this, painter);
     }
 }
 
 void MassHaulHaul::KeepWhileIdle(QPainter& painter)
 {
-    if (m_kept || m_keepTried || !m_straightTransform) {
+    if (m_kept || m_keepTried || !m_straightKnown) {
         return;
     }
-    painter.setTransform(*m_straightTransform);
+    painter.setTransform(m_straightTransform.Get());
     if (CanKeep(painter)) {
         MakeKept(painter);
     }
@@ -1368,7 +1381,7 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     // What the straight paint at this transform cut the line into.
     const QTransform transform = painter.transform();
     const HaulArrowPaths::KeptStroke& stroke = m_paths.deviceStroke;
-    m_straightTransform.reset();
+    m_straightKnown = false;
     // Tried once for the geometry: what does not keep paints straight.
     m_keepTried = true;
     if (!stroke || stroke->transform != transform || stroke->pen != m_pen || !stroke->line || !stroke->dotOverStart

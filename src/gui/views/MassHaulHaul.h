@@ -3,6 +3,7 @@
 #include "gui/framework/TextAtLayout.h"
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/HaulArrowPaths.h"
+#include "gui/graphics/KeptTransform.h"
 
 #include "date/Date.h"
 
@@ -132,6 +133,8 @@ public:
     // the dot are sized in pixels.
     bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
     bool PaintsSelection() const override { return false; }
+    // Without children, and no opacity of its own.
+    bool DimsByItsOpacity() const override { return true; }
     bool MayPaintOver(const QRectF& sceneRect) const override;
     void AddOpaquePixels(const QPainter& painter, std::vector<QRect>& pixels) const override;
     QPainterPath shape() const override;
@@ -217,6 +220,10 @@ private:
     // A straight paint in a frame of the view that could have been kept
     // is kept while the view is idle.
     void NoteForKeeping(const QPainter& painter);
+    // Whether the last straight paint that could have been kept was at the
+    // transform; notes the one painted now.
+    bool IsStraightAt(const QTransform& transform) const;
+    void NoteStraight(bool keepable, const QTransform& transform);
     // Whether the straight paint paints the label with the painter as it
     // is, and where its centre lies then after a reset of the transform.
     bool IsLabelPainted(const QPainter& painter, const PixelCoverAbove& cover, QPointF& labelPoint) const;
@@ -274,7 +281,7 @@ private:
     std::unique_ptr<KeptPaint> m_kept;
     // The transform of the last straight paint that could have been kept,
     // and the frame it was painted in, if any.
-    std::optional<QTransform> m_straightTransform;
+    KeptTransform m_straightTransform;
     std::optional<std::uint64_t> m_straightFrame;
     mutable QString m_toolTip;
     // Together, as thousands of arrows hold them.
@@ -294,6 +301,8 @@ private:
     // PrepareWorkerPaint found.
     bool m_workerKept = false;
     mutable bool m_toolTipMade = false;
+    // Whether m_straightTransform holds that of a straight paint.
+    bool m_straightKnown = false;
 };
 
 // The pen width of a group's arrow in pixels: 3 for the largest group of

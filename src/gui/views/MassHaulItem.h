@@ -19,6 +19,8 @@ public:
     using GraphicsItem::GraphicsItem;
 
     bool PaintsSelection() const override { return false; }
+    // Without children, and no opacity of its own.
+    bool DimsByItsOpacity() const override { return true; }
 
     // Where an arrow attaches near the x, on the side facing up (upper) or
     // down; without the gap to the centre line.

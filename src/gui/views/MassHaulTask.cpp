@@ -371,10 +371,12 @@ void MassHaulTask::TakeShape(Shape shape)
     m_baseInPolygons = shape.baseInPolygons;
     m_amounts = std::move(shape.amounts);
     m_polygons = std::move(shape.polygons);
-    m_hauledPolygons = std::move(shape.hauledPolygons);
-    m_hauledOverPolygons = shape.hauledOverPolygons.empty()
-        ? nullptr
-        : std::make_unique<AmountPieces>(std::move(shape.hauledOverPolygons));
+    if (shape.hauledPolygons.empty() && shape.hauledOverPolygons.empty()) {
+        m_hauled.reset();
+    } else {
+        m_hauled = std::make_unique<HauledParts>(
+            HauledParts {std::move(shape.hauledPolygons), std::move(shape.hauledOverPolygons)});
+    }
     m_hauledWhole = shape.hauledWhole;
     m_rect = shape.rect;
 }
@@ -580,9 +582,9 @@ const PackedPolygons& MassHaulTask::Shape::GetHauledPolygons() const
 
 const PackedPolygons& MassHaulTask::GetHauledPolygons() const
 {
-    static const AmountPieces none;
-    return ReadHauledPolygons(
-        m_polygons, m_hauledPolygons, m_hauledOverPolygons ? *m_hauledOverPolygons : none, m_hauledWhole);
+    static const HauledParts none;
+    const HauledParts& hauled = m_hauled ? *m_hauled : none;
+    return ReadHauledPolygons(m_polygons, hauled.polygons, hauled.overPolygons, m_hauledWhole);
 }
 
 const QPainterPath& MassHaulTask::GetHauledPath() const

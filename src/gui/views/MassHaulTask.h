@@ -139,10 +139,15 @@ private:
     // The pieces of the map: most items hold one or two.
     AmountPieces m_amounts;
     PackedPolygons m_polygons;
-    // Empty when the hauled amounts are all the amounts or they are made
-    // from the hauled pieces over the polygons' base.
-    PackedPolygons m_hauledPolygons;
-    std::unique_ptr<AmountPieces> m_hauledOverPolygons;
+    // What the hauled amounts keep where they are not all the amounts:
+    // their polygons, or the pieces they are made again from over the
+    // polygons' base. Null where they keep neither, as most tasks, hauled
+    // nowhere or whole, do.
+    struct HauledParts {
+        PackedPolygons polygons;
+        AmountPieces overPolygons;
+    };
+    std::unique_ptr<HauledParts> m_hauled;
     // The hatch is made in its colour when painted, in device pixels.
     QBrush m_solidBrush;
     // Two pixels in scene units, off the centre line; also how far up and

@@ -385,6 +385,11 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
         line->setZValue(-10.0);
         PlaceItem(scene, *line, BuiltKind::Line, {nullptr, false});
     }
+    // Grown item by item, they held up to twice the room of thousands of
+    // items until the next build.
+    m_builtItems.shrink_to_fit();
+    m_builtKinds.shrink_to_fit();
+    m_builtKeys.shrink_to_fit();
     if (m_incremental) {
         SetBuildIncremental();
     }

@@ -82,7 +82,7 @@ protected:
     bool IsDimmed(const Task& task) const
     {
         const hl::gui::MassHaulTask* item = TaskItemOf(task);
-        return item && item->graphicsEffect() != nullptr;
+        return item && item->GetDimming() < 1.0;
     }
 
     Task* m_cut = nullptr;

@@ -41,6 +41,13 @@ using hl::domain::Task;
 using hl::gui::MassHaulRect;
 using Mode = hl::gui::MassHaulView::DisplayMode;
 
+// Dimmed as the user sees it, by an effect or by the item's opacity.
+bool IsItemDimmed(const QGraphicsItem* item)
+{
+    const auto* own = dynamic_cast<const hl::gui::GraphicsItem*>(item);
+    return own ? own->GetDimming() < 1.0 : item && (item->graphicsEffect() || item->opacity() < 1.0);
+}
+
 class MassHaulViewTest : public test::MassHaulViewFixture {
 protected:
     void SetMode(Mode mode)
@@ -74,7 +81,7 @@ protected:
     bool AnyItemDimmed() const
     {
         for (QGraphicsItem* item : m_view.GetScene().items()) {
-            if (item->graphicsEffect()) {
+            if (IsItemDimmed(item)) {
                 return true;
             }
         }
@@ -381,7 +388,7 @@ TEST_F(MassHaulViewTest, OnlyTheItemsArrowsJoinStayLitThroughEdits)
     const auto dimmed = [this](const hl::domain::Object* object) {
         const QGraphicsItem* item = m_view.FindItem(object);
         EXPECT_NE(item, nullptr);
-        return item && item->graphicsEffect() != nullptr;
+        return IsItemDimmed(item);
     };
     hl::presentation::ViewSettings& settings = *hl::gui::GetSettings()->massHaulViewSettings();
     hl::presentation::Rectangle* drawing = nullptr;
@@ -413,7 +420,7 @@ TEST_F(MassHaulViewTest, OnlyTheItemsArrowsJoinStayLitThroughEdits)
         EXPECT_EQ(dimmed(lone), !step.loneLit);
         EXPECT_TRUE(dimmed(added));
         for (const hl::gui::MassHaulHaul* arrow : Arrows()) {
-            EXPECT_EQ(arrow->graphicsEffect(), nullptr);
+            EXPECT_FALSE(IsItemDimmed(arrow));
         }
         if (drawing) {
             EXPECT_EQ(dimmed(drawing), step.drawingDimmed);

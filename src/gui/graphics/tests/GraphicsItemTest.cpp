@@ -4,11 +4,14 @@
 #include "gui/graphics/GraphicsItemPointer.h"
 #include "gui/graphics/SceneWidget.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -43,6 +46,37 @@ public:
 private:
     QRectF m_box;
     bool m_waits;
+};
+
+// A box under a disc and an outline over both, each blended on its own at
+// a dimming: where they overlap, that differs from the whole item dimmed
+// as one layer. It dims by its opacity or, as items by default, by the
+// effect.
+class OverlappingItem : public GraphicsItem {
+public:
+    OverlappingItem(SceneWidget& widget, bool dimsByOpacity)
+        : GraphicsItem(widget)
+        , m_dimsByOpacity(dimsByOpacity)
+    {
+    }
+
+    bool DimsByItsOpacity() const override { return m_dimsByOpacity; }
+    void UpdateGeometry(const QTransform& /*viewTransform*/) override {}
+    QRectF GetRect() const override { return QRectF(10.0, 10.0, 60.0, 40.0); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/) override
+    {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->fillRect(QRectF(10.0, 10.0, 40.0, 40.0), QColor(200, 30, 40));
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(20, 60, 220, 180));
+        painter->drawEllipse(QRectF(30.0, 15.0, 40.0, 30.0));
+        painter->setPen(QPen(QColor(10, 120, 20), 3.0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(12.0, 12.0, 50.0, 35.0));
+    }
+
+private:
+    bool m_dimsByOpacity;
 };
 
 class GraphicsItemTest : public ::testing::Test {
@@ -138,6 +172,64 @@ TEST_F(GraphicsItemTest, PixelMarginsFollowEveryScaleOfALongRunOfZoomSteps)
     m_widget.Scroll(QPointF(7.0, 3.0));
     for (std::size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i]->boundingRect(), before[i]) << i;
+    }
+}
+
+// Dimmed by its opacity, an item paints the very pixels the straight
+// dimming effect paints, which blends each of its parts on its own, not as
+// Qt's own effect blends the whole item; it tells the same dimming, keeps
+// no effect, and lit again is as before.
+TEST_F(GraphicsItemTest, AnItemDimmedByItsOpacityPaintsAndTellsAsTheDimmingEffect)
+{
+    const auto render = [this](QGraphicsItem& item) {
+        m_scene.addItem(&item);
+        QImage image(80, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        m_scene.render(&painter, QRectF(image.rect()), QRectF(0.0, 0.0, 80.0, 60.0));
+        painter.end();
+        m_scene.removeItem(&item);
+        return image;
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> opacities;
+    };
+    const Case cases[] = {
+        {"dimmed", {0.1}},
+        {"dimmed less", {0.35}},
+        {"dimmed twice the same", {0.35, 0.35}},
+        {"dimmed more", {0.35, 0.1}},
+        {"lit again", {0.1, 1.0}},
+        {"lit past one", {0.1, 1.5}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        OverlappingItem byOpacity(m_widget, true);
+        OverlappingItem byEffect(m_widget, false);
+        const QImage plain = render(byOpacity);
+        for (const double opacity : entry.opacities) {
+            byOpacity.SetOpacity(opacity);
+            byEffect.SetOpacity(opacity);
+        }
+        const double dimming = std::min(entry.opacities.back(), 1.0);
+        EXPECT_EQ(byOpacity.graphicsEffect(), nullptr);
+        EXPECT_DOUBLE_EQ(byOpacity.GetDimming(), dimming);
+        EXPECT_DOUBLE_EQ(byEffect.GetDimming(), dimming);
+        EXPECT_DOUBLE_EQ(byOpacity.opacity(), dimming);
+        EXPECT_DOUBLE_EQ(byEffect.opacity(), 1.0);
+        EXPECT_EQ(byOpacity.GetStraightDimming(), byEffect.GetStraightDimming());
+        const QImage dimmed = render(byOpacity);
+        EXPECT_TRUE(dimmed == render(byEffect)) << "painted as the dimming effect paints";
+        if (dimming < 1.0) {
+            EXPECT_TRUE(dimmed != plain);
+            auto* stock = new QGraphicsOpacityEffect;
+            stock->setOpacity(dimming);
+            byEffect.setGraphicsEffect(stock);
+            EXPECT_TRUE(dimmed != render(byEffect)) << "the parts overlap: one layer would blend otherwise";
+        } else {
+            EXPECT_TRUE(dimmed == plain);
+        }
     }
 }
 
