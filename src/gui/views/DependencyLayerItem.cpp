@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace hl::gui {
 
@@ -29,21 +28,10 @@ constexpr double BAND_PIXELS = 256.0;
 // More changed records than this repaint the layer whole.
 constexpr std::size_t MANY_CHANGED_ARROWS = 64;
 
-QRectF Unite(const QRectF& a, const QRectF& b)
-{
-    if (a.isNull()) {
-        return b;
-    }
-    if (b.isNull()) {
-        return a;
-    }
-    return a.united(b);
-}
-
 } // namespace
 
 DependencyLayerItem::DependencyLayerItem(GraphicalView& view)
-    : GraphicsItem(*view.GetSceneWidget())
+    : RecordLayerItem(*view.GetSceneWidget())
     , m_view(&view)
 {
     SetPixelMargin(LAYER_PIXEL_MARGIN);
@@ -57,36 +45,9 @@ void DependencyLayerItem::BeginRecords(GanttBarLayerItem& bars)
     m_lastRecords = std::move(m_records);
     m_records.clear();
     m_records.reserve(m_lastRecords.size());
-    m_nextLast = 0;
-    m_lastIndex.clear();
+    m_lastFinder.Reset();
     m_changedBoxes.clear();
     m_bandsMade = false;
-}
-
-std::optional<std::size_t> DependencyLayerItem::FindLast(const domain::Dependency* dependency)
-{
-    // The records come in their last order but for those that went or
-    // came: a few ahead first, then an index of all.
-    constexpr std::size_t ahead = 8;
-    if (m_lastIndex.empty()) {
-        for (std::size_t at = m_nextLast; at < m_lastRecords.size() && at < m_nextLast + ahead; ++at) {
-            if (m_lastRecords[at].dependency == dependency) {
-                m_nextLast = at + 1;
-                return at;
-            }
-        }
-        m_lastIndex.reserve(m_lastRecords.size());
-        for (std::size_t at = 0; at < m_lastRecords.size(); ++at) {
-            if (m_lastRecords[at].dependency) {
-                m_lastIndex.emplace(m_lastRecords[at].dependency, at);
-            }
-        }
-    }
-    const auto found = m_lastIndex.find(dependency);
-    if (found == m_lastIndex.end() || m_lastRecords[found->second].dependency != dependency) {
-        return std::nullopt;
-    }
-    return found->second;
 }
 
 DependencyLayerItem::Record DependencyLayerItem::MakeRecord(
@@ -123,7 +84,8 @@ void DependencyLayerItem::AddRecord(domain::Dependency& dependency, std::uint32_
 bool DependencyLayerItem::AddKeptRecord(
     domain::Dependency& dependency, std::uint32_t predecessor, std::uint32_t successor, bool moved)
 {
-    const std::optional<std::size_t> at = FindLast(&dependency);
+    const std::optional<std::size_t> at = m_lastFinder.Find(&dependency, m_lastRecords.size(),
+        [this](std::size_t last) -> const domain::Dependency* { return m_lastRecords[last].dependency; });
     if (!at) {
         return false;
     }
@@ -163,7 +125,7 @@ void DependencyLayerItem::EndRecords()
     }
     m_lastRecords.clear();
     m_lastRecords.shrink_to_fit();
-    m_lastIndex.clear();
+    m_lastFinder.Reset();
     m_bandsMade = false;
     for (QGraphicsItem* item : gone) {
         delete item;

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "gui/framework/ObjectSet.h"
-#include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/GraphicsItemPointer.h"
 #include "gui/graphics/KeptTransform.h"
+#include "gui/views/RecordLayerItem.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace hl::domain {
@@ -32,7 +31,7 @@ class TaskItem;
 // between the Gantt chart's bars, which a bar layer records: their ends
 // snap to pixels and follow a scroll as a whole. An arrow's item is made
 // with the items of the bars it joins.
-class DependencyLayerItem : public GraphicsItem {
+class DependencyLayerItem : public RecordLayerItem {
 public:
     explicit DependencyLayerItem(GraphicalView& view);
     ~DependencyLayerItem() override;
@@ -81,22 +80,12 @@ public:
 
     void UpdateGeometry(const QTransform& viewTransform) override;
     bool IsScrollInvariant() const override { return true; }
-    bool SnapsToPixels() const override { return true; }
     QRectF GetRect() const override
     {
         EnsureGeometry();
         return m_rect;
     }
-    bool PaintsSelection() const override { return false; }
     bool MayPaintOver(const QRectF& sceneRect) const override;
-    // The mouse and the selection reach the arrows' own items only.
-    QPainterPath shape() const override { return {}; }
-    bool contains(const QPointF& /*point*/) const override { return false; }
-    bool collidesWithPath(const QPainterPath& /*path*/, Qt::ItemSelectionMode /*mode*/) const override
-    {
-        return false;
-    }
-    void AddOutlines(std::vector<QPainterPath>& /*outlines*/) const override {}
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
@@ -120,7 +109,6 @@ private:
     DependencyGraphicsItem* Realize(std::size_t index);
     Record MakeRecord(domain::Dependency& dependency, std::uint32_t predecessor, std::uint32_t successor) const;
     void PushRecord(Record record);
-    std::optional<std::size_t> FindLast(const domain::Dependency* dependency);
     // The union of the boxes in the scene.
     QRectF MakeRect() const;
     bool IsHeld(const DependencyGraphicsItem& item) const;
@@ -137,8 +125,7 @@ private:
     std::vector<Record> m_records;
     std::vector<Record> m_lastRecords;
     // Where the last records lie in them by link, while a build runs.
-    std::size_t m_nextLast = 0;
-    std::unordered_map<const domain::Dependency*, std::size_t> m_lastIndex;
+    LastRecordFinder<domain::Dependency> m_lastFinder;
     std::vector<QRectF> m_changedBoxes;
     QRectF m_rect;
     KeptTransform m_pathTransform;

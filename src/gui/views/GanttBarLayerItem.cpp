@@ -28,21 +28,10 @@ constexpr std::size_t MANY_CHANGED_BARS = 256;
 // decides then whether it is hit.
 constexpr double REALIZE_REACH_PIXELS = 2.0;
 
-QRectF Unite(const QRectF& a, const QRectF& b)
-{
-    if (a.isNull()) {
-        return b;
-    }
-    if (b.isNull()) {
-        return a;
-    }
-    return a.united(b);
-}
-
 } // namespace
 
 GanttBarLayerItem::GanttBarLayerItem(GanttView& view)
-    : GraphicsItem(*view.GetSceneWidget())
+    : RecordLayerItem(*view.GetSceneWidget())
     , m_view(&view)
 {
     SetPixelMargin(BAR_PIXEL_MARGIN);
@@ -57,8 +46,7 @@ void GanttBarLayerItem::BeginRecords(int flags, const TaskItem::TimingFrame& fra
     m_lastRecords = std::move(m_records);
     m_records.clear();
     m_records.reserve(m_lastRecords.size());
-    m_nextLast = 0;
-    m_lastIndex.clear();
+    m_lastFinder.Reset();
     m_changed = QRectF();
     m_changedCount = 0;
 }
@@ -115,36 +103,11 @@ std::uint32_t GanttBarLayerItem::AddRecord(domain::Task& task, int rowTop, int r
     return index;
 }
 
-std::optional<std::size_t> GanttBarLayerItem::FindLast(const domain::Task* task)
-{
-    // The records come in their last order but for those that went or
-    // came: a few ahead first, then an index of all.
-    constexpr std::size_t ahead = 8;
-    if (m_lastIndex.empty()) {
-        for (std::size_t at = m_nextLast; at < m_lastRecords.size() && at < m_nextLast + ahead; ++at) {
-            if (m_lastRecords[at].task == task) {
-                m_nextLast = at + 1;
-                return at;
-            }
-        }
-        m_lastIndex.reserve(m_lastRecords.size());
-        for (std::size_t at = 0; at < m_lastRecords.size(); ++at) {
-            if (m_lastRecords[at].task) {
-                m_lastIndex.emplace(m_lastRecords[at].task, at);
-            }
-        }
-    }
-    const auto found = m_lastIndex.find(task);
-    if (found == m_lastIndex.end() || m_lastRecords[found->second].task != task) {
-        return std::nullopt;
-    }
-    return found->second;
-}
-
 std::optional<std::uint32_t> GanttBarLayerItem::AddKeptRecord(
     const domain::Task& task, int rowTop, int rowHeight, int number, bool& moved)
 {
-    const std::optional<std::size_t> at = FindLast(&task);
+    const std::optional<std::size_t> at = m_lastFinder.Find(&task, m_lastRecords.size(),
+        [this](std::size_t last) -> const domain::Task* { return m_lastRecords[last].task; });
     if (!at) {
         return std::nullopt;
     }
@@ -186,7 +149,7 @@ void GanttBarLayerItem::EndRecords()
     }
     m_lastRecords.clear();
     m_lastRecords.shrink_to_fit();
-    m_lastIndex.clear();
+    m_lastFinder.Reset();
     m_gone = std::move(gone);
     m_records.shrink_to_fit();
     std::vector<domain::Object*> objects;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gui/framework/ObjectSet.h"
-#include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/GraphicsItemPointer.h"
+#include "gui/views/RecordLayerItem.h"
 #include "gui/views/TaskItem.h"
 
 #include <QRgb>
@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 class QFont;
@@ -34,7 +33,7 @@ class GanttViewTask;
 // all a bar does; while that item lives, the layer leaves its record out.
 // Bars that show more than their bar, baseline and texts (recorded
 // progress, the critical highlight) always have their item.
-class GanttBarLayerItem : public GraphicsItem {
+class GanttBarLayerItem : public RecordLayerItem {
 public:
     struct BarRecord {
         domain::Task* task = nullptr;
@@ -112,20 +111,10 @@ public:
     void UpdateGeometry(const QTransform& viewTransform) override;
     bool HasFixedGeometry() const override { return true; }
     bool IsScrollInvariant() const override { return true; }
-    bool SnapsToPixels() const override { return true; }
     QRectF GetRect() const override { return m_rect; }
     // Zooming to the selection takes the selected bars' own items.
     QRectF GetSceneRect() const override { return {}; }
-    bool PaintsSelection() const override { return false; }
     bool MayPaintOver(const QRectF& sceneRect) const override;
-    // The mouse and the selection reach the bars' own items only.
-    QPainterPath shape() const override { return {}; }
-    bool contains(const QPointF& /*point*/) const override { return false; }
-    bool collidesWithPath(const QPainterPath& /*path*/, Qt::ItemSelectionMode /*mode*/) const override
-    {
-        return false;
-    }
-    void AddOutlines(std::vector<QPainterPath>& /*outlines*/) const override {}
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
@@ -135,7 +124,6 @@ private:
     // rows from top to bottom: a range, since rows go down in order.
     std::pair<std::size_t, std::size_t> FindRows(double top, double bottom) const;
     bool IsHeld(const GanttViewTask& item, const std::vector<const TaskItem*>& arrowEnds) const;
-    std::optional<std::size_t> FindLast(const domain::Task* task);
     void NoteChanged(const QRectF& rowRect);
     void PaintRecord(QPainter& painter, const BarRecord& record, const QTransform& transform) const;
 
@@ -144,8 +132,7 @@ private:
     TaskItem::TimingFrame m_frame;
     std::vector<BarRecord> m_records;
     std::vector<BarRecord> m_lastRecords;
-    std::size_t m_nextLast = 0;
-    std::unordered_map<const domain::Task*, std::size_t> m_lastIndex;
+    LastRecordFinder<domain::Task> m_lastFinder;
     // Rows of records that came, went or changed: their span and count.
     QRectF m_changed;
     std::size_t m_changedCount = 0;
