@@ -12,6 +12,7 @@
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/PointBounds.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/StraightCubic.h"
 
 #include "domain/Object.h"
 #include "utils/Exception.h"
@@ -53,47 +54,6 @@ QFont MakeLabelFont(const domain::Object& object, bool defaultHinting)
     font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
     return ShareFont(std::move(font));
 }
-
-// The cubic that QPainterPath makes of the straight piece from a to b for
-// its queries along its length.
-struct StraightPiece {
-    QPointF p1;
-    QPointF p2;
-    QPointF p3;
-    QPointF p4;
-
-    StraightPiece(const QPointF& a, const QPointF& b)
-        : p1(a)
-        , p2(a + (b - a) / 3)
-        , p3(a + 2 * (b - a) / 3)
-        , p4(b)
-    {
-    }
-
-    QPointF PointAt(double t) const
-    {
-        const double m = 1.0 - t;
-        const auto at = [m, t](double x1, double x2, double x3, double x4) {
-            double a = x1 * m + x2 * t;
-            double b = x2 * m + x3 * t;
-            const double c = x3 * m + x4 * t;
-            a = a * m + b * t;
-            b = b * m + c * t;
-            return a * m + b * t;
-        };
-        return {at(p1.x(), p2.x(), p3.x(), p4.x()), at(p1.y(), p2.y(), p3.y(), p4.y())};
-    }
-
-    // The path's own formula, to the last bit: where the text turns
-    // upright on a vertical piece depends on its rounding.
-    QPointF SlopeAt(double t) const
-    {
-        const auto at = [t](double a, double b, double c, double d) {
-            return 3 * t * t * (d - 3 * c + 3 * b - a) + 6 * t * (c - 2 * b + a) + 3 * (b - a);
-        };
-        return {at(p1.x(), p2.x(), p3.x(), p4.x()), at(p1.y(), p2.y(), p3.y(), p4.y())};
-    }
-};
 
 // The point at a fraction of the path's length in pixels and the path's
 // angle there, as the mapped path's percentAtLength, pointAtPercent and
@@ -138,7 +98,7 @@ std::optional<std::pair<QPointF, double>> FindStraightPlace(
                 if (!(piece > 0.0)) {
                     return std::nullopt;
                 }
-                const StraightPiece cubic(previous, point);
+                const StraightCubic cubic(previous, point);
                 const double at = (total * t - along) / piece;
                 const QPointF slope = cubic.SlopeAt(at);
                 return std::make_pair(

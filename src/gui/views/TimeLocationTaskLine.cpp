@@ -7,6 +7,7 @@
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/WorkPeriodCache.h"
+#include "gui/views/StraightCubic.h"
 #include "gui/views/TimeLocationView.h"
 
 #include "domain/Project.h"
@@ -16,6 +17,7 @@
 #include "utils/Numeric.h"
 
 #include <QApplication>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPathStroker>
 
@@ -23,7 +25,10 @@
 
 #include <algorithm>
 #include <any>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -120,7 +125,12 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
         m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
     }
     const date::Calendar& calendar = *m_workPeriods->GetCalendar();
-    std::tie(m_pen, m_brush) = MakeObjectPenAndBrush(task, 1.0, 0.25);
+    auto [pen, brush] = MakeObjectPenAndBrush(task, 1.0, 0.25);
+    m_pen = std::move(pen);
+    // Only the rectangles are filled.
+    if (m_nonLinear) {
+        GetExtra().brush = std::move(brush);
+    }
     static const PresentationName symbolName("lineMarkerSymbol");
     static const PresentationName sizeName("lineMarkerSize");
     static const PresentationName distanceName("lineMarkerDistance");
@@ -128,19 +138,18 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     // Without a symbol there are no markers, whatever their size and steps.
     QString symbol = QString::fromStdString(ReadPresentationValue<std::string>(task, symbolName, {}));
     if (!symbol.isEmpty()) {
-        m_markers = std::make_unique<const Markers>(Markers {std::move(symbol),
+        const Markers& markers = GetExtra().markers.emplace(Markers {std::move(symbol),
             static_cast<double>(ReadPresentationValue<int>(task, sizeName, 0)),
             static_cast<double>(ReadPresentationValue<int>(task, distanceName, 0)),
             static_cast<double>(ReadPresentationValue<int>(task, offsetName, 0))});
-        m_showMarkers = !m_nonLinear && m_markers->size > 0;
+        m_showMarkers = !m_nonLinear && markers.size > 0;
     }
     const auto* settings = view.GetTimeLocationSettings();
     // Only the rectangles of a non-linear task carry the label.
     if (m_nonLinear && (!settings || settings->showTaskLabels())) {
         QString label = MakeObjectLabel(task, view);
         if (!label.isEmpty()) {
-            m_label =
-                std::make_unique<const Label>(Label {std::move(label), GetObjectFontColor(task), MakeObjectFont(task)});
+            GetExtra().label.emplace(Label {std::move(label), GetObjectFontColor(task), MakeObjectFont(task)});
         }
     }
     const domain::Location* location = task.location();
@@ -228,12 +237,59 @@ double TimeLocationTaskLine::Y(const date::Date& date) const
     return m_view->GetCalendarAxis().MapToScene(date);
 }
 
+TimeLocationTaskLine::Extra& TimeLocationTaskLine::GetExtra()
+{
+    if (!m_extra) {
+        m_extra = std::make_unique<Extra>();
+    }
+    return *m_extra;
+}
+
+const TimeLocationTaskLine::Markers* TimeLocationTaskLine::GetMarkers() const
+{
+    return m_extra && m_extra->markers ? &*m_extra->markers : nullptr;
+}
+
+date::Date TimeLocationTaskLine::GetBuiltStart() const
+{
+    return m_extra ? m_extra->builtStart : date::Date();
+}
+
+double TimeLocationTaskLine::GetBuiltScale() const
+{
+    return m_extra ? m_extra->builtScale : 1.0;
+}
+
+const QBrush& TimeLocationTaskLine::GetBrush() const
+{
+    static const QBrush none;
+    return m_nonLinear && m_extra ? m_extra->brush : none;
+}
+
+QPainterPath TimeLocationTaskLine::GetLabelPath() const
+{
+    if (!m_nonLinear) {
+        return GetPath();
+    }
+    return m_extra ? m_extra->labelPath : QPainterPath();
+}
+
+std::span<const QPointF> TimeLocationTaskLine::GetPoints(std::array<QPointF, 2>& ends) const
+{
+    if (!m_endsOnly) {
+        return m_points;
+    }
+    const Segment& segment = m_segments.front();
+    ends = {QPointF(segment.x1, Y(segment.date1)), QPointF(segment.x2, Y(segment.date2))};
+    return ends;
+}
+
 void TimeLocationTaskLine::BuildPath(
     const QTransform& /*viewTransform*/, const std::optional<date::Date>& start, double scale)
 {
-    m_path = QPainterPath();
-    m_pathPointsMade = false;
     if (m_nonLinear) {
+        QPainterPath& rectangles = GetExtra().path;
+        rectangles = QPainterPath();
         for (const Segment& segment : m_segments) {
             double y1 = Y(segment.date1);
             double y2 = Y(segment.date2);
@@ -244,7 +300,7 @@ void TimeLocationTaskLine::BuildPath(
             }
             const double left = std::min(segment.x1, segment.x2);
             const double right = std::max(segment.x1, segment.x2);
-            m_path.addRect(QRectF(QPointF(left, y1), QPointF(right, y2)));
+            rectangles.addRect(QRectF(QPointF(left, y1), QPointF(right, y2)));
         }
         return;
     }
@@ -258,16 +314,17 @@ void TimeLocationTaskLine::BuildPath(
         periodsOf.push_back(m_workPeriods->GetWorkPeriods(segment.date1, segment.date2, interval, m_firstDayOfWeek));
         elements += 2 + 2 * static_cast<int>(periodsOf.back()->size());
     }
+    QPainterPath path;
     for (std::size_t i = 0; i < m_segments.size(); ++i) {
         const Segment& segment = m_segments[i];
         const QPointF first(segment.x1, Y(segment.date1));
-        if (m_path.elementCount() == 0) {
-            m_path = QPainterPath(first);
-            m_path.reserve(elements);
-        } else if (utils::AreEqual(m_path.currentPosition().x(), first.x())) {
-            m_path.lineTo(first);
+        if (path.elementCount() == 0) {
+            path = QPainterPath(first);
+            path.reserve(elements);
+        } else if (utils::AreEqual(path.currentPosition().x(), first.x())) {
+            path.lineTo(first);
         } else {
-            m_path.moveTo(first);
+            path.moveTo(first);
         }
         const std::vector<date::Period>& periods = *periodsOf[i];
         double total = 0.0;
@@ -275,38 +332,53 @@ void TimeLocationTaskLine::BuildPath(
             total += static_cast<double>(WholeSeconds(period.first, period.second));
         }
         if (periods.empty() || total <= 0.0) {
-            m_path.lineTo(segment.x2, Y(segment.date2));
+            path.lineTo(segment.x2, Y(segment.date2));
             continue;
         }
         double x = segment.x1;
         for (const date::Period& period : periods) {
             const double advance =
                 (segment.x2 - segment.x1) * static_cast<double>(WholeSeconds(period.first, period.second)) / total;
-            m_path.lineTo(x, Y(period.first));
+            path.lineTo(x, Y(period.first));
             x += advance;
-            m_path.lineTo(x, Y(period.second));
+            path.lineTo(x, Y(period.second));
         }
-        m_path.lineTo(segment.x2, Y(segment.date2));
+        path.lineTo(segment.x2, Y(segment.date2));
     }
     if (start && !m_segments.empty()) {
         const double origin = Y(m_segments.front().date1);
         const double target = Y(*start);
-        m_path = QTransform(1.0, 0.0, 0.0, scale, 0.0, target - origin * scale).map(m_path);
+        path = QTransform(1.0, 0.0, 0.0, scale, 0.0, target - origin * scale).map(path);
     }
-    KeepPoints();
+    KeepPoints(path);
 }
 
-void TimeLocationTaskLine::KeepPoints()
+void TimeLocationTaskLine::KeepPoints(const QPainterPath& path)
 {
-    const int count = m_path.elementCount();
+    const int count = path.elementCount();
+    // The very ends of the one segment, bit for bit, need not be kept:
+    // they are made again the same.
+    if (m_segments.size() == 1 && count == 2 && path.elementAt(1).isLineTo()) {
+        const Segment& segment = m_segments.front();
+        const double ends[] = {segment.x1, Y(segment.date1), segment.x2, Y(segment.date2)};
+        const double made[] = {path.elementAt(0).x, path.elementAt(0).y, path.elementAt(1).x, path.elementAt(1).y};
+        if (std::equal(std::begin(made), std::end(made), std::begin(ends), [](double a, double b) {
+                return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+            })) {
+            m_endsOnly = true;
+            std::vector<QPointF>().swap(m_points);
+            return;
+        }
+    }
+    m_endsOnly = false;
     int moves = 0;
     for (int i = 1; i < count; ++i) {
-        moves += m_path.elementAt(i).isMoveTo() ? 1 : 0;
+        moves += path.elementAt(i).isMoveTo() ? 1 : 0;
     }
     std::vector<QPointF> points;
     points.reserve(static_cast<std::size_t>(count + moves));
     for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element& element = m_path.elementAt(i);
+        const QPainterPath::Element& element = path.elementAt(i);
         HL_ASSERT(element.isMoveTo() || element.isLineTo());
         if (i > 0 && element.isMoveTo()) {
             points.emplace_back(std::numeric_limits<double>::quiet_NaN(), 0.0);
@@ -314,20 +386,24 @@ void TimeLocationTaskLine::KeepPoints()
         points.emplace_back(element.x, element.y);
     }
     m_points = std::move(points);
-    m_path = QPainterPath();
 }
 
 QPainterPath TimeLocationTaskLine::GetPath() const
 {
-    if (m_nonLinear || m_points.empty()) {
-        return m_path;
+    if (m_nonLinear) {
+        return m_extra ? m_extra->path : QPainterPath();
+    }
+    std::array<QPointF, 2> ends;
+    const std::span<const QPointF> points = GetPoints(ends);
+    if (points.empty()) {
+        return QPainterPath();
     }
     // The elements as the build made them: a move where one stood, a line
     // to every other point.
-    QPainterPath path(m_points.front());
-    path.reserve(static_cast<int>(m_points.size()));
+    QPainterPath path(points.front());
+    path.reserve(static_cast<int>(points.size()));
     bool move = false;
-    for (auto point = m_points.begin() + 1; point != m_points.end(); ++point) {
+    for (auto point = points.begin() + 1; point != points.end(); ++point) {
         if (std::isnan(point->x())) {
             move = true;
             continue;
@@ -354,15 +430,17 @@ QPainterPath TimeLocationTaskLine::GetPath() const
 
 QPainterPath TimeLocationTaskLine::GetMappedPath(const QTransform& transform) const
 {
-    if (m_nonLinear || m_points.empty() || transform.type() > QTransform::TxScale) {
+    std::array<QPointF, 2> ends;
+    const std::span<const QPointF> points = m_nonLinear ? std::span<const QPointF>() : GetPoints(ends);
+    if (points.empty() || transform.type() > QTransform::TxScale) {
         return transform.map(GetPath());
     }
     // As GetPath makes its elements, each point mapped as the transform
     // maps a path's elements; points that map onto the one before stay.
-    QPainterPath path(transform.map(m_points.front()));
-    path.reserve(static_cast<int>(m_points.size()));
+    QPainterPath path(transform.map(points.front()));
+    path.reserve(static_cast<int>(points.size()));
     bool move = false;
-    for (auto point = m_points.begin() + 1; point != m_points.end(); ++point) {
+    for (auto point = points.begin() + 1; point != points.end(); ++point) {
         if (std::isnan(point->x())) {
             move = true;
             continue;
@@ -387,15 +465,20 @@ QPainterPath TimeLocationTaskLine::GetMappedPath(const QTransform& transform) co
 
 QRectF TimeLocationTaskLine::GetPathBounds() const
 {
-    if (m_nonLinear || m_points.empty()) {
-        return m_path.boundingRect();
+    if (m_nonLinear) {
+        return m_extra ? m_extra->path.boundingRect() : QRectF();
+    }
+    std::array<QPointF, 2> ends;
+    const std::span<const QPointF> points = GetPoints(ends);
+    if (points.empty()) {
+        return QRectF();
     }
     // As the path bounds its elements.
-    double left = m_points.front().x();
+    double left = points.front().x();
     double right = left;
-    double top = m_points.front().y();
+    double top = points.front().y();
     double bottom = top;
-    for (const QPointF& point : m_points) {
+    for (const QPointF& point : points) {
         if (std::isnan(point.x())) {
             continue;
         }
@@ -413,8 +496,8 @@ void TimeLocationTaskLine::UpdateGeometry(
     // The path lies in scene units and the outlines are pixel widths mapped
     // back: a scroll, which only moves the transform, changes neither.
     const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
-    const bool sameStart = m_builtFromStart == start.has_value() && (!start || m_builtStart == *start);
-    const bool samePath = m_built && sameStart && m_builtScale == scale && m_builtInterval == interval;
+    const bool sameStart = m_builtFromStart == start.has_value() && (!start || GetBuiltStart() == *start);
+    const bool samePath = m_built && sameStart && GetBuiltScale() == scale && m_builtInterval == interval;
     if (samePath && HasSameScale(viewTransform, m_strokeTransform.Get())) {
         return;
     }
@@ -425,18 +508,26 @@ void TimeLocationTaskLine::UpdateGeometry(
     }
     BuildPath(viewTransform, start, scale);
     // A line holds a line to at least one point after the first.
-    HL_ASSERT(m_nonLinear ? !m_path.isEmpty() : m_points.size() >= 2);
+    HL_ASSERT(m_nonLinear ? m_extra && !m_extra->path.isEmpty() : m_endsOnly || m_points.size() >= 2);
     m_built = true;
     m_builtFromStart = start.has_value();
-    m_builtStart = start.value_or(date::Date());
-    m_builtScale = scale;
+    // A drag's start and scale make the block where a plain line has none.
+    if (start || scale != 1.0) {
+        GetExtra();
+    }
+    if (m_extra) {
+        m_extra->builtStart = start.value_or(date::Date());
+        m_extra->builtScale = scale;
+    }
     m_builtInterval = interval;
     if (m_nonLinear) {
-        m_labelPath = QPainterPath();
-        for (int i = 0; i + 1 < m_path.elementCount(); i += 5) {
+        const QPainterPath& rectangles = m_extra->path;
+        QPainterPath& top = m_extra->labelPath;
+        top = QPainterPath();
+        for (int i = 0; i + 1 < rectangles.elementCount(); i += 5) {
             // addRect gives a move to the first corner and lines round it.
-            m_labelPath.moveTo(m_path.elementAt(i));
-            m_labelPath.lineTo(m_path.elementAt(i + 1));
+            top.moveTo(rectangles.elementAt(i));
+            top.lineTo(rectangles.elementAt(i + 1));
         }
     }
     StrokeOutlines(viewTransform);
@@ -472,7 +563,8 @@ QRectF TimeLocationTaskLine::GetScaleFreeRect() const
 
 double TimeLocationTaskLine::GetReachPixels() const
 {
-    const double width = m_showMarkers ? GetHitWidth() + std::abs(m_markers->size) + 2.0 * std::abs(m_markers->offset)
+    const Markers* markers = GetMarkers();
+    const double width = m_showMarkers ? GetHitWidth() + std::abs(markers->size) + 2.0 * std::abs(markers->offset)
                                        : GetHitWidth();
     return width / 2.0 * (1.0 + 1e-3);
 }
@@ -492,28 +584,70 @@ QRectF TimeLocationTaskLine::ReachAround(const QTransform& viewTransform, double
     return viewTransform.inverted().mapRect(pixels.adjusted(-half, -half, half, half));
 }
 
-void TimeLocationTaskLine::StrokeOutlines(const QTransform& viewTransform)
+void TimeLocationTaskLine::StrokeOutlines(const QTransform& /*viewTransform*/)
 {
+    // The outline and its rectangle are made when asked, at the transform
+    // kept.
     m_shapeMade = false;
-    m_shapeRect = ReachAround(viewTransform, GetHitWidth());
+}
+
+QRectF TimeLocationTaskLine::GetShapeRect() const
+{
+    if (!m_built) {
+        return QRectF();
+    }
+    return ReachAround(m_strokeTransform.Get(), GetHitWidth());
 }
 
 QRectF TimeLocationTaskLine::GetBoundsRect() const
 {
     // At the transform the outlines were last made at, as they were made.
-    return m_showMarkers ? ReachAround(m_strokeTransform.Get(),
-                               GetHitWidth() + std::abs(m_markers->size) + 2.0 * std::abs(m_markers->offset))
-                         : m_shapeRect;
+    const Markers* markers = GetMarkers();
+    return m_showMarkers
+        ? ReachAround(m_strokeTransform.Get(), GetHitWidth() + std::abs(markers->size) + 2.0 * std::abs(markers->offset))
+        : GetShapeRect();
 }
 
 QPointF TimeLocationTaskLine::GetPathPoint(int which) const
 {
-    if (!m_pathPointsMade) {
-        const QPainterPath path = GetPath();
-        m_pathPoints = {path.pointAtPercent(0.0), path.pointAtPercent(0.5), path.pointAtPercent(1.0)};
-        m_pathPointsMade = true;
+    const double t = which <= 0 ? 0.0 : which == 1 ? 0.5 : 1.0;
+    if (m_nonLinear) {
+        return GetPath().pointAtPercent(t);
     }
-    return m_pathPoints[static_cast<std::size_t>(std::clamp(which, 0, 2))];
+    // The path's own walk: its length, then the first line whose end lies
+    // at or past the fraction of it, taken as the path's cubic. Each point
+    // after a NaN is a move, every other one a line from the one before.
+    std::array<QPointF, 2> ends;
+    const std::span<const QPointF> points = GetPoints(ends);
+    if (points.empty()) {
+        return QPointF();
+    }
+    if (points.size() == 1) {
+        return points.front();
+    }
+    double total = 0.0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (!std::isnan(points[i].x()) && !std::isnan(points[i - 1].x())) {
+            total += QLineF(points[i - 1], points[i]).length();
+        }
+    }
+    double along = 0.0;
+    double before = 0.0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (std::isnan(points[i].x()) || std::isnan(points[i - 1].x())) {
+            before = along;
+            continue;
+        }
+        const double stretch = QLineF(points[i - 1], points[i]).length();
+        along += stretch;
+        if (i + 1 == points.size() || along / total >= t) {
+            const double at = (total * t - before) / stretch;
+            return StraightCubic(points[i - 1], points[i]).PointAt(qBound(0.0, at, 1.0));
+        }
+        before = along;
+    }
+    // Ends with a move: the path's empty cubic.
+    return QPointF(0.0, 0.0);
 }
 
 const QPainterPath& TimeLocationTaskLine::GetShape() const
@@ -528,7 +662,8 @@ const QPainterPath& TimeLocationTaskLine::GetShape() const
 std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength) const
 {
     std::vector<double> fractions;
-    const double distance = m_markers ? std::abs(m_markers->distance) : 0.0;
+    const Markers* markers = GetMarkers();
+    const double distance = markers ? std::abs(markers->distance) : 0.0;
     if (pixelLength <= 0.0 || distance <= 0.0) {
         // No step along the line: one marker where it starts.
         fractions.push_back(0.0);
@@ -543,8 +678,9 @@ std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength)
 void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& transform) const
 {
     const QPainterPath path = transform.map(GetLabelPath());
+    const Markers& markers = *GetMarkers();
     QFont font = QApplication::font();
-    font.setPointSizeF(m_markers->size);
+    font.setPointSizeF(markers.size);
     painter.setFont(font);
     painter.setPen(m_pen.color());
     for (double fraction : GetMarkerFractions(path.length())) {
@@ -560,7 +696,7 @@ void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& tra
         painter.save();
         painter.translate(point);
         painter.rotate(angle);
-        DrawText(painter, QPointF(0.0, -m_markers->offset), Qt::AlignCenter, m_markers->symbol);
+        DrawText(painter, QPointF(0.0, -markers.offset), Qt::AlignCenter, markers.symbol);
         painter.restore();
     }
 }
@@ -577,13 +713,14 @@ void TimeLocationTaskLine::Paint(QPainter* painter) const
     // item. A state saved here too cost ten thousand lines a tenth of
     // their paint. The label of the rectangles is drawn in the state the
     // line was given.
-    const bool labelled = m_nonLinear && m_label;
+    const Label* label = m_nonLinear && m_extra && m_extra->label ? &*m_extra->label : nullptr;
+    const bool labelled = label != nullptr;
     if (labelled) {
         painter->save();
     }
     painter->setRenderHint(QPainter::Antialiasing, !m_nonLinear);
     painter->setPen(m_pen);
-    painter->setBrush(m_nonLinear ? m_brush : QBrush(Qt::NoBrush));
+    painter->setBrush(m_nonLinear ? GetBrush() : QBrush(Qt::NoBrush));
     painter->resetTransform();
     painter->drawPath(pixels);
     if (m_showMarkers) {
@@ -592,10 +729,10 @@ void TimeLocationTaskLine::Paint(QPainter* painter) const
     if (labelled) {
         painter->restore();
         painter->resetTransform();
-        painter->setFont(m_label->font);
-        painter->setPen(m_label->color);
+        painter->setFont(label->font);
+        painter->setPen(label->color);
         for (const QPolygonF& rectangle : pixels.toSubpathPolygons()) {
-            DrawFittedText(*painter, rectangle.boundingRect(), m_label->text, Qt::transparent, QColor(255, 255, 255, 230));
+            DrawFittedText(*painter, rectangle.boundingRect(), label->text, Qt::transparent, QColor(255, 255, 255, 230));
         }
     }
 }

@@ -363,6 +363,123 @@ TEST_F(TimeLocationViewTest, ALinePaintsItsPathMappedElementForElement)
     }
 }
 
+TEST_F(TimeLocationViewTest, ALineOfItsEndsAloneIsTheLineItsKeptPointsWouldBe)
+{
+    // A few hours in one working day make a line of its two ends, not
+    // kept but made again; the two bands and the weekend keep points.
+    hl::presentation::LocationSpans spans(3);
+    spans[0] = {{{&Road(), 0.0, 400.0}}, 0.4};
+    spans[1] = {{{&SectionA(), 0.0, 500.0}}, 0.2};
+    spans[2] = {{{&Road(), 400.0, 1000.0}}, 0.4};
+    m_view.GetLocationAxis().SetSpans(spans);
+    Task* hours = AddTask(Road(), 100.0, 300.0);
+    Task* bands = AddTask(Road(), 200.0, 600.0);
+    Edit(QStringLiteral("Times"), [&] {
+        hours->SetProperty("startTime", Date(2024, 5, 7, 8));
+        hours->SetProperty("duration", TimeDuration::FromHours(3.0));
+        bands->SetProperty("startTime", Date(2024, 5, 8, 8));
+        bands->SetProperty("duration", TimeDuration::FromHours(3.0));
+    });
+    m_view.GetLocationAxis().SetSpans(spans);
+    const struct {
+        const char* what;
+        const Task* task;
+        bool keeps;
+    } cases[] = {
+        {"a few hours", hours, false},
+        {"over two bands", bands, true},
+        {"over the weekend", &Cut(), true},
+    };
+    const Date start(2024, 5, 9, 8);
+    for (const auto& [what, task, keeps] : cases) {
+        hl::gui::TimeLocationTaskLine line(m_view, *task, hl::domain::GetTaskSegments(*task, hl::domain::TaskSegmentMode::Span),
+            std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task->calendar())), false);
+        const QTransform view = Transform();
+        line.UpdateGeometry(view, std::nullopt, 1.0);
+        EXPECT_EQ(line.KeepsPoints(), keeps) << what;
+        const QPainterPath path = line.GetPath();
+        const auto& segments = line.GetSegments();
+        ASSERT_FALSE(segments.empty()) << what;
+        ASSERT_GE(path.elementCount(), 2) << what;
+        SCOPED_TRACE(what);
+        // The ends as the build puts them: bit for bit where the line is
+        // made of them (a path drops a line to a point too near the last).
+        const QPointF first = path.elementAt(0);
+        const QPointF last = path.elementAt(path.elementCount() - 1);
+        EXPECT_EQ(first.x(), segments.front().x1);
+        EXPECT_EQ(first.y(), Y(segments.front().date1));
+        EXPECT_NEAR(last.x(), segments.back().x2, 1e-12);
+        EXPECT_NEAR(last.y(), Y(segments.back().date2), 1e-12);
+        if (!keeps) {
+            ASSERT_EQ(path.elementCount(), 2);
+            EXPECT_EQ(last.x(), segments.back().x2);
+            EXPECT_EQ(last.y(), Y(segments.back().date2));
+        }
+        for (const QTransform& transform : {view, QTransform(4000.0, 0.0, 0.0, 1e-3, -15.0, 250.0), QTransform().rotate(30.0) * view}) {
+            ExpectSamePath(line.GetMappedPath(transform), transform.map(path), what);
+        }
+        // The outline's rectangle, made when asked, at the transform the
+        // outlines were made at: a scroll does not make them again.
+        const double half = (line.GetPen().widthF() + 5.0) / 2.0 * (1.0 + 1e-3);
+        const auto reach = [&](const QTransform& transform) {
+            return transform.inverted().mapRect(
+                transform.mapRect(path.boundingRect()).adjusted(-half, -half, half, half));
+        };
+        EXPECT_EQ(line.GetShapeRect(), reach(view)) << what;
+        EXPECT_EQ(line.GetBoundsRect(), line.GetShapeRect()) << what;
+        EXPECT_TRUE(line.GetShapeRect().contains(line.GetShape().boundingRect())) << what;
+        line.UpdateGeometry(view * QTransform::fromTranslate(7.25, -31.5), std::nullopt, 1.0);
+        EXPECT_EQ(line.GetShapeRect(), reach(view)) << what << ", scrolled";
+        // Stretched by a drag and back, it comes back the same.
+        line.UpdateGeometry(view, start, 0.5);
+        EXPECT_TRUE(line.KeepsPoints()) << what << ", stretched";
+        EXPECT_EQ(line.GetPath().elementAt(0).y, Y(start)) << what << ", stretched";
+        line.UpdateGeometry(view, std::nullopt, 1.0);
+        EXPECT_EQ(line.KeepsPoints(), keeps) << what << ", back";
+        ExpectSamePath(line.GetPath(), path, what);
+        EXPECT_EQ(line.GetShapeRect(), reach(view)) << what << ", back";
+    }
+}
+
+TEST_F(TimeLocationViewTest, ALineFindsThePointsAlongItsPathThatThePathGives)
+{
+    // The arrows' ends at the start, the middle and the finish, found along
+    // the points, against the path's own answers: over a pause in work, at
+    // no length at all where every part but the pause falls flat, over
+    // two bands, and a line of its two ends.
+    hl::presentation::LocationSpans spans(3);
+    spans[0] = {{{&Road(), 0.0, 400.0}}, 0.4};
+    spans[1] = {{{&SectionA(), 0.0, 500.0}}, 0.2};
+    spans[2] = {{{&Road(), 400.0, 1000.0}}, 0.4};
+    m_view.GetLocationAxis().SetSpans(spans);
+    Task* hours = AddTask(Road(), 100.0, 300.0);
+    Task* bands = AddTask(Road(), 200.0, 600.0);
+    Edit(QStringLiteral("Times"), [&] {
+        hours->SetProperty("startTime", Date(2024, 5, 7, 8));
+        hours->SetProperty("duration", TimeDuration::FromHours(3.0));
+        bands->SetProperty("startTime", Date(2024, 5, 8, 8));
+        bands->SetProperty("duration", TimeDuration::FromHours(30.0));
+    });
+    m_view.GetLocationAxis().SetSpans(spans);
+    const Date start(2024, 5, 9, 8);
+    for (const Task* task : {&Cut(), bands, hours}) {
+        hl::gui::TimeLocationTaskLine line(m_view, *task, hl::domain::GetTaskSegments(*task, hl::domain::TaskSegmentMode::Span),
+            std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task->calendar())), false);
+        for (const std::optional<double> scale : {std::optional<double>(), std::optional<double>(0.5), std::optional<double>(0.0)}) {
+            line.UpdateGeometry(Transform(), scale ? std::optional<Date>(start) : std::nullopt, scale.value_or(1.0));
+            const QPainterPath path = line.GetPath();
+            ASSERT_GE(path.elementCount(), 2);
+            const std::string what = task->GetName() + (scale ? ", stretched by " + std::to_string(*scale) : "");
+            for (const auto& [which, percent] : {std::pair(0, 0.0), std::pair(1, 0.5), std::pair(2, 1.0)}) {
+                const QPointF expected = path.pointAtPercent(percent);
+                const QPointF found = line.GetPathPoint(which);
+                EXPECT_EQ(found.x(), expected.x()) << what << " at " << percent;
+                EXPECT_EQ(found.y(), expected.y()) << what << " at " << percent;
+            }
+        }
+    }
+}
+
 TEST_F(TimeLocationViewTest, AHighTaskRunsFromItsEndStation)
 {
     Edit(QStringLiteral("High"), [&] { Cut().SetProperty("order", Task::Order::HIGH); });
