@@ -260,20 +260,20 @@ void LayOutText(const QPainterPath& path, const QTransform& viewTransform, doubl
 
 } // namespace
 
+// Ten thousand labels, one on each line.
+static_assert(sizeof(void*) != 8 || sizeof(MovableLabel) <= 232);
 
 MovableLabel::MovableLabel(GraphicsItem& host, const QString& text, bool defaultHinting, domain::Object& object,
     const QString& key, double defaultPosition)
     : m_defaultHinting(defaultHinting)
     , m_host(&host)
-    , m_object(&object)
-    , m_key(key)
     , m_text(MakeTight(text))
     , m_font(MakeLabelFont(object, defaultHinting))
     , m_color(GetObjectFontColor(object))
 {
     // The text never changes: measured once, not at every layout.
     m_textSize = GetTextBoundingSize(m_font, m_text);
-    const std::string propertyKey = m_key.toStdString();
+    const std::string propertyKey = key.toStdString();
     SetPosition(object.GetProperty<double>(propertyKey, defaultPosition));
     m_placedByUser = object.GetProperty(propertyKey) != nullptr;
     JoinCrowding(host.GetSceneWidget().GetLabelCrowding());
@@ -396,10 +396,9 @@ bool MovableLabel::Reuse(const QString& text, domain::Object& object, const QStr
         m_laidOut = false;
     }
     m_font = font;
-    m_object = &object;
-    m_key = key;
+    SetObjectAndKey(object, key);
     m_color = GetObjectFontColor(object);
-    const std::string propertyKey = m_key.toStdString();
+    const std::string propertyKey = key.toStdString();
     SetPosition(object.GetProperty<double>(propertyKey, defaultPosition));
     m_placedByUser = object.GetProperty(propertyKey) != nullptr;
     NoteCrowdingChange();
@@ -486,7 +485,7 @@ void MovableLabel::HoverMove()
     // Made once while the mouse stays over the label, and again where a
     // build cleared the host's tip.
     if (!m_toolTipShown || m_host->toolTip().isEmpty()) {
-        m_host->setToolTip(MakeToolTip(*m_object, GetToolTipProperties(), {}));
+        m_host->setToolTip(MakeToolTip(GetObject(), GetToolTipProperties(), {}));
         m_toolTipShown = true;
     }
     m_host->setCursor(GetMoveTextCursor());
@@ -522,13 +521,13 @@ void MovableLabel::Release()
     }
     m_placedByUser = true;
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-    m_object->SetProperty<double>(m_key.toStdString(), m_position);
+    GetObject().SetProperty<double>(GetKey().toStdString(), m_position);
     transaction->Commit(tr("Move label"));
 }
 
 void MovableLabel::DoubleClick()
 {
-    RunObjectDialog(*m_object, &GetView());
+    RunObjectDialog(GetObject(), &GetView());
 }
 
 } // namespace hl::gui

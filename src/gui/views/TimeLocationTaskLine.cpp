@@ -86,6 +86,9 @@ QPainterPath StrokeLinePath(const QPainterPath& scenePath, const QTransform& tra
 
 } // namespace
 
+// Ten thousand lines, each in its task item: what a plain one keeps.
+static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLine) <= 136);
+
 std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& view,
     const domain::Location& location, double s1, double s2, const date::Date& date1, const date::Date& date2)
 {
@@ -258,6 +261,29 @@ date::Date TimeLocationTaskLine::GetBuiltStart() const
 double TimeLocationTaskLine::GetBuiltScale() const
 {
     return m_extra ? m_extra->builtScale : 1.0;
+}
+
+void TimeLocationTaskLine::KeepStrokeTransform(const QTransform& transform)
+{
+    // Exactly, not as QTransform::isAffine or type() tell it.
+    const bool scaleAndMove = transform.m12() == 0.0 && transform.m21() == 0.0 && transform.m13() == 0.0
+        && transform.m23() == 0.0 && transform.m33() == 1.0;
+    if (!scaleAndMove) {
+        GetExtra().strokeOther = transform;
+        return;
+    }
+    m_strokeParts = {transform.m11(), transform.m22(), transform.dx(), transform.dy()};
+    if (m_extra) {
+        m_extra->strokeOther.reset();
+    }
+}
+
+QTransform TimeLocationTaskLine::GetStrokeTransform() const
+{
+    if (m_extra && m_extra->strokeOther) {
+        return *m_extra->strokeOther;
+    }
+    return QTransform(m_strokeParts[0], 0.0, 0.0, m_strokeParts[1], m_strokeParts[2], m_strokeParts[3]);
 }
 
 const QBrush& TimeLocationTaskLine::GetBrush() const
@@ -498,10 +524,10 @@ void TimeLocationTaskLine::UpdateGeometry(
     const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
     const bool sameStart = m_builtFromStart == start.has_value() && (!start || GetBuiltStart() == *start);
     const bool samePath = m_built && sameStart && GetBuiltScale() == scale && m_builtInterval == interval;
-    if (samePath && HasSameScale(viewTransform, m_strokeTransform.Get())) {
+    if (samePath && HasSameScale(viewTransform, GetStrokeTransform())) {
         return;
     }
-    m_strokeTransform = viewTransform;
+    KeepStrokeTransform(viewTransform);
     if (samePath) {
         StrokeOutlines(viewTransform);
         return;
@@ -596,7 +622,7 @@ QRectF TimeLocationTaskLine::GetShapeRect() const
     if (!m_built) {
         return QRectF();
     }
-    return ReachAround(m_strokeTransform.Get(), GetHitWidth());
+    return ReachAround(GetStrokeTransform(), GetHitWidth());
 }
 
 QRectF TimeLocationTaskLine::GetBoundsRect() const
@@ -604,7 +630,7 @@ QRectF TimeLocationTaskLine::GetBoundsRect() const
     // At the transform the outlines were last made at, as they were made.
     const Markers* markers = GetMarkers();
     return m_showMarkers
-        ? ReachAround(m_strokeTransform.Get(), GetHitWidth() + std::abs(markers->size) + 2.0 * std::abs(markers->offset))
+        ? ReachAround(GetStrokeTransform(), GetHitWidth() + std::abs(markers->size) + 2.0 * std::abs(markers->offset))
         : GetShapeRect();
 }
 
@@ -653,7 +679,7 @@ QPointF TimeLocationTaskLine::GetPathPoint(int which) const
 const QPainterPath& TimeLocationTaskLine::GetShape() const
 {
     if (!m_shapeMade) {
-        m_shape = StrokeLinePath(GetPath(), m_strokeTransform.Get(), GetHitWidth());
+        m_shape = StrokeLinePath(GetPath(), GetStrokeTransform(), GetHitWidth());
         m_shapeMade = true;
     }
     return m_shape;

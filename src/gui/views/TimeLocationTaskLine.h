@@ -1,7 +1,5 @@
 #pragma once
 
-#include "gui/graphics/KeptTransform.h"
-
 #include "date/Calendar.h"
 #include "date/Date.h"
 #include "date/WeekDay.h"
@@ -123,6 +121,9 @@ private:
         // The start and scale a drag's path was last made from.
         date::Date builtStart;
         double builtScale = 1.0;
+        // The transform the outlines were last made at, where it turns or
+        // shears (see m_strokeParts).
+        std::optional<QTransform> strokeOther;
     };
 
     void BuildPath(const QTransform& viewTransform, const std::optional<date::Date>& start, double scale);
@@ -136,6 +137,8 @@ private:
     const Markers* GetMarkers() const;
     date::Date GetBuiltStart() const;
     double GetBuiltScale() const;
+    void KeepStrokeTransform(const QTransform& transform);
+    QTransform GetStrokeTransform() const;
     QRectF GetPathBounds() const;
     void StrokeOutlines(const QTransform& viewTransform);
     // The path's pixel rectangle at the transform, grown by half the width
@@ -177,7 +180,10 @@ private:
     // Null for a plain line: only non-linear tasks, markers and drags
     // make it.
     std::unique_ptr<Extra> m_extra;
-    KeptTransform m_strokeTransform;
+    // The transform the outlines were last made at: the scales and the
+    // move (m11, m22, dx, dy) of one that neither turns nor shears, as
+    // views have; any other is kept whole in the block.
+    std::array<double, 4> m_strokeParts {1.0, 1.0, 0.0, 0.0};
 };
 
 // The segments of a station range on the location axis, from s1 to s2, the

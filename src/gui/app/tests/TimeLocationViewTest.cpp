@@ -571,6 +571,62 @@ TEST_F(TimeLocationViewTest, ANonLinearTaskIsTranslucentRectanglesWithoutLabel)
     EXPECT_NE(LabelOf(Fill()), nullptr);
 }
 
+TEST_F(TimeLocationViewTest, ArrowsLeaveBoxesAndRectanglesAtTheMiddleOfTheirStations)
+{
+    // A non-linear task finds it when asked, a box keeps it; both as a
+    // build keeps the item and as an item made alone.
+    Task* rectangles = AddTask(Road(), 100.0, 900.0);
+    Task* box = AddTask(Road(), 300.0, 700.0);
+    Edit(QStringLiteral("Forms"), [&] {
+        rectangles->SetProperty("order", Task::Order::NON_LINEAR);
+        rectangles->SetProperty("startTime", Date(2024, 5, 8, 8));
+        rectangles->SetProperty("duration", TimeDuration::FromHours(16.0));
+        box->SetProperty("startTime", Date(2024, 5, 9, 8));
+        box->SetProperty("finishTime", Date());
+        box->SetProperty("duration", TimeDuration());
+    });
+    for (const Task* task : {rectangles, box}) {
+        SCOPED_TRACE(task == box ? "box" : "rectangles");
+        const auto ranges = m_view.GetLocationAxis().MapStationRangeToScene(
+            *task->location(), *task->GetStartStation(), *task->GetEndStation());
+        ASSERT_FALSE(ranges.empty());
+        double width = 0.0;
+        for (const auto& [x0, x1] : ranges) {
+            width += std::abs(x1 - x0);
+        }
+        // The middle of the range that reaches half the width.
+        std::optional<double> middle;
+        double sum = 0.0;
+        for (const auto& [x0, x1] : ranges) {
+            sum += std::abs(x1 - x0);
+            if (!middle && sum >= width / 2.0) {
+                middle = x0 + (x1 - x0) / 2.0;
+            }
+        }
+        ASSERT_TRUE(middle);
+        const TimeLocationTask* built = TaskItemOf(*task);
+        ASSERT_NE(built, nullptr);
+        ASSERT_TRUE(built->IsBoxForm());
+        const TimeLocationTask alone(m_view, *task, hl::domain::GetTaskSegments(*task, hl::domain::TaskSegmentMode::Span),
+            std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task->calendar())));
+        for (int which = 0; which < 3; ++which) {
+            const QPointF point = built->GetEndPoint(QTransform(), which);
+            EXPECT_EQ(point.x(), *middle) << which;
+            EXPECT_EQ(point.x(), alone.GetEndPoint(QTransform(), which).x()) << which;
+        }
+    }
+    Rebuild();
+    for (const Task* task : {rectangles, box}) {
+        const TimeLocationTask* kept = TaskItemOf(*task);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->GetEndPoint(Transform(), 1).x(),
+            TimeLocationTask(m_view, *task, hl::domain::GetTaskSegments(*task, hl::domain::TaskSegmentMode::Span),
+                std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task->calendar())))
+                .GetEndPoint(Transform(), 1)
+                .x());
+    }
+}
+
 TEST_F(TimeLocationViewTest, ASummaryGetsOneBoxPerJoinedRange)
 {
     Task* summary = AddTask(Road(), 0.0, 100.0);
@@ -1118,6 +1174,56 @@ TEST_F(TimeLocationViewTest, WithoutTaskLabelsNoLabelsAreMade)
     SetView("showTaskLabels", false);
     EXPECT_EQ(LabelOf(Cut()), nullptr);
     EXPECT_EQ(LabelOf(Fill()), nullptr);
+}
+
+TEST_F(TimeLocationViewTest, ALineLabelSlidKeepsItsPlaceOnItsOwnTaskAfterEveryBuild)
+{
+    // The label asks its item for the task and the view for the name of
+    // the place's property: after a first build, one that kept the items
+    // as they were, and one that made the task's item again in place.
+    const std::string key = m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString();
+    const struct {
+        const char* what;
+        std::function<void()> build;
+    } builds[] = {
+        {"first build", [] {}},
+        {"items kept", [&] { Rebuild(); }},
+        {"items made again", [&] {
+             Edit(QStringLiteral("Durations"), [&] {
+                 for (Task* task : {&Cut(), &Fill()}) {
+                     task->SetProperty("duration", task->duration() + TimeDuration::FromHours(8.0));
+                 }
+             });
+         }},
+    };
+    double place = 0.2;
+    for (const auto& [what, build] : builds) {
+        build();
+        for (Task* task : {&Cut(), &Fill()}) {
+            SCOPED_TRACE(std::string(what) + ", " + task->GetName());
+            hl::gui::MovableLabel* label = LabelOf(*task);
+            ASSERT_NE(label, nullptr);
+            ASSERT_EQ(label, TaskItemOf(*task)->GetLabel()) << "the label along the line";
+            EXPECT_EQ(&label->GetObject(), task);
+            Task& other = task == &Cut() ? Fill() : Cut();
+            const std::optional<double> otherPlace = other.GetProperty(key) ? std::optional<double>(other.GetProperty<double>(key, 0.0)) : std::nullopt;
+            const QPainterPath path = TaskItemOf(*task)->GetPath();
+            label->Press();
+            label->Move(path.pointAtPercent(path.percentAtLength(place * path.length())), path);
+            const double moved = label->GetPosition();
+            label->Release();
+            EXPECT_EQ(LastStep(), QStringLiteral("Move label"));
+            ASSERT_NE(task->GetProperty(key), nullptr);
+            EXPECT_DOUBLE_EQ(task->GetProperty<double>(key, -1.0), moved);
+            EXPECT_NEAR(moved, place, 0.05);
+            const std::optional<double> otherNow = other.GetProperty(key) ? std::optional<double>(other.GetProperty<double>(key, 0.0)) : std::nullopt;
+            EXPECT_EQ(otherNow, otherPlace) << "the other task's place stays";
+            Rebuild();
+            ASSERT_NE(LabelOf(*task), nullptr);
+            EXPECT_DOUBLE_EQ(LabelOf(*task)->GetPosition(), moved) << "read back by the next build";
+            place += 0.1;
+        }
+    }
 }
 
 TEST_F(TimeLocationViewTest, ThePositionTextNamesLocationsStationsAndTheDate)
