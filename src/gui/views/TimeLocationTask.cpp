@@ -65,7 +65,7 @@ double FindMiddle(const std::vector<std::pair<double, double>>& ranges)
 } // namespace
 
 // What the item keeps past the task item's part, its line in place.
-static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTask) - sizeof(TaskItem) <= 240);
+static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTask) - sizeof(TaskItem) <= 256);
 
 TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& task,
     const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods,

@@ -87,7 +87,7 @@ QPainterPath StrokeLinePath(const QPainterPath& scenePath, const QTransform& tra
 } // namespace
 
 // Ten thousand lines, each in its task item: what a plain one keeps.
-static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLine) <= 136);
+static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLine) <= 152);
 
 std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& view,
     const domain::Location& location, double s1, double s2, const date::Date& date1, const date::Date& date2)
@@ -124,6 +124,7 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     , m_firstDayOfWeek(task.GetProject().firstDayOfWeek())
     , m_workPeriods(std::move(workPeriods))
 {
+    std::vector<Segment> lineSegments;
     if (!m_workPeriods) {
         m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
     }
@@ -177,7 +178,7 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
             for (const auto& range : ranges) {
                 for (const auto& [x1, x2] : view.GetLocationAxis().MapStationRangeToScene(
                          *location, range.lower(), range.upper())) {
-                    m_segments.push_back({x1, start, x2, finish});
+                    lineSegments.push_back({x1, start, x2, finish});
                 }
             }
         }
@@ -197,17 +198,17 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
             } else if (reverse) {
                 std::swap(s1, s2);
             }
-            for (const Segment& piece : gui::GetSegments(view, *location, s1, s2, segment.start.time, segment.finish.time)) {
-                m_segments.push_back(piece);
+            for (const Segment& part : gui::GetSegments(view, *location, s1, s2, segment.start.time, segment.finish.time)) {
+                lineSegments.push_back(part);
             }
         }
     }
     // Continuing pieces at one rate without work between them are one. A
     // piece's rate is worked out once, not again as the previous piece.
     std::optional<double> previousSlope;
-    for (std::size_t i = 1; i < m_segments.size();) {
-        Segment& previous = m_segments[i - 1];
-        const Segment& current = m_segments[i];
+    for (std::size_t i = 1; i < lineSegments.size();) {
+        Segment& previous = lineSegments[i - 1];
+        const Segment& current = lineSegments[i];
         bool continues = utils::AreEqual(previous.x2, current.x1)
             && calendar.GetWorkTimeBetween(previous.date2, current.date1).GetTotalSeconds() == 0;
         std::optional<double> currentSlope;
@@ -221,17 +222,21 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
         if (continues) {
             previous.x2 = current.x2;
             previous.date2 = current.date2;
-            m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(i));
+            lineSegments.erase(lineSegments.begin() + static_cast<std::ptrdiff_t>(i));
             previousSlope.reset();
         } else {
             ++i;
             previousSlope = currentSlope;
         }
     }
-    // Grown segment by segment and then joined: ten thousand lines kept
-    // the room.
-    if (m_segments.capacity() != m_segments.size()) {
-        m_segments.shrink_to_fit();
+    // One segment in place, as most lines have; more in a block of their
+    // own, which ten thousand lines each took for one.
+    if (lineSegments.size() == 1) {
+        m_segment = lineSegments.front();
+        m_oneSegment = true;
+    } else if (!lineSegments.empty()) {
+        lineSegments.shrink_to_fit();
+        m_moreSegments = std::make_unique<const std::vector<Segment>>(std::move(lineSegments));
     }
 }
 
@@ -305,7 +310,7 @@ std::span<const QPointF> TimeLocationTaskLine::GetPoints(std::array<QPointF, 2>&
     if (!m_endsOnly) {
         return m_points;
     }
-    const Segment& segment = m_segments.front();
+    const Segment& segment = m_segment;
     ends = {QPointF(segment.x1, Y(segment.date1)), QPointF(segment.x2, Y(segment.date2))};
     return ends;
 }
@@ -316,7 +321,7 @@ void TimeLocationTaskLine::BuildPath(
     if (m_nonLinear) {
         QPainterPath& rectangles = GetExtra().path;
         rectangles = QPainterPath();
-        for (const Segment& segment : m_segments) {
+        for (const Segment& segment : GetSegments()) {
             double y1 = Y(segment.date1);
             double y2 = Y(segment.date2);
             if (start) {
@@ -334,15 +339,16 @@ void TimeLocationTaskLine::BuildPath(
     // Room for every element at once; the points kept take only what they
     // hold.
     std::vector<std::shared_ptr<const std::vector<date::Period>>> periodsOf;
-    periodsOf.reserve(m_segments.size());
+    const std::span<const Segment> segments = GetSegments();
+    periodsOf.reserve(segments.size());
     int elements = 0;
-    for (const Segment& segment : m_segments) {
+    for (const Segment& segment : segments) {
         periodsOf.push_back(m_workPeriods->GetWorkPeriods(segment.date1, segment.date2, interval, m_firstDayOfWeek));
         elements += 2 + 2 * static_cast<int>(periodsOf.back()->size());
     }
     QPainterPath path;
-    for (std::size_t i = 0; i < m_segments.size(); ++i) {
-        const Segment& segment = m_segments[i];
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const Segment& segment = segments[i];
         const QPointF first(segment.x1, Y(segment.date1));
         if (path.elementCount() == 0) {
             path = QPainterPath(first);
@@ -371,8 +377,8 @@ void TimeLocationTaskLine::BuildPath(
         }
         path.lineTo(segment.x2, Y(segment.date2));
     }
-    if (start && !m_segments.empty()) {
-        const double origin = Y(m_segments.front().date1);
+    if (start && !segments.empty()) {
+        const double origin = Y(segments.front().date1);
         const double target = Y(*start);
         path = QTransform(1.0, 0.0, 0.0, scale, 0.0, target - origin * scale).map(path);
     }
@@ -384,8 +390,8 @@ void TimeLocationTaskLine::KeepPoints(const QPainterPath& path)
     const int count = path.elementCount();
     // The very ends of the one segment, bit for bit, need not be kept:
     // they are made again the same.
-    if (m_segments.size() == 1 && count == 2 && path.elementAt(1).isLineTo()) {
-        const Segment& segment = m_segments.front();
+    if (m_oneSegment && count == 2 && path.elementAt(1).isLineTo()) {
+        const Segment& segment = m_segment;
         const double ends[] = {segment.x1, Y(segment.date1), segment.x2, Y(segment.date2)};
         const double made[] = {path.elementAt(0).x, path.elementAt(0).y, path.elementAt(1).x, path.elementAt(1).y};
         if (std::equal(std::begin(made), std::end(made), std::begin(ends), [](double a, double b) {
@@ -567,7 +573,7 @@ QRectF TimeLocationTaskLine::GetScaleFreeRect() const
     double right = -1.0;
     double top = 0.0;
     double bottom = 0.0;
-    for (const Segment& segment : m_segments) {
+    for (const Segment& segment : GetSegments()) {
         const double x1 = std::min(segment.x1, segment.x2);
         const double x2 = std::max(segment.x1, segment.x2);
         const double y1 = std::min(Y(segment.date1), Y(segment.date2));

@@ -82,7 +82,13 @@ public:
     QRectF GetScaleFreeRect() const;
     // How far the outlines reach past the path, in pixels.
     double GetReachPixels() const;
-    const std::vector<Segment>& GetSegments() const { return m_segments; }
+    std::span<const Segment> GetSegments() const
+    {
+        if (m_moreSegments) {
+            return *m_moreSegments;
+        }
+        return m_oneSegment ? std::span<const Segment>(&m_segment, 1) : std::span<const Segment>();
+    }
     // Whether the path's points are kept: not where they are the ends of
     // the line's one segment, made again when asked.
     bool KeepsPoints() const { return !m_endsOnly; }
@@ -162,6 +168,8 @@ private:
     // further: its points are those ends, made again when asked, as most
     // lines of a plan seen whole are.
     bool m_endsOnly : 1 = false;
+    // The line has one segment, m_segment (see m_moreSegments).
+    bool m_oneSegment : 1 = false;
     date::WeekDay m_firstDayOfWeek;
     // The axis resolution the path's work periods were taken at. They are
     // looked up in the cache the lines share whenever the path is made,
@@ -175,7 +183,10 @@ private:
     std::vector<QPointF> m_points;
     mutable QPainterPath m_shape;
     QPen m_pen;
-    std::vector<Segment> m_segments;
+    // The one segment most lines have, in place; a line of more keeps
+    // them all in a block of their own.
+    Segment m_segment;
+    std::unique_ptr<const std::vector<Segment>> m_moreSegments;
     std::shared_ptr<WorkPeriodCache> m_workPeriods;
     // Null for a plain line: only non-linear tasks, markers and drags
     // make it.
