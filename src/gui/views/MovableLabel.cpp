@@ -12,6 +12,7 @@
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/PointBounds.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/StraightCubic.h"
 
 #include "domain/Object.h"
 #include "utils/Exception.h"
@@ -53,47 +54,6 @@ QFont MakeLabelFont(const domain::Object& object, bool defaultHinting)
     font.setHintingPreference(defaultHinting ? QFont::PreferDefaultHinting : QFont::PreferNoHinting);
     return ShareFont(std::move(font));
 }
-
-// The cubic that QPainterPath makes of the straight piece from a to b for
-// its queries along its length.
-struct StraightPiece {
-    QPointF p1;
-    QPointF p2;
-    QPointF p3;
-    QPointF p4;
-
-    StraightPiece(const QPointF& a, const QPointF& b)
-        : p1(a)
-        , p2(a + (b - a) / 3)
-        , p3(a + 2 * (b - a) / 3)
-        , p4(b)
-    {
-    }
-
-    QPointF PointAt(double t) const
-    {
-        const double m = 1.0 - t;
-        const auto at = [m, t](double x1, double x2, double x3, double x4) {
-            double a = x1 * m + x2 * t;
-            double b = x2 * m + x3 * t;
-            const double c = x3 * m + x4 * t;
-            a = a * m + b * t;
-            b = b * m + c * t;
-            return a * m + b * t;
-        };
-        return {at(p1.x(), p2.x(), p3.x(), p4.x()), at(p1.y(), p2.y(), p3.y(), p4.y())};
-    }
-
-    // The path's own formula, to the last bit: where the text turns
-    // upright on a vertical piece depends on its rounding.
-    QPointF SlopeAt(double t) const
-    {
-        const auto at = [t](double a, double b, double c, double d) {
-            return 3 * t * t * (d - 3 * c + 3 * b - a) + 6 * t * (c - 2 * b + a) + 3 * (b - a);
-        };
-        return {at(p1.x(), p2.x(), p3.x(), p4.x()), at(p1.y(), p2.y(), p3.y(), p4.y())};
-    }
-};
 
 // The point at a fraction of the path's length in pixels and the path's
 // angle there, as the mapped path's percentAtLength, pointAtPercent and
@@ -138,7 +98,7 @@ std::optional<std::pair<QPointF, double>> FindStraightPlace(
                 if (!(piece > 0.0)) {
                     return std::nullopt;
                 }
-                const StraightPiece cubic(previous, point);
+                const StraightCubic cubic(previous, point);
                 const double at = (total * t - along) / piece;
                 const QPointF slope = cubic.SlopeAt(at);
                 return std::make_pair(
@@ -300,20 +260,20 @@ void LayOutText(const QPainterPath& path, const QTransform& viewTransform, doubl
 
 } // namespace
 
+// Ten thousand labels, one on each line.
+static_assert(sizeof(void*) != 8 || sizeof(MovableLabel) <= 232);
 
 MovableLabel::MovableLabel(GraphicsItem& host, const QString& text, bool defaultHinting, domain::Object& object,
     const QString& key, double defaultPosition)
     : m_defaultHinting(defaultHinting)
     , m_host(&host)
-    , m_object(&object)
-    , m_key(key)
     , m_text(MakeTight(text))
     , m_font(MakeLabelFont(object, defaultHinting))
     , m_color(GetObjectFontColor(object))
 {
     // The text never changes: measured once, not at every layout.
     m_textSize = GetTextBoundingSize(m_font, m_text);
-    const std::string propertyKey = m_key.toStdString();
+    const std::string propertyKey = key.toStdString();
     SetPosition(object.GetProperty<double>(propertyKey, defaultPosition));
     m_placedByUser = object.GetProperty(propertyKey) != nullptr;
     JoinCrowding(host.GetSceneWidget().GetLabelCrowding());
@@ -436,10 +396,9 @@ bool MovableLabel::Reuse(const QString& text, domain::Object& object, const QStr
         m_laidOut = false;
     }
     m_font = font;
-    m_object = &object;
-    m_key = key;
+    SetObjectAndKey(object, key);
     m_color = GetObjectFontColor(object);
-    const std::string propertyKey = m_key.toStdString();
+    const std::string propertyKey = key.toStdString();
     SetPosition(object.GetProperty<double>(propertyKey, defaultPosition));
     m_placedByUser = object.GetProperty(propertyKey) != nullptr;
     NoteCrowdingChange();
@@ -526,7 +485,7 @@ void MovableLabel::HoverMove()
     // Made once while the mouse stays over the label, and again where a
     // build cleared the host's tip.
     if (!m_toolTipShown || m_host->toolTip().isEmpty()) {
-        m_host->setToolTip(MakeToolTip(*m_object, GetToolTipProperties(), {}));
+        m_host->setToolTip(MakeToolTip(GetObject(), GetToolTipProperties(), {}));
         m_toolTipShown = true;
     }
     m_host->setCursor(GetMoveTextCursor());
@@ -562,13 +521,13 @@ void MovableLabel::Release()
     }
     m_placedByUser = true;
     const auto transaction = StartTransaction(TransactionFlag::WaitCursor);
-    m_object->SetProperty<double>(m_key.toStdString(), m_position);
+    GetObject().SetProperty<double>(GetKey().toStdString(), m_position);
     transaction->Commit(tr("Move label"));
 }
 
 void MovableLabel::DoubleClick()
 {
-    RunObjectDialog(*m_object, &GetView());
+    RunObjectDialog(GetObject(), &GetView());
 }
 
 } // namespace hl::gui

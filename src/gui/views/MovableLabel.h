@@ -50,7 +50,9 @@ public:
     GraphicsItem& GetHost() const { return *m_host; }
     double GetPosition() const { return m_position; }
     const QString& GetText() const { return m_text; }
-    domain::Object& GetObject() const { return *m_object; }
+    // The object whose property holds the place, as the last build gave
+    // it; kept by the host where it knows it already.
+    virtual domain::Object& GetObject() const = 0;
     bool IsPressed() const { return m_pressed; }
     // Whether the mouse is over the label part of its host, as the host
     // tells it.
@@ -102,6 +104,11 @@ public:
 protected:
     // The view the label's host stands in.
     virtual GraphicalView& GetView() const = 0;
+    // The name of the object's property that holds the place, as the last
+    // build gave it.
+    virtual const QString& GetKey() const = 0;
+    // A build gives the object and the name again (see Reuse).
+    virtual void SetObjectAndKey(domain::Object& object, const QString& key) = 0;
     // The object's properties the tool tip shows.
     virtual const QStringList& GetToolTipProperties() const = 0;
     bool HasCrowdingCorners() const override;
@@ -137,8 +144,6 @@ private:
     // host's own tip may show in between.
     bool m_toolTipShown : 1 = false;
     GraphicsItem* m_host;
-    domain::Object* m_object;
-    QString m_key;
     QString m_text;
     QFont m_font;
     QSizeF m_textSize;

@@ -29,6 +29,8 @@ MovableLabelItem::Label::Label(GraphicalView& view, MovableLabelItem& item, cons
     domain::Object& object, const QString& key, const QStringList& toolTipProperties, double defaultPosition)
     : MovableLabel(item, text, defaultHinting, object, key, defaultPosition)
     , m_view(&view)
+    , m_object(&object)
+    , m_key(key)
     , m_toolTipProperties(toolTipProperties)
 {
 }

@@ -70,14 +70,23 @@ private:
         // the base's scale-free part and the text's reach around its place
         // on the path.
         bool GetTextBounds(QRectF& rect, double& reachPixels) const;
+        domain::Object& GetObject() const override { return *m_object; }
 
     protected:
         bool GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const override;
         GraphicalView& GetView() const override { return *m_view; }
         const QStringList& GetToolTipProperties() const override { return m_toolTipProperties; }
+        const QString& GetKey() const override { return m_key; }
+        void SetObjectAndKey(domain::Object& object, const QString& key) override
+        {
+            m_object = &object;
+            m_key = key;
+        }
 
     private:
         GraphicalView* m_view;
+        domain::Object* m_object;
+        QString m_key;
         QStringList m_toolTipProperties;
     };
 

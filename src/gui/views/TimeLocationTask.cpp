@@ -64,6 +64,9 @@ double FindMiddle(const std::vector<std::pair<double, double>>& ranges)
 
 } // namespace
 
+// What the item keeps past the task item's part, its line in place.
+static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTask) - sizeof(TaskItem) <= 256);
+
 TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& task,
     const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods,
     const TimingFrame* frame)
@@ -88,8 +91,7 @@ bool TimeLocationTask::Reuse(const domain::Task& task, const std::vector<domain:
     m_box.reset();
     m_criticalShape = QPainterPath();
     m_rect = QRectF();
-    m_span = date::TimeDuration();
-    m_xStart = m_xEnd = m_yStart = m_yFinish = m_xMid = 0.0;
+    m_xStart = m_xEnd = m_yStart = m_yFinish = 0.0;
     SetUp(task, segments, std::move(workPeriods));
     return true;
 }
@@ -98,9 +100,6 @@ void TimeLocationTask::SetUp(const domain::Task& task, const std::vector<domain:
     std::shared_ptr<WorkPeriodCache> workPeriods)
 {
     TimeLocationView& view = GetTimeLocationView();
-    if (task.duration().IsValid() && task.startTime().IsValid() && task.finishTime().IsValid()) {
-        m_span = task.finishTime() - task.startTime();
-    }
     const CalendarAxis& axis = view.GetCalendarAxis();
     switch (GetTiming()) {
     case ALL:
@@ -147,9 +146,9 @@ void TimeLocationTask::SetUp(const domain::Task& task, const std::vector<domain:
         m_xStart = locations.MapStationToScene(*location, *startStation, false).value_or(0.0);
         m_xEnd = locations.MapStationToScene(*location, *endStation, true).value_or(0.0);
     }
-    m_xMid = FindMiddle(ranges);
     // Only a box is drawn over the ranges: the thousands of lines keep none.
     if (m_box) {
+        m_box->xMid = FindMiddle(ranges);
         m_box->xRanges = std::move(ranges);
     }
 }
@@ -165,7 +164,6 @@ TimeLocationTask::TimeLocationTask(
     setFlag(ItemIsSelectable, true);
     HL_ASSERT(task.IsSumTask());
     HL_ASSERT(GetTiming() == ALL);
-    m_span = task.finishTime() - task.startTime();
     m_yStart = view.GetCalendarAxis().MapToScene(task.startTime());
     m_yFinish = view.GetCalendarAxis().MapToScene(task.finishTime());
     std::map<const domain::Location*, std::pair<double, double>> stations;
@@ -198,10 +196,36 @@ TimeLocationTask::TimeLocationTask(
         m_xStart = ranges.front().first;
         m_xEnd = ranges.back().second;
     }
-    m_xMid = FindMiddle(ranges);
+    m_box->xMid = FindMiddle(ranges);
 }
 
 TimeLocationTask::~TimeLocationTask() = default;
+
+date::TimeDuration TimeLocationTask::GetSpan() const
+{
+    const domain::Task& task = GetTask();
+    if (task.duration().IsValid() && task.startTime().IsValid() && task.finishTime().IsValid()) {
+        return task.finishTime() - task.startTime();
+    }
+    return {};
+}
+
+double TimeLocationTask::GetMiddleX() const
+{
+    if (m_box) {
+        return m_box->xMid;
+    }
+    // A non-linear line's, over its task's stations as the line was made.
+    const domain::Task& task = GetTask();
+    const domain::Location* location = task.location();
+    const std::optional<double> startStation = task.GetStartStation();
+    const std::optional<double> endStation = task.GetEndStation();
+    if (!location || !startStation || !endStation) {
+        return FindMiddle({});
+    }
+    return FindMiddle(
+        GetTimeLocationView().GetLocationAxis().MapStationRangeToScene(*location, *startStation, *endStation));
+}
 
 const std::vector<std::pair<double, double>>& TimeLocationTask::GetXRanges() const
 {
@@ -321,7 +345,7 @@ MovableLabel& TimeLocationTask::SetLabel(const QString& text, domain::Object& ob
         m_label = std::make_unique<Label>(*this, text, false, object, key, 0.5);
     }
     // At the place its object holds.
-    m_labelSlid = false;
+    m_line.SetLabelSlid(false);
     return *m_label;
 }
 
@@ -333,6 +357,22 @@ GraphicalView& TimeLocationTask::Label::GetView() const
 const QStringList& TimeLocationTask::Label::GetToolTipProperties() const
 {
     return LABEL_TOOL_TIP;
+}
+
+domain::Object& TimeLocationTask::Label::GetObject() const
+{
+    return const_cast<domain::Task&>(static_cast<const TimeLocationTask&>(GetHost()).GetTask());
+}
+
+const QString& TimeLocationTask::Label::GetKey() const
+{
+    return static_cast<const TimeLocationTask&>(GetHost()).GetTimeLocationView().GetLabelKey();
+}
+
+void TimeLocationTask::Label::SetObjectAndKey(domain::Object& object, const QString& key)
+{
+    // The build gives the label its item's task and the view's name.
+    HL_ASSERT(&object == &GetObject() && key == GetKey());
 }
 
 bool TimeLocationTask::Label::GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const
@@ -454,9 +494,10 @@ void TimeLocationTask::UpdateGeometry(const QTransform& viewTransform)
         const int state = GetDragState();
         if (state == Moving || state == Resizing) {
             double scale = 1.0;
-            if (state == Resizing && m_span.IsValid() && m_span.GetTotalSeconds() > 0) {
+            const date::TimeDuration span = state == Resizing ? GetSpan() : date::TimeDuration();
+            if (span.IsValid() && span.GetTotalSeconds() > 0) {
                 const double seconds = static_cast<double>((GetFinishDate() - GetStartDate()).GetTotalSeconds());
-                scale = std::max(0.0, seconds / static_cast<double>(m_span.GetTotalSeconds()));
+                scale = std::max(0.0, seconds / static_cast<double>(span.GetTotalSeconds()));
             }
             m_line->UpdateGeometry(viewTransform, GetStartDate(), scale);
         } else {
@@ -659,7 +700,7 @@ void TimeLocationTask::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     if (m_label && m_label->IsPressed()) {
         m_label->Move(event->scenePos(), GetPath());
-        m_labelSlid = true;
+        m_line.SetLabelSlid(true);
         return;
     }
     TaskItem::mouseMoveEvent(event);
@@ -748,7 +789,7 @@ QPointF TimeLocationTask::GetEndPoint(const QTransform& transform, int which) co
         default:
             break;
         }
-        return transform.map(QPointF(m_xMid, y));
+        return transform.map(QPointF(GetMiddleX(), y));
     }
     return transform.map(m_line->GetPathPoint(which == 1 || which == 2 ? which : 0));
 }

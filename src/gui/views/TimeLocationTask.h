@@ -12,7 +12,9 @@
 #include <QPen>
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -119,12 +121,12 @@ public:
     void RemoveLabel()
     {
         m_label.reset();
-        m_labelSlid = false;
+        m_line.SetLabelSlid(false);
     }
     // The label shows a place that the mouse gave it since the last build,
     // which its task may no longer hold (the slide undone before the view
     // was built again): a build does not keep the item as it is.
-    bool HasSlidLabel() const { return m_labelSlid; }
+    bool HasSlidLabel() const { return m_line.IsLabelSlid(); }
 
 protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
@@ -141,10 +143,16 @@ private:
     public:
         using MovableLabel::MovableLabel;
 
+        // The item's task, and the name the view's build gave all its
+        // labels: ten thousand labels kept both.
+        domain::Object& GetObject() const override;
+
     protected:
         bool GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const override;
         GraphicalView& GetView() const override;
         const QStringList& GetToolTipProperties() const override;
+        const QString& GetKey() const override;
+        void SetObjectAndKey(domain::Object& object, const QString& key) override;
     };
 
     // Whether the line or box, within its own bounds, may paint into the
@@ -170,6 +178,12 @@ private:
         std::shared_ptr<WorkPeriodCache> workPeriods);
 
     TimeLocationView& GetTimeLocationView() const;
+    // The task's time from start to finish where it has a duration, which
+    // a drag stretches the line by; made when asked, as few lines are
+    // ever stretched.
+    date::TimeDuration GetSpan() const;
+    // The middle of the station ranges of a box or a non-linear line.
+    double GetMiddleX() const;
 
     // What only a box keeps: a line draws, hits and carries its label with
     // its own, and ten thousand lines keep none of this.
@@ -180,13 +194,61 @@ private:
         QPainterPath labelPath;
         QPen pen;
         QBrush brush;
+        // The middle of the station ranges, where arrows leave and reach
+        // the box.
+        double xMid = 0.0;
         // The box of a summary task, made once for good: kept here, not
         // in a flag of every line.
         bool summary = false;
     };
 
+    // The line in place, as an optional holds it, with the flag that
+    // tells it is made and the item's flag of a slid label in one word: a
+    // word of its own for an optional's flag in ten thousand items, and a
+    // build asks each of them whether its label slid.
+    class InPlaceLine {
+    public:
+        InPlaceLine() = default;
+        InPlaceLine(const InPlaceLine&) = delete;
+        InPlaceLine& operator=(const InPlaceLine&) = delete;
+        ~InPlaceLine() { reset(); }
+
+        explicit operator bool() const { return m_made; }
+        TimeLocationTaskLine& operator*() const { return *Get(); }
+        TimeLocationTaskLine* operator->() const { return Get(); }
+        template <class... Args>
+        TimeLocationTaskLine& emplace(Args&&... args)
+        {
+            reset();
+            new (m_room) TimeLocationTaskLine(std::forward<Args>(args)...);
+            m_made = true;
+            return *Get();
+        }
+        void reset()
+        {
+            if (m_made) {
+                m_made = false;
+                Get()->~TimeLocationTaskLine();
+            }
+        }
+        // The label shows a place the mouse gave it (see HasSlidLabel),
+        // whether or not a line is made.
+        bool IsLabelSlid() const { return m_labelSlid; }
+        void SetLabelSlid(bool slid) { m_labelSlid = slid; }
+
+    private:
+        TimeLocationTaskLine* Get() const
+        {
+            return std::launder(reinterpret_cast<TimeLocationTaskLine*>(const_cast<std::byte*>(m_room)));
+        }
+
+        alignas(TimeLocationTaskLine) std::byte m_room[sizeof(TimeLocationTaskLine)];
+        bool m_made = false;
+        bool m_labelSlid = false;
+    };
+
     // In place: ten thousand lines each took a block of its own.
-    std::optional<TimeLocationTaskLine> m_line;
+    InPlaceLine m_line;
     // Only where a label is shown: one item for the two saved ten thousand
     // items' private parts and entries in the scene, and a line without
     // its label keeps no room for one.
@@ -194,15 +256,10 @@ private:
     std::unique_ptr<Box> m_box;
     QPainterPath m_criticalShape;
     QRectF m_rect;
-    date::TimeDuration m_span;
     double m_xStart = 0.0;
     double m_xEnd = 0.0;
     double m_yStart = 0.0;
     double m_yFinish = 0.0;
-    double m_xMid = 0.0;
-    // Here, not in the label: a build asks each of ten thousand kept items,
-    // and the item's block has the room.
-    bool m_labelSlid = false;
 };
 
 } // namespace hl::gui

@@ -7,6 +7,7 @@
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/WorkPeriodCache.h"
+#include "gui/views/StraightCubic.h"
 #include "gui/views/TimeLocationView.h"
 
 #include "domain/Project.h"
@@ -16,6 +17,7 @@
 #include "utils/Numeric.h"
 
 #include <QApplication>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPathStroker>
 
@@ -23,7 +25,10 @@
 
 #include <algorithm>
 #include <any>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -81,6 +86,9 @@ QPainterPath StrokeLinePath(const QPainterPath& scenePath, const QTransform& tra
 
 } // namespace
 
+// Ten thousand lines, each in its task item: what a plain one keeps.
+static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLine) <= 152);
+
 std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& view,
     const domain::Location& location, double s1, double s2, const date::Date& date1, const date::Date& date2)
 {
@@ -116,11 +124,17 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     , m_firstDayOfWeek(task.GetProject().firstDayOfWeek())
     , m_workPeriods(std::move(workPeriods))
 {
+    std::vector<Segment> lineSegments;
     if (!m_workPeriods) {
         m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
     }
     const date::Calendar& calendar = *m_workPeriods->GetCalendar();
-    std::tie(m_pen, m_brush) = MakeObjectPenAndBrush(task, 1.0, 0.25);
+    auto [pen, brush] = MakeObjectPenAndBrush(task, 1.0, 0.25);
+    m_pen = std::move(pen);
+    // Only the rectangles are filled.
+    if (m_nonLinear) {
+        GetExtra().brush = std::move(brush);
+    }
     static const PresentationName symbolName("lineMarkerSymbol");
     static const PresentationName sizeName("lineMarkerSize");
     static const PresentationName distanceName("lineMarkerDistance");
@@ -128,19 +142,18 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
     // Without a symbol there are no markers, whatever their size and steps.
     QString symbol = QString::fromStdString(ReadPresentationValue<std::string>(task, symbolName, {}));
     if (!symbol.isEmpty()) {
-        m_markers = std::make_unique<const Markers>(Markers {std::move(symbol),
+        const Markers& markers = GetExtra().markers.emplace(Markers {std::move(symbol),
             static_cast<double>(ReadPresentationValue<int>(task, sizeName, 0)),
             static_cast<double>(ReadPresentationValue<int>(task, distanceName, 0)),
             static_cast<double>(ReadPresentationValue<int>(task, offsetName, 0))});
-        m_showMarkers = !m_nonLinear && m_markers->size > 0;
+        m_showMarkers = !m_nonLinear && markers.size > 0;
     }
     const auto* settings = view.GetTimeLocationSettings();
     // Only the rectangles of a non-linear task carry the label.
     if (m_nonLinear && (!settings || settings->showTaskLabels())) {
         QString label = MakeObjectLabel(task, view);
         if (!label.isEmpty()) {
-            m_label =
-                std::make_unique<const Label>(Label {std::move(label), GetObjectFontColor(task), MakeObjectFont(task)});
+            GetExtra().label.emplace(Label {std::move(label), GetObjectFontColor(task), MakeObjectFont(task)});
         }
     }
     const domain::Location* location = task.location();
@@ -165,7 +178,7 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
             for (const auto& range : ranges) {
                 for (const auto& [x1, x2] : view.GetLocationAxis().MapStationRangeToScene(
                          *location, range.lower(), range.upper())) {
-                    m_segments.push_back({x1, start, x2, finish});
+                    lineSegments.push_back({x1, start, x2, finish});
                 }
             }
         }
@@ -185,17 +198,17 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
             } else if (reverse) {
                 std::swap(s1, s2);
             }
-            for (const Segment& piece : gui::GetSegments(view, *location, s1, s2, segment.start.time, segment.finish.time)) {
-                m_segments.push_back(piece);
+            for (const Segment& part : gui::GetSegments(view, *location, s1, s2, segment.start.time, segment.finish.time)) {
+                lineSegments.push_back(part);
             }
         }
     }
     // Continuing pieces at one rate without work between them are one. A
     // piece's rate is worked out once, not again as the previous piece.
     std::optional<double> previousSlope;
-    for (std::size_t i = 1; i < m_segments.size();) {
-        Segment& previous = m_segments[i - 1];
-        const Segment& current = m_segments[i];
+    for (std::size_t i = 1; i < lineSegments.size();) {
+        Segment& previous = lineSegments[i - 1];
+        const Segment& current = lineSegments[i];
         bool continues = utils::AreEqual(previous.x2, current.x1)
             && calendar.GetWorkTimeBetween(previous.date2, current.date1).GetTotalSeconds() == 0;
         std::optional<double> currentSlope;
@@ -209,17 +222,21 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
         if (continues) {
             previous.x2 = current.x2;
             previous.date2 = current.date2;
-            m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(i));
+            lineSegments.erase(lineSegments.begin() + static_cast<std::ptrdiff_t>(i));
             previousSlope.reset();
         } else {
             ++i;
             previousSlope = currentSlope;
         }
     }
-    // Grown segment by segment and then joined: ten thousand lines kept
-    // the room.
-    if (m_segments.capacity() != m_segments.size()) {
-        m_segments.shrink_to_fit();
+    // One segment in place, as most lines have; more in a block of their
+    // own, which ten thousand lines each took for one.
+    if (lineSegments.size() == 1) {
+        m_segment = lineSegments.front();
+        m_oneSegment = true;
+    } else if (!lineSegments.empty()) {
+        lineSegments.shrink_to_fit();
+        m_moreSegments = std::make_unique<const std::vector<Segment>>(std::move(lineSegments));
     }
 }
 
@@ -228,13 +245,83 @@ double TimeLocationTaskLine::Y(const date::Date& date) const
     return m_view->GetCalendarAxis().MapToScene(date);
 }
 
+TimeLocationTaskLine::Extra& TimeLocationTaskLine::GetExtra()
+{
+    if (!m_extra) {
+        m_extra = std::make_unique<Extra>();
+    }
+    return *m_extra;
+}
+
+const TimeLocationTaskLine::Markers* TimeLocationTaskLine::GetMarkers() const
+{
+    return m_extra && m_extra->markers ? &*m_extra->markers : nullptr;
+}
+
+date::Date TimeLocationTaskLine::GetBuiltStart() const
+{
+    return m_extra ? m_extra->builtStart : date::Date();
+}
+
+double TimeLocationTaskLine::GetBuiltScale() const
+{
+    return m_extra ? m_extra->builtScale : 1.0;
+}
+
+void TimeLocationTaskLine::KeepStrokeTransform(const QTransform& transform)
+{
+    // Exactly, not as QTransform::isAffine or type() tell it.
+    const bool scaleAndMove = transform.m12() == 0.0 && transform.m21() == 0.0 && transform.m13() == 0.0
+        && transform.m23() == 0.0 && transform.m33() == 1.0;
+    if (!scaleAndMove) {
+        GetExtra().strokeOther = transform;
+        return;
+    }
+    m_strokeParts = {transform.m11(), transform.m22(), transform.dx(), transform.dy()};
+    if (m_extra) {
+        m_extra->strokeOther.reset();
+    }
+}
+
+QTransform TimeLocationTaskLine::GetStrokeTransform() const
+{
+    if (m_extra && m_extra->strokeOther) {
+        return *m_extra->strokeOther;
+    }
+    return QTransform(m_strokeParts[0], 0.0, 0.0, m_strokeParts[1], m_strokeParts[2], m_strokeParts[3]);
+}
+
+const QBrush& TimeLocationTaskLine::GetBrush() const
+{
+    static const QBrush none;
+    return m_nonLinear && m_extra ? m_extra->brush : none;
+}
+
+QPainterPath TimeLocationTaskLine::GetLabelPath() const
+{
+    if (!m_nonLinear) {
+        return GetPath();
+    }
+    return m_extra ? m_extra->labelPath : QPainterPath();
+}
+
+std::span<const QPointF> TimeLocationTaskLine::GetPoints(std::array<QPointF, 2>& ends) const
+{
+    if (!m_endsOnly) {
+        return m_points;
+    }
+    const Segment& segment = m_segment;
+    ends = {QPointF(segment.x1, Y(segment.date1)), QPointF(segment.x2, Y(segment.date2))};
+    return ends;
+}
+
 void TimeLocationTaskLine::BuildPath(
     const QTransform& /*viewTransform*/, const std::optional<date::Date>& start, double scale)
 {
-    m_path = QPainterPath();
-    m_pathPointsMade = false;
     if (m_nonLinear) {
-        for (const Segment& segment : m_segments) {
+        QPainterPath& rectangles = GetExtra().path;
+        rectangles = QPainterPath();
+        for (const Segment& segment : GetSegments()) {
             double y1 = Y(segment.date1);
             double y2 = Y(segment.date2);
             if (start) {
@@ -244,7 +331,7 @@ void TimeLocationTaskLine::BuildPath(
             }
             const double left = std::min(segment.x1, segment.x2);
             const double right = std::max(segment.x1, segment.x2);
-            m_path.addRect(QRectF(QPointF(left, y1), QPointF(right, y2)));
+            rectangles.addRect(QRectF(QPointF(left, y1), QPointF(right, y2)));
         }
         return;
     }
@@ -252,22 +339,24 @@ void TimeLocationTaskLine::BuildPath(
     // Room for every element at once; the points kept take only what they
     // hold.
     std::vector<std::shared_ptr<const std::vector<date::Period>>> periodsOf;
-    periodsOf.reserve(m_segments.size());
+    const std::span<const Segment> segments = GetSegments();
+    periodsOf.reserve(segments.size());
     int elements = 0;
-    for (const Segment& segment : m_segments) {
+    for (const Segment& segment : segments) {
         periodsOf.push_back(m_workPeriods->GetWorkPeriods(segment.date1, segment.date2, interval, m_firstDayOfWeek));
         elements += 2 + 2 * static_cast<int>(periodsOf.back()->size());
     }
-    for (std::size_t i = 0; i < m_segments.size(); ++i) {
-        const Segment& segment = m_segments[i];
+    QPainterPath path;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const Segment& segment = segments[i];
         const QPointF first(segment.x1, Y(segment.date1));
-        if (m_path.elementCount() == 0) {
-            m_path = QPainterPath(first);
-            m_path.reserve(elements);
-        } else if (utils::AreEqual(m_path.currentPosition().x(), first.x())) {
-            m_path.lineTo(first);
+        if (path.elementCount() == 0) {
+            path = QPainterPath(first);
+            path.reserve(elements);
+        } else if (utils::AreEqual(path.currentPosition().x(), first.x())) {
+            path.lineTo(first);
         } else {
-            m_path.moveTo(first);
+            path.moveTo(first);
         }
         const std::vector<date::Period>& periods = *periodsOf[i];
         double total = 0.0;
@@ -275,38 +364,53 @@ void TimeLocationTaskLine::BuildPath(
             total += static_cast<double>(WholeSeconds(period.first, period.second));
         }
         if (periods.empty() || total <= 0.0) {
-            m_path.lineTo(segment.x2, Y(segment.date2));
+            path.lineTo(segment.x2, Y(segment.date2));
             continue;
         }
         double x = segment.x1;
         for (const date::Period& period : periods) {
             const double advance =
                 (segment.x2 - segment.x1) * static_cast<double>(WholeSeconds(period.first, period.second)) / total;
-            m_path.lineTo(x, Y(period.first));
+            path.lineTo(x, Y(period.first));
             x += advance;
-            m_path.lineTo(x, Y(period.second));
+            path.lineTo(x, Y(period.second));
         }
-        m_path.lineTo(segment.x2, Y(segment.date2));
+        path.lineTo(segment.x2, Y(segment.date2));
     }
-    if (start && !m_segments.empty()) {
-        const double origin = Y(m_segments.front().date1);
+    if (start && !segments.empty()) {
+        const double origin = Y(segments.front().date1);
         const double target = Y(*start);
-        m_path = QTransform(1.0, 0.0, 0.0, scale, 0.0, target - origin * scale).map(m_path);
+        path = QTransform(1.0, 0.0, 0.0, scale, 0.0, target - origin * scale).map(path);
     }
-    KeepPoints();
+    KeepPoints(path);
 }
 
-void TimeLocationTaskLine::KeepPoints()
+void TimeLocationTaskLine::KeepPoints(const QPainterPath& path)
 {
-    const int count = m_path.elementCount();
+    const int count = path.elementCount();
+    // The very ends of the one segment, bit for bit, need not be kept:
+    // they are made again the same.
+    if (m_oneSegment && count == 2 && path.elementAt(1).isLineTo()) {
+        const Segment& segment = m_segment;
+        const double ends[] = {segment.x1, Y(segment.date1), segment.x2, Y(segment.date2)};
+        const double made[] = {path.elementAt(0).x, path.elementAt(0).y, path.elementAt(1).x, path.elementAt(1).y};
+        if (std::equal(std::begin(made), std::end(made), std::begin(ends), [](double a, double b) {
+                return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+            })) {
+            m_endsOnly = true;
+            std::vector<QPointF>().swap(m_points);
+            return;
+        }
+    }
+    m_endsOnly = false;
     int moves = 0;
     for (int i = 1; i < count; ++i) {
-        moves += m_path.elementAt(i).isMoveTo() ? 1 : 0;
+        moves += path.elementAt(i).isMoveTo() ? 1 : 0;
     }
     std::vector<QPointF> points;
     points.reserve(static_cast<std::size_t>(count + moves));
     for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element& element = m_path.elementAt(i);
+        const QPainterPath::Element& element = path.elementAt(i);
         HL_ASSERT(element.isMoveTo() || element.isLineTo());
         if (i > 0 && element.isMoveTo()) {
             points.emplace_back(std::numeric_limits<double>::quiet_NaN(), 0.0);
@@ -314,20 +418,24 @@ void TimeLocationTaskLine::KeepPoints()
         points.emplace_back(element.x, element.y);
     }
     m_points = std::move(points);
-    m_path = QPainterPath();
 }
 
 QPainterPath TimeLocationTaskLine::GetPath() const
 {
-    if (m_nonLinear || m_points.empty()) {
-        return m_path;
+    if (m_nonLinear) {
+        return m_extra ? m_extra->path : QPainterPath();
+    }
+    std::array<QPointF, 2> ends;
+    const std::span<const QPointF> points = GetPoints(ends);
+    if (points.empty()) {
+        return QPainterPath();
     }
     // The elements as the build made them: a move where one stood, a line
     // to every other point.
-    QPainterPath path(m_points.front());
-    path.reserve(static_cast<int>(m_points.size()));
+    QPainterPath path(points.front());
+    path.reserve(static_cast<int>(points.size()));
     bool move = false;
-    for (auto point = m_points.begin() + 1; point != m_points.end(); ++point) {
+    for (auto point = points.begin() + 1; point != points.end(); ++point) {
         if (std::isnan(point->x())) {
             move = true;
             continue;
@@ -354,15 +462,17 @@ QPainterPath TimeLocationTaskLine::GetPath() const
 
 QPainterPath TimeLocationTaskLine::GetMappedPath(const QTransform& transform) const
 {
-    if (m_nonLinear || m_points.empty() || transform.type() > QTransform::TxScale) {
+    std::array<QPointF, 2> ends;
+    const std::span<const QPointF> points = m_nonLinear ? std::span<const QPointF>() : GetPoints(ends);
+    if (points.empty() || transform.type() > QTransform::TxScale) {
         return transform.map(GetPath());
     }
     // As GetPath makes its elements, each point mapped as the transform
     // maps a path's elements; points that map onto the one before stay.
-    QPainterPath path(transform.map(m_points.front()));
-    path.reserve(static_cast<int>(m_points.size()));
+    QPainterPath path(transform.map(points.front()));
+    path.reserve(static_cast<int>(points.size()));
     bool move = false;
-    for (auto point = m_points.begin() + 1; point != m_points.end(); ++point) {
+    for (auto point = points.begin() + 1; point != points.end(); ++point) {
         if (std::isnan(point->x())) {
             move = true;
             continue;
@@ -387,15 +497,20 @@ QPainterPath TimeLocationTaskLine::GetMappedPath(const QTransform& transform) co
 
 QRectF TimeLocationTaskLine::GetPathBounds() const
 {
-    if (m_nonLinear || m_points.empty()) {
-        return m_path.boundingRect();
+    if (m_nonLinear) {
+        return m_extra ? m_extra->path.boundingRect() : QRectF();
+    }
+    std::array<QPointF, 2> ends;
+    const std::span<const QPointF> points = GetPoints(ends);
+    if (points.empty()) {
+        return QRectF();
     }
     // As the path bounds its elements.
-    double left = m_points.front().x();
+    double left = points.front().x();
     double right = left;
-    double top = m_points.front().y();
+    double top = points.front().y();
     double bottom = top;
-    for (const QPointF& point : m_points) {
+    for (const QPointF& point : points) {
         if (std::isnan(point.x())) {
             continue;
         }
@@ -413,30 +528,38 @@ void TimeLocationTaskLine::UpdateGeometry(
     // The path lies in scene units and the outlines are pixel widths mapped
     // back: a scroll, which only moves the transform, changes neither.
     const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
-    const bool sameStart = m_builtFromStart == start.has_value() && (!start || m_builtStart == *start);
-    const bool samePath = m_built && sameStart && m_builtScale == scale && m_builtInterval == interval;
-    if (samePath && HasSameScale(viewTransform, m_strokeTransform.Get())) {
+    const bool sameStart = m_builtFromStart == start.has_value() && (!start || GetBuiltStart() == *start);
+    const bool samePath = m_built && sameStart && GetBuiltScale() == scale && m_builtInterval == interval;
+    if (samePath && HasSameScale(viewTransform, GetStrokeTransform())) {
         return;
     }
-    m_strokeTransform = viewTransform;
+    KeepStrokeTransform(viewTransform);
     if (samePath) {
         StrokeOutlines(viewTransform);
         return;
     }
     BuildPath(viewTransform, start, scale);
     // A line holds a line to at least one point after the first.
-    HL_ASSERT(m_nonLinear ? !m_path.isEmpty() : m_points.size() >= 2);
+    HL_ASSERT(m_nonLinear ? m_extra && !m_extra->path.isEmpty() : m_endsOnly || m_points.size() >= 2);
     m_built = true;
     m_builtFromStart = start.has_value();
-    m_builtStart = start.value_or(date::Date());
-    m_builtScale = scale;
+    // A drag's start and scale make the block where a plain line has none.
+    if (start || scale != 1.0) {
+        GetExtra();
+    }
+    if (m_extra) {
+        m_extra->builtStart = start.value_or(date::Date());
+        m_extra->builtScale = scale;
+    }
     m_builtInterval = interval;
     if (m_nonLinear) {
-        m_labelPath = QPainterPath();
-        for (int i = 0; i + 1 < m_path.elementCount(); i += 5) {
+        const QPainterPath& rectangles = m_extra->path;
+        QPainterPath& top = m_extra->labelPath;
+        top = QPainterPath();
+        for (int i = 0; i + 1 < rectangles.elementCount(); i += 5) {
             // addRect gives a move to the first corner and lines round it.
-            m_labelPath.moveTo(m_path.elementAt(i));
-            m_labelPath.lineTo(m_path.elementAt(i + 1));
+            top.moveTo(rectangles.elementAt(i));
+            top.lineTo(rectangles.elementAt(i + 1));
         }
     }
     StrokeOutlines(viewTransform);
@@ -450,7 +573,7 @@ QRectF TimeLocationTaskLine::GetScaleFreeRect() const
     double right = -1.0;
     double top = 0.0;
     double bottom = 0.0;
-    for (const Segment& segment : m_segments) {
+    for (const Segment& segment : GetSegments()) {
         const double x1 = std::min(segment.x1, segment.x2);
         const double x2 = std::max(segment.x1, segment.x2);
         const double y1 = std::min(Y(segment.date1), Y(segment.date2));
@@ -472,7 +595,8 @@ QRectF TimeLocationTaskLine::GetScaleFreeRect() const
 
 double TimeLocationTaskLine::GetReachPixels() const
 {
-    const double width = m_showMarkers ? GetHitWidth() + std::abs(m_markers->size) + 2.0 * std::abs(m_markers->offset)
+    const Markers* markers = GetMarkers();
+    const double width = m_showMarkers ? GetHitWidth() + std::abs(markers->size) + 2.0 * std::abs(markers->offset)
                                        : GetHitWidth();
     return width / 2.0 * (1.0 + 1e-3);
 }
@@ -492,34 +616,76 @@ QRectF TimeLocationTaskLine::ReachAround(const QTransform& viewTransform, double
     return viewTransform.inverted().mapRect(pixels.adjusted(-half, -half, half, half));
 }
 
-void TimeLocationTaskLine::StrokeOutlines(const QTransform& viewTransform)
+void TimeLocationTaskLine::StrokeOutlines(const QTransform& /*viewTransform*/)
 {
+    // The outline and its rectangle are made when asked, at the transform
+    // kept.
     m_shapeMade = false;
-    m_shapeRect = ReachAround(viewTransform, GetHitWidth());
+}
+
+QRectF TimeLocationTaskLine::GetShapeRect() const
+{
+    if (!m_built) {
+        return QRectF();
+    }
+    return ReachAround(GetStrokeTransform(), GetHitWidth());
 }
 
 QRectF TimeLocationTaskLine::GetBoundsRect() const
 {
     // At the transform the outlines were last made at, as they were made.
-    return m_showMarkers ? ReachAround(m_strokeTransform.Get(),
-                               GetHitWidth() + std::abs(m_markers->size) + 2.0 * std::abs(m_markers->offset))
-                         : m_shapeRect;
+    const Markers* markers = GetMarkers();
+    return m_showMarkers
+        ? ReachAround(GetStrokeTransform(), GetHitWidth() + std::abs(markers->size) + 2.0 * std::abs(markers->offset))
+        : GetShapeRect();
 }
 
 QPointF TimeLocationTaskLine::GetPathPoint(int which) const
 {
-    if (!m_pathPointsMade) {
-        const QPainterPath path = GetPath();
-        m_pathPoints = {path.pointAtPercent(0.0), path.pointAtPercent(0.5), path.pointAtPercent(1.0)};
-        m_pathPointsMade = true;
+    const double t = which <= 0 ? 0.0 : which == 1 ? 0.5 : 1.0;
+    if (m_nonLinear) {
+        return GetPath().pointAtPercent(t);
     }
-    return m_pathPoints[static_cast<std::size_t>(std::clamp(which, 0, 2))];
+    // The path's own walk: its length, then the first line whose end lies
+    // at or past the fraction of it, taken as the path's cubic. Each point
+    // after a NaN is a move, every other one a line from the one before.
+    std::array<QPointF, 2> ends;
+    const std::span<const QPointF> points = GetPoints(ends);
+    if (points.empty()) {
+        return QPointF();
+    }
+    if (points.size() == 1) {
+        return points.front();
+    }
+    double total = 0.0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (!std::isnan(points[i].x()) && !std::isnan(points[i - 1].x())) {
+            total += QLineF(points[i - 1], points[i]).length();
+        }
+    }
+    double along = 0.0;
+    double before = 0.0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (std::isnan(points[i].x()) || std::isnan(points[i - 1].x())) {
+            before = along;
+            continue;
+        }
+        const double stretch = QLineF(points[i - 1], points[i]).length();
+        along += stretch;
+        if (i + 1 == points.size() || along / total >= t) {
+            const double at = (total * t - before) / stretch;
+            return StraightCubic(points[i - 1], points[i]).PointAt(qBound(0.0, at, 1.0));
+        }
+        before = along;
+    }
+    // Ends with a move: the path's empty cubic.
+    return QPointF(0.0, 0.0);
 }
 
 const QPainterPath& TimeLocationTaskLine::GetShape() const
 {
     if (!m_shapeMade) {
-        m_shape = StrokeLinePath(GetPath(), m_strokeTransform.Get(), GetHitWidth());
+        m_shape = StrokeLinePath(GetPath(), GetStrokeTransform(), GetHitWidth());
         m_shapeMade = true;
     }
     return m_shape;
@@ -528,7 +694,8 @@ const QPainterPath& TimeLocationTaskLine::GetShape() const
 std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength) const
 {
     std::vector<double> fractions;
-    const double distance = m_markers ? std::abs(m_markers->distance) : 0.0;
+    const Markers* markers = GetMarkers();
+    const double distance = markers ? std::abs(markers->distance) : 0.0;
     if (pixelLength <= 0.0 || distance <= 0.0) {
         // No step along the line: one marker where it starts.
         fractions.push_back(0.0);
@@ -543,8 +710,9 @@ std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength)
 void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& transform) const
 {
     const QPainterPath path = transform.map(GetLabelPath());
+    const Markers& markers = *GetMarkers();
     QFont font = QApplication::font();
-    font.setPointSizeF(m_markers->size);
+    font.setPointSizeF(markers.size);
     painter.setFont(font);
     painter.setPen(m_pen.color());
     for (double fraction : GetMarkerFractions(path.length())) {
@@ -560,7 +728,7 @@ void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& tra
         painter.save();
         painter.translate(point);
         painter.rotate(angle);
-        DrawText(painter, QPointF(0.0, -m_markers->offset), Qt::AlignCenter, m_markers->symbol);
+        DrawText(painter, QPointF(0.0, -markers.offset), Qt::AlignCenter, markers.symbol);
         painter.restore();
     }
 }
@@ -577,13 +745,14 @@ void TimeLocationTaskLine::Paint(QPainter* painter) const
     // item. A state saved here too cost ten thousand lines a tenth of
     // their paint. The label of the rectangles is drawn in the state the
     // line was given.
-    const bool labelled = m_nonLinear && m_label;
+    const Label* label = m_nonLinear && m_extra && m_extra->label ? &*m_extra->label : nullptr;
+    const bool labelled = label != nullptr;
     if (labelled) {
         painter->save();
     }
     painter->setRenderHint(QPainter::Antialiasing, !m_nonLinear);
     painter->setPen(m_pen);
-    painter->setBrush(m_nonLinear ? m_brush : QBrush(Qt::NoBrush));
+    painter->setBrush(m_nonLinear ? GetBrush() : QBrush(Qt::NoBrush));
     painter->resetTransform();
     painter->drawPath(pixels);
     if (m_showMarkers) {
@@ -592,10 +761,10 @@ void TimeLocationTaskLine::Paint(QPainter* painter) const
     if (labelled) {
         painter->restore();
         painter->resetTransform();
-        painter->setFont(m_label->font);
-        painter->setPen(m_label->color);
+        painter->setFont(label->font);
+        painter->setPen(label->color);
         for (const QPolygonF& rectangle : pixels.toSubpathPolygons()) {
-            DrawFittedText(*painter, rectangle.boundingRect(), m_label->text, Qt::transparent, QColor(255, 255, 255, 230));
+            DrawFittedText(*painter, rectangle.boundingRect(), label->text, Qt::transparent, QColor(255, 255, 255, 230));
         }
     }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "gui/graphics/KeptTransform.h"
-
 #include "date/Calendar.h"
 #include "date/Date.h"
 #include "date/WeekDay.h"
@@ -19,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -61,16 +60,19 @@ public:
     // transform.map(GetPath()), element for element, made in one pass for
     // the transforms of a view: a paint maps ten thousand lines.
     QPainterPath GetMappedPath(const QTransform& transform) const;
-    // The path's points at the start, half its length and the end, as
-    // pointAtPercent gives them; kept with the path, since the arrows of
-    // every zoom step ask for them and the path changes far less often.
+    // The path's points at the start (0), half its length (1) and the end
+    // (2), as pointAtPercent gives them, found along the points without
+    // the path: the arrows of every zoom step ask for them.
     QPointF GetPathPoint(int which) const;
     // The outline that takes the mouse: the path stroked a few pixels wide.
     // Made at the first query after a change, since few lines are ever hit.
     const QPainterPath& GetShape() const;
     // The path itself for a line; the rectangles' top sides otherwise.
-    QPainterPath GetLabelPath() const { return m_nonLinear ? m_labelPath : GetPath(); }
-    const QRectF& GetShapeRect() const { return m_shapeRect; }
+    QPainterPath GetLabelPath() const;
+    // The path's rectangle at the transform the outlines were last made
+    // at, grown by half the hit width all round; made when asked from the
+    // points.
+    QRectF GetShapeRect() const;
     // Holds the shape and the markers as well; made when asked, as the
     // shape's rectangle is for a line without markers.
     QRectF GetBoundsRect() const;
@@ -80,9 +82,19 @@ public:
     QRectF GetScaleFreeRect() const;
     // How far the outlines reach past the path, in pixels.
     double GetReachPixels() const;
-    const std::vector<Segment>& GetSegments() const { return m_segments; }
+    std::span<const Segment> GetSegments() const
+    {
+        if (m_moreSegments) {
+            return *m_moreSegments;
+        }
+        return m_oneSegment ? std::span<const Segment>(&m_segment, 1) : std::span<const Segment>();
+    }
+    // Whether the path's points are kept: not where they are the ends of
+    // the line's one segment, made again when asked.
+    bool KeepsPoints() const { return !m_endsOnly; }
     const QPen& GetPen() const { return m_pen; }
-    const QBrush& GetBrush() const { return m_brush; }
+    // The rectangles' fill; none for a line, which is not filled.
+    const QBrush& GetBrush() const;
     bool ShowsMarkers() const { return m_showMarkers; }
     // The marker places along the label path in pixels, as fractions of its
     // length; one place at the start for a distance of 0 or a line without
@@ -90,18 +102,6 @@ public:
     std::vector<double> GetMarkerFractions(double pixelLength) const;
 
 private:
-    void BuildPath(const QTransform& viewTransform, const std::optional<date::Date>& start, double scale);
-    // Keeps a line's path as its points and lets the path go.
-    void KeepPoints();
-    QRectF GetPathBounds() const;
-    void StrokeOutlines(const QTransform& viewTransform);
-    // The path's pixel rectangle at the transform, grown by half the width
-    // all round, in scene units.
-    QRectF ReachAround(const QTransform& viewTransform, double width) const;
-    double GetHitWidth() const;
-    double Y(const date::Date& date) const;
-    void PaintMarkers(QPainter& painter, const QTransform& transform) const;
-
     // The markers as the task's presentation sets them; none without a
     // marker symbol, as on most tasks.
     struct Markers {
@@ -116,45 +116,85 @@ private:
         QColor color;
         QFont font;
     };
+    // What few lines keep, in one block made for the first of them.
+    struct Extra {
+        // The rectangles of a non-linear task, their top sides and fill.
+        QPainterPath path;
+        QPainterPath labelPath;
+        QBrush brush;
+        std::optional<Markers> markers;
+        std::optional<Label> label;
+        // The start and scale a drag's path was last made from.
+        date::Date builtStart;
+        double builtScale = 1.0;
+        // The transform the outlines were last made at, where it turns or
+        // shears (see m_strokeParts).
+        std::optional<QTransform> strokeOther;
+    };
+
+    void BuildPath(const QTransform& viewTransform, const std::optional<date::Date>& start, double scale);
+    // Keeps a line's path as its points, or as nothing where they are the
+    // ends of its one segment.
+    void KeepPoints(const QPainterPath& path);
+    // The points of the path: those kept, or the two ends made again in
+    // the room given.
+    std::span<const QPointF> GetPoints(std::array<QPointF, 2>& ends) const;
+    Extra& GetExtra();
+    const Markers* GetMarkers() const;
+    date::Date GetBuiltStart() const;
+    double GetBuiltScale() const;
+    void KeepStrokeTransform(const QTransform& transform);
+    QTransform GetStrokeTransform() const;
+    QRectF GetPathBounds() const;
+    void StrokeOutlines(const QTransform& viewTransform);
+    // The path's pixel rectangle at the transform, grown by half the width
+    // all round, in scene units.
+    QRectF ReachAround(const QTransform& viewTransform, double width) const;
+    double GetHitWidth() const;
+    double Y(const date::Date& date) const;
+    void PaintMarkers(QPainter& painter, const QTransform& transform) const;
 
     TimeLocationView* m_view;
     // In bits, so that the flags, the first day and the resolution below
     // share one word: ten thousand lines keep them.
     bool m_nonLinear : 1 = false;
     mutable bool m_shapeMade : 1 = false;
-    mutable bool m_pathPointsMade : 1 = false;
     bool m_showMarkers : 1 = false;
     // What the path and the outlines were last made from (the start only
-    // where one was given: m_builtStart), kept with the flags.
+    // where one was given: GetBuiltStart), kept with the flags.
     bool m_built : 1 = false;
     bool m_builtFromStart : 1 = false;
+    // The line runs from its one segment's first end to its second and no
+    // further: its points are those ends, made again when asked, as most
+    // lines of a plan seen whole are.
+    bool m_endsOnly : 1 = false;
+    // The line has one segment, m_segment (see m_moreSegments).
+    bool m_oneSegment : 1 = false;
     date::WeekDay m_firstDayOfWeek;
     // The axis resolution the path's work periods were taken at. They are
     // looked up in the cache the lines share whenever the path is made,
     // which is only at a new resolution or while the mouse drags the line.
     date::Interval m_builtInterval = date::Interval::Invalid;
-    // The path of the rectangles; a line's only while it is built.
-    QPainterPath m_path;
     // A line's path as the points of its elements, a move before each
     // point that follows a NaN: a path keeps each element in half as much
     // room again and a private part besides, and ten thousand lines kept
     // one each, while most of them are drawn only as the scene's kept
-    // picture is made again.
+    // picture is made again. Empty where the ends serve (m_endsOnly).
     std::vector<QPointF> m_points;
     mutable QPainterPath m_shape;
-    mutable std::array<QPointF, 3> m_pathPoints;
-    // Of the rectangles only.
-    QPainterPath m_labelPath;
     QPen m_pen;
-    QBrush m_brush;
-    std::vector<Segment> m_segments;
+    // The one segment most lines have, in place; a line of more keeps
+    // them all in a block of their own.
+    Segment m_segment;
+    std::unique_ptr<const std::vector<Segment>> m_moreSegments;
     std::shared_ptr<WorkPeriodCache> m_workPeriods;
-    std::unique_ptr<const Markers> m_markers;
-    std::unique_ptr<const Label> m_label;
-    QRectF m_shapeRect;
-    date::Date m_builtStart;
-    double m_builtScale = 1.0;
-    KeptTransform m_strokeTransform;
+    // Null for a plain line: only non-linear tasks, markers and drags
+    // make it.
+    std::unique_ptr<Extra> m_extra;
+    // The transform the outlines were last made at: the scales and the
+    // move (m11, m22, dx, dy) of one that neither turns nor shears, as
+    // views have; any other is kept whole in the block.
+    std::array<double, 4> m_strokeParts {1.0, 1.0, 0.0, 0.0};
 };
 
 // The segments of a station range on the location axis, from s1 to s2, the

@@ -447,11 +447,20 @@ void TimeLocationView::PlaceItem(QGraphicsScene& scene, GraphicsItem& item, std:
     }
 }
 
+const QString& TimeLocationView::GetLabelKey() const
+{
+    if (m_labelKey.isEmpty()) {
+        m_labelKey = MakeSettingsKey(QStringLiteral("labelPosition"));
+    }
+    return m_labelKey;
+}
+
 void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
 {
     const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
     const bool labels = !settings || settings->showTaskLabels();
-    const QString key = MakeSettingsKey(QStringLiteral("labelPosition"));
+    m_labelKey = MakeSettingsKey(QStringLiteral("labelPosition"));
+    const QString& key = m_labelKey;
     const std::string labelKey = MakeObjectLabelKey(*this);
     // Drawings made before the view's items stand below them: kept items go
     // on top of those again.

@@ -79,6 +79,9 @@ public:
     // periods asked of it; the all-day calendar for none. It is kept from
     // one build to the next while the calendar works at the same times.
     std::shared_ptr<WorkPeriodCache> GetWorkPeriodCache(const date::Calendar* calendar);
+    // The name of the tasks' property that holds the place of their line's
+    // label, as the last build gave it to all of them.
+    const QString& GetLabelKey() const;
 
 protected:
     void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items) override;
@@ -120,6 +123,8 @@ private:
     std::unordered_map<const date::Calendar*, std::shared_ptr<WorkPeriodCache>> m_workPeriodCaches;
     // The calendars the build in progress has asked for.
     std::unordered_set<const date::Calendar*> m_buildCalendars;
+    // See GetLabelKey; the lines' labels read it here.
+    mutable QString m_labelKey;
     // The view's settings while a scene is built: every item asks for them,
     // and looking them up goes through the project's children.
     bool m_building = false;

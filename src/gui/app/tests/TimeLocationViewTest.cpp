@@ -363,6 +363,123 @@ TEST_F(TimeLocationViewTest, ALinePaintsItsPathMappedElementForElement)
     }
 }
 
+TEST_F(TimeLocationViewTest, ALineOfItsEndsAloneIsTheLineItsKeptPointsWouldBe)
+{
+    // A few hours in one working day make a line of its two ends, not
+    // kept but made again; the two bands and the weekend keep points.
+    hl::presentation::LocationSpans spans(3);
+    spans[0] = {{{&Road(), 0.0, 400.0}}, 0.4};
+    spans[1] = {{{&SectionA(), 0.0, 500.0}}, 0.2};
+    spans[2] = {{{&Road(), 400.0, 1000.0}}, 0.4};
+    m_view.GetLocationAxis().SetSpans(spans);
+    Task* hours = AddTask(Road(), 100.0, 300.0);
+    Task* bands = AddTask(Road(), 200.0, 600.0);
+    Edit(QStringLiteral("Times"), [&] {
+        hours->SetProperty("startTime", Date(2024, 5, 7, 8));
+        hours->SetProperty("duration", TimeDuration::FromHours(3.0));
+        bands->SetProperty("startTime", Date(2024, 5, 8, 8));
+        bands->SetProperty("duration", TimeDuration::FromHours(3.0));
+    });
+    m_view.GetLocationAxis().SetSpans(spans);
+    const struct {
+        const char* what;
+        const Task* task;
+        bool keeps;
+    } cases[] = {
+        {"a few hours", hours, false},
+        {"over two bands", bands, true},
+        {"over the weekend", &Cut(), true},
+    };
+    const Date start(2024, 5, 9, 8);
+    for (const auto& [what, task, keeps] : cases) {
+        hl::gui::TimeLocationTaskLine line(m_view, *task, hl::domain::GetTaskSegments(*task, hl::domain::TaskSegmentMode::Span),
+            std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task->calendar())), false);
+        const QTransform view = Transform();
+        line.UpdateGeometry(view, std::nullopt, 1.0);
+        EXPECT_EQ(line.KeepsPoints(), keeps) << what;
+        const QPainterPath path = line.GetPath();
+        const auto& segments = line.GetSegments();
+        ASSERT_FALSE(segments.empty()) << what;
+        ASSERT_GE(path.elementCount(), 2) << what;
+        SCOPED_TRACE(what);
+        // The ends as the build puts them: bit for bit where the line is
+        // made of them (a path drops a line to a point too near the last).
+        const QPointF first = path.elementAt(0);
+        const QPointF last = path.elementAt(path.elementCount() - 1);
+        EXPECT_EQ(first.x(), segments.front().x1);
+        EXPECT_EQ(first.y(), Y(segments.front().date1));
+        EXPECT_NEAR(last.x(), segments.back().x2, 1e-12);
+        EXPECT_NEAR(last.y(), Y(segments.back().date2), 1e-12);
+        if (!keeps) {
+            ASSERT_EQ(path.elementCount(), 2);
+            EXPECT_EQ(last.x(), segments.back().x2);
+            EXPECT_EQ(last.y(), Y(segments.back().date2));
+        }
+        for (const QTransform& transform : {view, QTransform(4000.0, 0.0, 0.0, 1e-3, -15.0, 250.0), QTransform().rotate(30.0) * view}) {
+            ExpectSamePath(line.GetMappedPath(transform), transform.map(path), what);
+        }
+        // The outline's rectangle, made when asked, at the transform the
+        // outlines were made at: a scroll does not make them again.
+        const double half = (line.GetPen().widthF() + 5.0) / 2.0 * (1.0 + 1e-3);
+        const auto reach = [&](const QTransform& transform) {
+            return transform.inverted().mapRect(
+                transform.mapRect(path.boundingRect()).adjusted(-half, -half, half, half));
+        };
+        EXPECT_EQ(line.GetShapeRect(), reach(view)) << what;
+        EXPECT_EQ(line.GetBoundsRect(), line.GetShapeRect()) << what;
+        EXPECT_TRUE(line.GetShapeRect().contains(line.GetShape().boundingRect())) << what;
+        line.UpdateGeometry(view * QTransform::fromTranslate(7.25, -31.5), std::nullopt, 1.0);
+        EXPECT_EQ(line.GetShapeRect(), reach(view)) << what << ", scrolled";
+        // Stretched by a drag and back, it comes back the same.
+        line.UpdateGeometry(view, start, 0.5);
+        EXPECT_TRUE(line.KeepsPoints()) << what << ", stretched";
+        EXPECT_EQ(line.GetPath().elementAt(0).y, Y(start)) << what << ", stretched";
+        line.UpdateGeometry(view, std::nullopt, 1.0);
+        EXPECT_EQ(line.KeepsPoints(), keeps) << what << ", back";
+        ExpectSamePath(line.GetPath(), path, what);
+        EXPECT_EQ(line.GetShapeRect(), reach(view)) << what << ", back";
+    }
+}
+
+TEST_F(TimeLocationViewTest, ALineFindsThePointsAlongItsPathThatThePathGives)
+{
+    // The arrows' ends at the start, the middle and the finish, found along
+    // the points, against the path's own answers: over a pause in work, at
+    // no length at all where every part but the pause falls flat, over
+    // two bands, and a line of its two ends.
+    hl::presentation::LocationSpans spans(3);
+    spans[0] = {{{&Road(), 0.0, 400.0}}, 0.4};
+    spans[1] = {{{&SectionA(), 0.0, 500.0}}, 0.2};
+    spans[2] = {{{&Road(), 400.0, 1000.0}}, 0.4};
+    m_view.GetLocationAxis().SetSpans(spans);
+    Task* hours = AddTask(Road(), 100.0, 300.0);
+    Task* bands = AddTask(Road(), 200.0, 600.0);
+    Edit(QStringLiteral("Times"), [&] {
+        hours->SetProperty("startTime", Date(2024, 5, 7, 8));
+        hours->SetProperty("duration", TimeDuration::FromHours(3.0));
+        bands->SetProperty("startTime", Date(2024, 5, 8, 8));
+        bands->SetProperty("duration", TimeDuration::FromHours(30.0));
+    });
+    m_view.GetLocationAxis().SetSpans(spans);
+    const Date start(2024, 5, 9, 8);
+    for (const Task* task : {&Cut(), bands, hours}) {
+        hl::gui::TimeLocationTaskLine line(m_view, *task, hl::domain::GetTaskSegments(*task, hl::domain::TaskSegmentMode::Span),
+            std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task->calendar())), false);
+        for (const std::optional<double> scale : {std::optional<double>(), std::optional<double>(0.5), std::optional<double>(0.0)}) {
+            line.UpdateGeometry(Transform(), scale ? std::optional<Date>(start) : std::nullopt, scale.value_or(1.0));
+            const QPainterPath path = line.GetPath();
+            ASSERT_GE(path.elementCount(), 2);
+            const std::string what = task->GetName() + (scale ? ", stretched by " + std::to_string(*scale) : "");
+            for (const auto& [which, percent] : {std::pair(0, 0.0), std::pair(1, 0.5), std::pair(2, 1.0)}) {
+                const QPointF expected = path.pointAtPercent(percent);
+                const QPointF found = line.GetPathPoint(which);
+                EXPECT_EQ(found.x(), expected.x()) << what << " at " << percent;
+                EXPECT_EQ(found.y(), expected.y()) << what << " at " << percent;
+            }
+        }
+    }
+}
+
 TEST_F(TimeLocationViewTest, AHighTaskRunsFromItsEndStation)
 {
     Edit(QStringLiteral("High"), [&] { Cut().SetProperty("order", Task::Order::HIGH); });
@@ -452,6 +569,62 @@ TEST_F(TimeLocationViewTest, ANonLinearTaskIsTranslucentRectanglesWithoutLabel)
     EXPECT_NEAR(rect.bottom(), Y(Cut().finishTime()), 1e-12);
     EXPECT_EQ(LabelOf(Cut()), nullptr);
     EXPECT_NE(LabelOf(Fill()), nullptr);
+}
+
+TEST_F(TimeLocationViewTest, ArrowsLeaveBoxesAndRectanglesAtTheMiddleOfTheirStations)
+{
+    // A non-linear task finds it when asked, a box keeps it; both as a
+    // build keeps the item and as an item made alone.
+    Task* rectangles = AddTask(Road(), 100.0, 900.0);
+    Task* box = AddTask(Road(), 300.0, 700.0);
+    Edit(QStringLiteral("Forms"), [&] {
+        rectangles->SetProperty("order", Task::Order::NON_LINEAR);
+        rectangles->SetProperty("startTime", Date(2024, 5, 8, 8));
+        rectangles->SetProperty("duration", TimeDuration::FromHours(16.0));
+        box->SetProperty("startTime", Date(2024, 5, 9, 8));
+        box->SetProperty("finishTime", Date());
+        box->SetProperty("duration", TimeDuration());
+    });
+    for (const Task* task : {rectangles, box}) {
+        SCOPED_TRACE(task == box ? "box" : "rectangles");
+        const auto ranges = m_view.GetLocationAxis().MapStationRangeToScene(
+            *task->location(), *task->GetStartStation(), *task->GetEndStation());
+        ASSERT_FALSE(ranges.empty());
+        double width = 0.0;
+        for (const auto& [x0, x1] : ranges) {
+            width += std::abs(x1 - x0);
+        }
+        // The middle of the range that reaches half the width.
+        std::optional<double> middle;
+        double sum = 0.0;
+        for (const auto& [x0, x1] : ranges) {
+            sum += std::abs(x1 - x0);
+            if (!middle && sum >= width / 2.0) {
+                middle = x0 + (x1 - x0) / 2.0;
+            }
+        }
+        ASSERT_TRUE(middle);
+        const TimeLocationTask* built = TaskItemOf(*task);
+        ASSERT_NE(built, nullptr);
+        ASSERT_TRUE(built->IsBoxForm());
+        const TimeLocationTask alone(m_view, *task, hl::domain::GetTaskSegments(*task, hl::domain::TaskSegmentMode::Span),
+            std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task->calendar())));
+        for (int which = 0; which < 3; ++which) {
+            const QPointF point = built->GetEndPoint(QTransform(), which);
+            EXPECT_EQ(point.x(), *middle) << which;
+            EXPECT_EQ(point.x(), alone.GetEndPoint(QTransform(), which).x()) << which;
+        }
+    }
+    Rebuild();
+    for (const Task* task : {rectangles, box}) {
+        const TimeLocationTask* kept = TaskItemOf(*task);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->GetEndPoint(Transform(), 1).x(),
+            TimeLocationTask(m_view, *task, hl::domain::GetTaskSegments(*task, hl::domain::TaskSegmentMode::Span),
+                std::make_shared<hl::gui::WorkPeriodCache>(std::make_shared<hl::date::Calendar>(*task->calendar())))
+                .GetEndPoint(Transform(), 1)
+                .x());
+    }
 }
 
 TEST_F(TimeLocationViewTest, ASummaryGetsOneBoxPerJoinedRange)
@@ -1001,6 +1174,56 @@ TEST_F(TimeLocationViewTest, WithoutTaskLabelsNoLabelsAreMade)
     SetView("showTaskLabels", false);
     EXPECT_EQ(LabelOf(Cut()), nullptr);
     EXPECT_EQ(LabelOf(Fill()), nullptr);
+}
+
+TEST_F(TimeLocationViewTest, ALineLabelSlidKeepsItsPlaceOnItsOwnTaskAfterEveryBuild)
+{
+    // The label asks its item for the task and the view for the name of
+    // the place's property: after a first build, one that kept the items
+    // as they were, and one that made the task's item again in place.
+    const std::string key = m_view.MakeSettingsKey(QStringLiteral("labelPosition")).toStdString();
+    const struct {
+        const char* what;
+        std::function<void()> build;
+    } builds[] = {
+        {"first build", [] {}},
+        {"items kept", [&] { Rebuild(); }},
+        {"items made again", [&] {
+             Edit(QStringLiteral("Durations"), [&] {
+                 for (Task* task : {&Cut(), &Fill()}) {
+                     task->SetProperty("duration", task->duration() + TimeDuration::FromHours(8.0));
+                 }
+             });
+         }},
+    };
+    double place = 0.2;
+    for (const auto& [what, build] : builds) {
+        build();
+        for (Task* task : {&Cut(), &Fill()}) {
+            SCOPED_TRACE(std::string(what) + ", " + task->GetName());
+            hl::gui::MovableLabel* label = LabelOf(*task);
+            ASSERT_NE(label, nullptr);
+            ASSERT_EQ(label, TaskItemOf(*task)->GetLabel()) << "the label along the line";
+            EXPECT_EQ(&label->GetObject(), task);
+            Task& other = task == &Cut() ? Fill() : Cut();
+            const std::optional<double> otherPlace = other.GetProperty(key) ? std::optional<double>(other.GetProperty<double>(key, 0.0)) : std::nullopt;
+            const QPainterPath path = TaskItemOf(*task)->GetPath();
+            label->Press();
+            label->Move(path.pointAtPercent(path.percentAtLength(place * path.length())), path);
+            const double moved = label->GetPosition();
+            label->Release();
+            EXPECT_EQ(LastStep(), QStringLiteral("Move label"));
+            ASSERT_NE(task->GetProperty(key), nullptr);
+            EXPECT_DOUBLE_EQ(task->GetProperty<double>(key, -1.0), moved);
+            EXPECT_NEAR(moved, place, 0.05);
+            const std::optional<double> otherNow = other.GetProperty(key) ? std::optional<double>(other.GetProperty<double>(key, 0.0)) : std::nullopt;
+            EXPECT_EQ(otherNow, otherPlace) << "the other task's place stays";
+            Rebuild();
+            ASSERT_NE(LabelOf(*task), nullptr);
+            EXPECT_DOUBLE_EQ(LabelOf(*task)->GetPosition(), moved) << "read back by the next build";
+            place += 0.1;
+        }
+    }
 }
 
 TEST_F(TimeLocationViewTest, ThePositionTextNamesLocationsStationsAndTheDate)
