@@ -422,7 +422,7 @@ void SceneWidgetItemIndex::PlaceAll(bool lookupBoundsMade)
         m_extent = extent;
         MakeGridShape(count, widths / extent.width(), heights / extent.height());
         m_cells.assign(static_cast<std::size_t>(m_columns) * m_rows, {});
-        PlaceAllInNewCells();
+        PlaceAllInCells();
         return;
     }
     // The grid stays. At a new scale most items grow or shrink by a few
@@ -452,17 +452,11 @@ void SceneWidgetItemIndex::PlaceAll(bool lookupBoundsMade)
     if (moved.size() <= m_entries.size() / 4) {
         for (int index : moved) {
             Unplace(index);
-            Place(index);
         }
+        PlaceEntries(moved);
         return;
     }
-    m_wide.clear();
-    for (std::vector<int>& cell : m_cells) {
-        cell.clear();
-    }
-    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
-        Place(index);
-    }
+    PlaceAllInCells();
 }
 
 void SceneWidgetItemIndex::MakeGridShape(int count, double widths, double heights)
@@ -480,11 +474,14 @@ void SceneWidgetItemIndex::MakeGridShape(int count, double widths, double height
     m_rows = std::clamp(static_cast<int>(std::lround(std::max(cells, 1.0) / m_columns)), 1, MaximumCellsOfSide);
 }
 
-void SceneWidgetItemIndex::PlaceAllInNewCells()
+void SceneWidgetItemIndex::PlaceAllInCells()
 {
     // Each cell gets the room it needs: grown entry by entry, the cells of
     // ten thousand items held half as much again as their entries. Filled
-    // again at a later scale, they keep that room.
+    // again at a later scale, where the items' geometry made since the
+    // first frame covers more cells, they grew to twice what they held:
+    // they are fitted each time.
+    m_wide.clear();
     std::vector<int> counts(m_cells.size(), 0);
     for (const Entry& entry : m_entries) {
         int left = -1;
@@ -501,7 +498,15 @@ void SceneWidgetItemIndex::PlaceAllInNewCells()
         }
     }
     for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
-        m_cells[cell].reserve(static_cast<std::size_t>(counts[cell]));
+        std::vector<int>& places = m_cells[cell];
+        const auto count = static_cast<std::size_t>(counts[cell]);
+        if (places.capacity() == count) {
+            places.clear();
+        } else {
+            std::vector<int> fitted;
+            fitted.reserve(count);
+            places.swap(fitted);
+        }
     }
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         Place(index);
@@ -543,6 +548,51 @@ void SceneWidgetItemIndex::Place(int index)
         for (int column = left; column <= right; ++column) {
             m_cells[static_cast<std::size_t>(row) * m_columns + column].push_back(index);
         }
+    }
+}
+
+SceneWidgetItemIndex::CellUse SceneWidgetItemIndex::GetCellUse() const
+{
+    CellUse use;
+    for (const std::vector<int>& cell : m_cells) {
+        use.places += cell.size();
+        use.room += cell.capacity();
+    }
+    return use;
+}
+
+void SceneWidgetItemIndex::PlaceEntries(const std::vector<int>& indices)
+{
+    // The cells are filled to their room: taking many places one by one,
+    // each would grow to twice what it holds. They grow once, by what they
+    // take.
+    if (m_columns > 0 && indices.size() > FewChanges) {
+        std::vector<int> added(m_cells.size(), 0);
+        for (int index : indices) {
+            const Entry& entry = m_entries[index];
+            int left = -1;
+            int top = -1;
+            int right = -1;
+            int bottom = -1;
+            if (!entry.item || entry.loose || entry.hidden || !FindCells(entry.bounds, left, top, right, bottom)) {
+                continue;
+            }
+            for (int row = top; row <= bottom; ++row) {
+                for (int column = left; column <= right; ++column) {
+                    ++added[static_cast<std::size_t>(row) * m_columns + column];
+                }
+            }
+        }
+        for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
+            std::vector<int>& places = m_cells[cell];
+            const std::size_t needed = places.size() + static_cast<std::size_t>(added[cell]);
+            if (needed > places.capacity()) {
+                places.reserve(needed);
+            }
+        }
+    }
+    for (int index : indices) {
+        Place(index);
     }
 }
 
@@ -1042,6 +1092,8 @@ bool SceneWidgetItemIndex::FollowChanges()
 
 void SceneWidgetItemIndex::RefreshDirty()
 {
+    std::vector<int> refreshed;
+    refreshed.reserve(m_dirty.size());
     for (int index : m_dirty) {
         Entry& entry = m_entries[index];
         entry.dirty = false;
@@ -1050,9 +1102,10 @@ void SceneWidgetItemIndex::RefreshDirty()
         }
         Unplace(index);
         MakeEntryBounds(entry);
-        Place(index);
+        refreshed.push_back(index);
     }
-    m_dirty.clear();
+    std::vector<int>().swap(m_dirty);
+    PlaceEntries(refreshed);
 }
 
 void SceneWidgetItemIndex::AddLoose(const Entry& entry, const QRectF& rect, VisitFunction visit, void* visitor) const
