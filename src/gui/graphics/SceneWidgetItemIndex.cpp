@@ -29,6 +29,8 @@ constexpr int MaximumCellsOfSide = 128;
 // An entry keeps its cells in eight bits each.
 static_assert(MaximumCellsOfSide - 1 <= std::numeric_limits<std::int8_t>::max());
 constexpr int ItemsOfCell = 16;
+// Room a cell filled again may keep beyond its places: a share of them.
+constexpr std::size_t SpareRoomShare = 4;
 // As far as whole widget pixels reach.
 const QRectF FixedSceneRect(-1073741823.5, -1073741823.5, 2147483647.0, 2147483647.0);
 // The entry of an item of the widget that entered the scene since the last
@@ -422,7 +424,7 @@ void SceneWidgetItemIndex::PlaceAll(bool lookupBoundsMade)
         m_extent = extent;
         MakeGridShape(count, widths / extent.width(), heights / extent.height());
         m_cells.assign(static_cast<std::size_t>(m_columns) * m_rows, {});
-        PlaceAllInCells();
+        PlaceAllInNewCells();
         return;
     }
     // The grid stays. At a new scale most items grow or shrink by a few
@@ -456,7 +458,7 @@ void SceneWidgetItemIndex::PlaceAll(bool lookupBoundsMade)
         PlaceEntries(moved);
         return;
     }
-    PlaceAllInCells();
+    PlaceAllAgain();
 }
 
 void SceneWidgetItemIndex::MakeGridShape(int count, double widths, double heights)
@@ -474,14 +476,10 @@ void SceneWidgetItemIndex::MakeGridShape(int count, double widths, double height
     m_rows = std::clamp(static_cast<int>(std::lround(std::max(cells, 1.0) / m_columns)), 1, MaximumCellsOfSide);
 }
 
-void SceneWidgetItemIndex::PlaceAllInCells()
+void SceneWidgetItemIndex::PlaceAllInNewCells()
 {
     // Each cell gets the room it needs: grown entry by entry, the cells of
-    // ten thousand items held half as much again as their entries. Filled
-    // again at a later scale, where the items' geometry made since the
-    // first frame covers more cells, they grew to twice what they held:
-    // they are fitted each time.
-    m_wide.clear();
+    // ten thousand items held half as much again as their entries.
     std::vector<int> counts(m_cells.size(), 0);
     for (const Entry& entry : m_entries) {
         int left = -1;
@@ -498,18 +496,30 @@ void SceneWidgetItemIndex::PlaceAllInCells()
         }
     }
     for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
-        std::vector<int>& places = m_cells[cell];
-        const auto count = static_cast<std::size_t>(counts[cell]);
-        if (places.capacity() == count) {
-            places.clear();
-        } else {
-            std::vector<int> fitted;
-            fitted.reserve(count);
-            places.swap(fitted);
-        }
+        m_cells[cell].reserve(static_cast<std::size_t>(counts[cell]));
     }
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         Place(index);
+    }
+}
+
+void SceneWidgetItemIndex::PlaceAllAgain()
+{
+    // The cells keep their room, as the items at a later scale or after a
+    // change of many mostly take the places they took. Those that took
+    // places beyond it grew to twice what they held, and those left with
+    // far fewer keep room for none: both are fitted.
+    m_wide.clear();
+    for (std::vector<int>& cell : m_cells) {
+        cell.clear();
+    }
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        Place(index);
+    }
+    for (std::vector<int>& cell : m_cells) {
+        if (cell.capacity() > cell.size() + cell.size() / SpareRoomShare) {
+            cell.shrink_to_fit();
+        }
     }
 }
 

@@ -200,8 +200,10 @@ private:
     // The columns and rows of a new grid over count items, whose widths and
     // heights add up to these shares of the extent.
     void MakeGridShape(int count, double widths, double heights);
-    // Places every entry anew, each cell with the room it needs.
-    void PlaceAllInCells();
+    // Places every entry in a grid of cells just made.
+    void PlaceAllInNewCells();
+    // Places every entry again in the cells, fitted to their places after.
+    void PlaceAllAgain();
     // The cells the bounds cover, inclusive; false where they stay out of
     // the grid, looked at on each look-up.
     bool FindCells(const QRectF& bounds, int& left, int& top, int& right, int& bottom) const;
