@@ -56,6 +56,21 @@ void PackedImageRows::ReadRow(int y, std::uint32_t* row) const
     }
 }
 
+void PackedImageRows::WriteTo(QImage& image) const
+{
+    if (IsNull() || image.size() != m_size || image.depth() != 32) {
+        return;
+    }
+    for (int y = 0; y < m_size.height(); ++y) {
+        ReadRow(y, reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+    }
+}
+
+std::size_t PackedImageRows::GetBytes() const
+{
+    return m_rowStarts.capacity() * sizeof(std::size_t) + m_words.capacity() * sizeof(std::uint32_t);
+}
+
 bool PackedImageRows::IsRowEqual(int y, const std::uint32_t* row) const
 {
     const std::size_t first = m_rowStarts[static_cast<std::size_t>(y)];

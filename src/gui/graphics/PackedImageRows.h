@@ -29,6 +29,11 @@ public:
     // Whether the image holds the very pixels of image, of the same size
     // and format.
     bool IsEqual(const QImage& image) const;
+    // Writes the pixels into image, of the same size and 32-bit: as a copy
+    // of the image drawn over it with the source composition.
+    void WriteTo(QImage& image) const;
+    // The bytes it holds on the heap.
+    std::size_t GetBytes() const;
 
 private:
     QSize m_size;

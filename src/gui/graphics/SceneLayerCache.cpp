@@ -225,7 +225,8 @@ void SceneLayerCache::BeginRender(const QPainter& painter)
     CopyPainterState(painter, *m_renderPainter);
     m_rendering = true;
     m_renderFilled = !m_overBackground;
-    m_renderBackground = QImage();
+    m_renderBackground = PackedImageRows();
+    m_renderBackgroundImage = QImage();
     m_renderRestart = true;
     m_renderTime = 0.0;
     m_renderDropped = false;
@@ -235,7 +236,7 @@ void SceneLayerCache::FillRender(const QImage& background)
 {
     if (!m_renderFilled) {
         // Copied under the items at each start.
-        m_renderBackground = background;
+        m_renderBackgroundImage = background;
         m_renderFilled = true;
     }
 }
@@ -255,15 +256,26 @@ bool SceneLayerCache::ContinueRender(double budget, const RenderSlice& slice)
         if (restart) {
             m_renderTime = 0.0;
             QPainter& imagePainter = *m_renderPainter;
-            if (m_overBackground) {
-                Copy(imagePainter, m_renderBackground);
+            if (m_overBackground && !m_renderBackgroundImage.isNull()) {
+                Copy(imagePainter, m_renderBackgroundImage);
+                // The preview and the picture painted take two more of its
+                // size for as long as the slices take: it waits packed, as
+                // the picture keeps it. Packed here, not in the frame that
+                // showed the preview first.
+                m_renderBackground = PackedImageRows(m_renderBackgroundImage);
+                m_renderBackgroundImage = QImage();
+            } else if (m_overBackground) {
+                // The very pixels copied at the first start, as drawn with
+                // the source composition.
+                m_renderBackground.WriteTo(m_renderImage);
             } else {
                 imagePainter.setCompositionMode(QPainter::CompositionMode_Source);
                 imagePainter.fillRect(QRect(QPoint(0, 0), m_size), Qt::transparent);
                 imagePainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             }
         }
-        complete = slice(*m_renderPainter, restart, budget);
+        // What the start took of the budget is left out.
+        complete = slice(*m_renderPainter, restart, restart ? budget - MillisecondsSince(start) : budget);
     } catch (...) {
         m_inSlice = false;
         CancelRender();
@@ -295,9 +307,10 @@ void SceneLayerCache::CompleteRender()
     m_image = std::move(m_renderImage);
     m_renderImage = QImage();
     if (m_overBackground) {
-        m_background = PackedImageRows(m_renderBackground);
+        m_background = std::move(m_renderBackground);
     }
-    m_renderBackground = QImage();
+    m_renderBackground = PackedImageRows();
+    m_renderBackgroundImage = QImage();
     m_backgroundShift = QPoint();
     m_stale.clear();
     m_stalePixels = 0.0;
@@ -315,7 +328,8 @@ void SceneLayerCache::CancelRender()
     m_rendering = false;
     m_renderDropped = false;
     m_renderImage = QImage();
-    m_renderBackground = QImage();
+    m_renderBackground = PackedImageRows();
+    m_renderBackgroundImage = QImage();
 }
 
 void SceneLayerCache::PaintPreview(QPainter& painter) const
@@ -735,8 +749,10 @@ void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTra
             return;
         }
         // The background changed under the items: straight once, as after
-        // any other change, with the background just painted.
+        // any other change, with the background just painted. The picture
+        // over the old one is of no more use until the next is made.
         m_hasPicture = false;
+        ReleasePictures();
         Copy(painter, m_nextBackground);
         const auto start = StartTiming();
         render(painter, nullptr);
@@ -893,6 +909,21 @@ bool SceneLayerCache::FindUnscrolledBackground(std::vector<QRect>& areas) const
         areas.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
     }
     return true;
+}
+
+std::size_t SceneLayerCache::GetHeldBytes() const
+{
+    std::vector<const uchar*> counted;
+    std::size_t bytes = 0;
+    for (const QImage* image : {&m_image, &m_nextBackground, &m_preview, &m_renderImage, &m_renderBackgroundImage}) {
+        // Shallow copies share their pixels.
+        const uchar* pixels = image->constBits();
+        if (pixels && std::find(counted.begin(), counted.end(), pixels) == counted.end()) {
+            counted.push_back(pixels);
+            bytes += static_cast<std::size_t>(image->sizeInBytes());
+        }
+    }
+    return bytes + m_background.GetBytes() + m_renderBackground.GetBytes();
 }
 
 void SceneLayerCache::Blit(QPainter& painter) const

@@ -147,6 +147,10 @@ public:
     // painted as one where their union is no larger than both.
     void Invalidate(const QRect& area);
     bool HasPicture() const { return m_hasPicture; }
+    // The bytes of the images held: the picture, its background, the
+    // preview and the picture being painted in slices with its background,
+    // each once however many share it.
+    std::size_t GetHeldBytes() const;
     // Whether a change over an opaque background makes the picture at the
     // next paint rather than painting straight once: for a render that is
     // faster into an image of its own (painted in bands on worker threads).
@@ -280,7 +284,10 @@ private:
     // m_renderRestart: from the start at the next slice.
     bool m_rendering = false;
     QImage m_renderImage;
-    QImage m_renderBackground;
+    // Its background: as the frame painted it until the first slice,
+    // packed from then on.
+    QImage m_renderBackgroundImage;
+    PackedImageRows m_renderBackground;
     bool m_renderFilled = false;
     bool m_renderRestart = false;
     double m_renderTime = 0.0;

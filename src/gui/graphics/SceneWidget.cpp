@@ -631,6 +631,11 @@ bool SceneWidget::HasSceneLayerPicture() const
     return m_sceneLayer && m_sceneLayer->HasPicture();
 }
 
+std::size_t SceneWidget::GetSceneLayerBytes() const
+{
+    return m_sceneLayer ? m_sceneLayer->GetHeldBytes() : 0;
+}
+
 bool SceneWidget::IsRenderingSceneLayer() const
 {
     return m_sceneLayer && m_sceneLayer->IsRendering();

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -92,6 +93,8 @@ public:
     void SetPaintsInBands(bool bands) { m_paintsInBands = bands; }
     // Whether the next unchanged frame blits the kept picture.
     bool HasSceneLayerPicture() const;
+    // The bytes of the kept pictures (see SceneLayerCache::GetHeldBytes).
+    std::size_t GetSceneLayerBytes() const;
     // Whether the kept picture is being painted in slices over the turns of
     // the event loop, while the frames on the screen show the picture of
     // the last transform mapped to the new one.

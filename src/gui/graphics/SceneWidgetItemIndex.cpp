@@ -29,6 +29,8 @@ constexpr int MaximumCellsOfSide = 128;
 // An entry keeps its cells in eight bits each.
 static_assert(MaximumCellsOfSide - 1 <= std::numeric_limits<std::int8_t>::max());
 constexpr int ItemsOfCell = 16;
+// Room a cell filled again may keep beyond its places: a share of them.
+constexpr std::size_t SpareRoomShare = 4;
 // As far as whole widget pixels reach.
 const QRectF FixedSceneRect(-1073741823.5, -1073741823.5, 2147483647.0, 2147483647.0);
 // The entry of an item of the widget that entered the scene since the last
@@ -452,17 +454,11 @@ void SceneWidgetItemIndex::PlaceAll(bool lookupBoundsMade)
     if (moved.size() <= m_entries.size() / 4) {
         for (int index : moved) {
             Unplace(index);
-            Place(index);
         }
+        PlaceEntries(moved);
         return;
     }
-    m_wide.clear();
-    for (std::vector<int>& cell : m_cells) {
-        cell.clear();
-    }
-    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
-        Place(index);
-    }
+    PlaceAllAgain();
 }
 
 void SceneWidgetItemIndex::MakeGridShape(int count, double widths, double heights)
@@ -483,8 +479,7 @@ void SceneWidgetItemIndex::MakeGridShape(int count, double widths, double height
 void SceneWidgetItemIndex::PlaceAllInNewCells()
 {
     // Each cell gets the room it needs: grown entry by entry, the cells of
-    // ten thousand items held half as much again as their entries. Filled
-    // again at a later scale, they keep that room.
+    // ten thousand items held half as much again as their entries.
     std::vector<int> counts(m_cells.size(), 0);
     for (const Entry& entry : m_entries) {
         int left = -1;
@@ -505,6 +500,26 @@ void SceneWidgetItemIndex::PlaceAllInNewCells()
     }
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         Place(index);
+    }
+}
+
+void SceneWidgetItemIndex::PlaceAllAgain()
+{
+    // The cells keep their room, as the items at a later scale or after a
+    // change of many mostly take the places they took. Those that took
+    // places beyond it grew to twice what they held, and those left with
+    // far fewer keep room for none: both are fitted.
+    m_wide.clear();
+    for (std::vector<int>& cell : m_cells) {
+        cell.clear();
+    }
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        Place(index);
+    }
+    for (std::vector<int>& cell : m_cells) {
+        if (cell.capacity() > cell.size() + cell.size() / SpareRoomShare) {
+            cell.shrink_to_fit();
+        }
     }
 }
 
@@ -543,6 +558,51 @@ void SceneWidgetItemIndex::Place(int index)
         for (int column = left; column <= right; ++column) {
             m_cells[static_cast<std::size_t>(row) * m_columns + column].push_back(index);
         }
+    }
+}
+
+SceneWidgetItemIndex::CellUse SceneWidgetItemIndex::GetCellUse() const
+{
+    CellUse use;
+    for (const std::vector<int>& cell : m_cells) {
+        use.places += cell.size();
+        use.room += cell.capacity();
+    }
+    return use;
+}
+
+void SceneWidgetItemIndex::PlaceEntries(const std::vector<int>& indices)
+{
+    // The cells are filled to their room: taking many places one by one,
+    // each would grow to twice what it holds. They grow once, by what they
+    // take.
+    if (m_columns > 0 && indices.size() > FewChanges) {
+        std::vector<int> added(m_cells.size(), 0);
+        for (int index : indices) {
+            const Entry& entry = m_entries[index];
+            int left = -1;
+            int top = -1;
+            int right = -1;
+            int bottom = -1;
+            if (!entry.item || entry.loose || entry.hidden || !FindCells(entry.bounds, left, top, right, bottom)) {
+                continue;
+            }
+            for (int row = top; row <= bottom; ++row) {
+                for (int column = left; column <= right; ++column) {
+                    ++added[static_cast<std::size_t>(row) * m_columns + column];
+                }
+            }
+        }
+        for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
+            std::vector<int>& places = m_cells[cell];
+            const std::size_t needed = places.size() + static_cast<std::size_t>(added[cell]);
+            if (needed > places.capacity()) {
+                places.reserve(needed);
+            }
+        }
+    }
+    for (int index : indices) {
+        Place(index);
     }
 }
 
@@ -1042,6 +1102,8 @@ bool SceneWidgetItemIndex::FollowChanges()
 
 void SceneWidgetItemIndex::RefreshDirty()
 {
+    std::vector<int> refreshed;
+    refreshed.reserve(m_dirty.size());
     for (int index : m_dirty) {
         Entry& entry = m_entries[index];
         entry.dirty = false;
@@ -1050,9 +1112,10 @@ void SceneWidgetItemIndex::RefreshDirty()
         }
         Unplace(index);
         MakeEntryBounds(entry);
-        Place(index);
+        refreshed.push_back(index);
     }
-    m_dirty.clear();
+    std::vector<int>().swap(m_dirty);
+    PlaceEntries(refreshed);
 }
 
 void SceneWidgetItemIndex::AddLoose(const Entry& entry, const QRectF& rect, VisitFunction visit, void* visitor) const

@@ -93,6 +93,13 @@ public:
     void NoteStackedBefore(const QGraphicsItem& item, const QGraphicsItem& sibling);
     // The item leaves the widget.
     void Remove(GraphicsItem& item);
+    // The places of items in the grid's cells, and the room the cells keep
+    // for them.
+    struct CellUse {
+        std::size_t places = 0;
+        std::size_t room = 0;
+    };
+    CellUse GetCellUse() const;
     // Whether a look-up would first place items whose bounds changed at a
     // new scale, and that placing done now, between frames.
     bool IsPlacingDue() const { return m_boundsStale; }
@@ -195,10 +202,14 @@ private:
     void MakeGridShape(int count, double widths, double heights);
     // Places every entry in a grid of cells just made.
     void PlaceAllInNewCells();
+    // Places every entry again in the cells, fitted to their places after.
+    void PlaceAllAgain();
     // The cells the bounds cover, inclusive; false where they stay out of
     // the grid, looked at on each look-up.
     bool FindCells(const QRectF& bounds, int& left, int& top, int& right, int& bottom) const;
     void Place(int index);
+    // Places the entries, none of them in the cells.
+    void PlaceEntries(const std::vector<int>& indices);
     void Unplace(int index);
     void RefreshDirty();
     // The bounds the entry is filed by: the scale-free part where its

@@ -68,6 +68,11 @@ TEST(PackedImageRowsTest, RowsReadBackAsTheyWere)
             EXPECT_EQ(row, std::vector<std::uint32_t>(pixels, pixels + image.width())) << entry.what << ", row " << y;
         }
         EXPECT_TRUE(packed.IsEqual(image)) << entry.what;
+        // Written over whatever another image of its size held.
+        QImage written(image.size(), image.format());
+        written.fill(QColor(90, 10, 200, 70));
+        packed.WriteTo(written);
+        EXPECT_EQ(written, image) << entry.what << ": written back";
     }
 }
 

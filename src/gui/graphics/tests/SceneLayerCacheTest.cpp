@@ -3,6 +3,7 @@
 // for pixel, whatever the device held before, and a changed background
 // must show on the very next frame.
 
+#include "gui/graphics/PackedImageRows.h"
 #include "gui/graphics/SceneLayerCache.h"
 
 #include <QColor>
@@ -17,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -115,7 +118,49 @@ protected:
         return frame;
     }
 
+    // A frame that may show the preview while the picture is painted in
+    // slices: the first slice of each start paints nothing, the second
+    // the whole scene.
+    QImage KeptProgressive(const Scene& scene)
+    {
+        QImage frame = Blank();
+        QPainter painter(&frame);
+        m_cache.PaintOver(
+            painter, FrameSize, m_transform, [this](QPainter& backgroundPainter) { PaintBackground(backgroundPainter); },
+            [&](QPainter& scenePainter, const QRect*) {
+                ++m_scenePaints;
+                scene.paint(scenePainter);
+            },
+            &m_slice, true);
+        return frame;
+    }
+    void SetSlicedScene(const Scene& scene)
+    {
+        m_slice = [this, &scene](QPainter& painter, bool restart, double) {
+            m_slicesDone = restart ? 0 : m_slicesDone;
+            if (++m_slicesDone < 2) {
+                return false;
+            }
+            scene.paint(painter);
+            return true;
+        };
+    }
+
+    // The picture and its background packed, as a frame over the
+    // background the test paints leaves them.
+    std::size_t OnePicture() const
+    {
+        QImage background(FrameSize, QImage::Format_ARGB32_Premultiplied);
+        background.fill(Qt::transparent);
+        QPainter painter(&background);
+        PaintBackground(painter);
+        painter.end();
+        return static_cast<std::size_t>(background.sizeInBytes()) + hl::gui::PackedImageRows(background).GetBytes();
+    }
+
     SceneLayerCache m_cache;
+    SceneLayerCache::RenderSlice m_slice;
+    int m_slicesDone = 0;
     QTransform m_transform = QTransform::fromScale(3.0, 2.0);
     QColor m_background = Qt::white;
     int m_scenePaints = 0;
@@ -472,6 +517,75 @@ TEST_F(SceneLayerCacheTest, CaptionsThatKeepTheirPlaceArePaintedAgainAloneWhenSc
         }
         EXPECT_GE(beside, 2) << step;
     }
+}
+
+// However the cache came to rest (a picture made, blitted, repaired,
+// scrolled, made again after a zoom painted in slices, dropped after a
+// change of the items or of the background), it holds one picture and its
+// background packed at most, and each frame is the straight one. While a
+// picture is painted in slices it holds the preview and that picture, with
+// the background packed from the first slice on.
+TEST_F(SceneLayerCacheTest, AtRestItHoldsOnePictureAndItsPackedBackgroundAtMost)
+{
+    // Moving with the scene as it scrolls.
+    const Scene scene {"an ellipse that moves with the scene", [this](QPainter& painter) {
+                           painter.save();
+                           painter.translate(0.0, m_transform.dy());
+                           Scenes[0].paint(painter);
+                           painter.restore();
+                       }};
+    const std::size_t onePicture = OnePicture();
+    // A picture's pixels alone.
+    const std::size_t picturePixels = static_cast<std::size_t>(FrameSize.width()) * FrameSize.height() * 4;
+    SetSlicedScene(scene);
+    m_cache.SetSlicing(0.0, 0.0);
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool picture;
+    } steps[] = {
+        {"painted straight after a change", [] {}, false},
+        {"the picture made", [] {}, true},
+        {"the picture blitted", [] {}, true},
+        {"an area repaired", [this] { m_cache.Invalidate(QRect(20, 20, 30, 20)); }, true},
+        {"scrolled",
+            [this] {
+                m_transform.translate(0.0, 4.0 / m_transform.m22());
+                ASSERT_TRUE(m_cache.Scroll(m_transform));
+            },
+            true},
+        {"zoomed, the preview shown and the slices painted",
+            [&] {
+                m_cache.ClearKeepingPreview();
+                m_transform.scale(1.25, 1.25);
+                m_scenePaints = 0;
+                KeptProgressive(scene);
+                ASSERT_TRUE(m_cache.IsRendering());
+                EXPECT_EQ(m_scenePaints, 0) << "a preview paints no item";
+                // The background as the frame painted it waits for the
+                // first slice.
+                EXPECT_LE(m_cache.GetHeldBytes(), onePicture + 2 * picturePixels) << "the preview shown";
+                EXPECT_FALSE(m_cache.ContinueRender(std::numeric_limits<double>::infinity(), m_slice));
+                EXPECT_LE(m_cache.GetHeldBytes(), onePicture + picturePixels) << "between the slices";
+                EXPECT_TRUE(m_cache.ContinueRender(std::numeric_limits<double>::infinity(), m_slice));
+                EXPECT_FALSE(m_cache.IsRendering());
+            },
+            true},
+        {"blitted after the slices", [] {}, true},
+        {"the items changed", [this] { m_cache.Clear(); }, false},
+        {"made again", [] {}, true},
+        {"the background changed", [this] { SetBackground(QColor(250, 250, 200)); }, false},
+        {"made over the new background", [] {}, true},
+    };
+    for (const auto& entry : steps) {
+        entry.step();
+        const QImage straight = Straight(scene);
+        EXPECT_EQ(Kept(scene), straight) << entry.what;
+        EXPECT_EQ(m_cache.HasPicture(), entry.picture) << entry.what;
+        EXPECT_LE(m_cache.GetHeldBytes(), entry.picture ? OnePicture() : 0) << entry.what;
+    }
+    m_cache.Release();
+    EXPECT_EQ(m_cache.GetHeldBytes(), 0U) << "released";
 }
 
 // Released, as for a hidden widget, the cache holds no picture: the next

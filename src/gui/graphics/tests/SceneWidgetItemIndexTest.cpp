@@ -567,6 +567,41 @@ TEST_F(SceneWidgetItemIndexTest, FindsWhatTheScenesPassFindsOfLongThinItems)
     }
 }
 
+// Many items moved between two look-ups, or all placed again at a new
+// scale, leave the cells with the room their places take: filled to their
+// room, cells that took places one by one grew to twice theirs.
+TEST_F(SceneWidgetItemIndexTest, CellsKeepTheRoomTheirPlacesTakeAfterManyMoves)
+{
+    constexpr int count = 600;
+    for (int i = 0; i < count; ++i) {
+        AddBox(QRectF(160.0 * (i % 30) / 30.0, 100.0 * (i / 30) / 20.0, 9.0, 7.0), QColor::fromHsv(i % 360, 200, 220));
+    }
+    const std::initializer_list<QRectF> rects = {QRectF(0.0, 0.0, 160.0, 100.0), QRectF(30.0, 20.0, 20.0, 10.0),
+        QRectF(100.0, 60.0, 3.0, 50.0)};
+    ExpectAsTheScene(rects);
+    const auto expectFitted = [this](const char* what, double share) {
+        const SceneWidgetItemIndex::CellUse use = m_widget.GetItemIndex().GetCellUse();
+        ASSERT_GT(use.places, 0U) << what;
+        EXPECT_LE(static_cast<double>(use.room), static_cast<double>(use.places) * share) << what;
+    };
+    expectFitted("made", 1.0);
+    // A fifth of the items, spread over every cell, each a few cells on.
+    for (int i = 0; i < count; i += 5) {
+        m_boxes[static_cast<std::size_t>(i)]->moveBy(23.0, 13.0);
+    }
+    ExpectAsTheScene(rects);
+    expectFitted("a fifth moved", 1.1);
+    // Larger at a new scale: most cover other cells, and all are placed
+    // again.
+    for (BoxItem* box : m_boxes) {
+        box->SetBox(QRectF(0.0, 0.0, 20.0, 15.0).translated(box->GetRect().topLeft()));
+    }
+    m_widget.Zoom(QPointF(80.0, 50.0), true, 1.3, true, true);
+    Frame();
+    ExpectAsTheScene(rects);
+    expectFitted("all placed again", 1.25);
+}
+
 // A scene with an index of its own answers its look-ups itself.
 TEST_F(SceneWidgetItemIndexTest, OnlyAnswersForAScenesWithoutAnIndex)
 {

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -145,6 +146,15 @@ protected:
 
     // One slice.
     static void Turn() { QApplication::processEvents(); }
+
+    // What a widget at rest keeps at most: its picture, and the background
+    // packed, which takes far less.
+    std::size_t OnePicture() const
+    {
+        const double ratio = m_widget.devicePixelRatioF();
+        const double pixels = std::ceil(m_widget.width() * ratio) * std::ceil(m_widget.height() * ratio);
+        return static_cast<std::size_t>(pixels * 4.0 * 1.25);
+    }
 
     const bool m_applicationReady = (hl::gui::test::EnsureShellTestApplication(), true);
     QGraphicsScene m_scene;
@@ -277,6 +287,7 @@ TEST_P(SceneWidgetSlicedPictureTest, ChangesBetweenSlicesEndInTheWholePicture)
         const QImage settled = Shown();
         const QImage final = OnScreen();
         EXPECT_EQ(settled, final) << change.what << ": as the event loop left it";
+        EXPECT_LE(m_widget.GetSceneLayerBytes(), OnePicture()) << change.what << ": the preview and slices gone";
         EXPECT_EQ(final, Whole()) << change.what;
         // Out again, for the next.
         Zoom(false);
@@ -309,6 +320,7 @@ TEST_P(SceneWidgetSlicedPictureTest, GrabsAndHidingDoNotWaitForTheSlices)
     ASSERT_TRUE(m_widget.IsRenderingSceneLayer());
     m_widget.hide();
     EXPECT_FALSE(m_widget.IsRenderingSceneLayer());
+    EXPECT_EQ(m_widget.GetSceneLayerBytes(), 0U) << "out of sight";
     m_widget.show();
     QApplication::processEvents();
     const QImage shownAgain = OnScreen();
