@@ -186,7 +186,7 @@ private:
     void PlaceItem(StandardItem& item, int row, int column);
     // The item becomes one of this model's.
     void AdoptItem(StandardItem& item);
-    void PlaceHeaderItem(std::vector<StandardItem*>& items, int section, StandardItem* item, Qt::Orientation orientation);
+    void PlaceHeaderItem(StandardItem*& entry, int section, StandardItem* item, Qt::Orientation orientation);
     // New slots for count rows at row, and the rows from there on told to
     // their slots.
     void InsertRowSlots(int row, int count);
@@ -317,7 +317,14 @@ private:
     StandardItem* m_rootItem = nullptr;
     int m_sortRole = Qt::DisplayRole;
     bool m_quiet = false;
-    std::vector<StandardItem*> m_verticalHeaderItems;
+    // The row header items by row, in the order of the rows: a grid of
+    // thousands of rows has items for a few, and its rows no room each.
+    using RowHeaderItems = std::vector<std::pair<int, StandardItem*>>;
+    RowHeaderItems m_verticalHeaderItems;
+    RowHeaderItems::iterator FindRowHeader(int row);
+    RowHeaderItems::const_iterator FindRowHeader(int row) const;
+    // The rows from the given one on move by the offset.
+    void MoveRowHeaders(int from, int offset);
     // Each row's slot; items keep the slot of their row, so rows that move
     // need not tell each of their items.
     std::vector<int> m_rowSlots;
