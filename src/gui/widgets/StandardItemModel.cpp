@@ -112,7 +112,7 @@ void StandardItemModel::PlainCell::Clear() const
     if (column->direct) {
         column->directValues[slot] = QVariant();
     } else {
-        column->places[slot] = 0;
+        column->places.Set(slot, 0);
     }
     column->kinds[slot] = 0;
 }
@@ -340,7 +340,8 @@ bool StandardItemModel::DropUnusedValues(PlainColumn& cells)
     // The hashes go along while the grid is filled; a settled column has none.
     const bool hashed = !cells.hashes.empty();
     std::vector<std::uint32_t> keptHashes(hashed ? 1 : 0, 0);
-    for (std::uint32_t& place : cells.places) {
+    for (std::size_t slot = 0; slot < cells.places.size(); ++slot) {
+        const std::uint32_t place = cells.places[slot];
         if (newPlaces[place] == unplaced) {
             newPlaces[place] = static_cast<std::uint32_t>(kept.size());
             kept.push_back(cells.values[place]);
@@ -348,7 +349,7 @@ bool StandardItemModel::DropUnusedValues(PlainColumn& cells)
                 keptHashes.push_back(cells.hashes[place]);
             }
         }
-        place = newPlaces[place];
+        cells.places.Set(slot, newPlaces[place]);
     }
     cells.values.swap(kept);
     cells.hashes.swap(keptHashes);
@@ -434,16 +435,18 @@ void StandardItemModel::SettlePlainCells()
         std::vector<std::uint32_t>().swap(cells.lookup);
         std::vector<std::uint32_t>().swap(cells.hashes);
         cells.settled = true;
-        // Four bytes a cell and sixteen a value against sixteen a cell.
+        // Two or four bytes a cell and sixteen a value against sixteen a
+        // cell.
         const std::size_t held = cells.values.empty() ? 0 : cells.values.size() - 1;
-        if (cells.direct || 4 * held < 3 * cells.places.size()) {
+        const std::size_t cellCount = cells.places.size();
+        if (cells.direct || sizeof(QVariant) * held + cells.places.GetBytesPerCell() * cellCount < sizeof(QVariant) * cellCount) {
             continue;
         }
         cells.directValues.reserve(cells.places.capacity());
-        for (const std::uint32_t place : cells.places) {
-            cells.directValues.push_back(cells.values[place]);
+        for (std::size_t slot = 0; slot < cells.places.size(); ++slot) {
+            cells.directValues.push_back(cells.values[cells.places[slot]]);
         }
-        std::vector<std::uint32_t>().swap(cells.places);
+        cells.places.Free();
         std::deque<QVariant>().swap(cells.values);
         cells.direct = true;
     }
@@ -727,7 +730,7 @@ void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value,
             cells.directValues.resize(slot + 1);
         } else {
             cells.places.reserve(room);
-            cells.places.resize(slot + 1, 0);
+            cells.places.resize(slot + 1);
         }
     }
     std::uint8_t& storedKind = cells.kinds[slot];
@@ -743,7 +746,7 @@ void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value,
             cells.directValues[slot] = value;
         } else {
             const std::uint32_t place = PlaceValue(cells, value);
-            cells.places[slot] = place;
+            cells.places.Set(slot, place);
         }
     }
     storedKind = static_cast<std::uint8_t>(kind);

@@ -5,6 +5,7 @@
 // hierarchy kept in the column-0 items. The model owns every item.
 
 #include "gui/widgets/ItemChildLists.h"
+#include "gui/widgets/PlainCellPlaces.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -202,12 +203,12 @@ private:
     // flags and shared set, m_plainKinds), 0 for none. A column's cells
     // show the same values again and again (durations, dates, empty lists
     // alike in many rows share one block already): each is held once, and
-    // a cell holds four bytes for it instead of a QVariant's sixteen.
+    // a cell holds two or four bytes for it instead of a QVariant's sixteen.
     struct PlainColumn {
         // The first value is none. The values stay where they are while
         // others are added.
         std::deque<QVariant> values;
-        std::vector<std::uint32_t> places;
+        PlainCellPlaces places;
         std::vector<std::uint8_t> kinds;
         // While the grid is filled: the places of the values by what they
         // hold, open addressing, 0 for a free slot, and each value's hash

@@ -380,6 +380,57 @@ TEST_F(PlainCellTest, ValuesAlikeHeldOnceReadAsTheirOwnThroughChanges)
     }
 }
 
+// A column of more values than two bytes a cell can place reads back every
+// cell, before and after it is filled, and through changes and rows taken
+// out and put in: the cells' places grow from two bytes to four on the way, and
+// cells placed before keep their values.
+TEST_F(PlainCellTest, ColumnsOfMoreValuesThanTwoBytesCountReadBackEachCell)
+{
+    // A column of values alike in pairs stays held by places; one of values
+    // mostly unlike is held by cell once filled.
+    for (const int distinct : {70000, 99000}) {
+        SCOPED_TRACE(distinct);
+        constexpr int rows = 100000;
+        const auto valueOf = [distinct](int i) { return QVariant((i * 7919) % distinct); };
+        StandardItemModel model;
+        model.SetRowCount(rows);
+        model.SetColumnCount(2);
+        std::vector<QVariant> expected;
+        for (int row = 0; row < rows; ++row) {
+            expected.push_back(valueOf(row));
+            model.SetPlainCell(row, 1, expected.back(), 51, 0);
+        }
+        const auto expectSame = [&](const char* step) {
+            ASSERT_EQ(model.rowCount(), static_cast<int>(expected.size())) << step;
+            int wrong = 0;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const QVariant value = model.GetCellData(row, 1, Qt::EditRole);
+                wrong += value.userType() == expected[static_cast<std::size_t>(row)].userType()
+                        && value == expected[static_cast<std::size_t>(row)]
+                    ? 0
+                    : 1;
+            }
+            EXPECT_EQ(wrong, 0) << step;
+        };
+        expectSame("filled");
+        model.SettlePlainCells();
+        expectSame("settled");
+        for (int step = 0; step < 2000; ++step) {
+            const int row = (step * 4099) % rows;
+            expected[static_cast<std::size_t>(row)] = QVariant(distinct + step);
+            model.SetPlainCell(row, 1, expected[static_cast<std::size_t>(row)], 51, 0);
+        }
+        expectSame("changed");
+        model.removeRows(10, 20000);
+        expected.erase(expected.begin() + 10, expected.begin() + 20010);
+        expectSame("rows out");
+        // Rows put in take the slots of those taken out.
+        model.insertRows(5, 300);
+        expected.insert(expected.begin() + 5, 300, QVariant());
+        expectSame("rows in");
+    }
+}
+
 // While a column is filled, values alike share one kept value: equal
 // values of one type meet, however they were made, where the model can
 // tell them equal by what they hold; values of other types, or equal under
