@@ -805,6 +805,10 @@ bool ObjectGridView::UpdateRowsInPlace()
         grid.UpdateRowVisibility(row);
     }
     m_rowInputs = std::move(now);
+    if (!inserted.empty()) {
+        // A row put in may have grown its parent's list to twice its room.
+        grid.GetModel()->TrimChildLists();
+    }
     grid.LayOutRows();
     return true;
 }

@@ -143,6 +143,9 @@ public:
     // The grid is filled: the plain cells' values are no more looked up
     // for those alike, which a few later changes do without.
     void SettlePlainCells();
+    // The lists of children keep no room beyond their children: for a grid
+    // whose rows were placed one after the other.
+    void TrimChildLists() { m_childLists.Trim(); }
 
     // Whether every cell of the row shows an empty text.
     bool IsRowEmpty(const QModelIndex& index) const;

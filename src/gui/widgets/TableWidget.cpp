@@ -630,6 +630,7 @@ void TableWidget::EndReset()
     }
     selection->select(restored, QItemSelectionModel::Select);
     m_model->SettlePlainCells();
+    m_model->TrimChildLists();
     UpdateHierarchyItems();
     executeDelayedItemsLayout();
     horizontalScrollBar()->setValue(m_savedScrollX);
