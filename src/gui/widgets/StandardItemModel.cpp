@@ -114,7 +114,7 @@ void StandardItemModel::PlainCell::Clear() const
     } else {
         column->places.Set(slot, 0);
     }
-    column->kinds[slot] = 0;
+    column->kinds.Set(slot, 0);
 }
 
 namespace {
@@ -724,7 +724,7 @@ void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value,
         // Room for all rows at once: a grid fills one row after the other.
         const std::size_t room = std::max(m_slotRows.size(), slot + 1);
         cells.kinds.reserve(room);
-        cells.kinds.resize(slot + 1, 0);
+        cells.kinds.resize(slot + 1);
         if (cells.direct) {
             cells.directValues.reserve(room);
             cells.directValues.resize(slot + 1);
@@ -733,7 +733,7 @@ void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value,
             cells.places.resize(slot + 1);
         }
     }
-    std::uint8_t& storedKind = cells.kinds[slot];
+    const std::uint8_t storedKind = cells.kinds[slot];
     const QVariant* stored = cells.direct ? &cells.directValues[slot]
         : cells.values.empty()            ? nullptr
                                           : &cells.values[cells.places[slot]];
@@ -749,7 +749,7 @@ void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value,
             cells.places.Set(slot, place);
         }
     }
-    storedKind = static_cast<std::uint8_t>(kind);
+    cells.kinds.Set(slot, static_cast<std::uint8_t>(kind));
     if (!same && !m_quiet) {
         const QModelIndex at = index(row, column);
         Q_EMIT dataChanged(at, at, {});

@@ -5,6 +5,7 @@
 // hierarchy kept in the column-0 items. The model owns every item.
 
 #include "gui/widgets/ItemChildLists.h"
+#include "gui/widgets/PlainCellKinds.h"
 #include "gui/widgets/PlainCellPlaces.h"
 
 #include <QAbstractTableModel>
@@ -212,7 +213,7 @@ private:
         // others are added.
         std::deque<QVariant> values;
         PlainCellPlaces places;
-        std::vector<std::uint8_t> kinds;
+        PlainCellKinds kinds;
         // While the grid is filled: the places of the values by what they
         // hold, open addressing, 0 for a free slot, and each value's hash
         // (0 for one no look-up meets); both empty once it is filled
