@@ -1193,7 +1193,11 @@ void ObjectGridView::UpdateGridHeaders()
     // position anew each time: quadratic in the rows.
     QHeaderView& rows = *grid.verticalHeader();
     rows.setUpdatesEnabled(false);
-    const auto enableUpdates = qScopeGuard([&rows] { rows.setUpdatesEnabled(true); });
+    grid.BeginRowResizes();
+    const auto enableUpdates = qScopeGuard([&rows, &grid] {
+        grid.EndRowResizes();
+        rows.setUpdatesEnabled(true);
+    });
     UniformRowHeights fitted(grid, m_lineCounts.get());
     const int rowCount = grid.GetRowCount();
     std::vector<bool> objectRows(static_cast<std::size_t>(std::max(rowCount, 0)), false);

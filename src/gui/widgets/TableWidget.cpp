@@ -606,6 +606,20 @@ void TableWidget::BeginReset()
     clearSpans();
 }
 
+void TableWidget::BeginRowResizes()
+{
+    // The view keeps the row of each note in a list, and the list's room
+    // for as long as the view lives: ten thousand rows fitted leave 64 KB.
+    disconnect(verticalHeader(), SIGNAL(sectionResized(int, int, int)), this, SLOT(rowResized(int, int, int)));
+}
+
+void TableWidget::EndRowResizes()
+{
+    connect(verticalHeader(), SIGNAL(sectionResized(int, int, int)), this, SLOT(rowResized(int, int, int)));
+    updateGeometries();
+    viewport()->update();
+}
+
 void TableWidget::EndReset()
 {
     // The view takes the model whole and draws nothing of it before the
