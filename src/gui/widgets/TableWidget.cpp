@@ -611,13 +611,19 @@ void TableWidget::BeginRowResizes()
     // The view keeps the row of each note in a list, and the list's room
     // for as long as the view lives: ten thousand rows fitted leave 64 KB.
     disconnect(verticalHeader(), SIGNAL(sectionResized(int, int, int)), this, SLOT(rowResized(int, int, int)));
+    m_rowsResized = false;
+    m_rowResizeNote = connect(verticalHeader(), &QHeaderView::sectionResized, this, [this] { m_rowsResized = true; });
 }
 
 void TableWidget::EndRowResizes()
 {
+    disconnect(m_rowResizeNote);
     connect(verticalHeader(), SIGNAL(sectionResized(int, int, int)), this, SLOT(rowResized(int, int, int)));
-    updateGeometries();
-    viewport()->update();
+    // A fitting that found every row as high as before leaves the table as it was.
+    if (m_rowsResized) {
+        updateGeometries();
+        viewport()->update();
+    }
 }
 
 void TableWidget::EndReset()

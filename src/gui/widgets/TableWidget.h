@@ -204,6 +204,9 @@ protected:
     bool m_updating = false;
 
 private:
+    // Whether a row was resized since BeginRowResizes, as its note tells.
+    bool m_rowsResized = false;
+    QMetaObject::Connection m_rowResizeNote;
     // "row 2, Duration: ..." for the refusal of a pasted field.
     QString MakeCellName(int row, int column, const QString& reason) const;
     void FitStretchedColumnsToHeaders();
