@@ -123,7 +123,8 @@ std::size_t WrappedLineCounts::FindIndex(const Key& key, std::size_t hash) const
     for (;; index = (index + 1) & mask) {
         const Slot& slot = m_slots[index];
         if (slot.font == NoFont
-            || (slot.font == key.font && slot.lineWidth == key.lineWidth && slot.text == key.text)) {
+            || (slot.font == key.font && static_cast<int>(slot.lineWidth) == key.lineWidth
+                && m_texts[index] == key.text)) {
             return index;
         }
     }
@@ -140,38 +141,47 @@ const WrappedLineCounts::Slot* WrappedLineCounts::FindSlot(const Key& key, std::
 
 void WrappedLineCounts::Keep(const Key& key, std::size_t hash, int lines)
 {
-    if (key.font >= NoFont || lines < 0 || lines > std::numeric_limits<std::uint16_t>::max()) {
+    if (key.font >= NoFont || lines < 0 || static_cast<std::uint32_t>(lines) > MaximumLines || key.lineWidth < 0
+        || key.lineWidth > MaximumLineWidth) {
         return;
     }
     if (m_kept >= MaximumKeptCounts) {
         m_slots.clear();
+        m_texts.clear();
         m_kept = 0;
     }
     // At most three quarters full, so that a probe meets a free slot soon.
     if (4 * (m_kept + 1) > 3 * m_slots.size()) {
         Grow();
     }
-    Slot& slot = m_slots[FindIndex(key, hash)];
+    const std::size_t index = FindIndex(key, hash);
+    Slot& slot = m_slots[index];
     // Kept already: the first count stays, as counts do not change.
     if (slot.font != NoFont) {
         return;
     }
-    slot.text = key.text;
-    slot.font = static_cast<std::uint16_t>(key.font);
-    slot.lines = static_cast<std::uint16_t>(lines);
-    slot.lineWidth = key.lineWidth;
+    m_texts[index] = key.text;
+    slot.font = static_cast<std::uint32_t>(key.font);
+    slot.lines = static_cast<std::uint32_t>(lines);
+    slot.lineWidth = static_cast<std::uint32_t>(key.lineWidth);
     ++m_kept;
 }
 
 void WrappedLineCounts::Grow()
 {
-    std::vector<Slot> old(std::max<std::size_t>(64, 2 * m_slots.size()));
-    old.swap(m_slots);
-    for (Slot& moved : old) {
+    const std::size_t size = std::max<std::size_t>(64, 2 * m_slots.size());
+    std::vector<Slot> oldSlots(size);
+    std::vector<QString> oldTexts(size);
+    oldSlots.swap(m_slots);
+    oldTexts.swap(m_texts);
+    for (std::size_t at = 0; at < oldSlots.size(); ++at) {
+        const Slot& moved = oldSlots[at];
         if (moved.font != NoFont) {
             // Keys are kept once: the probe ends at a free slot.
-            const Key key {moved.text, moved.font, moved.lineWidth};
-            m_slots[FindIndex(key, KeyHash()(key))] = std::move(moved);
+            const Key key {oldTexts[at], moved.font, static_cast<int>(moved.lineWidth)};
+            const std::size_t index = FindIndex(key, KeyHash()(key));
+            m_slots[index] = moved;
+            m_texts[index] = std::move(oldTexts[at]);
         }
     }
 }

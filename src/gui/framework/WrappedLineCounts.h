@@ -47,15 +47,19 @@ private:
         std::size_t operator()(const Key& key) const noexcept;
     };
 
-    // A kept count in one flat table: 16 B a text, where a node of a map
-    // took 48 and its bucket 8 more. A free slot has no font.
-    static constexpr std::uint16_t NoFont = 0xffff;
+    // A kept count in one flat table: the text in one list, and the font,
+    // the count and the line width in four bytes in another, 12 B a text,
+    // where a node of a map took 48 and its bucket 8 more. A free slot has
+    // no font.
+    static constexpr std::uint32_t NoFont = 0xff;
+    static constexpr std::uint32_t MaximumLines = 0xff;
+    static constexpr int MaximumLineWidth = 0xffff;
     struct Slot {
-        QString text;
-        std::uint16_t font = NoFont;
-        std::uint16_t lines = 0;
-        int lineWidth = 0;
+        std::uint32_t font : 8 = NoFont;
+        std::uint32_t lines : 8 = 0;
+        std::uint32_t lineWidth : 16 = 0;
     };
+    static_assert(sizeof(Slot) == 4);
 
     // The index of the font among those met; its metrics kept beside it.
     std::size_t FindFont(const QFont& font);
@@ -65,14 +69,16 @@ private:
     // its look-up and for keeping its count.
     std::size_t FindIndex(const Key& key, std::size_t hash) const;
     const Slot* FindSlot(const Key& key, std::size_t hash) const;
-    // A count too large for a slot, or of a font beyond, is not kept but
-    // counted again when next asked.
+    // A count too large for a slot, or of a font or a line width beyond,
+    // is not kept but counted again when next asked.
     void Keep(const Key& key, std::size_t hash, int lines);
     void Grow();
 
     std::vector<std::pair<QFont, QFontMetrics>> m_fonts;
-    // Open addressing with linear probing; empty or a power of two long.
+    // Open addressing with linear probing; both empty or a power of two
+    // long, the text of each slot beside it.
     std::vector<Slot> m_slots;
+    std::vector<QString> m_texts;
     std::size_t m_kept = 0;
 };
 

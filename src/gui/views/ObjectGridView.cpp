@@ -108,27 +108,34 @@ struct ObjectGridView::RowWalk {
 };
 
 // What put a row where it stands, as of the last full build: a change to
-// any of these may move rows or change their count.
+// any of these, or to the row's extras (RowExtra), may move rows or change
+// their count.
 struct ObjectGridView::RowInputs {
     const domain::Object* object = nullptr;
     const domain::Object* parent = nullptr;
-    int key = INT_MAX;
-    int blanks = 0;
-    // With the state beside it in one int, the inputs take 48 bytes a row.
+    // With the state beside it in one int, the inputs take 24 bytes a row.
     int childIndex : 31 = -1;
     bool expanded : 1 = true;
-    // Not inputs, but what the build made of them: the place of the
+    // Not an input, but what the build made of them: the place of the
     // object's id in the view's list of row ids (an object destroyed since
-    // may have left its address to a new one), -1 for none, and the row's
-    // number.
+    // may have left its address to a new one), -1 for none.
     int idIndex = -1;
-    int number = 0;
 
     bool IsPlacedAs(const RowInputs& other) const
     {
-        return object == other.object && parent == other.parent && key == other.key && blanks == other.blanks
-            && childIndex == other.childIndex && expanded == other.expanded;
+        return object == other.object && parent == other.parent && childIndex == other.childIndex
+            && expanded == other.expanded;
     }
+};
+
+// What a few rows of the last full build have besides their inputs: a
+// place of their own, blank rows above, or a number other than the one of
+// their place. Kept apart for those rows alone, in the order of the rows.
+struct ObjectGridView::RowExtra {
+    int row = 0;
+    int key = INT_MAX;
+    int blanks = 0;
+    int number = 0;
 };
 
 // The rows of the last build that a walk after a step may take as they
@@ -138,6 +145,7 @@ struct ObjectGridView::RowInputs {
 // before and keeps its per-view properties; the walk reads neither.
 struct ObjectGridView::KnownRows {
     const std::vector<RowInputs>& built;
+    const std::vector<RowExtra>& extras;
     const std::vector<boost::uuids::uuid>& ids;
     const TaskChanges& changes;
     const serialization::DiffStats::IdSet& destroyed;
@@ -151,8 +159,9 @@ struct ObjectGridView::KnownRows {
         return id ? *id : none;
     }
 
-    // The last build's row of the object, where the walk may take it.
-    const RowInputs* Take(const domain::Object& object)
+    // The last build's row of the object, where the walk may take it, and
+    // its extras.
+    std::optional<RowExtra> Take(const domain::Object& object)
     {
         const auto matches = [this, &object] {
             return next < built.size() && built[next].object == &object && IdOf(built[next]) == object.GetObjectId();
@@ -163,12 +172,15 @@ struct ObjectGridView::KnownRows {
                 ++next;
             }
             if (!matches()) {
-                return nullptr;
+                return std::nullopt;
             }
         }
         // A changed object is looked at afresh.
-        const RowInputs& row = built[next++];
-        return changes.IsChanged(object) ? nullptr : &row;
+        const std::size_t row = next++;
+        if (changes.IsChanged(object)) {
+            return std::nullopt;
+        }
+        return FindExtra(extras, static_cast<int>(row));
     }
 };
 
@@ -302,6 +314,13 @@ int ObjectGridView::MakeRowObjectTag(const domain::Object* object)
     return static_cast<int>(m_rowObjectIds.size() - 1);
 }
 
+ObjectGridView::RowExtra ObjectGridView::FindExtra(const std::vector<RowExtra>& extras, int row)
+{
+    const auto found = std::lower_bound(
+        extras.begin(), extras.end(), row, [](const RowExtra& extra, int at) { return extra.row < at; });
+    return found != extras.end() && found->row == row ? *found : RowExtra {row, INT_MAX, 0, row + 1};
+}
+
 const boost::uuids::uuid* ObjectGridView::FindRowId(const std::vector<boost::uuids::uuid>& ids, int idIndex)
 {
     return idIndex >= 0 && static_cast<std::size_t>(idIndex) < ids.size() ? &ids[static_cast<std::size_t>(idIndex)]
@@ -327,9 +346,7 @@ domain::Object* ObjectGridView::GetBuiltRowObject(int row) const
 
 int ObjectGridView::GetBuiltRowNumber(int row) const
 {
-    return row >= 0 && static_cast<std::size_t>(row) < m_rowInputs.size()
-        ? m_rowInputs[static_cast<std::size_t>(row)].number
-        : 0;
+    return row >= 0 && static_cast<std::size_t>(row) < m_rowInputs.size() ? FindExtra(m_rowExtras, row).number : 0;
 }
 
 const QString* ObjectGridView::FindRowNameText(int row) const
@@ -418,7 +435,8 @@ bool ObjectGridView::HasNoRow(const domain::Object& object, const RowWalk& walk)
 void ObjectGridView::AddRow(domain::Object& object, int parentRow, const RowWalk& walk, std::vector<RowInfo>& rows)
 {
     int row = -1;
-    const RowInputs* known = walk.known && object.GetClassId() == m_rowClassId ? walk.known->Take(object) : nullptr;
+    const std::optional<RowExtra> known =
+        walk.known && object.GetClassId() == m_rowClassId ? walk.known->Take(object) : std::nullopt;
     if (known) {
         for (int i = 0; i < known->blanks; ++i) {
             rows.push_back(RowInfo {nullptr, parentRow, INT_MAX, -1, 0});
@@ -540,10 +558,11 @@ bool ObjectGridView::RefillChangedRows()
         if (!object || object != built.object || HasNoRow(*object, walk)) {
             return false;
         }
-        const RowInputs now {object, object->parent(), ReadInt(*object, walk.rowKey, INT_MAX),
-            std::max(0, ReadInt(*object, walk.emptyRowsKey, 0)), object->childIndex(),
-            object->GetProperty<bool>(expandedKey, true)};
-        if (!now.IsPlacedAs(built)) {
+        const RowInputs now {
+            object, object->parent(), object->childIndex(), object->GetProperty<bool>(expandedKey, true)};
+        const RowExtra extra = FindExtra(m_rowExtras, row);
+        if (!now.IsPlacedAs(built) || ReadInt(*object, walk.rowKey, INT_MAX) != extra.key
+            || std::max(0, ReadInt(*object, walk.emptyRowsKey, 0)) != extra.blanks) {
             return false;
         }
     }
@@ -603,7 +622,7 @@ bool ObjectGridView::UpdateRowsInPlace()
     }
     const ActiveFilterPin filterPin(*this);
     RowWalk walk = MakeRowWalk();
-    KnownRows known {m_rowInputs, m_rowObjectIds, *taskChanges, changes->destroyed};
+    KnownRows known {m_rowInputs, m_rowExtras, m_rowObjectIds, *taskChanges, changes->destroyed};
     walk.known = &known;
     std::vector<RowInfo> rows;
     AddRow(*root, -1, walk, rows);
@@ -631,13 +650,18 @@ bool ObjectGridView::UpdateRowsInPlace()
         const boost::uuids::uuid& id = info.object->GetObjectId();
         // A row the walk took as it was keeps its state too.
         const bool read = !info.known && (changes->changed.count(id) != 0 || changes->created.count(id) != 0);
-        now.push_back(RowInputs {info.object, info.object->parent(), info.key, 0, info.childIndex,
-            read ? info.object->GetProperty<bool>(expandedKey, true) : true, -1, static_cast<int>(row) + 1});
+        now.push_back(RowInputs {info.object, info.object->parent(), info.childIndex,
+            read ? info.object->GetProperty<bool>(expandedKey, true) : true, -1});
         nowIds.push_back(id);
         expandedRead.push_back(read);
     }
     for (const RowInputs& inputs : m_rowInputs) {
-        if (!inputs.object || inputs.key != INT_MAX || inputs.blanks != 0) {
+        if (!inputs.object) {
+            return false;
+        }
+    }
+    for (const RowExtra& extra : m_rowExtras) {
+        if (extra.key != INT_MAX || extra.blanks != 0) {
             return false;
         }
     }
@@ -805,13 +829,20 @@ bool ObjectGridView::UpdateRowsInPlace()
         grid.UpdateRowVisibility(row);
     }
     m_rowInputs = std::move(now);
+    // Every row stands at its number now, without a place of its own or
+    // blank rows above.
+    m_rowExtras.clear();
+    if (!inserted.empty()) {
+        // A row put in may have grown its parent's list to twice its room.
+        grid.GetModel()->TrimChildLists();
+    }
     grid.LayOutRows();
     return true;
 }
 
 void ObjectGridView::UpdateGridContents()
 {
-    static_assert(sizeof(RowInputs) <= 40, "a row's inputs outgrow their room");
+    static_assert(sizeof(RowInputs) <= 24, "a row's inputs outgrow their room");
     const QScopedValueRollback<bool> updating(m_updating, true);
     // The pool serves one build: the cells keep what they share.
     const auto dropPool = qScopeGuard([this] { m_cellValues.Clear(); });
@@ -821,6 +852,7 @@ void ObjectGridView::UpdateGridContents()
     }
     Table& grid = *GetGrid();
     m_rowInputs.clear();
+    m_rowExtras.clear();
     grid.BeginReset();
     const ApplicationSettings& application = GetApplicationSettings();
     m_defaultFontFamily = application.fontFamily;
@@ -947,10 +979,12 @@ void ObjectGridView::UpdateGridContents()
         }
         const RowInfo& info = rows[number - 1];
         RowInputs& inputs = m_rowInputs.emplace_back();
-        inputs.number = number;
+        if (info.key != INT_MAX || info.blanks != 0 || number != row + 1) {
+            m_rowExtras.push_back(RowExtra {row, info.key, info.blanks, number});
+        }
         if (info.object) {
-            inputs = RowInputs {info.object, info.object->parent(), info.key, info.blanks, info.childIndex,
-                info.object->GetProperty<bool>(expandedKey, true), idIndex, number};
+            inputs = RowInputs {info.object, info.object->parent(), info.childIndex,
+                info.object->GetProperty<bool>(expandedKey, true), idIndex};
             m_displayedObjects.Add(info.object, row);
             if (!inputs.expanded) {
                 grid.CollapseRow(row);
@@ -1159,7 +1193,11 @@ void ObjectGridView::UpdateGridHeaders()
     // position anew each time: quadratic in the rows.
     QHeaderView& rows = *grid.verticalHeader();
     rows.setUpdatesEnabled(false);
-    const auto enableUpdates = qScopeGuard([&rows] { rows.setUpdatesEnabled(true); });
+    grid.BeginRowResizes();
+    const auto enableUpdates = qScopeGuard([&rows, &grid] {
+        grid.EndRowResizes();
+        rows.setUpdatesEnabled(true);
+    });
     UniformRowHeights fitted(grid, m_lineCounts.get());
     const int rowCount = grid.GetRowCount();
     std::vector<bool> objectRows(static_cast<std::size_t>(std::max(rowCount, 0)), false);

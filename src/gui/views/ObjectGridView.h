@@ -159,6 +159,9 @@ private:
     struct KnownRows;
 
     struct RowInputs;
+    struct RowExtra;
+    // The extras of the row, those of a row without any when it has none.
+    static RowExtra FindExtra(const std::vector<RowExtra>& extras, int row);
     // The id at the place in the list of row ids, null for none (a row
     // without an object has -1).
     static const boost::uuids::uuid* FindRowId(const std::vector<boost::uuids::uuid>& ids, int idIndex);
@@ -211,8 +214,10 @@ private:
     QString m_emptyRowsKey;
     QString m_expandedKey;
     ObjectGridViewRowIndex m_displayedObjects;
-    // What placed each row at the last full build, by row.
+    // What placed each row at the last full build, by row, and what a few
+    // rows have besides, in the order of the rows.
     std::vector<RowInputs> m_rowInputs;
+    std::vector<RowExtra> m_rowExtras;
     // The rows the last build filled again, all of them when empty.
     std::optional<std::vector<int>> m_refilledRows;
     // What each column reads, looked up once a rebuild.

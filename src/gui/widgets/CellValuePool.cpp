@@ -94,8 +94,10 @@ QString CellValuePool::ShareText(const QString& text)
 
 void CellValuePool::Clear()
 {
-    m_values.clear();
-    m_texts.clear();
+    // Their bucket arrays too, which clear() keeps: a pool of a grid of
+    // thousands of rows would otherwise hold them until the next build.
+    decltype(m_values)().swap(m_values);
+    decltype(m_texts)().swap(m_texts);
 }
 
 } // namespace hl::gui

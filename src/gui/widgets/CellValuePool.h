@@ -24,6 +24,7 @@ public:
     QVariant Share(QVariant value);
     // The text, or an earlier one equal to it.
     QString ShareText(const QString& text);
+    // Everything goes, the room of the look-ups with it.
     void Clear();
     std::size_t GetSize() const { return m_values.size() + m_texts.size(); }
 

@@ -72,6 +72,15 @@ void ItemChildLists::Prefetch(const StandardItem* item) const noexcept
     }
 }
 
+void ItemChildLists::Trim()
+{
+    for (List& list : m_store) {
+        if (list.capacity() > list.size()) {
+            list.shrink_to_fit();
+        }
+    }
+}
+
 void ItemChildLists::Clear()
 {
     m_slots.clear();

@@ -42,6 +42,10 @@ public:
     // Only a hint: the slot a look-up of the item reads first.
     void Prefetch(const StandardItem* item) const noexcept;
     void Clear();
+    // Every list keeps no room beyond its items: for lists that were filled
+    // one item after the other, the root's of a grid of thousands of rows
+    // up to as much again.
+    void Trim();
 
 private:
     struct Slot {

@@ -112,9 +112,9 @@ void StandardItemModel::PlainCell::Clear() const
     if (column->direct) {
         column->directValues[slot] = QVariant();
     } else {
-        column->places[slot] = 0;
+        column->places.Set(slot, 0);
     }
-    column->kinds[slot] = 0;
+    column->kinds.Set(slot, 0);
 }
 
 namespace {
@@ -340,7 +340,8 @@ bool StandardItemModel::DropUnusedValues(PlainColumn& cells)
     // The hashes go along while the grid is filled; a settled column has none.
     const bool hashed = !cells.hashes.empty();
     std::vector<std::uint32_t> keptHashes(hashed ? 1 : 0, 0);
-    for (std::uint32_t& place : cells.places) {
+    for (std::size_t slot = 0; slot < cells.places.size(); ++slot) {
+        const std::uint32_t place = cells.places[slot];
         if (newPlaces[place] == unplaced) {
             newPlaces[place] = static_cast<std::uint32_t>(kept.size());
             kept.push_back(cells.values[place]);
@@ -348,7 +349,7 @@ bool StandardItemModel::DropUnusedValues(PlainColumn& cells)
                 keptHashes.push_back(cells.hashes[place]);
             }
         }
-        place = newPlaces[place];
+        cells.places.Set(slot, newPlaces[place]);
     }
     cells.values.swap(kept);
     cells.hashes.swap(keptHashes);
@@ -434,16 +435,18 @@ void StandardItemModel::SettlePlainCells()
         std::vector<std::uint32_t>().swap(cells.lookup);
         std::vector<std::uint32_t>().swap(cells.hashes);
         cells.settled = true;
-        // Four bytes a cell and sixteen a value against sixteen a cell.
+        // Two or four bytes a cell and sixteen a value against sixteen a
+        // cell.
         const std::size_t held = cells.values.empty() ? 0 : cells.values.size() - 1;
-        if (cells.direct || 4 * held < 3 * cells.places.size()) {
+        const std::size_t cellCount = cells.places.size();
+        if (cells.direct || sizeof(QVariant) * held + cells.places.GetBytesPerCell() * cellCount < sizeof(QVariant) * cellCount) {
             continue;
         }
         cells.directValues.reserve(cells.places.capacity());
-        for (const std::uint32_t place : cells.places) {
-            cells.directValues.push_back(cells.values[place]);
+        for (std::size_t slot = 0; slot < cells.places.size(); ++slot) {
+            cells.directValues.push_back(cells.values[cells.places[slot]]);
         }
-        std::vector<std::uint32_t>().swap(cells.places);
+        cells.places.Free();
         std::deque<QVariant>().swap(cells.values);
         cells.direct = true;
     }
@@ -461,7 +464,7 @@ StandardItemModel::~StandardItemModel()
     for (StandardItem* item : m_horizontalHeaderItems) {
         delete item;
     }
-    for (StandardItem* item : m_verticalHeaderItems) {
+    for (const auto& [row, item] : m_verticalHeaderItems) {
         delete item;
     }
     // Unlinking the hierarchy first lets every item go on its own.
@@ -721,16 +724,16 @@ void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value,
         // Room for all rows at once: a grid fills one row after the other.
         const std::size_t room = std::max(m_slotRows.size(), slot + 1);
         cells.kinds.reserve(room);
-        cells.kinds.resize(slot + 1, 0);
+        cells.kinds.resize(slot + 1);
         if (cells.direct) {
             cells.directValues.reserve(room);
             cells.directValues.resize(slot + 1);
         } else {
             cells.places.reserve(room);
-            cells.places.resize(slot + 1, 0);
+            cells.places.resize(slot + 1);
         }
     }
-    std::uint8_t& storedKind = cells.kinds[slot];
+    const std::uint8_t storedKind = cells.kinds[slot];
     const QVariant* stored = cells.direct ? &cells.directValues[slot]
         : cells.values.empty()            ? nullptr
                                           : &cells.values[cells.places[slot]];
@@ -743,10 +746,10 @@ void StandardItemModel::SetPlainCell(int row, int column, const QVariant& value,
             cells.directValues[slot] = value;
         } else {
             const std::uint32_t place = PlaceValue(cells, value);
-            cells.places[slot] = place;
+            cells.places.Set(slot, place);
         }
     }
-    storedKind = static_cast<std::uint8_t>(kind);
+    cells.kinds.Set(slot, static_cast<std::uint8_t>(kind));
     if (!same && !m_quiet) {
         const QModelIndex at = index(row, column);
         Q_EMIT dataChanged(at, at, {});
@@ -865,7 +868,27 @@ StandardItem* StandardItemModel::GetHorizontalHeaderItem(int column) const
 StandardItem* StandardItemModel::GetVerticalHeaderItem(int row) const
 {
     HL_ASSERT(row >= 0);
-    return row < static_cast<int>(m_verticalHeaderItems.size()) ? m_verticalHeaderItems[row] : nullptr;
+    const auto found = FindRowHeader(row);
+    return found != m_verticalHeaderItems.end() && found->first == row ? found->second : nullptr;
+}
+
+StandardItemModel::RowHeaderItems::iterator StandardItemModel::FindRowHeader(int row)
+{
+    return std::lower_bound(m_verticalHeaderItems.begin(), m_verticalHeaderItems.end(), row,
+        [](const std::pair<int, StandardItem*>& entry, int at) { return entry.first < at; });
+}
+
+StandardItemModel::RowHeaderItems::const_iterator StandardItemModel::FindRowHeader(int row) const
+{
+    return std::lower_bound(m_verticalHeaderItems.begin(), m_verticalHeaderItems.end(), row,
+        [](const std::pair<int, StandardItem*>& entry, int at) { return entry.first < at; });
+}
+
+void StandardItemModel::MoveRowHeaders(int from, int offset)
+{
+    for (auto it = FindRowHeader(from); it != m_verticalHeaderItems.end(); ++it) {
+        it->first += offset;
+    }
 }
 
 void StandardItemModel::SetHorizontalHeaderItem(int column, StandardItem* item)
@@ -874,7 +897,7 @@ void StandardItemModel::SetHorizontalHeaderItem(int column, StandardItem* item)
     if (column >= m_columns) {
         SetColumnCount(column + 1);
     }
-    PlaceHeaderItem(m_horizontalHeaderItems, column, item, Qt::Horizontal);
+    PlaceHeaderItem(m_horizontalHeaderItems[static_cast<std::size_t>(column)], column, item, Qt::Horizontal);
 }
 
 void StandardItemModel::SetVerticalHeaderItem(int row, StandardItem* item)
@@ -883,13 +906,22 @@ void StandardItemModel::SetVerticalHeaderItem(int row, StandardItem* item)
     if (row >= m_rows) {
         SetRowCount(row + 1);
     }
-    PlaceHeaderItem(m_verticalHeaderItems, row, item, Qt::Vertical);
+    auto found = FindRowHeader(row);
+    if (found == m_verticalHeaderItems.end() || found->first != row) {
+        if (!item) {
+            Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+            return;
+        }
+        found = m_verticalHeaderItems.emplace(found, row, nullptr);
+    }
+    PlaceHeaderItem(found->second, row, item, Qt::Vertical);
+    if (!item) {
+        m_verticalHeaderItems.erase(FindRowHeader(row));
+    }
 }
 
-void StandardItemModel::PlaceHeaderItem(
-    std::vector<StandardItem*>& items, int section, StandardItem* item, Qt::Orientation orientation)
+void StandardItemModel::PlaceHeaderItem(StandardItem*& entry, int section, StandardItem* item, Qt::Orientation orientation)
 {
-    StandardItem*& entry = items[static_cast<std::size_t>(section)];
     if (entry != item) {
         delete entry;
         entry = item;
@@ -983,28 +1015,26 @@ void StandardItemModel::ItemChanged(const StandardItem& item)
     HL_ASSERT(!item.IsChildOf(*m_rootItem));
     // A header filled section by section would otherwise be searched once
     // per section: quadratic in the rows.
-    const auto placedAt = [&item](const std::vector<StandardItem*>& items) {
-        const int section = item.GetHeaderSection();
-        return section >= 0 && section < static_cast<int>(items.size()) && items[static_cast<std::size_t>(section)] == &item;
-    };
-    if (placedAt(m_horizontalHeaderItems)) {
-        Q_EMIT headerDataChanged(Qt::Horizontal, item.GetHeaderSection(), item.GetHeaderSection());
+    const int section = item.GetHeaderSection();
+    if (section >= 0 && section < static_cast<int>(m_horizontalHeaderItems.size())
+        && m_horizontalHeaderItems[static_cast<std::size_t>(section)] == &item) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
         return;
     }
-    if (placedAt(m_verticalHeaderItems)) {
-        Q_EMIT headerDataChanged(Qt::Vertical, item.GetHeaderSection(), item.GetHeaderSection());
+    if (section >= 0 && GetVerticalHeaderItem(section) == &item) {
+        Q_EMIT headerDataChanged(Qt::Vertical, section, section);
         return;
     }
     auto found = std::find(m_horizontalHeaderItems.begin(), m_horizontalHeaderItems.end(), &item);
     if (found != m_horizontalHeaderItems.end()) {
-        const int section = static_cast<int>(found - m_horizontalHeaderItems.begin());
-        Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
+        const int column = static_cast<int>(found - m_horizontalHeaderItems.begin());
+        Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
         return;
     }
-    found = std::find(m_verticalHeaderItems.begin(), m_verticalHeaderItems.end(), &item);
-    if (found != m_verticalHeaderItems.end()) {
-        const int section = static_cast<int>(found - m_verticalHeaderItems.begin());
-        Q_EMIT headerDataChanged(Qt::Vertical, section, section);
+    const auto row = std::find_if(m_verticalHeaderItems.begin(), m_verticalHeaderItems.end(),
+        [&item](const std::pair<int, StandardItem*>& entry) { return entry.second == &item; });
+    if (row != m_verticalHeaderItems.end()) {
+        Q_EMIT headerDataChanged(Qt::Vertical, row->first, row->first);
     }
 }
 
@@ -1012,6 +1042,11 @@ void StandardItemModel::InsertRowSlots(int row, int count)
 {
     std::vector<int> slots;
     slots.reserve(static_cast<std::size_t>(count));
+    // Many rows at once get just their room, not up to as much again.
+    const std::size_t needed = m_slotRows.size() + static_cast<std::size_t>(count) - std::min(static_cast<std::size_t>(count), m_freeSlots.size());
+    if (needed > m_slotRows.capacity()) {
+        m_slotRows.reserve(std::max(needed, 2 * m_slotRows.capacity()));
+    }
     for (int i = 0; i < count; ++i) {
         if (m_freeSlots.empty()) {
             slots.push_back(static_cast<int>(m_slotRows.size()));
@@ -1525,7 +1560,7 @@ bool StandardItemModel::insertRows(int row, int count, const QModelIndex& parent
         return false;
     }
     beginInsertRows(parent, row, row + count - 1);
-    m_verticalHeaderItems.insert(m_verticalHeaderItems.begin() + row, static_cast<std::size_t>(count), nullptr);
+    MoveRowHeaders(row, count);
     m_rows += count;
     InsertRowSlots(row, count);
     if (GetItemStride() > 0) {
@@ -1581,11 +1616,13 @@ bool StandardItemModel::removeRows(int row, int count, const QModelIndex& parent
         return false;
     }
     beginRemoveRows(parent, row, row + count - 1);
-    const auto headers = m_verticalHeaderItems.begin() + row;
-    for (auto it = headers; it != headers + count; ++it) {
-        delete *it;
+    const auto headers = FindRowHeader(row);
+    const auto headersEnd = FindRowHeader(row + count);
+    for (auto it = headers; it != headersEnd; ++it) {
+        delete it->second;
     }
-    m_verticalHeaderItems.erase(headers, headers + count);
+    MoveRowHeaders(row + count, -count);
+    m_verticalHeaderItems.erase(headers, headersEnd);
     if (m_columns > 0) {
         m_rootItem->RemoveChildrenByRow(row, count);
         const std::size_t stride = GetItemStride();

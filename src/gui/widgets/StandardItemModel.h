@@ -5,6 +5,8 @@
 // hierarchy kept in the column-0 items. The model owns every item.
 
 #include "gui/widgets/ItemChildLists.h"
+#include "gui/widgets/PlainCellKinds.h"
+#include "gui/widgets/PlainCellPlaces.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -142,6 +144,9 @@ public:
     // The grid is filled: the plain cells' values are no more looked up
     // for those alike, which a few later changes do without.
     void SettlePlainCells();
+    // The lists of children keep no room beyond their children: for a grid
+    // whose rows were placed one after the other.
+    void TrimChildLists() { m_childLists.Trim(); }
 
     // Whether every cell of the row shows an empty text.
     bool IsRowEmpty(const QModelIndex& index) const;
@@ -186,7 +191,7 @@ private:
     void PlaceItem(StandardItem& item, int row, int column);
     // The item becomes one of this model's.
     void AdoptItem(StandardItem& item);
-    void PlaceHeaderItem(std::vector<StandardItem*>& items, int section, StandardItem* item, Qt::Orientation orientation);
+    void PlaceHeaderItem(StandardItem*& entry, int section, StandardItem* item, Qt::Orientation orientation);
     // New slots for count rows at row, and the rows from there on told to
     // their slots.
     void InsertRowSlots(int row, int count);
@@ -202,13 +207,13 @@ private:
     // flags and shared set, m_plainKinds), 0 for none. A column's cells
     // show the same values again and again (durations, dates, empty lists
     // alike in many rows share one block already): each is held once, and
-    // a cell holds four bytes for it instead of a QVariant's sixteen.
+    // a cell holds two or four bytes for it instead of a QVariant's sixteen.
     struct PlainColumn {
         // The first value is none. The values stay where they are while
         // others are added.
         std::deque<QVariant> values;
-        std::vector<std::uint32_t> places;
-        std::vector<std::uint8_t> kinds;
+        PlainCellPlaces places;
+        PlainCellKinds kinds;
         // While the grid is filled: the places of the values by what they
         // hold, open addressing, 0 for a free slot, and each value's hash
         // (0 for one no look-up meets); both empty once it is filled
@@ -317,7 +322,14 @@ private:
     StandardItem* m_rootItem = nullptr;
     int m_sortRole = Qt::DisplayRole;
     bool m_quiet = false;
-    std::vector<StandardItem*> m_verticalHeaderItems;
+    // The row header items by row, in the order of the rows: a grid of
+    // thousands of rows has items for a few, and its rows no room each.
+    using RowHeaderItems = std::vector<std::pair<int, StandardItem*>>;
+    RowHeaderItems m_verticalHeaderItems;
+    RowHeaderItems::iterator FindRowHeader(int row);
+    RowHeaderItems::const_iterator FindRowHeader(int row) const;
+    // The rows from the given one on move by the offset.
+    void MoveRowHeaders(int from, int offset);
     // Each row's slot; items keep the slot of their row, so rows that move
     // need not tell each of their items.
     std::vector<int> m_rowSlots;

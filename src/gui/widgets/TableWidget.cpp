@@ -606,6 +606,26 @@ void TableWidget::BeginReset()
     clearSpans();
 }
 
+void TableWidget::BeginRowResizes()
+{
+    // The view keeps the row of each note in a list, and the list's room
+    // for as long as the view lives: ten thousand rows fitted leave 64 KB.
+    disconnect(verticalHeader(), SIGNAL(sectionResized(int, int, int)), this, SLOT(rowResized(int, int, int)));
+    m_rowsResized = false;
+    m_rowResizeNote = connect(verticalHeader(), &QHeaderView::sectionResized, this, [this] { m_rowsResized = true; });
+}
+
+void TableWidget::EndRowResizes()
+{
+    disconnect(m_rowResizeNote);
+    connect(verticalHeader(), SIGNAL(sectionResized(int, int, int)), this, SLOT(rowResized(int, int, int)));
+    // A fitting that found every row as high as before leaves the table as it was.
+    if (m_rowsResized) {
+        updateGeometries();
+        viewport()->update();
+    }
+}
+
 void TableWidget::EndReset()
 {
     // The view takes the model whole and draws nothing of it before the
@@ -630,6 +650,7 @@ void TableWidget::EndReset()
     }
     selection->select(restored, QItemSelectionModel::Select);
     m_model->SettlePlainCells();
+    m_model->TrimChildLists();
     UpdateHierarchyItems();
     executeDelayedItemsLayout();
     horizontalScrollBar()->setValue(m_savedScrollX);

@@ -152,6 +152,12 @@ public:
 
     virtual void BeginReset();
     virtual void EndReset();
+    // Rows resized by the thousand, as a grid fitted to its contents
+    // resizes them: between the two the table takes no note of each row,
+    // and at the end it lays itself out and repaints once, as the notes
+    // would have had it do. Not nested.
+    void BeginRowResizes();
+    void EndRowResizes();
     virtual void Copy();
     virtual void Cut();
     // Cells whose field does not read as their type keep their values and
@@ -198,6 +204,9 @@ protected:
     bool m_updating = false;
 
 private:
+    // Whether a row was resized since BeginRowResizes, as its note tells.
+    bool m_rowsResized = false;
+    QMetaObject::Connection m_rowResizeNote;
     // "row 2, Duration: ..." for the refusal of a pasted field.
     QString MakeCellName(int row, int column, const QString& reason) const;
     void FitStretchedColumnsToHeaders();

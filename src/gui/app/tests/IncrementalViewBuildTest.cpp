@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <cmath>
 #include <functional>
@@ -228,7 +229,7 @@ protected:
     std::string Step(std::mt19937& random, int step)
     {
         hl::gui::Document& document = m_document.GetDocument();
-        const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+        const int kind = std::uniform_int_distribution<int>(0, 11)(random);
         // The plan itself stays.
         if (kind == 8 && m_document.GetUndoCount() > m_planSteps) {
             document.Undo();
@@ -277,6 +278,19 @@ protected:
         case 6:
             m_document.Edit(QStringLiteral("Rename"), [&] { task->SetName("Renamed " + std::to_string(step)); });
             return "rename";
+        case 10:
+            // Blank rows above the task's row in the grid, or none again.
+            m_document.Edit(QStringLiteral("Blank rows"), [&] {
+                task->SetProperty<int>(m_gantt.GetEmptyRowsKey().toStdString(), step % 3);
+            });
+            return "blanks";
+        case 11:
+            // A place of the row's own, or the outline's again: the rows
+            // sort by it.
+            m_document.Edit(QStringLiteral("Row place"), [&] {
+                task->SetProperty<int>(m_gantt.GetRowKey().toStdString(), step % 4 == 0 ? INT_MAX : step % 5);
+            });
+            return "place";
         default:
             m_document.Edit(QStringLiteral("Two tasks"), [&] {
                 task->SetProperty("duration", TimeDuration::FromHours(4.0 * (1 + step % 5)));

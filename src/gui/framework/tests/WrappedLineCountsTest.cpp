@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -79,6 +80,49 @@ TEST_F(WrappedLineCountsTest, KeptCountsAreTheCountsMadeAnew)
             }
         }
     }
+}
+
+// Counts of hundreds of lines and line widths of tens of thousands of
+// pixels, past what a slot keeps, are counted again alike each time they
+// are asked for, among texts whose counts are kept; widths at the edge of
+// a slot's room are kept apart from those past it.
+TEST_F(WrappedLineCountsTest, CountsPastTheRoomOfASlotAreCountedAgainAlike)
+{
+    const QFont font(QStringLiteral("Sans Serif"), 9);
+    QString manyWords;
+    for (int i = 0; i < 400; ++i) {
+        manyWords += QStringLiteral("w%1 ").arg(i);
+    }
+    const QString name = QStringLiteral("Crew 3 fill section 12 layer 2");
+    struct Case {
+        QString text;
+        int width;
+    };
+    const std::vector<Case> cases {{manyWords, 1}, {manyWords, 40}, {manyWords, 65535}, {manyWords, 65536},
+        {manyWords, 70000}, {name, 1}, {name, 65535}, {name, 65536}, {name, 70000},
+        // A width whose low bits are those of one past the room.
+        {manyWords, 70000 - 65536}};
+    WrappedLineCounts kept;
+    std::vector<int> first;
+    for (const Case& c : cases) {
+        first.push_back(kept.Count(c.text, font, c.width));
+        WrappedLineCounts fresh;
+        EXPECT_EQ(first.back(), fresh.Count(c.text, font, c.width)) << c.width;
+    }
+    // The words take hundreds of lines in a narrow column.
+    EXPECT_GT(first[0], 255);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            EXPECT_EQ(kept.Count(cases[i].text, font, cases[i].width), first[i]) << i;
+            const std::optional<int> found = kept.Find(cases[i].text, font, cases[i].width);
+            if (found) {
+                EXPECT_EQ(*found, first[i]) << i;
+            }
+        }
+    }
+    // Counts within the room are kept.
+    EXPECT_EQ(kept.Find(name, font, 1), first[5]);
+    EXPECT_EQ(kept.Find(name, font, 65535), first[6]);
 }
 
 TEST_F(WrappedLineCountsTest, CountingAllAtOnceKeepsWhatCountingOneByOneFinds)

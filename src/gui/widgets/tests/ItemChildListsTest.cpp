@@ -38,6 +38,23 @@ TEST(ItemChildListsTest, TakingListsOutLeavesTheOthersFoundWhereTheyWere)
         ASSERT_EQ(found, made[i]) << i;
         EXPECT_EQ(found->size(), i % 5 + 1) << i;
     }
+    // Trimmed, every list stays where it was with its items, in their order.
+    for (std::size_t i = 1; i < items.size(); i += 3) {
+        made[i]->push_back(&items[0]);
+    }
+    lists.Trim();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i % 3 == 0) {
+            continue;
+        }
+        ASSERT_EQ(lists.Find(&items[i]), made[i]) << i;
+        std::vector<StandardItem*> expected(i % 5 + 1, &items[i]);
+        if (i % 3 == 1) {
+            expected.push_back(&items[0]);
+        }
+        EXPECT_EQ(*made[i], expected) << i;
+        EXPECT_EQ(made[i]->capacity(), made[i]->size()) << i;
+    }
     EXPECT_TRUE(lists.Take(&items[0]).empty()) << "taken once already";
     // A list made again starts empty, also where it reuses a taken one.
     EXPECT_TRUE(lists.Make(&items[0]).empty());

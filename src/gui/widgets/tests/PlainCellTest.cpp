@@ -174,6 +174,78 @@ TEST_F(PlainCellTest, TellsOnlyChangesAndNothingWhileQuiet)
 
 // The model numbers the kinds of plain cells (flags and shared set); past
 // the last number the cells of new kinds hold items, and read the same.
+// A column whose cells are first all of one kind and then of several reads
+// back each cell as items given the same do, while cells are set, rows go
+// (their slots freed and taken again by rows put in) and the kinds of the
+// cells mix; a change is told exactly when the cell changed.
+TEST_F(PlainCellTest, CellsOfOneKindAndThenOfSeveralReadAsItemsDo)
+{
+    struct Kind {
+        int flags;
+        int set;
+    };
+    StandardItemModel plain;
+    StandardItemModel items;
+    const int shared = plain.ShareValues({{Qt::FontRole, QFont(QStringLiteral("Serif"), 13)}});
+    ASSERT_EQ(items.ShareValues({{Qt::FontRole, QFont(QStringLiteral("Serif"), 13)}}), shared);
+    const std::vector<Kind> kinds {{51, 0}, {35, 0}, {51, shared}, {33, shared}};
+    for (StandardItemModel* model : {&plain, &items}) {
+        model->SetRowCount(150);
+        model->SetColumnCount(3);
+    }
+    unsigned state = 11;
+    const auto next = [&state](unsigned count) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % count;
+    };
+    const auto expectSame = [&](int step) {
+        ASSERT_EQ(plain.rowCount(), items.rowCount()) << step;
+        for (int row = 0; row < plain.rowCount(); ++row) {
+            for (const int column : {1, 2}) {
+                EXPECT_EQ(Describe(plain, row, column), Describe(items, row, column)) << step << " " << row;
+                EXPECT_EQ(plain.HasCell(row, column), items.HasCell(row, column)) << step << " " << row;
+                EXPECT_EQ(plain.FindItem(row, column), nullptr) << step << " " << row;
+            }
+        }
+    };
+    QSignalSpy plainSpy(&plain, &QAbstractItemModel::dataChanged);
+    for (int step = 0; step < 900; ++step) {
+        // One kind alone for the first third of the steps.
+        const Kind& kind = kinds[step < 300 ? 0 : next(static_cast<unsigned>(kinds.size()))];
+        const unsigned what = next(20);
+        if (what == 0 && plain.rowCount() > 10) {
+            const int row = static_cast<int>(next(static_cast<unsigned>(plain.rowCount() - 5)));
+            plain.removeRows(row, 4);
+            items.removeRows(row, 4);
+        } else if (what == 1) {
+            const int row = static_cast<int>(next(static_cast<unsigned>(plain.rowCount() + 1)));
+            plain.insertRows(row, 3);
+            items.insertRows(row, 3);
+        } else if (plain.rowCount() > 0) {
+            const int row = static_cast<int>(next(static_cast<unsigned>(plain.rowCount())));
+            const int column = 1 + static_cast<int>(next(2));
+            const QVariant value(static_cast<int>(next(4)));
+            const std::vector<std::string> before = Describe(plain, row, column);
+            const bool had = plain.HasCell(row, column);
+            plainSpy.clear();
+            plain.SetPlainCell(row, column, value, kind.flags, kind.set);
+            StandardItem* item = items.FindItem(row, column);
+            if (!item) {
+                item = new StandardItem;
+                items.SetItem(row, column, item);
+            }
+            item->SetData(value, Qt::EditRole);
+            item->SetData(kind.flags, StandardItem::FlagsRole);
+            item->ShareValues(kind.set);
+            EXPECT_EQ(plainSpy.count(), had && before == Describe(plain, row, column) ? 0 : 1) << step;
+        }
+        if (step % 50 == 49) {
+            expectSame(step);
+        }
+    }
+    expectSame(900);
+}
+
 TEST_F(PlainCellTest, CellsOfTooManyKindsHoldItems)
 {
     constexpr int rows = 300;
@@ -377,6 +449,57 @@ TEST_F(PlainCellTest, ValuesAlikeHeldOnceReadAsTheirOwnThroughChanges)
             item->SetData(value, Qt::EditRole);
         }
         expectSame("filled again");
+    }
+}
+
+// A column of more values than two bytes a cell can place reads back every
+// cell, before and after it is filled, and through changes and rows taken
+// out and put in: the cells' places grow from two bytes to four on the way, and
+// cells placed before keep their values.
+TEST_F(PlainCellTest, ColumnsOfMoreValuesThanTwoBytesCountReadBackEachCell)
+{
+    // A column of values alike in pairs stays held by places; one of values
+    // mostly unlike is held by cell once filled.
+    for (const int distinct : {70000, 99000}) {
+        SCOPED_TRACE(distinct);
+        constexpr int rows = 100000;
+        const auto valueOf = [distinct](int i) { return QVariant((i * 7919) % distinct); };
+        StandardItemModel model;
+        model.SetRowCount(rows);
+        model.SetColumnCount(2);
+        std::vector<QVariant> expected;
+        for (int row = 0; row < rows; ++row) {
+            expected.push_back(valueOf(row));
+            model.SetPlainCell(row, 1, expected.back(), 51, 0);
+        }
+        const auto expectSame = [&](const char* step) {
+            ASSERT_EQ(model.rowCount(), static_cast<int>(expected.size())) << step;
+            int wrong = 0;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const QVariant value = model.GetCellData(row, 1, Qt::EditRole);
+                wrong += value.userType() == expected[static_cast<std::size_t>(row)].userType()
+                        && value == expected[static_cast<std::size_t>(row)]
+                    ? 0
+                    : 1;
+            }
+            EXPECT_EQ(wrong, 0) << step;
+        };
+        expectSame("filled");
+        model.SettlePlainCells();
+        expectSame("settled");
+        for (int step = 0; step < 2000; ++step) {
+            const int row = (step * 4099) % rows;
+            expected[static_cast<std::size_t>(row)] = QVariant(distinct + step);
+            model.SetPlainCell(row, 1, expected[static_cast<std::size_t>(row)], 51, 0);
+        }
+        expectSame("changed");
+        model.removeRows(10, 20000);
+        expected.erase(expected.begin() + 10, expected.begin() + 20010);
+        expectSame("rows out");
+        // Rows put in take the slots of those taken out.
+        model.insertRows(5, 300);
+        expected.insert(expected.begin() + 5, 300, QVariant());
+        expectSame("rows in");
     }
 }
 

@@ -384,6 +384,89 @@ TEST_F(StandardItemModelTest, ChangedHeaderItemReportsItsCurrentSection)
     EXPECT_EQ(model.headerData(1, Qt::Vertical).toString(), "r3");
 }
 
+TEST_F(StandardItemModelTest, RowHeaderItemsStayAtTheirSectionsThroughRandomChanges)
+{
+    // Random steps, checked against a list of one text a row kept beside
+    // the model: row header items set, replaced and cleared (through items
+    // and through setHeaderData), rows put in and taken out before, between
+    // and after them, and the grid resized. Every section must read its
+    // text (the row's number where it has no item), and a change of an item
+    // must report the section it stands at now.
+    qRegisterMetaType<Qt::Orientation>();
+    int withItems = 0;
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        StandardItemModel model;
+        model.SetColumnCount(2);
+        model.SetRowCount(6);
+        std::vector<QString> texts(6);
+        unsigned state = seed;
+        const auto next = [&state](unsigned count) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) % count;
+        };
+        int made = 0;
+        for (int step = 0; step < 120; ++step) {
+            const int rows = model.rowCount();
+            const unsigned what = next(7);
+            if (what <= 1 && rows > 0) {
+                const int row = static_cast<int>(next(static_cast<unsigned>(rows)));
+                const QString text = QStringLiteral("h%1").arg(++made);
+                if (what == 0) {
+                    auto* item = new StandardItem;
+                    item->SetData(text, Qt::DisplayRole);
+                    model.SetVerticalHeaderItem(row, item);
+                } else {
+                    model.setHeaderData(row, Qt::Vertical, text, Qt::DisplayRole);
+                }
+                texts[static_cast<std::size_t>(row)] = text;
+            } else if (what == 2 && rows > 0) {
+                const int row = static_cast<int>(next(static_cast<unsigned>(rows)));
+                model.SetVerticalHeaderItem(row, nullptr);
+                texts[static_cast<std::size_t>(row)].clear();
+            } else if (what == 3) {
+                const int row = static_cast<int>(next(static_cast<unsigned>(rows + 1)));
+                const int count = 1 + static_cast<int>(next(3));
+                model.insertRows(row, count);
+                texts.insert(texts.begin() + row, static_cast<std::size_t>(count), QString());
+            } else if (what == 4 && rows > 0) {
+                const int row = static_cast<int>(next(static_cast<unsigned>(rows)));
+                const int count = 1 + static_cast<int>(next(static_cast<unsigned>(std::min(3, rows - row))));
+                model.removeRows(row, count);
+                texts.erase(texts.begin() + row, texts.begin() + row + count);
+            } else if (what == 5) {
+                const int count = static_cast<int>(next(12));
+                model.SetRowCount(count);
+                texts.resize(static_cast<std::size_t>(count));
+            } else if (rows > 0) {
+                // An item changed in place reports its section.
+                const int row = static_cast<int>(next(static_cast<unsigned>(rows)));
+                StandardItem* item = model.GetVerticalHeaderItem(row);
+                ASSERT_EQ(item != nullptr, !texts[static_cast<std::size_t>(row)].isEmpty()) << seed << " " << step;
+                if (item) {
+                    QSignalSpy spy(&model, &QAbstractItemModel::headerDataChanged);
+                    const QString text = QStringLiteral("c%1").arg(++made);
+                    item->SetData(text, Qt::DisplayRole);
+                    texts[static_cast<std::size_t>(row)] = text;
+                    ASSERT_EQ(spy.count(), 1) << seed << " " << step;
+                    EXPECT_EQ(spy.front().at(0).value<Qt::Orientation>(), Qt::Vertical);
+                    EXPECT_EQ(spy.front().at(1).toInt(), row) << seed << " " << step;
+                    EXPECT_EQ(spy.front().at(2).toInt(), row) << seed << " " << step;
+                }
+            }
+            ASSERT_EQ(model.rowCount(), static_cast<int>(texts.size())) << seed << " " << step;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const QString& text = texts[static_cast<std::size_t>(row)];
+                EXPECT_EQ(model.GetVerticalHeaderItem(row) != nullptr, !text.isEmpty()) << seed << " " << step << " " << row;
+                EXPECT_EQ(model.headerData(row, Qt::Vertical), text.isEmpty() ? QVariant(row + 1) : QVariant(text))
+                    << seed << " " << step << " " << row;
+                withItems += text.isEmpty() ? 0 : 1;
+            }
+        }
+    }
+    // The runs met rows with header items often enough to tell.
+    EXPECT_GT(withItems, 1000);
+}
+
 TEST_F(StandardItemModelTest, RowHierarchy)
 {
     StandardItemModel model;

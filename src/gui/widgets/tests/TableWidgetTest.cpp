@@ -89,6 +89,70 @@ TEST_F(TableWidgetFixture, ReadingPastTheEndGrowsNothingAndWritingGrows)
     EXPECT_EQ(m_table.GetData(5, 3, TableWidget::ProgramValueRole), QVariant(7));
 }
 
+// Rows resized in a batch leave the table laid out and painted as the same
+// rows resized one by one do, scrolled to the top, the middle and the end,
+// with the default height changed among them; a row resized after the
+// batch is noted again.
+TEST_F(TableWidgetFixture, RowsResizedInABatchShowAsRowsResizedOneByOne)
+{
+    Fill(400, 3);
+    Show();
+    const auto resize = [this](int round) {
+        for (int row = 0; row < m_table.GetRowCount(); ++row) {
+            m_table.setRowHeight(row, 18 + (row * 7 + round) % 5 * (row % 3 == 0 ? 9 : 1));
+        }
+        if (round == 1) {
+            m_table.verticalHeader()->setDefaultSectionSize(26 + round);
+        }
+    };
+    struct Look {
+        int maximum = 0;
+        std::vector<int> positions;
+        std::vector<QImage> pictures;
+    };
+    const auto look = [this] {
+        Look seen;
+        QCoreApplication::processEvents();
+        QScrollBar& bar = *m_table.verticalScrollBar();
+        seen.maximum = bar.maximum();
+        for (const int scroll : {0, 1, 2}) {
+            bar.setValue(scroll == 0 ? 0 : scroll == 1 ? bar.maximum() / 2 : bar.maximum());
+            QCoreApplication::processEvents();
+            seen.positions.push_back(m_table.rowViewportPosition(399));
+            seen.pictures.push_back(m_table.grab().toImage());
+        }
+        bar.setValue(0);
+        return seen;
+    };
+    const auto expectAlike = [](const Look& batch, const Look& single, const std::string& step) {
+        EXPECT_EQ(batch.maximum, single.maximum) << step;
+        EXPECT_EQ(batch.positions, single.positions) << step;
+        ASSERT_EQ(batch.pictures.size(), single.pictures.size());
+        for (std::size_t at = 0; at < batch.pictures.size(); ++at) {
+            EXPECT_TRUE(batch.pictures[at] == single.pictures[at]) << step << " scroll " << at;
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        m_table.BeginRowResizes();
+        resize(round);
+        m_table.EndRowResizes();
+        const Look batch = look();
+        // Elsewhere and back, one by one.
+        resize(round + 3);
+        QCoreApplication::processEvents();
+        resize(round);
+        expectAlike(batch, look(), "round " + std::to_string(round));
+    }
+    // Noted one by one again after the batch: the last rows grown taller,
+    // fewer of them fit in the last page of the scroll range.
+    const int before = m_table.verticalScrollBar()->maximum();
+    for (int row = 395; row < 400; ++row) {
+        m_table.setRowHeight(row, 120);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_GT(m_table.verticalScrollBar()->maximum(), before);
+}
+
 TEST_F(TableWidgetFixture, NumberingHeaders)
 {
     Fill(3, 5);
