@@ -476,24 +476,29 @@ void SceneWidgetItemIndex::MakeGridShape(int count, double widths, double height
     m_rows = std::clamp(static_cast<int>(std::lround(std::max(cells, 1.0) / m_columns)), 1, MaximumCellsOfSide);
 }
 
+void SceneWidgetItemIndex::CountPlaces(const Entry& entry, std::vector<int>& counts) const
+{
+    int left = -1;
+    int top = -1;
+    int right = -1;
+    int bottom = -1;
+    if (!entry.item || entry.loose || entry.hidden || !FindCells(entry.bounds, left, top, right, bottom)) {
+        return;
+    }
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+            ++counts[static_cast<std::size_t>(row) * m_columns + column];
+        }
+    }
+}
+
 void SceneWidgetItemIndex::PlaceAllInNewCells()
 {
     // Each cell gets the room it needs: grown entry by entry, the cells of
     // ten thousand items held half as much again as their entries.
     std::vector<int> counts(m_cells.size(), 0);
     for (const Entry& entry : m_entries) {
-        int left = -1;
-        int top = -1;
-        int right = -1;
-        int bottom = -1;
-        if (!entry.item || entry.loose || entry.hidden || !FindCells(entry.bounds, left, top, right, bottom)) {
-            continue;
-        }
-        for (int row = top; row <= bottom; ++row) {
-            for (int column = left; column <= right; ++column) {
-                ++counts[static_cast<std::size_t>(row) * m_columns + column];
-            }
-        }
+        CountPlaces(entry, counts);
     }
     for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
         m_cells[cell].reserve(static_cast<std::size_t>(counts[cell]));
@@ -579,19 +584,7 @@ void SceneWidgetItemIndex::PlaceEntries(const std::vector<int>& indices)
     if (m_columns > 0 && indices.size() > FewChanges) {
         std::vector<int> added(m_cells.size(), 0);
         for (int index : indices) {
-            const Entry& entry = m_entries[index];
-            int left = -1;
-            int top = -1;
-            int right = -1;
-            int bottom = -1;
-            if (!entry.item || entry.loose || entry.hidden || !FindCells(entry.bounds, left, top, right, bottom)) {
-                continue;
-            }
-            for (int row = top; row <= bottom; ++row) {
-                for (int column = left; column <= right; ++column) {
-                    ++added[static_cast<std::size_t>(row) * m_columns + column];
-                }
-            }
+            CountPlaces(m_entries[index], added);
         }
         for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
             std::vector<int>& places = m_cells[cell];

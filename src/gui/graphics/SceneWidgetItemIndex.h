@@ -207,6 +207,8 @@ private:
     // The cells the bounds cover, inclusive; false where they stay out of
     // the grid, looked at on each look-up.
     bool FindCells(const QRectF& bounds, int& left, int& top, int& right, int& bottom) const;
+    // Adds one to the count of each cell the entry takes a place in.
+    void CountPlaces(const Entry& entry, std::vector<int>& counts) const;
     void Place(int index);
     // Places the entries, none of them in the cells.
     void PlaceEntries(const std::vector<int>& indices);

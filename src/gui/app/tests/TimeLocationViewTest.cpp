@@ -84,6 +84,27 @@ protected:
         return task;
     }
     hl::domain::Location& Road() { return *m_document.GetSample().road; }
+    // Over two bands of the road and a section between them: a task of a
+    // few hours in one working day, and one of the given duration that
+    // starts the next day.
+    std::pair<Task*, Task*> AddHoursAndBands(TimeDuration bandsDuration)
+    {
+        hl::presentation::LocationSpans spans(3);
+        spans[0] = {{{&Road(), 0.0, 400.0}}, 0.4};
+        spans[1] = {{{&SectionA(), 0.0, 500.0}}, 0.2};
+        spans[2] = {{{&Road(), 400.0, 1000.0}}, 0.4};
+        m_view.GetLocationAxis().SetSpans(spans);
+        Task* hours = AddTask(Road(), 100.0, 300.0);
+        Task* bands = AddTask(Road(), 200.0, 600.0);
+        Edit(QStringLiteral("Times"), [&] {
+            hours->SetProperty("startTime", Date(2024, 5, 7, 8));
+            hours->SetProperty("duration", TimeDuration::FromHours(3.0));
+            bands->SetProperty("startTime", Date(2024, 5, 8, 8));
+            bands->SetProperty("duration", bandsDuration);
+        });
+        m_view.GetLocationAxis().SetSpans(spans);
+        return {hours, bands};
+    }
     hl::domain::Location& SectionA() { return *m_document.GetSample().sectionA; }
     hl::domain::Location& SectionB() { return *m_document.GetSample().sectionB; }
     QTransform Transform() const { return m_view.GetSceneWidget()->GetTransform(); }
@@ -367,20 +388,7 @@ TEST_F(TimeLocationViewTest, ALineOfItsEndsAloneIsTheLineItsKeptPointsWouldBe)
 {
     // A few hours in one working day make a line of its two ends, not
     // kept but made again; the two bands and the weekend keep points.
-    hl::presentation::LocationSpans spans(3);
-    spans[0] = {{{&Road(), 0.0, 400.0}}, 0.4};
-    spans[1] = {{{&SectionA(), 0.0, 500.0}}, 0.2};
-    spans[2] = {{{&Road(), 400.0, 1000.0}}, 0.4};
-    m_view.GetLocationAxis().SetSpans(spans);
-    Task* hours = AddTask(Road(), 100.0, 300.0);
-    Task* bands = AddTask(Road(), 200.0, 600.0);
-    Edit(QStringLiteral("Times"), [&] {
-        hours->SetProperty("startTime", Date(2024, 5, 7, 8));
-        hours->SetProperty("duration", TimeDuration::FromHours(3.0));
-        bands->SetProperty("startTime", Date(2024, 5, 8, 8));
-        bands->SetProperty("duration", TimeDuration::FromHours(3.0));
-    });
-    m_view.GetLocationAxis().SetSpans(spans);
+    const auto [hours, bands] = AddHoursAndBands(TimeDuration::FromHours(3.0));
     const struct {
         const char* what;
         const Task* task;
@@ -447,20 +455,7 @@ TEST_F(TimeLocationViewTest, ALineFindsThePointsAlongItsPathThatThePathGives)
     // the points, against the path's own answers: over a pause in work, at
     // no length at all where every part but the pause falls flat, over
     // two bands, and a line of its two ends.
-    hl::presentation::LocationSpans spans(3);
-    spans[0] = {{{&Road(), 0.0, 400.0}}, 0.4};
-    spans[1] = {{{&SectionA(), 0.0, 500.0}}, 0.2};
-    spans[2] = {{{&Road(), 400.0, 1000.0}}, 0.4};
-    m_view.GetLocationAxis().SetSpans(spans);
-    Task* hours = AddTask(Road(), 100.0, 300.0);
-    Task* bands = AddTask(Road(), 200.0, 600.0);
-    Edit(QStringLiteral("Times"), [&] {
-        hours->SetProperty("startTime", Date(2024, 5, 7, 8));
-        hours->SetProperty("duration", TimeDuration::FromHours(3.0));
-        bands->SetProperty("startTime", Date(2024, 5, 8, 8));
-        bands->SetProperty("duration", TimeDuration::FromHours(30.0));
-    });
-    m_view.GetLocationAxis().SetSpans(spans);
+    const auto [hours, bands] = AddHoursAndBands(TimeDuration::FromHours(30.0));
     const Date start(2024, 5, 9, 8);
     for (const Task* task : {&Cut(), bands, hours}) {
         hl::gui::TimeLocationTaskLine line(m_view, *task, hl::domain::GetTaskSegments(*task, hl::domain::TaskSegmentMode::Span),
