@@ -84,15 +84,22 @@ protected:
         return task;
     }
     hl::domain::Location& Road() { return *m_document.GetSample().road; }
-    // Over two bands of the road and a section between them: a task of a
-    // few hours in one working day, and one of the given duration that
-    // starts the next day.
-    std::pair<Task*, Task*> AddHoursAndBands(TimeDuration bandsDuration)
+    // The road's first 400 m, section A and the rest of the road, one band
+    // above the other.
+    hl::presentation::LocationSpans TwoBandsOfTheRoad()
     {
         hl::presentation::LocationSpans spans(3);
         spans[0] = {{{&Road(), 0.0, 400.0}}, 0.4};
         spans[1] = {{{&SectionA(), 0.0, 500.0}}, 0.2};
         spans[2] = {{{&Road(), 400.0, 1000.0}}, 0.4};
+        return spans;
+    }
+    // Over two bands of the road and a section between them: a task of a
+    // few hours in one working day, and one of the given duration that
+    // starts the next day.
+    std::pair<Task*, Task*> AddHoursAndBands(TimeDuration bandsDuration)
+    {
+        const hl::presentation::LocationSpans spans = TwoBandsOfTheRoad();
         m_view.GetLocationAxis().SetSpans(spans);
         Task* hours = AddTask(Road(), 100.0, 300.0);
         Task* bands = AddTask(Road(), 200.0, 600.0);
@@ -488,10 +495,7 @@ TEST_F(TimeLocationViewTest, AHighTaskRunsFromItsEndStation)
 
 TEST_F(TimeLocationViewTest, ARangeOverTwoBandsBecomesTwoLines)
 {
-    hl::presentation::LocationSpans spans(3);
-    spans[0] = {{{&Road(), 0.0, 400.0}}, 0.4};
-    spans[1] = {{{&SectionA(), 0.0, 500.0}}, 0.2};
-    spans[2] = {{{&Road(), 400.0, 1000.0}}, 0.4};
+    const hl::presentation::LocationSpans spans = TwoBandsOfTheRoad();
     m_view.GetLocationAxis().SetSpans(spans);
     Task* task = AddTask(Road(), 200.0, 600.0);
     Edit(QStringLiteral("Days"), [&] {
