@@ -23,16 +23,44 @@ QPainterPath MakeDevicePathOfDot(const QPointF& center)
 
 } // namespace
 
+struct HaulArrowPaths::ScenePaths {
+    QPainterPath line;
+    QPainterPath head;
+    QPainterPath dot;
+};
+
+HaulArrowPaths::HaulArrowPaths(const HaulArrowPaths& other)
+    : viewTransform(other.viewTransform)
+    , route(other.route)
+    , deviceStroke(other.deviceStroke)
+    , m_scene(other.m_scene ? std::make_unique<ScenePaths>(*other.m_scene) : nullptr)
+{
+}
+
+HaulArrowPaths& HaulArrowPaths::operator=(const HaulArrowPaths& other)
+{
+    if (this != &other) {
+        *this = HaulArrowPaths(other);
+    }
+    return *this;
+}
+
+HaulArrowPaths::HaulArrowPaths() = default;
+HaulArrowPaths::HaulArrowPaths(HaulArrowPaths&&) noexcept = default;
+HaulArrowPaths& HaulArrowPaths::operator=(HaulArrowPaths&&) noexcept = default;
+HaulArrowPaths::~HaulArrowPaths() = default;
+
 HaulArrowPaths MakeHaulArrowPaths(const std::vector<QPointF>& route, const QTransform& viewTransform)
 {
     HaulArrowPaths paths;
     paths.viewTransform = viewTransform;
     paths.route = route;
-    if (!route.empty()) {
-        paths.deviceDotCenter = route.front();
-        paths.deviceDot = MakeDevicePathOfDot(route.front()).boundingRect();
-    }
     return paths;
+}
+
+QRectF HaulArrowPaths::MakeDeviceDot() const
+{
+    return route.empty() ? QRectF() : MakeDevicePathOfDot(route.front()).boundingRect();
 }
 
 QPainterPath HaulArrowPaths::MakeDeviceLine() const
@@ -45,34 +73,32 @@ QPainterPath HaulArrowPaths::MakeDeviceHead() const
     return MakeArrowPath(route, HAUL_ARROW_HEAD_SIZE);
 }
 
-void HaulArrowPaths::MakeScenePaths() const
+const HaulArrowPaths::ScenePaths& HaulArrowPaths::MakeScenePaths() const
 {
-    if (m_sceneMade) {
-        return;
+    if (!m_scene) {
+        const QTransform inverse = viewTransform.inverted();
+        auto scene = std::make_unique<ScenePaths>();
+        scene->line = inverse.map(MakeDeviceLine());
+        scene->head = inverse.map(MakeDeviceHead());
+        scene->dot = route.empty() ? QPainterPath() : inverse.map(MakeDevicePathOfDot(route.front()));
+        m_scene = std::move(scene);
     }
-    const QTransform inverse = viewTransform.inverted();
-    m_line = inverse.map(MakeDeviceLine());
-    m_head = inverse.map(MakeDeviceHead());
-    m_dot = deviceDotCenter ? inverse.map(MakeDevicePathOfDot(*deviceDotCenter)) : QPainterPath();
-    m_sceneMade = true;
+    return *m_scene;
 }
 
 const QPainterPath& HaulArrowPaths::GetLine() const
 {
-    MakeScenePaths();
-    return m_line;
+    return MakeScenePaths().line;
 }
 
 const QPainterPath& HaulArrowPaths::GetHead() const
 {
-    MakeScenePaths();
-    return m_head;
+    return MakeScenePaths().head;
 }
 
 const QPainterPath& HaulArrowPaths::GetDot() const
 {
-    MakeScenePaths();
-    return m_dot;
+    return MakeScenePaths().dot;
 }
 
 namespace {
@@ -124,7 +150,7 @@ HaulArrowPaths::DeviceStroke& GetDeviceStroke(
         pieces.line = MakeSplitStroke(line, pen);
         pieces.head = made ? paths.MakeDeviceHead() : transform.map(paths.GetHead());
         pieces.headOutline = QPainterPathStroker(pen).createStroke(pieces.head);
-        pieces.dot = made ? paths.deviceDot : transform.map(paths.GetDot()).boundingRect();
+        pieces.dot = made ? paths.MakeDeviceDot() : transform.map(paths.GetDot()).boundingRect();
         // The line's round start lies within a pixel and a half of the dot's
         // centre, and the dot reaches four pixels beyond: every pixel the
         // start touches the opaque dot covers whole, painting over whatever
@@ -185,7 +211,7 @@ void RestoreHaulArrowOutlines(const HaulArrowPaths& paths, const QBrush& brush, 
     const HaulArrowPaths::KeptStroke& stroke = paths.deviceStroke;
     if (stroke && stroke->outlinesReleased) {
         // Copies: the stroke they are read from is made anew.
-        const QTransform transform = stroke->transform;
+        const QTransform transform = stroke->transform.Get();
         const QPen pen = stroke->pen;
         GetDeviceStroke(paths, transform, pen, brush, outline);
     }

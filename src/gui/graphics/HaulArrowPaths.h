@@ -30,13 +30,13 @@ struct HaulArrowPaths {
     // The route the line and the head are made from, when asked: thousands
     // of arrows would keep paths of many times its size.
     std::vector<QPointF> route;
-    QRectF deviceDot;
-    // None for an arrow without a route, which has no dot.
-    std::optional<QPointF> deviceDotCenter;
 
     // Made anew on each call, each the same.
     QPainterPath MakeDeviceLine() const;
     QPainterPath MakeDeviceHead() const;
+    // The bounds of the dot about the route's start; null for an arrow
+    // without a route, which has no dot.
+    QRectF MakeDeviceDot() const;
 
     // The same in scene units, mapped back when first asked: most arrows
     // are only painted at the transform they were made for, and thousands
@@ -44,13 +44,13 @@ struct HaulArrowPaths {
     const QPainterPath& GetLine() const;
     const QPainterPath& GetHead() const;
     const QPainterPath& GetDot() const;
-    bool HasScenePaths() const { return m_sceneMade; }
+    bool HasScenePaths() const { return m_scene != nullptr; }
 
     // The line cut into pieces in device pixels, the head and the outline
     // the pen strokes around it there and the dot's bounds, kept for the
     // painter transform and pen they were made for.
     struct DeviceStroke {
-        QTransform transform;
+        KeptTransform transform;
         QPen pen;
         // The dot is filled in the pen's colour over the line's start,
         // whose round end then is left out.
@@ -105,12 +105,18 @@ struct HaulArrowPaths {
     };
     mutable KeptStroke deviceStroke;
 
+    HaulArrowPaths();
+    HaulArrowPaths(const HaulArrowPaths& other);
+    HaulArrowPaths(HaulArrowPaths&&) noexcept;
+    HaulArrowPaths& operator=(const HaulArrowPaths& other);
+    HaulArrowPaths& operator=(HaulArrowPaths&&) noexcept;
+    ~HaulArrowPaths();
+
 private:
-    mutable QPainterPath m_line;
-    mutable QPainterPath m_head;
-    mutable QPainterPath m_dot;
-    mutable bool m_sceneMade = false;
-    void MakeScenePaths() const;
+    struct ScenePaths;
+    // Apart, as few arrows ever map theirs back.
+    mutable std::unique_ptr<ScenePaths> m_scene;
+    const ScenePaths& MakeScenePaths() const;
 };
 
 // In device pixels: the radius the route's corners are rounded with, the

@@ -29,6 +29,7 @@
 #include "utils/Exception.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
@@ -551,10 +552,9 @@ void MassHaulHaul::KeptPart::Paint(
 }
 
 struct MassHaulHaul::KeptPaint {
-    QTransform transform;
+    KeptTransform transform;
     QPainter::RenderHints hints;
     QSize dpi;
-    QColor color;
     // Painted straight: the runs along the axes fill whole pixels cheaply.
     std::vector<QRectF> boxes;
     std::vector<QLineF> lines;
@@ -591,7 +591,6 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     setAcceptHoverEvents(true);
     SetPixelMargin(2);
     m_positionHaul = hauls.front();
-    m_firstHaul = hauls.front();
 
     double q = 0.0;
     double d = 0.0;
@@ -678,7 +677,12 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     const domain::Task* sourceTask = hauls.front()->source();
     const QColor color = MakeArrowColor(sourceTask ? GetObjectColor(*sourceTask, 1.0, false) : QColor(Qt::gray));
     m_brush = GetSharedSolidBrush(color);
-    m_pen = QPen(m_brush, GetHaulArrowWidth(q, largestQuantity), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    m_penWidth = GetHaulArrowWidth(q, largestQuantity);
+}
+
+QPen MassHaulHaul::GetPen() const
+{
+    return QPen(m_brush, m_penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 MassHaulHaul::~MassHaulHaul()
@@ -692,11 +696,11 @@ bool MassHaulHaul::IsSameAs(const MassHaulHaul& other) const
 {
     // The label's place follows from the route; its size is the text's.
     return m_source == other.m_source && m_destination == other.m_destination && m_hauls == other.m_hauls
-        && m_calculated == other.m_calculated && m_placed == other.m_placed && m_pen == other.m_pen
+        && m_calculated == other.m_calculated && m_placed == other.m_placed && m_penWidth == other.m_penWidth
         && m_brush == other.m_brush && m_label == other.m_label && m_labelRect.size() == other.m_labelRect.size()
         && m_labelFraction == other.m_labelFraction && m_level == other.m_level
         && m_hasStoredPosition == other.m_hasStoredPosition && m_positionHaul == other.m_positionHaul
-        && m_firstHaul == other.m_firstHaul && m_sourceX == other.m_sourceX
+        && m_sourceX == other.m_sourceX
         && m_destinationX == other.m_destinationX && m_materials == other.m_materials
         && m_startTime == other.m_startTime
         && m_finishTime == other.m_finishTime && m_font == other.m_font;
@@ -715,22 +719,18 @@ void MassHaulHaul::ForgetToolTip()
     if (!m_toolTipMade) {
         return;
     }
-    m_toolTip.clear();
     m_toolTipMade = false;
     setToolTip(QString());
 }
 
-const QString& MassHaulHaul::GetToolTip() const
+QString MassHaulHaul::GetToolTip() const
 {
     // Made at the first hover: the haul's name alone cost more than the
     // rest of the arrow.
-    if (m_toolTipMade) {
-        return m_toolTip;
-    }
     const QLocale locale;
     const QString lengthUnit = LengthUnit();
     QString toolTip = QStringLiteral("<p style='white-space: pre'><b>%1</b></p>")
-                          .arg(QString::fromStdString(m_firstHaul->GetName()).toHtmlEscaped());
+                          .arg(QString::fromStdString(m_hauls.front()->GetName()).toHtmlEscaped());
     if (m_startTime.IsValid() || m_finishTime.IsValid()) {
         toolTip += QStringLiteral("<p>%1 - %2</p>").arg(ToString(m_startTime), ToString(m_finishTime));
     }
@@ -745,9 +745,7 @@ const QString& MassHaulHaul::GetToolTip() const
                                    lengthUnit.toHtmlEscaped()));
     }
     toolTip += TranslateArrowText("<p><u>Amounts</u><br/>%1</p>").arg(amountLines.join(QStringLiteral("<br/>")));
-    m_toolTip = toolTip;
-    m_toolTipMade = true;
-    return m_toolTip;
+    return toolTip;
 }
 
 std::optional<double> MassHaulHaul::GetEndX(
@@ -827,7 +825,7 @@ std::vector<QRectF> MassHaulHaul::MakePaintedAreas(
     const auto around = [](const QPointF& point, double reach) {
         return QRectF(point - QPointF(reach, reach), point + QPointF(reach, reach));
     };
-    const double reach = m_pen.widthF() / 2.0 + 2.0;
+    const double reach = m_penWidth / 2.0 + 2.0;
     areas.push_back(labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH));
     if (moved.dot) {
         areas.push_back(around(route.front(), HAUL_ARROW_DOT_RADIUS + reach));
@@ -861,7 +859,7 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
     const std::vector<QPointF> route = m_paths.route;
     const QRectF labelRect = m_labelRect;
     const QPainterPath head = m_paths.MakeDeviceHead();
-    const double reach = m_pen.widthF() / 2.0 + 2.0;
+    const double reach = m_penWidth / 2.0 + 2.0;
     const QRectF bounds = m_bounds;
     InvalidatePaint();
     UpdateGeometry(transform);
@@ -910,7 +908,7 @@ bool MassHaulHaul::UpdatePaintedAreas()
         return true;
     }
     std::vector<QRectF> areas = MakePaintedAreas(m_paths.route, m_labelRect, MovedParts());
-    const double reach = m_pen.widthF() / 2.0 + 2.0;
+    const double reach = m_penWidth / 2.0 + 2.0;
     for (std::size_t index = 0; index + 1 < m_paths.route.size(); ++index) {
         areas.push_back(MakeLegArea(m_paths.route, index, reach));
     }
@@ -964,7 +962,7 @@ double MassHaulHaul::DrawLevel(double level) const
     // The level's leg on whole pixels where the pen's width allows: its
     // edges then paint no fringe, and a small move of the level, as every
     // arrow of a band takes when one comes or goes, paints the same pixels.
-    const double half = m_pen.widthF() / 2.0;
+    const double half = m_penWidth / 2.0;
     return std::round(level - half) + half;
 }
 
@@ -1024,7 +1022,7 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     const QRectF bounds = QRectF(low - reach, high + reach)
                               .united(m_labelRect)
                  .united(m_paths.MakeDeviceHead().boundingRect())
-                 .united(m_paths.deviceDot);
+                 .united(m_paths.MakeDeviceDot());
     const QTransform inverse = viewTransform.inverted();
     m_routeBounds = inverse.mapRect(bounds);
     // The label anywhere along the route, the level anywhere in the band of
@@ -1109,7 +1107,7 @@ bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
     if (area.intersects(m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH))) {
         return true;
     }
-    const double reach = m_pen.widthF() / 2.0 + 2.0;
+    const double reach = m_penWidth / 2.0 + 2.0;
     if (around(m_paths.route.front(), HAUL_ARROW_DOT_RADIUS + reach)
         || around(m_paths.route.back(), 2.0 * HAUL_ARROW_HEAD_SIZE + reach)) {
         return true;
@@ -1134,8 +1132,11 @@ void MassHaulHaul::AddOpaquePixels(const QPainter& painter, std::vector<QRect>& 
     // the split stroke serves the painter: without a transform of the
     // device, at full opacity, as the scene widget asks.
     const QPaintDevice* device = painter.device();
-    if (!device || !isVisible() || graphicsEffect() || effectiveOpacity() < 1.0 || !sceneTransform().isIdentity()
-        || !CanSplitStrokePen(m_pen)) {
+    if (!device || !isVisible() || graphicsEffect() || effectiveOpacity() < 1.0 || !sceneTransform().isIdentity()) {
+        return;
+    }
+    const QPen pen = GetPen();
+    if (!CanSplitStrokePen(pen)) {
         return;
     }
     const QTransform transform = painter.worldTransform();
@@ -1143,7 +1144,7 @@ void MassHaulHaul::AddOpaquePixels(const QPainter& painter, std::vector<QRect>& 
     if (m_kept && m_kept->transform == transform) {
         boxes = &m_kept->boxes;
     } else {
-        boxes = GetHaulArrowLineBoxes(m_paths, transform, m_pen, m_brush, true);
+        boxes = GetHaulArrowLineBoxes(m_paths, transform, pen, m_brush, true);
     }
     if (!boxes) {
         return;
@@ -1241,7 +1242,7 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
     }
     NoteStraight(keepable, painter.transform());
     NoteForKeeping(painter);
-    PrepareHaulArrow(painter, m_paths, m_pen, m_brush, true);
+    PrepareHaulArrow(painter, m_paths, GetPen(), m_brush, true);
     // The label as PaintStraightLabel lays it out, where the frame's bands
     // may paint it: the painter is clipped to all of theirs.
     QPointF labelPoint;
@@ -1293,11 +1294,12 @@ void MassHaulHaul::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsIt
     if (m_workerKept && PaintKept(*painter, cover)) {
         return;
     }
-    if (!PaintHaulArrowOnWorker(*painter, m_paths, m_pen, m_brush, true, &cover)) {
+    const QPen pen = GetPen();
+    if (!PaintHaulArrowOnWorker(*painter, m_paths, pen, m_brush, true, &cover)) {
         // Not made for this painter: as on the gui thread, one thread at a
         // time.
         const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
-        PaintHaulArrow(*painter, m_paths, m_pen, m_brush, true, &cover);
+        PaintHaulArrow(*painter, m_paths, pen, m_brush, true, &cover);
     }
     QPointF labelPoint;
     if (!IsLabelPainted(*painter, cover, labelPoint)) {
@@ -1306,19 +1308,19 @@ void MassHaulHaul::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsIt
     painter->save();
     SetLabelPainter(*painter);
     const QColor fill = m_calculated ? Qt::white : Qt::gray;
-    if (!m_labelLayout.DrawPrepared(*painter, labelPoint, m_label, m_pen.color(), fill)) {
+    if (!m_labelLayout.DrawPrepared(*painter, labelPoint, m_label, m_brush.color(), fill)) {
         // Not laid out for this painter: by a layout of its own, with the
         // texts of the gui thread's fonts, one thread at a time.
         const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         const std::optional<QSizeF> box = GetMeasuredLabelBox(*painter, m_font, m_labelRect);
-        TextAtLayout().Draw(*painter, labelPoint, m_label, m_pen.color(), fill, box ? &*box : nullptr);
+        TextAtLayout().Draw(*painter, labelPoint, m_label, m_brush.color(), fill, box ? &*box : nullptr);
     }
     painter->restore();
 }
 
 void MassHaulHaul::PaintStraight(QPainter& painter, const PixelCoverAbove& cover)
 {
-    PaintHaulArrow(painter, m_paths, m_pen, m_brush, true, &cover);
+    PaintHaulArrow(painter, m_paths, GetPen(), m_brush, true, &cover);
     PaintStraightLabel(painter, cover);
 }
 
@@ -1352,7 +1354,7 @@ void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& 
     SetLabelPainter(painter);
     const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, m_font, m_labelRect);
     m_labelLayout.Draw(
-        painter, labelPoint, m_label, m_pen.color(), m_calculated ? Qt::white : Qt::gray, box ? &*box : nullptr);
+        painter, labelPoint, m_label, m_brush.color(), m_calculated ? Qt::white : Qt::gray, box ? &*box : nullptr);
     painter.restore();
 }
 
@@ -1366,7 +1368,7 @@ void MassHaulHaul::MakeKept(QPainter& painter)
     // The outlines the end of the straight paint's frame let go are made
     // again, the same, for the parts; let go again where the arrow keeps
     // none.
-    const bool released = HasReleasedHaulArrowOutlines(m_paths, painter.transform(), m_pen);
+    const bool released = HasReleasedHaulArrowOutlines(m_paths, painter.transform(), GetPen());
     if (released) {
         RestoreHaulArrowOutlines(m_paths, m_brush, true);
     }
@@ -1381,10 +1383,11 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     // What the straight paint at this transform cut the line into.
     const QTransform transform = painter.transform();
     const HaulArrowPaths::KeptStroke& stroke = m_paths.deviceStroke;
+    const QPen pen = GetPen();
     m_straightKnown = false;
     // Tried once for the geometry: what does not keep paints straight.
     m_keepTried = true;
-    if (!stroke || stroke->transform != transform || stroke->pen != m_pen || !stroke->line || !stroke->dotOverStart
+    if (!stroke || stroke->transform != transform || stroke->pen != pen || !stroke->line || !stroke->dotOverStart
         || m_label.isEmpty() || m_label.contains(QLatin1Char('\n'))) {
         return;
     }
@@ -1392,7 +1395,6 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     kept->transform = transform;
     kept->hints = painter.renderHints();
     kept->dpi = GetLogicalDpi(painter);
-    kept->color = m_pen.color();
     kept->boxes = stroke->line->boxes;
 
     // The label as the straight paint lays out a single line.
@@ -1401,7 +1403,7 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(m_font);
     const QFont font = painter.font();
-    const bool fits = font.pointSizeF() >= 1.0 && MapsOntoDevicePixels(painter) && CanPaintSplitStroke(painter, m_pen);
+    const bool fits = font.pointSizeF() >= 1.0 && MapsOntoDevicePixels(painter) && CanPaintSplitStroke(painter, pen);
     if (fits) {
         // The straight paint laid the line out already, unless its label lay
         // outside the clip; the kept paint shares that layout.
@@ -1453,13 +1455,13 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
         for (const QLineF& line : lines) {
             reach |= QRectF(line.p1(), line.p2()).normalized();
         }
-        const double halfWidth = m_pen.widthF() / 2.0;
+        const double halfWidth = m_penWidth / 2.0;
         reach.adjust(-halfWidth, -halfWidth, halfWidth, halfWidth);
         const std::size_t palette = kept->pixels.palette.size();
         const std::size_t runs = kept->pixels.runs.size();
         const std::size_t indices = kept->pixels.indices.size();
         KeptPart part;
-        QPen flat(m_pen);
+        QPen flat(pen);
         flat.setCapStyle(Qt::FlatCap);
         if (part.Make(imagePainter, scratch.making, reach,
                 [&](QPainter& p) {
@@ -1476,11 +1478,11 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
             kept->lines = lines;
         }
     }
-    const QColor color = m_pen.color();
+    const QColor color = m_brush.color();
     for (const QPainterPath& bend : stroke->line->bends) {
         add(bend.controlPointRect(), [&](QPainter& p) { FillOwnCopy(p, bend, color); });
     }
-    const double radius = m_pen.widthF() / 2.0;
+    const double radius = m_penWidth / 2.0;
     for (const QPointF& disc : stroke->line->discs) {
         add(QRectF(disc - QPointF(radius, radius), disc + QPointF(radius, radius)), [&](QPainter& p) {
             p.setPen(Qt::NoPen);
@@ -1489,9 +1491,9 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
         });
     }
     add(stroke->head.controlPointRect(), [&](QPainter& p) { FillOwnCopy(p, stroke->head, m_brush); });
-    add(stroke->headOutline.controlPointRect(), [&](QPainter& p) { FillOwnCopy(p, stroke->headOutline, m_pen.brush()); });
+    add(stroke->headOutline.controlPointRect(), [&](QPainter& p) { FillOwnCopy(p, stroke->headOutline, pen.brush()); });
     const QRectF dot = stroke->dot;
-    const double dotRadius = dot.width() / 2.0 + m_pen.widthF() / 2.0;
+    const double dotRadius = dot.width() / 2.0 + m_penWidth / 2.0;
     add(QRectF(dot.center() - QPointF(dotRadius, dotRadius), dot.center() + QPointF(dotRadius, dotRadius)),
         [&](QPainter& p) {
             p.setPen(Qt::NoPen);
@@ -1525,6 +1527,7 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
 bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) const
 {
     const KeptPaint& kept = *m_kept;
+    const QColor color = m_brush.color();
     painter.save();
     painter.resetTransform();
     if (!MapsOntoDevicePixels(painter)) {
@@ -1541,11 +1544,11 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
                 pixels = FindDirectPixels(painter);
                 pixelsSought = true;
             }
-            FillCoveredRect(painter, box, kept.color, pixels ? &*pixels : nullptr);
+            FillCoveredRect(painter, box, color, pixels ? &*pixels : nullptr);
         }
     }
     if (!kept.lines.empty()) {
-        QPen flat(m_pen);
+        QPen flat(GetPen());
         flat.setCapStyle(Qt::FlatCap);
         painter.setPen(flat);
         painter.setBrush(Qt::NoBrush);
@@ -1565,7 +1568,7 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
         if (kept.textArea.adjusted(-1.0, -1.0, 1.0, 1.0).intersects(visible)) {
             painter.setClipRect(kept.textArea, Qt::IntersectClip);
             painter.setOpacity(0.9);
-            painter.setPen(kept.color);
+            painter.setPen(color);
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(kept.labelBoxRect, 2, 2, Qt::AbsoluteSize);
             painter.setFont(m_font);
@@ -1585,10 +1588,11 @@ void MassHaulHaul::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
     EnsureGeometry();
     if (toolTip().isEmpty()) {
         setToolTip(GetToolTip());
+        m_toolTipMade = true;
     }
     const bool overLabel = m_labelRect.contains(ToDevice(event->scenePos()));
     if (overLabel) {
-        setCursor(m_moveCursor);
+        setCursor(QCursor(Qt::SizeAllCursor));
     } else {
         unsetCursor();
     }
@@ -1608,7 +1612,7 @@ void MassHaulHaul::mousePressEvent(QGraphicsSceneMouseEvent* event)
     if (event->button() == Qt::LeftButton && m_labelRect.contains(mouse)) {
         m_dragging = true;
         m_moved = false;
-        m_dragOffset = m_labelRect.center() - mouse;
+        m_dragOffset = std::make_unique<QPointF>(m_labelRect.center() - mouse);
         event->accept();
         return;
     }
@@ -1621,7 +1625,7 @@ void MassHaulHaul::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         GraphicsItem::mouseMoveEvent(event);
         return;
     }
-    const QPointF p = GetViewTransform().inverted().map(ToDevice(event->scenePos()) + m_dragOffset);
+    const QPointF p = GetViewTransform().inverted().map(ToDevice(event->scenePos()) + *m_dragOffset);
     const double fraction = (p.x() - m_sourcePoint.x()) / (m_destinationPoint.x() - m_sourcePoint.x());
     m_labelFraction = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
     m_level = p.y();
@@ -1637,6 +1641,7 @@ void MassHaulHaul::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         return;
     }
     m_dragging = false;
+    m_dragOffset.reset();
     if (!m_moved) {
         return;
     }

@@ -8,7 +8,6 @@
 #include "date/Date.h"
 
 #include <QBrush>
-#include <QCursor>
 #include <QLocale>
 #include <QFont>
 #include <QPainterPath>
@@ -98,10 +97,13 @@ public:
     // shows may not be its haul's, even where the haul is as it was at the
     // last build (the move undone before the views updated).
     bool IsMovedSinceBuild() const { return m_movedSinceBuild; }
-    const QPen& GetPen() const { return m_pen; }
+    // Made when asked from the colour and the width: thousands of arrows
+    // would each hold a pen of their own.
+    QPen GetPen() const;
     const QString& GetLabel() const { return m_label; }
-    // The name, the dates and the amounts of the hauls.
-    const QString& GetToolTip() const;
+    // The name, the dates and the amounts of the hauls, made anew on each
+    // call: the item keeps the one its first hover shows.
+    QString GetToolTip() const;
     // In device pixels.
     const QRectF& GetLabelRect() const
     {
@@ -231,8 +233,9 @@ private:
     void SetLabelPainter(QPainter& painter) const;
 
     MassHaulView* m_view;
-    QPen m_pen;
     QBrush m_brush;
+    // That of the pen, round-capped and round-joined in the brush.
+    double m_penWidth = 1.0;
     // The line, the head and the dot at the source.
     HaulArrowPaths m_paths;
     // What reacts to the mouse, made when first asked after a change: a
@@ -273,17 +276,15 @@ private:
     double m_labelFraction = 0.5;
     double m_level = 0.0;
     const domain::Haul* m_positionHaul = nullptr;
-    const domain::Haul* m_firstHaul = nullptr;
     QFont m_font;
     TextAtLayout m_labelLayout;
-    QCursor m_moveCursor {Qt::SizeAllCursor};
-    QPointF m_dragOffset;
+    // From the mouse to the label's centre while it is dragged.
+    std::unique_ptr<QPointF> m_dragOffset;
     std::unique_ptr<KeptPaint> m_kept;
     // The transform of the last straight paint that could have been kept,
     // and the frame it was painted in, if any.
     KeptTransform m_straightTransform;
     std::optional<std::uint64_t> m_straightFrame;
-    mutable QString m_toolTip;
     // Together, as thousands of arrows hold them.
     mutable bool m_shapeMade = false;
     // The side of the line the bounds were made for.
@@ -300,7 +301,8 @@ private:
     // Whether the bands of the frame paint the kept parts, as
     // PrepareWorkerPaint found.
     bool m_workerKept = false;
-    mutable bool m_toolTipMade = false;
+    // Whether the item holds a tool tip a hover set.
+    bool m_toolTipMade = false;
     // Whether m_straightTransform holds that of a straight paint.
     bool m_straightKnown = false;
 };

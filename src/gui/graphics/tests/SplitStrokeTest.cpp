@@ -382,7 +382,7 @@ TEST_F(SplitStrokeTest, HaulArrowSceneUnitsAreItsDevicePixelsMappedBack)
         EXPECT_TRUE(same(paths.GetLine(), inverse.map(paths.MakeDeviceLine())));
         EXPECT_TRUE(same(paths.GetHead(), inverse.map(paths.MakeDeviceHead())));
         EXPECT_TRUE(same(paths.GetDot(), inverse.map(dot)));
-        EXPECT_EQ(paths.deviceDot, dot.boundingRect());
+        EXPECT_EQ(paths.MakeDeviceDot(), dot.boundingRect());
         const HaulArrowPaths copy = paths;
         EXPECT_TRUE(same(copy.GetLine(), paths.GetLine())) << "a copy keeps them";
     }
@@ -390,7 +390,7 @@ TEST_F(SplitStrokeTest, HaulArrowSceneUnitsAreItsDevicePixelsMappedBack)
     EXPECT_TRUE(none.GetLine().isEmpty());
     EXPECT_TRUE(none.GetHead().isEmpty());
     EXPECT_TRUE(none.GetDot().isEmpty());
-    EXPECT_TRUE(none.deviceDot.isNull());
+    EXPECT_TRUE(none.MakeDeviceDot().isNull());
 }
 
 // A label laid out once draws as DrawTextAt draws it, wherever it goes,
