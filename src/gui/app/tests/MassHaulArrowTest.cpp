@@ -699,6 +699,62 @@ TEST_F(MassHaulArrowTest, ToolTipNamesTheHaulAndListsItsAmounts)
     EXPECT_EQ(arrow->toolTip(), toolTip);
 }
 
+// The tool tip is made anew whenever asked, not kept by the arrow beside
+// the item's: what a hover shows is what the hauls say then, for whole and
+// split sources, crossing arrows and a destination drawn as a rectangle,
+// before and after a rename that keeps the arrows.
+TEST_F(MassHaulArrowTest, ToolTipsShownFollowTheHaulsAfterARename)
+{
+    std::vector<Haul*> hauls;
+    Edit(QStringLiteral("Hauls"), [&] {
+        Task* cut = AddTask(Rock(), 0.0, 300.0);
+        Task* otherCut = AddTask(Rock(), 320.0, 450.0);
+        Task* fill = AddTask(FillMaterial(), 500.0, 800.0);
+        Task* otherFill = AddTask(FillMaterial(), 820.0, 1000.0);
+        Task* loose = AddTask(FillMaterial(), 1200.0, 1300.0);
+        loose->SetProperty("mustHaul", false);
+        hauls.push_back(AddHaul(*cut, 0.0, 120.0, *fill, 400.0, 500.0));
+        hauls.push_back(AddHaul(*cut, 120.0, 300.0, *otherFill, 600.0, 900.0));
+        hauls.push_back(AddHaul(*otherCut, *fill, 300.0, 400.0));
+        hauls.push_back(AddHaul(*otherCut, *loose, 100.0, 1100.0));
+    });
+    const auto arrowOf = [this](const Haul* haul) -> MassHaulHaul* {
+        for (MassHaulHaul* arrow : Arrows()) {
+            if (arrow->GetHauls().front() == haul) {
+                return arrow;
+            }
+        }
+        return nullptr;
+    };
+    const auto hover = [this](MassHaulHaul& arrow) {
+        QTest::mouseMove(Window(), WindowFromWidget(QPoint(2, 2)));
+        QCoreApplication::processEvents();
+        QTest::mouseMove(Window(), WindowFromWidget(arrow.GetLabelRect().center().toPoint()));
+        QCoreApplication::processEvents();
+    };
+    for (const bool renamed : {false, true}) {
+        if (renamed) {
+            Edit(QStringLiteral("Rename"), [&] {
+                for (Haul* haul : hauls) {
+                    haul->SetName(haul->GetName() + " renamed");
+                }
+            });
+        }
+        for (const Haul* haul : hauls) {
+            SCOPED_TRACE(haul->GetName());
+            MassHaulHaul* arrow = arrowOf(haul);
+            ASSERT_NE(arrow, nullptr);
+            const QString toolTip = arrow->GetToolTip();
+            EXPECT_EQ(arrow->GetToolTip().toStdString(), toolTip.toStdString()) << "the same when made again";
+            const QString name = QString::fromStdString(haul->GetName()).toHtmlEscaped();
+            EXPECT_TRUE(toolTip.contains(QStringLiteral("<b>") + name + QStringLiteral("</b>"))) << toolTip.toStdString();
+            EXPECT_EQ(toolTip.contains(QStringLiteral("renamed")), renamed) << toolTip.toStdString();
+            hover(*arrow);
+            EXPECT_EQ(arrow->toolTip().toStdString(), toolTip.toStdString()) << "shown as made";
+        }
+    }
+}
+
 } // namespace
 
 // A new level alone paints an arrow again about the band of levels only:
