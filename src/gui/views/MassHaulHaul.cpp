@@ -416,6 +416,13 @@ private:
                 || ((y == 0 || y == height - 1) && std::any_of(line, line + width, [](QRgb value) { return value; }))) {
                 return false;
             }
+            // A row as the one before, which has pixels, as down the middle
+            // of the label's box, is told as such.
+            if (writer.GetLastRow() == y - 1 && y > 0
+                && std::memcmp(line, bits + (y - 1) * stride, static_cast<std::size_t>(width) * sizeof(QRgb)) == 0) {
+                writer.AddSameRow();
+                continue;
+            }
             int x = 1;
             while (x < width - 1 && kept) {
                 if (!line[x]) {
@@ -526,27 +533,55 @@ void MassHaulHaul::KeptPart::Paint(
     const auto colourOf = [palette, covered](std::uint8_t index) {
         return covered ? KeptPartColourAt(covered, index) : palette[index];
     };
+    const std::uint8_t* runs = pixels.runs.data();
     const std::uint8_t* next = pixels.indices.data() + m_indices;
+    // Paints a run at row, reading its indices from index on.
+    const auto paintRun = [&](const KeptPartRun& run, int row, const std::uint8_t*& index) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride) + run.column;
+        if (run.repeat) {
+            std::fill_n(line, run.length, colourOf(*index++));
+        } else {
+            for (int column = 0; column < run.length; ++column) {
+                line[column] = colourOf(*index++);
+            }
+        }
+    };
+    // The runs of the last row told and where its indices start: rows of
+    // the same pixels paint them again.
+    std::size_t rowStart = m_runs;
+    std::size_t rowEnd = m_runs;
+    const std::uint8_t* rowIndices = next;
+    int rowOfRuns = -1;
     // The runs go down the rows: those above are passed over, those below
     // end the walk.
     KeptPartRunReader reader(m_firstRow);
-    for (std::size_t run = m_runs; run < m_runsEnd; run += 2) {
-        const auto [row, column, length, repeat] = reader.Read(pixels.runs.data() + run);
-        if (row > lastRow) {
+    for (std::size_t at = m_runs; at < m_runsEnd; at += 2) {
+        const KeptPartRun run = reader.Read(runs + at);
+        if (run.row > lastRow) {
             break;
         }
-        if (row < firstRow) {
-            next += repeat ? 1 : length;
+        if (run.sameRows > 0) {
+            const int last = std::min(run.row + run.sameRows - 1, lastRow);
+            for (int row = std::max(run.row, firstRow); row <= last; ++row) {
+                const std::uint8_t* index = rowIndices;
+                KeptPartRunReader again(0);
+                for (std::size_t other = rowStart; other < rowEnd; other += 2) {
+                    paintRun(again.Read(runs + other), row, index);
+                }
+            }
             continue;
         }
-        QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride) + column;
-        if (repeat) {
-            std::fill_n(line, length, colourOf(*next++));
-        } else {
-            for (int column = 0; column < length; ++column) {
-                line[column] = colourOf(*next++);
-            }
+        if (run.row != rowOfRuns) {
+            rowOfRuns = run.row;
+            rowStart = at;
+            rowIndices = next;
         }
+        rowEnd = at + 2;
+        if (run.row < firstRow) {
+            next += run.repeat ? 1 : run.length;
+            continue;
+        }
+        paintRun(run, run.row, next);
     }
     painter.drawImage(shown.topLeft(), scratch, shown.translated(-bounds.topLeft()));
 }

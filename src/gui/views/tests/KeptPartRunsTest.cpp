@@ -54,4 +54,68 @@ TEST(KeptPartRunsTest, RunsReadBackAcrossRowsWithoutPixels)
     }
 }
 
+// Rows that hold what the row before holds are told by count, in two bytes
+// for up to 255 of them, between the runs of other rows, whichever rows
+// without pixels lie about them; the runs after read on at their rows.
+TEST(KeptPartRunsTest, SameRowsReadBackByCountBetweenRuns)
+{
+    // A run at row, or, with a length of 0, as many rows as column up to
+    // row that hold what the row before them holds.
+    struct Step {
+        int row;
+        int column;
+        int length;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        // What the reader gives: runs and counts of same rows.
+        std::vector<KeptPartRun> read;
+        std::size_t bytes;
+    } cases[] = {
+        {"one same row", {{4, 2, 3}, {5, 1, 0}}, {{4, 2, 3, false}, {5, 0, 0, false, 1}}, 4},
+        {"a row of two runs three times", {{0, 1, 2}, {0, 6, 1}, {3, 3, 0}, {4, 3, 1}},
+            {{0, 1, 2, false}, {0, 6, 1, false}, {1, 0, 0, false, 3}, {4, 3, 1, false}}, 8},
+        {"after rows without pixels",
+            {{1, 5, 2}, {4, 5, 2}, {6, 2, 0}, {9, 1, 1}},
+            {{1, 5, 2, false}, {4, 5, 2, false}, {5, 0, 0, false, 2}, {9, 1, 1, false}}, 2 * (4 + 2 + 2)},
+        {"more than a count holds", {{0, 7, 4}, {265, 265, 0}},
+            {{0, 7, 4, false}, {1, 0, 0, false, 255}, {256, 0, 0, false, 10}}, 6},
+    };
+    for (const auto& runsCase : cases) {
+        std::vector<std::uint8_t> bytes;
+        hl::gui::KeptPartRunWriter writer(bytes);
+        for (const Step& step : runsCase.steps) {
+            if (step.length == 0) {
+                for (int row = 0; row < step.column; ++row) {
+                    writer.AddSameRow();
+                }
+                EXPECT_EQ(writer.GetLastRow(), step.row) << runsCase.name;
+            } else {
+                writer.Add(step.row, step.column, step.length, false);
+            }
+        }
+        ASSERT_EQ(bytes.size(), runsCase.bytes) << runsCase.name;
+        hl::gui::KeptPartRunReader reader(writer.GetFirstRow());
+        std::vector<KeptPartRun> read;
+        for (std::size_t at = 0; at < bytes.size(); at += 2) {
+            const KeptPartRun run = reader.Read(bytes.data() + at);
+            if (run.length > 0 || run.sameRows > 0) {
+                read.push_back(run);
+            }
+        }
+        ASSERT_EQ(read.size(), runsCase.read.size()) << runsCase.name;
+        for (std::size_t index = 0; index < read.size(); ++index) {
+            const KeptPartRun& expected = runsCase.read[index];
+            EXPECT_EQ(read[index].row, expected.row) << runsCase.name << ": " << index;
+            EXPECT_EQ(read[index].sameRows, expected.sameRows) << runsCase.name << ": " << index;
+            if (expected.sameRows == 0) {
+                EXPECT_EQ(read[index].column, expected.column) << runsCase.name << ": " << index;
+                EXPECT_EQ(read[index].length, expected.length) << runsCase.name << ": " << index;
+                EXPECT_FALSE(read[index].repeat) << runsCase.name << ": " << index;
+            }
+        }
+    }
+}
+
 } // namespace
