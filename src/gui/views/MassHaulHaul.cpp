@@ -22,6 +22,7 @@
 #include "gui/views/KeptPartCoverage.h"
 #include "gui/views/KeptPartRuns.h"
 
+#include "date/Date.h"
 #include "domain/Haul.h"
 #include "domain/Material.h"
 #include "domain/Project.h"
@@ -299,6 +300,37 @@ std::optional<QSizeF> GetMeasuredLabelBox(const QPainter& painter, const QFont& 
     }
     // The label's rectangle is the box grown by 2 on every side.
     return labelRect.size() - QSizeF(4.0, 4.0);
+}
+
+// The amount of each source material the hauls haul and, where it is
+// hauled in some quantity, its mean distance, in the order the hauls name
+// them: most arrows haul one.
+struct MaterialAmount {
+    const domain::Material* material = nullptr;
+    double amount = 0.0;
+    double distance = 0.0;
+    bool hasDistance = false;
+};
+
+std::vector<MaterialAmount> SumMaterials(const MassHaulHaul::Hauls& hauls)
+{
+    std::vector<MaterialAmount> materials;
+    for (const domain::Haul* haul : hauls) {
+        const domain::Material* material = haul->sourceMaterial();
+        auto found = std::find_if(materials.begin(), materials.end(),
+            [material](const MaterialAmount& entry) { return entry.material == material; });
+        if (found == materials.end()) {
+            found = materials.insert(found, MaterialAmount {material});
+        }
+        found->amount += haul->quantity();
+        found->distance += haul->distance() * haul->quantity();
+    }
+    // A material hauled in no quantity has no mean distance.
+    for (MaterialAmount& entry : materials) {
+        entry.hasDistance = entry.amount > 0.0;
+        entry.distance = entry.hasDistance ? entry.distance / entry.amount : 0.0;
+    }
+    return materials;
 }
 
 } // namespace
@@ -634,20 +666,6 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
     double plainSource = 0.0;
     double plainDestination = 0.0;
     for (const domain::Haul* haul : hauls) {
-        const domain::Material* material = haul->sourceMaterial();
-        auto found = std::find_if(m_materials.begin(), m_materials.end(),
-            [material](const MaterialAmount& entry) { return entry.material == material; });
-        if (found == m_materials.end()) {
-            found = m_materials.insert(found, MaterialAmount {material});
-        }
-        found->amount += haul->quantity();
-        found->distance += haul->distance() * haul->quantity();
-        if (haul->startTime().IsValid() && (!m_startTime.IsValid() || haul->startTime() < m_startTime)) {
-            m_startTime = haul->startTime();
-        }
-        if (haul->finishTime().IsValid() && (!m_finishTime.IsValid() || haul->finishTime() > m_finishTime)) {
-            m_finishTime = haul->finishTime();
-        }
         q += haul->quantity();
         d += haul->destinationQuantity();
         s += haul->sourceCenterStation() * haul->quantity();
@@ -655,12 +673,6 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
         plainSource += haul->sourceCenterStation();
         plainDestination += haul->destinationCenterStation();
     }
-    // A material hauled in no quantity has no mean distance.
-    for (MaterialAmount& entry : m_materials) {
-        entry.hasDistance = entry.amount > 0.0;
-        entry.distance = entry.hasDistance ? entry.distance / entry.amount : 0.0;
-    }
-    m_materials.shrink_to_fit();
     const double count = static_cast<double>(hauls.size());
     if (shared) {
         LoadPosition(hauls, shared->xKey, shared->yKey);
@@ -683,7 +695,7 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const
         double weight = 0.0;
     };
     std::map<std::string, UnitSum> units;
-    for (const MaterialAmount& entry : m_materials) {
+    for (const MaterialAmount& entry : SumMaterials(hauls)) {
         UnitSum& sum = units[entry.material ? entry.material->unit() : std::string()];
         sum.amount += entry.amount;
         if (entry.hasDistance) {
@@ -729,16 +741,16 @@ MassHaulHaul::~MassHaulHaul()
 
 bool MassHaulHaul::IsSameAs(const MassHaulHaul& other) const
 {
-    // The label's place follows from the route; its size is the text's.
+    // The label's place follows from the route; its size is the text's. The
+    // tool tip, which alone names the materials and the dates, is made anew
+    // when next asked.
     return m_source == other.m_source && m_destination == other.m_destination && m_hauls == other.m_hauls
         && m_calculated == other.m_calculated && m_placed == other.m_placed && m_penWidth == other.m_penWidth
         && m_brush == other.m_brush && m_label == other.m_label && m_labelRect.size() == other.m_labelRect.size()
         && m_labelFraction == other.m_labelFraction && m_level == other.m_level
         && m_hasStoredPosition == other.m_hasStoredPosition && m_positionHaul == other.m_positionHaul
         && m_sourceX == other.m_sourceX
-        && m_destinationX == other.m_destinationX && m_materials == other.m_materials
-        && m_startTime == other.m_startTime
-        && m_finishTime == other.m_finishTime && m_font == other.m_font;
+        && m_destinationX == other.m_destinationX && m_font == other.m_font;
 }
 
 bool MassHaulHaul::KeepsEndPlaces() const
@@ -764,13 +776,23 @@ QString MassHaulHaul::GetToolTip() const
     // rest of the arrow.
     const QLocale locale;
     const QString lengthUnit = LengthUnit();
+    date::Date startTime;
+    date::Date finishTime;
+    for (const domain::Haul* haul : m_hauls) {
+        if (haul->startTime().IsValid() && (!startTime.IsValid() || haul->startTime() < startTime)) {
+            startTime = haul->startTime();
+        }
+        if (haul->finishTime().IsValid() && (!finishTime.IsValid() || haul->finishTime() > finishTime)) {
+            finishTime = haul->finishTime();
+        }
+    }
     QString toolTip = QStringLiteral("<p style='white-space: pre'><b>%1</b></p>")
                           .arg(QString::fromStdString(m_hauls.front()->GetName()).toHtmlEscaped());
-    if (m_startTime.IsValid() || m_finishTime.IsValid()) {
-        toolTip += QStringLiteral("<p>%1 - %2</p>").arg(ToString(m_startTime), ToString(m_finishTime));
+    if (startTime.IsValid() || finishTime.IsValid()) {
+        toolTip += QStringLiteral("<p>%1 - %2</p>").arg(ToString(startTime), ToString(finishTime));
     }
     QStringList amountLines;
-    for (const MaterialAmount& entry : m_materials) {
+    for (const MaterialAmount& entry : SumMaterials(m_hauls)) {
         const domain::Material* material = entry.material;
         amountLines.append(QStringLiteral("%1: %2 %3, %4 %5")
                                .arg(material ? QString::fromStdString(material->GetName()).toHtmlEscaped() : QString(),

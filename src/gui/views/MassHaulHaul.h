@@ -5,8 +5,6 @@
 #include "gui/graphics/HaulArrowPaths.h"
 #include "gui/graphics/KeptTransform.h"
 
-#include "date/Date.h"
-
 #include <QBrush>
 #include <QLocale>
 #include <QFont>
@@ -249,19 +247,6 @@ private:
     Hauls m_hauls;
     const MassHaulItem* m_source;
     const MassHaulItem* m_destination;
-    // The amount of each source material and, where it is hauled in some
-    // quantity, its mean distance, in the order the hauls name them: most
-    // arrows haul one.
-    struct MaterialAmount {
-        const domain::Material* material = nullptr;
-        double amount = 0.0;
-        double distance = 0.0;
-        bool hasDistance = false;
-        bool operator==(const MaterialAmount& other) const = default;
-    };
-    std::vector<MaterialAmount> m_materials;
-    date::Date m_startTime;
-    date::Date m_finishTime;
     // Where the ends attach along the axis, before the items move them.
     double m_sourceX = 0.0;
     double m_destinationX = 0.0;

@@ -3,6 +3,7 @@
 
 #include "gui/framework/Conversions.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/NumberText.h"
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/LocationAxis.h"
@@ -702,7 +703,8 @@ TEST_F(MassHaulArrowTest, ToolTipNamesTheHaulAndListsItsAmounts)
 // The tool tip is made anew whenever asked, not kept by the arrow beside
 // the item's: what a hover shows is what the hauls say then, for whole and
 // split sources, crossing arrows and a destination drawn as a rectangle,
-// before and after a rename that keeps the arrows.
+// before and after a rename, which keeps the arrows, and a change of
+// distance too small for the label, which may keep them.
 TEST_F(MassHaulArrowTest, ToolTipsShownFollowTheHaulsAfterARename)
 {
     std::vector<Haul*> hauls;
@@ -732,23 +734,39 @@ TEST_F(MassHaulArrowTest, ToolTipsShownFollowTheHaulsAfterARename)
         QTest::mouseMove(Window(), WindowFromWidget(arrow.GetLabelRect().center().toPoint()));
         QCoreApplication::processEvents();
     };
-    for (const bool renamed : {false, true}) {
-        if (renamed) {
+    enum class Step { Built, Renamed, Moved };
+    std::vector<const MassHaulHaul*> built;
+    for (const Step step : {Step::Built, Step::Renamed, Step::Moved}) {
+        const bool renamed = step != Step::Built;
+        if (step == Step::Renamed) {
             Edit(QStringLiteral("Rename"), [&] {
                 for (Haul* haul : hauls) {
                     haul->SetName(haul->GetName() + " renamed");
                 }
             });
+        } else if (step == Step::Moved) {
+            Edit(QStringLiteral("Distance"), [&] {
+                for (Haul* haul : hauls) {
+                    haul->SetProperty("distance", haul->distance() + 0.25);
+                }
+            });
         }
-        for (const Haul* haul : hauls) {
+        for (std::size_t index = 0; index < hauls.size(); ++index) {
+            const Haul* haul = hauls[index];
             SCOPED_TRACE(haul->GetName());
             MassHaulHaul* arrow = arrowOf(haul);
             ASSERT_NE(arrow, nullptr);
+            if (step == Step::Built) {
+                built.push_back(arrow);
+            } else if (step == Step::Renamed) {
+                EXPECT_EQ(arrow, built[index]) << "kept";
+            }
             const QString toolTip = arrow->GetToolTip();
             EXPECT_EQ(arrow->GetToolTip().toStdString(), toolTip.toStdString()) << "the same when made again";
             const QString name = QString::fromStdString(haul->GetName()).toHtmlEscaped();
             EXPECT_TRUE(toolTip.contains(QStringLiteral("<b>") + name + QStringLiteral("</b>"))) << toolTip.toStdString();
             EXPECT_EQ(toolTip.contains(QStringLiteral("renamed")), renamed) << toolTip.toStdString();
+            EXPECT_TRUE(toolTip.contains(hl::gui::ToString(haul->distance(), QLocale()))) << toolTip.toStdString();
             hover(*arrow);
             EXPECT_EQ(arrow->toolTip().toStdString(), toolTip.toStdString()) << "shown as made";
         }
