@@ -340,7 +340,7 @@ std::vector<MaterialAmount> SumMaterials(const MassHaulHaul::Hauls& hauls)
 // it blends such a pixel of an image: blitted over any picture, the pixels
 // give what painting the part there gives, to the bit, for a part that
 // paints each pixel once. Kept as runs of the rows in indices into the
-// arrow's colours, all parts of an arrow in the same three arrays; a part
+// arrow's colours, all parts of an arrow in the same arrays; a part
 // in one opaque colour at its pixels' coverages keeps the coverages
 // instead, and no colours.
 struct MassHaulHaul::KeptPixels {
@@ -348,11 +348,15 @@ struct MassHaulHaul::KeptPixels {
     // most 256 for all. An arrow whose colours do not fit paints straight,
     // which paints the same.
     std::vector<QRgb> palette;
-    // The runs of the rows, in two bytes each as a part lies within the
-    // scratch image (see KeptPartRunWriter); a run of one colour has its
-    // one index follow the indices before. Longer runs are kept as several.
+    // While the parts are made: the runs of the rows, in two bytes each as
+    // a part lies within the scratch image (see KeptPartRunWriter); a run
+    // of one colour has its one index follow the indices before. Longer
+    // runs are kept as several.
     std::vector<std::uint8_t> runs;
     std::vector<std::uint8_t> indices;
+    // Once all parts are made, the runs and then the indices, in one array
+    // of the arrow's: the two above are let go.
+    std::vector<std::uint8_t> bytes;
 };
 
 class MassHaulHaul::KeptPart {
@@ -390,6 +394,8 @@ public:
     }
 
     QRect GetBounds() const { return QRect(m_left, m_top, m_widthLess + 1, m_heightLess + 1); }
+    // The indices were moved that far into the pixels' bytes, after the runs.
+    void MoveIndices(std::size_t offset) { m_indices += static_cast<std::uint32_t>(offset); }
     // The opaque colour of a part kept as coverages, else 0.
     QRgb GetCoveredColour() const { return m_coveredColour; }
 
@@ -565,8 +571,8 @@ void MassHaulHaul::KeptPart::Paint(
     const auto colourOf = [palette, covered](std::uint8_t index) {
         return covered ? KeptPartColourAt(covered, index) : palette[index];
     };
-    const std::uint8_t* runs = pixels.runs.data();
-    const std::uint8_t* next = pixels.indices.data() + m_indices;
+    const std::uint8_t* runs = pixels.bytes.data();
+    const std::uint8_t* next = pixels.bytes.data() + m_indices;
     // Paints a run at row, reading its indices from index on.
     const auto paintRun = [&](const KeptPartRun& run, int row, const std::uint8_t*& index) {
         QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride) + run.column;
@@ -622,21 +628,32 @@ struct MassHaulHaul::KeptPaint {
     KeptTransform transform;
     QPainter::RenderHints hints;
     QSize dpi;
-    // Painted straight: the runs along the axes fill whole pixels cheaply.
+    // Painted straight: the runs along the axes fill whole pixels cheaply,
+    // and the slanted ones, rare, where they do not fit the scratch image.
     std::vector<QRectF> boxes;
-    std::vector<QLineF> lines;
+    std::unique_ptr<std::vector<QLineF>> lines;
     // The bends, the round ends, the head, its outline and the dot.
     std::vector<KeptPart> parts;
     KeptPixels pixels;
     // The fill of the label's box; its frame, which the raster engine
     // strokes in segments that may blend a pixel twice, and its line, laid
     // out as the straight paint lays it out, are painted straight over it.
-    QRectF labelBounds;
+    // About the label's centre as painted, the arrow's label rectangle,
+    // which stays while the parts do, with the reach of its box, and the
+    // area of its text.
+    QPointF labelPoint;
     KeptPart labelBox;
     QRectF labelBoxRect;
-    QRectF textArea;
     QPointF textTopLeft;
     QStaticText text;
+
+    QRectF GetLabelBounds(const QRectF& labelRect) const
+    {
+        QRectF bounds = labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
+        bounds.moveCenter(labelPoint);
+        return bounds;
+    }
+    QRectF GetTextArea() const { return MakeTextAtArea(labelPoint).adjusted(2, 2, -2, -2); }
 };
 
 double GetHaulArrowWidth(double quantity, double largestQuantity)
@@ -1474,16 +1491,15 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     const QSizeF box = m_labelLayout.GetBoxSize();
     const QSizeF textSize = m_labelLayout.GetTextSize();
     const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
-    kept->labelBounds = m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
-    kept->labelBounds.moveCenter(labelPoint);
-    kept->textArea = MakeTextAtArea(labelPoint).adjusted(2, 2, -2, -2);
+    kept->labelPoint = labelPoint;
+    const QRectF textArea = kept->GetTextArea();
     QRectF boxRect(QPointF(), box);
-    boxRect.moveCenter(kept->textArea.center());
+    boxRect.moveCenter(textArea.center());
     if (!boxRect.isValid()) {
         return;
     }
-    kept->textTopLeft = QPointF(kept->textArea.x() + (kept->textArea.width() - textSize.width()) / 2,
-        kept->textArea.y() + (kept->textArea.height() - textSize.height()) / 2);
+    kept->textTopLeft = QPointF(textArea.x() + (textArea.width() - textSize.width()) / 2,
+        textArea.y() + (textArea.height() - textSize.height()) / 2);
     kept->text = m_labelLayout.GetStaticText();
 
     KeptScratch& scratch = GetKeptScratch();
@@ -1532,7 +1548,7 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
             kept->pixels.palette.resize(palette);
             kept->pixels.runs.resize(runs);
             kept->pixels.indices.resize(indices);
-            kept->lines = lines;
+            kept->lines = std::make_unique<std::vector<QLineF>>(lines);
         }
     }
     const QColor color = m_brush.color();
@@ -1569,11 +1585,19 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     });
     kept->labelBoxRect = boxRect;
     imagePainter.end();
-    kept->parts.shrink_to_fit();
-    kept->pixels.palette.shrink_to_fit();
-    kept->pixels.runs.shrink_to_fit();
-    kept->pixels.indices.shrink_to_fit();
     if (made) {
+        kept->parts.shrink_to_fit();
+        kept->pixels.palette.shrink_to_fit();
+        KeptPixels& pixels = kept->pixels;
+        pixels.bytes.reserve(pixels.runs.size() + pixels.indices.size());
+        pixels.bytes.assign(pixels.runs.begin(), pixels.runs.end());
+        pixels.bytes.insert(pixels.bytes.end(), pixels.indices.begin(), pixels.indices.end());
+        for (KeptPart& part : kept->parts) {
+            part.MoveIndices(pixels.runs.size());
+        }
+        kept->labelBox.MoveIndices(pixels.runs.size());
+        std::vector<std::uint8_t>().swap(pixels.runs);
+        std::vector<std::uint8_t>().swap(pixels.indices);
         m_kept = std::move(kept);
         // The kept parts serve this transform; another makes the cut line
         // again.
@@ -1604,12 +1628,12 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
             FillCoveredRect(painter, box, color, pixels ? &*pixels : nullptr);
         }
     }
-    if (!kept.lines.empty()) {
+    if (kept.lines) {
         QPen flat(GetPen());
         flat.setCapStyle(Qt::FlatCap);
         painter.setPen(flat);
         painter.setBrush(Qt::NoBrush);
-        painter.drawLines(kept.lines.data(), static_cast<int>(kept.lines.size()));
+        painter.drawLines(kept.lines->data(), static_cast<int>(kept.lines->size()));
     }
     // A thread's own: arrows may paint on several at once.
     thread_local QImage scratch(KEPT_SCRATCH_SIDE, KEPT_SCRATCH_SIDE, QImage::Format_ARGB32_Premultiplied);
@@ -1618,12 +1642,14 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
             part.Paint(painter, scratch, kept.pixels, visible);
         }
     }
-    if (kept.labelBounds.intersects(visible) && !cover.CoversAround(kept.labelBounds)) {
+    const QRectF labelBounds = kept.GetLabelBounds(m_labelRect);
+    if (labelBounds.intersects(visible) && !cover.CoversAround(labelBounds)) {
         kept.labelBox.Paint(painter, scratch, kept.pixels, visible);
         // The frame and the text are clipped to the text's area, which a
         // band may not reach: then neither paints a pixel.
-        if (kept.textArea.adjusted(-1.0, -1.0, 1.0, 1.0).intersects(visible)) {
-            painter.setClipRect(kept.textArea, Qt::IntersectClip);
+        const QRectF textArea = kept.GetTextArea();
+        if (textArea.adjusted(-1.0, -1.0, 1.0, 1.0).intersects(visible)) {
+            painter.setClipRect(textArea, Qt::IntersectClip);
             painter.setOpacity(0.9);
             painter.setPen(color);
             painter.setBrush(Qt::NoBrush);
