@@ -1209,15 +1209,17 @@ void MassHaulHaul::AddOpaquePixels(const QPainter& painter, std::vector<QRect>& 
     if (!device || !isVisible() || graphicsEffect() || effectiveOpacity() < 1.0 || !sceneTransform().isIdentity()) {
         return;
     }
-    const QPen pen = GetPen();
-    if (!CanSplitStrokePen(pen)) {
-        return;
-    }
     const QTransform transform = painter.worldTransform();
     const std::vector<QRectF>* boxes = nullptr;
     if (m_kept && m_kept->transform == transform) {
+        // Kept only for a pen the split stroke serves: every frame asks
+        // this of every arrow, which then makes no pen.
         boxes = &m_kept->boxes;
     } else {
+        const QPen pen = GetPen();
+        if (!CanSplitStrokePen(pen)) {
+            return;
+        }
         boxes = GetHaulArrowLineBoxes(m_paths, transform, pen, m_brush, true);
     }
     if (!boxes) {
