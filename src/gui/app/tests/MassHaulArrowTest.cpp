@@ -764,7 +764,8 @@ TEST_F(MassHaulArrowTest, ToolTipsShownFollowTheHaulsAfterARename)
             const QString toolTip = arrow->GetToolTip();
             EXPECT_EQ(arrow->GetToolTip().toStdString(), toolTip.toStdString()) << "the same when made again";
             const QString name = QString::fromStdString(haul->GetName()).toHtmlEscaped();
-            EXPECT_TRUE(toolTip.contains(QStringLiteral("<b>") + name + QStringLiteral("</b>"))) << toolTip.toStdString();
+            EXPECT_TRUE(toolTip.contains(QStringLiteral("<b>") + name + QStringLiteral("</b>")))
+                << toolTip.toStdString();
             EXPECT_EQ(toolTip.contains(QStringLiteral("renamed")), renamed) << toolTip.toStdString();
             EXPECT_TRUE(toolTip.contains(hl::gui::ToString(haul->distance(), QLocale()))) << toolTip.toStdString();
             hover(*arrow);
