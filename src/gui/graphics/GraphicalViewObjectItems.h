@@ -105,7 +105,7 @@ public:
 private:
     // Below this many objects an item gives each an entry: few such items
     // are looked through at each look-up.
-    static constexpr std::size_t SmallestGroup = 64;
+    static constexpr std::size_t SmallestGroup = 16;
     static constexpr std::size_t MostGroups = 8;
 
     struct Group {
