@@ -587,7 +587,7 @@ void GraphicalView::AddItem(QGraphicsItem* item, domain::Object* object)
         return;
     }
     objects.push_back(object);
-    m_objectItems[object].push_back(item);
+    m_objectItems.Add(object, item);
 }
 
 void GraphicalView::AddNewItemObjects(QGraphicsItem* item, const std::vector<domain::Object*>& objects)
@@ -596,10 +596,11 @@ void GraphicalView::AddNewItemObjects(QGraphicsItem* item, const std::vector<dom
         return;
     }
     ItemObjectList& list = m_itemObjects[item];
+    list.reserve(list.size() + objects.size());
     for (domain::Object* object : objects) {
         list.push_back(object);
-        m_objectItems[object].push_back(item);
     }
+    m_objectItems.AddToEach(item, objects);
 }
 
 QGraphicsItem* GraphicalView::FindItem(const domain::Object* object) const
@@ -667,11 +668,9 @@ void GraphicalView::ClearItems()
 {
     // A rebuild mostly makes as many items as the last one.
     const std::size_t items = m_itemObjects.size();
-    const std::size_t objects = m_objectItems.size();
     m_itemObjects.clear();
-    m_objectItems.clear();
     m_itemObjects.reserve(items);
-    m_objectItems.reserve(objects);
+    m_objectItems.ClearForRebuild();
     // The scene polishes new items from the event loop. Items removed before
     // that are each searched for in its list of items to polish, which made
     // a rebuild right after a rebuild take time quadratic in the items; the

@@ -3,6 +3,7 @@
 #include "gui/framework/DocumentView.h"
 #include "gui/framework/ObjectSet.h"
 #include "gui/framework/SelectFlag.h"
+#include "gui/graphics/GraphicalViewObjectItems.h"
 #include "gui/graphics/InlinePointerList.h"
 #include "gui/graphics/PointerHashMap.h"
 #include "gui/graphics/Legend.h"
@@ -60,13 +61,12 @@ public:
     class Table;
     // The objects of an item and the items of an object, each in the order
     // they were added and without repeats. An item mostly shows one object
-    // and an object has one or two items (a task and its label): they are
-    // held inline, a rebuild of thousands of items allocates no set per item,
-    // and each map keeps its entries in one array.
+    // and an object one item: it is held inline, a rebuild of thousands of
+    // items allocates no set per item, and each map keeps its entries in one
+    // array (an item of thousands of objects, theirs in a list of its own).
     using ItemObjectList = InlinePointerList<domain::Object*, 1>;
-    using ObjectItemList = InlinePointerList<QGraphicsItem*, 2>;
     using ItemObjects = PointerHashMap<QGraphicsItem*, ItemObjectList>;
-    using ObjectItems = PointerHashMap<domain::Object*, ObjectItemList>;
+    using ObjectItems = GraphicalViewObjectItems;
     // Makes the scene item of a drawing object of one class; null for none.
     using ItemMaker = std::function<QGraphicsItem*(presentation::GraphicsObject&, SceneWidget&)>;
 

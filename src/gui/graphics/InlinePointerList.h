@@ -101,6 +101,20 @@ public:
         }
         block->Items()[block->size++] = value;
     }
+    // Room for count pointers without growing: a list of thousands grows
+    // to twice what it holds otherwise.
+    void reserve(size_type count)
+    {
+        if (count <= N || (IsOnHeap() && GetBlock()->capacity >= count)) {
+            return;
+        }
+        const size_type held = size();
+        Block* block = Block::Make(count);
+        std::copy(begin(), end(), block->Items());
+        block->size = static_cast<std::uint32_t>(held);
+        Release();
+        SetBlock(block);
+    }
     iterator erase(const_iterator at)
     {
         const auto index = static_cast<std::size_t>(at - begin());

@@ -45,6 +45,9 @@ bool KeptItemOrder::Place(QGraphicsScene& scene, QGraphicsItem& item, std::optio
 void KeptItemOrder::End()
 {
     Begin(false);
+    // A full build put every item on top: the list held as many as the
+    // scene until the next build.
+    std::vector<QGraphicsItem*>().swap(m_itemsOnTop);
 }
 
 } // namespace hl::gui

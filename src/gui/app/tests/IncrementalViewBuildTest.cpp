@@ -368,6 +368,47 @@ std::vector<std::string> DescribeGrid(const hl::gui::GraphicalView& view)
     return lines;
 }
 
+// One line per object the view shows: its id and the kinds of its items.
+// Both maps between items and objects must tell the same pairs, and the
+// base view's look-up the first item. The kinds are sorted: a bar kept from
+// the last build comes back before its layer, which a new build makes first.
+std::vector<std::string> DescribeObjectItems(const hl::gui::GraphicalView& view)
+{
+    std::vector<std::string> lines;
+    std::size_t pairs = 0;
+    for (const auto& [object, items] : view.GetObjectItems()) {
+        std::ostringstream line;
+        line << (object ? object->GetObjectId() : boost::uuids::uuid()) << ":";
+        std::vector<std::string> kinds;
+        for (QGraphicsItem* item : items) {
+            kinds.push_back(typeid(*item).name());
+        }
+        std::sort(kinds.begin(), kinds.end());
+        for (const std::string& kind : kinds) {
+            line << " " << kind;
+        }
+        for (QGraphicsItem* item : items) {
+            const auto objects = view.GetItemObjects().find(item);
+            EXPECT_TRUE(objects != view.GetItemObjects().end()
+                && std::find(objects->second.begin(), objects->second.end(), object) != objects->second.end())
+                << line.str();
+        }
+        pairs += items.size();
+        EXPECT_EQ(view.hl::gui::GraphicalView::FindItem(object), items.empty() ? nullptr : items.front()) << line.str();
+        EXPECT_EQ(view.GetObjectItems().count(object), 1U) << line.str();
+        lines.push_back(line.str());
+    }
+    EXPECT_EQ(lines.size(), view.GetObjectItems().size());
+    std::size_t inverse = 0;
+    for (const auto& [item, objects] : view.GetItemObjects()) {
+        inverse += objects.size();
+    }
+    EXPECT_EQ(pairs, inverse);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_TRUE(std::adjacent_find(lines.begin(), lines.end()) == lines.end()) << "an object told twice";
+    return lines;
+}
+
 // The scene of the view and the one the same view then builds in full
 // (with nothing changed since, its build makes everything), at the same
 // size and transform.
@@ -376,11 +417,23 @@ void ExpectAsFullBuild(hl::gui::GraphicalView& view, const char* name)
     SCOPED_TRACE(name);
     const std::vector<std::string> incremental = Normalize(view);
     const std::vector<std::string> incrementalGrid = DescribeGrid(view);
+    const std::vector<std::string> incrementalObjects = DescribeObjectItems(view);
     const QImage picture = Picture(view);
     view.Update();
     QCoreApplication::processEvents();
     const std::vector<std::string> full = Normalize(view);
     EXPECT_EQ(incrementalGrid, DescribeGrid(view));
+    {
+        // The objects' lines of each that the other lacks.
+        const std::vector<std::string> fullObjects = DescribeObjectItems(view);
+        std::vector<std::string> onlyIncremental;
+        std::vector<std::string> onlyFull;
+        std::set_difference(incrementalObjects.begin(), incrementalObjects.end(), fullObjects.begin(),
+            fullObjects.end(), std::back_inserter(onlyIncremental));
+        std::set_difference(fullObjects.begin(), fullObjects.end(), incrementalObjects.begin(),
+            incrementalObjects.end(), std::back_inserter(onlyFull));
+        EXPECT_EQ(onlyIncremental, onlyFull);
+    }
     // The lines of each that the other lacks.
     std::vector<std::string> onlyIncremental;
     std::vector<std::string> onlyFull;

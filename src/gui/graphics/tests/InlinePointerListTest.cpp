@@ -58,6 +58,17 @@ TEST(InlinePointerListTest, KeepsItsOrderInPlaceAndOnTheHeapThroughCopiesMovesAn
         moveAssigned = std::move(moved);
         EXPECT_EQ(Items(moveAssigned), expected);
 
+        // Room made ahead keeps what the list holds, and more fits after it.
+        for (const std::size_t room : {std::size_t(0), count, count + 1, count + 9}) {
+            List reserved(list);
+            reserved.reserve(room);
+            EXPECT_EQ(Items(reserved), expected) << room;
+            reserved.push_back(&values[6]);
+            std::vector<const int*> grown = expected;
+            grown.push_back(&values[6]);
+            EXPECT_EQ(Items(reserved), grown) << room;
+        }
+
         if (count > 1) {
             moveAssigned.erase(moveAssigned.begin() + 1);
             expected.erase(expected.begin() + 1);
