@@ -47,6 +47,7 @@ public:
     // Milliseconds without a frame before the work a view leaves for idle
     // time is done: a zoom or a drag paints frame after frame.
     static constexpr int IdleMilliseconds = 200;
+    static constexpr int PackMilliseconds = 400;
 
     SceneWidget(QGraphicsScene& scene, QWidget* parent);
     ~SceneWidget() override;
@@ -329,6 +330,9 @@ private:
     // Work the next look-up of items would do first, done once frames
     // pause: the first frame of an edit after a zoom need not wait for it.
     QTimer* m_idleTimer = nullptr;
+    // Compresses the kept picture that a repair or a scroll changed once
+    // frames pause a while: a run of scroll steps compresses it once.
+    QTimer* m_packTimer = nullptr;
     // A new transform told the scene that everything changed: its notice
     // needs no frame besides the one the transform asked for.
     bool m_everythingChangeAsked = false;

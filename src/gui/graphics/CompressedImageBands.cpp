@@ -1,0 +1,175 @@
+#include "gui/graphics/CompressedImageBands.h"
+
+#include "utils/Exception.h"
+#include "utils/WorkerPool.h"
+
+#include <QPainter>
+#include <QPointF>
+
+#include <lz4.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace hl::gui {
+
+namespace {
+
+// A band that packs to more than this share of its bytes is held as it is:
+// it saves too little for the unpacking on every blit.
+constexpr int RawBandEighths = 7;
+
+} // namespace
+
+CompressedImageBands::CompressedImageBands() = default;
+
+CompressedImageBands::~CompressedImageBands() = default;
+
+CompressedImageBands::CompressedImageBands(CompressedImageBands&& other) noexcept = default;
+
+CompressedImageBands& CompressedImageBands::operator=(CompressedImageBands&& other) noexcept = default;
+
+CompressedImageBands::CompressedImageBands(const QImage& image, int bandRows, std::size_t threads)
+{
+    if (image.isNull() || image.depth() != 32 || bandRows <= 0) {
+        return;
+    }
+    const qsizetype rowBytes = static_cast<qsizetype>(image.width()) * 4;
+    // A band's bytes must fit the compressor's int.
+    const int rows = static_cast<int>(std::min<qsizetype>(bandRows, std::max<qsizetype>(1, LZ4_MAX_INPUT_SIZE / rowBytes)));
+    m_size = image.size();
+    m_format = image.format();
+    m_pixelRatio = image.devicePixelRatio();
+    m_bandRows = rows;
+    m_bands.resize(static_cast<std::size_t>((m_size.height() + rows - 1) / rows));
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const uchar* bits = image.constBits();
+    utils::RunInParallel(m_bands.size(), threads, [&](std::size_t index) {
+        const int band = static_cast<int>(index);
+        const int height = GetBandHeight(band);
+        const int bytes = static_cast<int>(rowBytes * height);
+        const uchar* first = bits + static_cast<qsizetype>(band) * rows * bytesPerLine;
+        // Rows with padding between them are taken together first.
+        std::unique_ptr<char[]> together;
+        const char* source = reinterpret_cast<const char*>(first);
+        if (bytesPerLine != rowBytes) {
+            together = std::make_unique<char[]>(static_cast<std::size_t>(bytes));
+            for (int row = 0; row < height; ++row) {
+                std::memcpy(together.get() + row * rowBytes, first + row * bytesPerLine, static_cast<std::size_t>(rowBytes));
+            }
+            source = together.get();
+        }
+        const int bound = LZ4_compressBound(bytes);
+        auto packed = std::make_unique<char[]>(static_cast<std::size_t>(bound));
+        const int size = LZ4_compress_default(source, packed.get(), bytes, bound);
+        Band& held = m_bands[index];
+        if (size <= 0 || static_cast<qsizetype>(size) * 8 > static_cast<qsizetype>(bytes) * RawBandEighths) {
+            held.raw = true;
+            held.size = bytes;
+            held.bytes = std::make_unique<char[]>(static_cast<std::size_t>(bytes));
+            std::memcpy(held.bytes.get(), source, static_cast<std::size_t>(bytes));
+            return;
+        }
+        held.size = size;
+        held.bytes = std::make_unique<char[]>(static_cast<std::size_t>(size));
+        std::memcpy(held.bytes.get(), packed.get(), static_cast<std::size_t>(size));
+    });
+}
+
+int CompressedImageBands::CountRawBands() const
+{
+    return static_cast<int>(std::count_if(m_bands.begin(), m_bands.end(), [](const Band& band) { return band.raw; }));
+}
+
+int CompressedImageBands::GetBandHeight(int band) const
+{
+    return std::min(m_bandRows, m_size.height() - band * m_bandRows);
+}
+
+void CompressedImageBands::ReadBand(int band, uchar* rows, qsizetype bytesPerLine) const
+{
+    const Band& held = m_bands[static_cast<std::size_t>(band)];
+    const qsizetype rowBytes = static_cast<qsizetype>(m_size.width()) * 4;
+    const int height = GetBandHeight(band);
+    const int bytes = static_cast<int>(rowBytes * height);
+    if (bytesPerLine != rowBytes) {
+        std::unique_ptr<char[]> together = std::make_unique<char[]>(static_cast<std::size_t>(bytes));
+        ReadBand(band, reinterpret_cast<uchar*>(together.get()), rowBytes);
+        for (int row = 0; row < height; ++row) {
+            std::memcpy(rows + row * bytesPerLine, together.get() + row * rowBytes, static_cast<std::size_t>(rowBytes));
+        }
+        return;
+    }
+    if (held.raw) {
+        std::memcpy(rows, held.bytes.get(), static_cast<std::size_t>(bytes));
+        return;
+    }
+    if (LZ4_decompress_safe(held.bytes.get(), reinterpret_cast<char*>(rows), held.size, bytes) != bytes) {
+        HL_THROW_MESSAGE("A band of a kept picture does not unpack to its pixels");
+    }
+}
+
+QImage CompressedImageBands::ToImage(std::size_t threads) const
+{
+    if (IsNull()) {
+        return {};
+    }
+    QImage image(m_size, m_format);
+    if (image.isNull()) {
+        HL_THROW_MESSAGE("No memory for a kept picture");
+    }
+    image.setDevicePixelRatio(m_pixelRatio);
+    uchar* bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    utils::RunInParallel(m_bands.size(), threads, [&](std::size_t band) {
+        ReadBand(static_cast<int>(band), bits + static_cast<qsizetype>(band) * m_bandRows * bytesPerLine, bytesPerLine);
+    });
+    return image;
+}
+
+void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, std::size_t threads) const
+{
+    if (IsNull()) {
+        return;
+    }
+    firstRow = std::max(0, firstRow);
+    lastRow = std::min(m_size.height() - 1, lastRow);
+    if (firstRow > lastRow) {
+        return;
+    }
+    const int firstBand = firstRow / m_bandRows;
+    const int endBand = lastRow / m_bandRows + 1;
+    // A few bands at a time, unpacked side by side into their own scratch
+    // rows, then drawn in turn.
+    const int together = static_cast<int>(std::clamp<std::size_t>(threads, 1, 16));
+    const qsizetype rowBytes = static_cast<qsizetype>(m_size.width()) * 4;
+    const qsizetype bandBytes = rowBytes * m_bandRows;
+    const int scratchBands = std::min(together, endBand - firstBand);
+    const std::unique_ptr<uchar[]> scratch =
+        std::make_unique<uchar[]>(static_cast<std::size_t>(bandBytes * scratchBands));
+    for (int from = firstBand; from < endBand; from += together) {
+        const int count = std::min(together, endBand - from);
+        utils::RunInParallel(static_cast<std::size_t>(count), threads, [&](std::size_t place) {
+            ReadBand(from + static_cast<int>(place), scratch.get() + static_cast<qsizetype>(place) * bandBytes, rowBytes);
+        });
+        for (int place = 0; place < count; ++place) {
+            const int band = from + place;
+            QImage rows(scratch.get() + static_cast<qsizetype>(place) * bandBytes, m_size.width(), GetBandHeight(band),
+                rowBytes, m_format);
+            rows.setDevicePixelRatio(m_pixelRatio);
+            painter.drawImage(QPointF(0.0, band * m_bandRows / m_pixelRatio), rows);
+        }
+    }
+}
+
+std::size_t CompressedImageBands::GetBytes() const
+{
+    std::size_t bytes = m_bands.capacity() * sizeof(Band);
+    for (const Band& band : m_bands) {
+        bytes += static_cast<std::size_t>(band.size);
+    }
+    return bytes;
+}
+
+} // namespace hl::gui

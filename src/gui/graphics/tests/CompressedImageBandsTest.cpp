@@ -1,0 +1,156 @@
+// An image compressed in bands of rows reads back as it was, bands that
+// pack badly are held as they are, and drawing it band by band, whole or
+// only the rows a clip reaches, draws what the image itself draws.
+
+#include "gui/graphics/CompressedImageBands.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace {
+
+using hl::gui::CompressedImageBands;
+
+// Opaque pixels of no pattern a compressor finds, the same on every run.
+void FillWithNoise(QImage& image, const QRect& rows)
+{
+    std::uint32_t state = 2463534242U;
+    for (int y = rows.top(); y <= rows.bottom(); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = rows.left(); x <= rows.right(); ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            pixels[x] = 0xff000000U | (state & 0xffffffU);
+        }
+    }
+}
+
+const struct {
+    const char* what;
+    QSize size;
+    int bandRows;
+    std::function<void(QImage&)> paint;
+    // Bands held as they are.
+    int rawBands;
+} Pictures[] = {
+    {"flat", QSize(64, 40), 8, [](QImage&) {}, 0},
+    {"translucent shapes, the last band short", QSize(70, 45), 16,
+        [](QImage& image) {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setPen(QPen(QColor(0, 0, 160), 1.7));
+            painter.setBrush(QColor(200, 30, 30, 110));
+            painter.drawEllipse(QRectF(3.3, 4.9, 61.4, 35.3));
+        },
+        0},
+    {"noise over two whole bands", QSize(64, 40), 8,
+        [](QImage& image) { FillWithNoise(image, QRect(0, 8, 64, 16)); }, 2},
+    {"noise over all", QSize(33, 17), 5, [](QImage& image) { FillWithNoise(image, image.rect()); }, 4},
+    {"one band", QSize(20, 6), 32, [](QImage& image) { image.setPixel(3, 4, qRgb(1, 2, 3)); }, 0},
+};
+
+QImage Picture(const QSize& size, const std::function<void(QImage&)>& paint)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(250, 250, 240, 200));
+    paint(image);
+    return image;
+}
+
+QImage Underneath(const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(10, 120, 30));
+    return image;
+}
+
+TEST(CompressedImageBandsTest, ReadsBackAsItWasAndHoldsBadBandsRaw)
+{
+    for (const auto& entry : Pictures) {
+        for (const double ratio : {1.0, 2.0}) {
+            QImage image = Picture(entry.size, entry.paint);
+            image.setDevicePixelRatio(ratio);
+            for (const std::size_t threads : {std::size_t(1), std::size_t(3)}) {
+                const CompressedImageBands bands(image, entry.bandRows, threads);
+                ASSERT_FALSE(bands.IsNull()) << entry.what;
+                EXPECT_EQ(bands.CountBands(), (entry.size.height() + entry.bandRows - 1) / entry.bandRows) << entry.what;
+                EXPECT_EQ(bands.CountRawBands(), entry.rawBands) << entry.what;
+                const QImage back = bands.ToImage(threads);
+                EXPECT_EQ(back, image) << entry.what << " on " << threads << " threads";
+                EXPECT_EQ(back.devicePixelRatio(), ratio) << entry.what;
+                if (entry.rawBands == 0) {
+                    EXPECT_LT(bands.GetBytes(), static_cast<std::size_t>(image.sizeInBytes())) << entry.what;
+                }
+            }
+        }
+    }
+}
+
+TEST(CompressedImageBandsTest, TakesNoImageOfAnotherDepth)
+{
+    EXPECT_TRUE(CompressedImageBands(QImage(), 8, 1).IsNull());
+    QImage grey(10, 10, QImage::Format_Grayscale8);
+    grey.fill(0);
+    EXPECT_TRUE(CompressedImageBands(grey, 8, 1).IsNull());
+    EXPECT_EQ(CompressedImageBands().GetBytes(), 0U);
+}
+
+// Blended over what the device holds, or copied with the source
+// composition, and clipped to rows that part bands: the rows drawn are the
+// image's own, and those beyond the clip stay as they were.
+TEST(CompressedImageBandsTest, DrawsWhatTheImageDraws)
+{
+    const struct {
+        const char* what;
+        QPainter::CompositionMode mode;
+        QRect clip;
+    } draws[] = {
+        {"blended, whole", QPainter::CompositionMode_SourceOver, QRect()},
+        {"copied, whole", QPainter::CompositionMode_Source, QRect()},
+        {"blended, rows across bands", QPainter::CompositionMode_SourceOver, QRect(5, 11, 30, 14)},
+        {"copied, one row", QPainter::CompositionMode_Source, QRect(0, 17, 64, 1)},
+    };
+    for (const auto& entry : Pictures) {
+        const QImage image = Picture(entry.size, entry.paint);
+        const CompressedImageBands bands(image, entry.bandRows, 2);
+        for (const auto& draw : draws) {
+            const auto paint = [&](const std::function<void(QPainter&)>& drawImage) {
+                QImage frame = Underneath(entry.size);
+                QPainter painter(&frame);
+                if (!draw.clip.isNull()) {
+                    painter.setClipRect(draw.clip);
+                }
+                painter.setCompositionMode(draw.mode);
+                drawImage(painter);
+                return frame;
+            };
+            const QImage expected = paint([&](QPainter& painter) { painter.drawImage(QPointF(0.0, 0.0), image); });
+            // The rows of the clip, with one on either side, as a paint
+            // asks for them.
+            const int first = draw.clip.isNull() ? 0 : draw.clip.top() - 1;
+            const int last = draw.clip.isNull() ? entry.size.height() - 1 : draw.clip.bottom() + 1;
+            EXPECT_EQ(paint([&](QPainter& painter) { bands.Draw(painter, first, last, 2); }), expected)
+                << entry.what << ", " << draw.what;
+            EXPECT_EQ(paint([&](QPainter& painter) { bands.Draw(painter, -50, 5000, 1); }), expected)
+                << entry.what << ", " << draw.what << ": rows beyond the image";
+        }
+        // Rows outside those asked for are left as they were.
+        QImage frame = Underneath(entry.size);
+        {
+            QPainter painter(&frame);
+            bands.Draw(painter, entry.size.height(), entry.size.height() + 10, 1);
+        }
+        EXPECT_EQ(frame, Underneath(entry.size)) << entry.what << ": no row asked for";
+    }
+}
+
+} // namespace
