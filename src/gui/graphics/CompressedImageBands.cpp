@@ -3,14 +3,19 @@
 #include "utils/Exception.h"
 #include "utils/WorkerPool.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointF>
+#include <QRegion>
+#include <QTransform>
 
 #include <lz4.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace hl::gui {
 
@@ -128,6 +133,82 @@ QImage CompressedImageBands::ToImage(std::size_t threads) const
     return image;
 }
 
+namespace {
+
+// The pixels of a raster image that bands may be drawn into on worker
+// threads, each through a painter of its own over the same memory, as the
+// painter would draw them.
+struct BandTarget {
+    uchar* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    qsizetype line = 0;
+    QImage::Format format = QImage::Format_Invalid;
+    // The device pixel of the image's first, and the one rectangle the
+    // paint reaches, in device pixels.
+    QPoint offset;
+    QRect clip;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+};
+
+// A 32-bit raster image at a pixel ratio of one under a whole-pixel offset,
+// full opacity, plain copy or blending and a clip of one rectangle at most:
+// what a painter of another thread then draws is the very same.
+std::optional<BandTarget> FindBandTarget(QPainter& painter)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = painter.device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image) {
+        return std::nullopt;
+    }
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32
+            && format != QImage::Format_ARGB32)
+        || image->devicePixelRatioF() != 1.0 || painter.opacity() < 1.0) {
+        return std::nullopt;
+    }
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) {
+        return std::nullopt;
+    }
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
+        || transform.dy() != std::floor(transform.dy())) {
+        return std::nullopt;
+    }
+    BandTarget pixels;
+    // Asking for the bits writable would part an image shared with a copy
+    // from the one painted.
+    pixels.bits = const_cast<uchar*>(image->constBits());
+    pixels.width = image->width();
+    pixels.height = image->height();
+    pixels.line = image->bytesPerLine();
+    pixels.format = format;
+    pixels.offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    pixels.clip = image->rect();
+    pixels.mode = mode;
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() != 1) {
+            return std::nullopt;
+        }
+        pixels.clip &= system.boundingRect();
+    }
+    if (painter.hasClipping()) {
+        // Only a clip of one rectangle on whole pixels, which every way of
+        // rounding it keeps as it is.
+        const QRegion region = painter.clipRegion();
+        if (region.rectCount() != 1 || QRectF(region.boundingRect()) != painter.clipBoundingRect()) {
+            return std::nullopt;
+        }
+        pixels.clip &= region.boundingRect().translated(pixels.offset);
+    }
+    return pixels;
+}
+
+} // namespace
+
 void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, std::size_t threads) const
 {
     if (IsNull()) {
@@ -140,11 +221,40 @@ void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, st
     }
     const int firstBand = firstRow / m_bandRows;
     const int endBand = lastRow / m_bandRows + 1;
+    const qsizetype rowBytes = static_cast<qsizetype>(m_size.width()) * 4;
+    const qsizetype bandBytes = rowBytes * m_bandRows;
+    const auto bandImage = [&](uchar* rows, int band) {
+        QImage image(rows, m_size.width(), GetBandHeight(band), rowBytes, m_format);
+        image.setDevicePixelRatio(m_pixelRatio);
+        return image;
+    };
+    if (const std::optional<BandTarget> pixels = m_pixelRatio == 1.0 ? FindBandTarget(painter) : std::nullopt) {
+        // Each worker unpacks its run of bands and draws them into the
+        // rows they cover, which no other band covers.
+        const std::size_t bands = static_cast<std::size_t>(endBand - firstBand);
+        const std::size_t runs = std::clamp<std::size_t>(threads, 1, bands);
+        utils::RunInRuns(bands, (bands + runs - 1) / runs, runs, [&](std::size_t, std::size_t from, std::size_t to) {
+            const std::unique_ptr<uchar[]> scratch = std::make_unique<uchar[]>(static_cast<std::size_t>(bandBytes));
+            QImage target(pixels->bits, pixels->width, pixels->height, pixels->line, pixels->format);
+            for (std::size_t place = from; place < to; ++place) {
+                const int band = firstBand + static_cast<int>(place);
+                const QPoint at = pixels->offset + QPoint(0, band * m_bandRows);
+                const QRect covered = QRect(at, QSize(m_size.width(), GetBandHeight(band))) & pixels->clip;
+                if (covered.isEmpty()) {
+                    continue;
+                }
+                ReadBand(band, scratch.get(), rowBytes);
+                QPainter bandPainter(&target);
+                bandPainter.setClipRect(covered);
+                bandPainter.setCompositionMode(pixels->mode);
+                bandPainter.drawImage(at, bandImage(scratch.get(), band));
+            }
+        });
+        return;
+    }
     // A few bands at a time, unpacked side by side into their own scratch
     // rows, then drawn in turn.
     const int together = static_cast<int>(std::clamp<std::size_t>(threads, 1, 16));
-    const qsizetype rowBytes = static_cast<qsizetype>(m_size.width()) * 4;
-    const qsizetype bandBytes = rowBytes * m_bandRows;
     const int scratchBands = std::min(together, endBand - firstBand);
     const std::unique_ptr<uchar[]> scratch =
         std::make_unique<uchar[]>(static_cast<std::size_t>(bandBytes * scratchBands));
@@ -155,10 +265,8 @@ void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, st
         });
         for (int place = 0; place < count; ++place) {
             const int band = from + place;
-            QImage rows(scratch.get() + static_cast<qsizetype>(place) * bandBytes, m_size.width(), GetBandHeight(band),
-                rowBytes, m_format);
-            rows.setDevicePixelRatio(m_pixelRatio);
-            painter.drawImage(QPointF(0.0, band * m_bandRows / m_pixelRatio), rows);
+            painter.drawImage(QPointF(0.0, band * m_bandRows / m_pixelRatio),
+                bandImage(scratch.get() + static_cast<qsizetype>(place) * bandBytes, band));
         }
     }
 }

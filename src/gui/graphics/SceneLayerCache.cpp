@@ -133,6 +133,7 @@ void SceneLayerCache::Release()
     m_valid = false;
     ReleasePictures();
     m_nextBackground = QImage();
+    m_lastMade = 0;
 }
 
 void SceneLayerCache::ReleasePictures()
@@ -141,44 +142,6 @@ void SceneLayerCache::ReleasePictures()
     m_packed = CompressedImageBands();
     m_packDue = false;
     m_background = PackedImageRows();
-}
-
-void SceneLayerCache::SetPacking(std::size_t smallest, int rows)
-{
-    m_smallestPacked = smallest;
-    m_packRows = std::max(1, rows);
-}
-
-void SceneLayerCache::Pack()
-{
-    if (m_imagePainter && m_imagePainter->isActive()) {
-        return;
-    }
-    PackPicture();
-    m_packDue = false;
-}
-
-void SceneLayerCache::PackMadePicture()
-{
-    PackPicture();
-    m_packDue = false;
-}
-
-void SceneLayerCache::PackPicture()
-{
-    if (!m_hasPicture || m_image.isNull() || static_cast<std::size_t>(m_image.sizeInBytes()) < m_smallestPacked) {
-        return;
-    }
-    m_packed = CompressedImageBands(m_image, m_packRows, BandedSceneRender::GetThreads());
-    m_image = QImage();
-}
-
-void SceneLayerCache::UnpackPicture()
-{
-    if (m_image.isNull() && !m_packed.IsNull()) {
-        m_image = m_packed.ToImage(BandedSceneRender::GetThreads());
-        m_packed = CompressedImageBands();
-    }
 }
 
 void SceneLayerCache::Clear()
@@ -963,6 +926,54 @@ bool SceneLayerCache::FindUnscrolledBackground(std::vector<QRect>& areas) const
         areas.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
     }
     return true;
+}
+
+void SceneLayerCache::SetPacking(std::size_t smallest, int rows, double rest)
+{
+    m_smallestPacked = smallest;
+    m_packRows = std::max(1, rows);
+    m_rest = rest;
+}
+
+void SceneLayerCache::Pack()
+{
+    if (m_imagePainter && m_imagePainter->isActive()) {
+        return;
+    }
+    PackPicture();
+    m_packDue = false;
+}
+
+void SceneLayerCache::PackMadePicture()
+{
+    // Pictures made one soon after another, as by scroll steps past what
+    // moving the picture mends, wait for the rest.
+    const std::int64_t now = StartTiming();
+    const bool soon = m_lastMade != 0 && static_cast<double>(now - m_lastMade) / 1e6 < m_rest;
+    m_lastMade = now;
+    if (soon) {
+        m_packDue = true;
+        return;
+    }
+    PackPicture();
+    m_packDue = false;
+}
+
+void SceneLayerCache::PackPicture()
+{
+    if (!m_hasPicture || m_image.isNull() || static_cast<std::size_t>(m_image.sizeInBytes()) < m_smallestPacked) {
+        return;
+    }
+    m_packed = CompressedImageBands(m_image, m_packRows, BandedSceneRender::GetThreads());
+    m_image = QImage();
+}
+
+void SceneLayerCache::UnpackPicture()
+{
+    if (m_image.isNull() && !m_packed.IsNull()) {
+        m_image = m_packed.ToImage(BandedSceneRender::GetThreads());
+        m_packed = CompressedImageBands();
+    }
 }
 
 std::size_t SceneLayerCache::GetHeldBytes() const

@@ -50,10 +50,11 @@ namespace hl::gui {
 //
 // At rest the picture waits compressed in bands of rows and is blitted
 // from them, each band the paint may reach unpacked in turn into a scratch
-// image. A whole picture is compressed as soon as it is made; one that a
-// repair or a scroll changed, which needs its pixels as they are, waits
-// for Pack, called once the view has rested a while, so that a run of
-// scroll steps unpacks it once and compresses it once.
+// image. A whole picture is compressed as soon as it is made, unless it
+// follows another soon; one that a repair or a scroll changed, which needs
+// its pixels as they are, waits for Pack, called once the view has rested
+// a while, so that a run of scroll steps unpacks it once and compresses it
+// once.
 class SceneLayerCache {
 public:
     SceneLayerCache();
@@ -163,8 +164,11 @@ public:
     // painting.
     void Pack();
     // Pictures of fewer bytes than smallest stay as they are; bands hold
-    // rows rows each.
-    void SetPacking(std::size_t smallest, int rows);
+    // rows rows each; a whole picture made within rest milliseconds of
+    // the last waits for Pack too.
+    void SetPacking(std::size_t smallest, int rows, double rest = RestMilliseconds);
+    // The milliseconds without a frame after which a view calls Pack.
+    static constexpr int RestMilliseconds = 400;
     // Whether the picture waits compressed.
     bool IsPicturePacked() const { return m_hasPicture && !m_packed.IsNull(); }
     // The bytes of the images held: the picture (as it is held, compressed
@@ -281,6 +285,9 @@ private:
     bool m_packDue = false;
     std::size_t m_smallestPacked = 256 * 1024;
     int m_packRows = 32;
+    double m_rest = RestMilliseconds;
+    // When the last whole picture was made (StartTiming), 0 for never.
+    std::int64_t m_lastMade = 0;
     std::unique_ptr<QPainter> m_imagePainter;
     bool m_hasPicture = false;
     // The picture holds a background, m_background, under the items; it is

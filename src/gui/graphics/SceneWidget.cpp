@@ -255,7 +255,7 @@ SceneWidget::SceneWidget(QGraphicsScene& scene, QWidget* parent)
     });
     m_packTimer = new QTimer(this);
     m_packTimer->setSingleShot(true);
-    m_packTimer->setInterval(PackMilliseconds);
+    m_packTimer->setInterval(SceneLayerCache::RestMilliseconds);
     connect(m_packTimer, &QTimer::timeout, this, [this] {
         if (m_sceneLayer && !m_inPaintEvent) {
             m_sceneLayer->Pack();

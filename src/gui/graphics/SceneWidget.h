@@ -47,7 +47,6 @@ public:
     // Milliseconds without a frame before the work a view leaves for idle
     // time is done: a zoom or a drag paints frame after frame.
     static constexpr int IdleMilliseconds = 200;
-    static constexpr int PackMilliseconds = 400;
 
     SceneWidget(QGraphicsScene& scene, QWidget* parent);
     ~SceneWidget() override;

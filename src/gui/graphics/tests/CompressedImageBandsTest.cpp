@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,12 +121,23 @@ TEST(CompressedImageBandsTest, DrawsWhatTheImageDraws)
         {"blended, rows across bands", QPainter::CompositionMode_SourceOver, QRect(5, 11, 30, 14)},
         {"copied, one row", QPainter::CompositionMode_Source, QRect(0, 17, 64, 1)},
     };
-    for (const auto& entry : Pictures) {
-        const QImage image = Picture(entry.size, entry.paint);
+    // At a ratio of one the bands are drawn on worker threads, each with a
+    // painter of its own; at two through the painter itself.
+    for (const auto& [entry, ratio] : [] {
+             std::vector<std::pair<const decltype(Pictures[0])&, double>> all;
+             for (const auto& picture : Pictures) {
+                 all.emplace_back(picture, 1.0);
+                 all.emplace_back(picture, 2.0);
+             }
+             return all;
+         }()) {
+        QImage image = Picture(entry.size, entry.paint);
+        image.setDevicePixelRatio(ratio);
         const CompressedImageBands bands(image, entry.bandRows, 2);
         for (const auto& draw : draws) {
             const auto paint = [&](const std::function<void(QPainter&)>& drawImage) {
                 QImage frame = Underneath(entry.size);
+                frame.setDevicePixelRatio(ratio);
                 QPainter painter(&frame);
                 if (!draw.clip.isNull()) {
                     painter.setClipRect(draw.clip);
@@ -136,20 +149,26 @@ TEST(CompressedImageBandsTest, DrawsWhatTheImageDraws)
             const QImage expected = paint([&](QPainter& painter) { painter.drawImage(QPointF(0.0, 0.0), image); });
             // The rows of the clip, with one on either side, as a paint
             // asks for them.
-            const int first = draw.clip.isNull() ? 0 : draw.clip.top() - 1;
-            const int last = draw.clip.isNull() ? entry.size.height() - 1 : draw.clip.bottom() + 1;
-            EXPECT_EQ(paint([&](QPainter& painter) { bands.Draw(painter, first, last, 2); }), expected)
-                << entry.what << ", " << draw.what;
-            EXPECT_EQ(paint([&](QPainter& painter) { bands.Draw(painter, -50, 5000, 1); }), expected)
-                << entry.what << ", " << draw.what << ": rows beyond the image";
+            const int first = draw.clip.isNull() ? 0 : static_cast<int>(draw.clip.top() * ratio) - 1;
+            const int last =
+                draw.clip.isNull() ? entry.size.height() - 1 : static_cast<int>((draw.clip.bottom() + 1) * ratio);
+            for (const std::size_t threads : {std::size_t(1), std::size_t(3)}) {
+                EXPECT_EQ(paint([&](QPainter& painter) { bands.Draw(painter, first, last, threads); }), expected)
+                    << entry.what << ", " << draw.what << " at ratio " << ratio << " on " << threads << " threads";
+                EXPECT_EQ(paint([&](QPainter& painter) { bands.Draw(painter, -50, 5000, threads); }), expected)
+                    << entry.what << ", " << draw.what << ": rows beyond the image at ratio " << ratio;
+            }
         }
         // Rows outside those asked for are left as they were.
         QImage frame = Underneath(entry.size);
+        frame.setDevicePixelRatio(ratio);
         {
             QPainter painter(&frame);
             bands.Draw(painter, entry.size.height(), entry.size.height() + 10, 1);
         }
-        EXPECT_EQ(frame, Underneath(entry.size)) << entry.what << ": no row asked for";
+        QImage untouched = Underneath(entry.size);
+        untouched.setDevicePixelRatio(ratio);
+        EXPECT_EQ(frame, untouched) << entry.what << ": no row asked for";
     }
 }
 

@@ -691,8 +691,8 @@ protected:
             cache->Release();
             cache->SetSlicing(0.0, 0.0);
         }
-        m_cache.SetPacking(0, 16);
-        m_raw.SetPacking(std::numeric_limits<std::size_t>::max(), 16);
+        m_cache.SetPacking(0, 16, 0.0);
+        m_raw.SetPacking(std::numeric_limits<std::size_t>::max(), 16, 0.0);
         m_slice = [this](QPainter& painter, bool restart, double) {
             m_slicesDone = restart ? 0 : m_slicesDone;
             if (++m_slicesDone < 2) {
@@ -799,7 +799,7 @@ TEST_F(PackedSceneLayerCacheTest, ASmallPictureStaysRaw)
 {
     Start(1.0);
     const std::size_t bytes = static_cast<std::size_t>(FrameSize.width()) * FrameSize.height() * 4;
-    m_cache.SetPacking(bytes + 1, 16);
+    m_cache.SetPacking(bytes + 1, 16, 0.0);
     Paint();
     const Frame frame = Paint();
     ASSERT_TRUE(m_cache.HasPicture());
@@ -807,8 +807,33 @@ TEST_F(PackedSceneLayerCacheTest, ASmallPictureStaysRaw)
     m_cache.Pack();
     EXPECT_FALSE(m_cache.IsPicturePacked());
     EXPECT_EQ(frame.packed, frame.straight);
-    m_cache.SetPacking(bytes, 16);
+    m_cache.SetPacking(bytes, 16, 0.0);
     m_cache.Pack();
     EXPECT_TRUE(m_cache.IsPicturePacked());
     EXPECT_EQ(Paint().packed, frame.straight);
+}
+
+// A whole picture made soon after the last, as by scroll steps past what
+// moving the picture mends, waits for the rest to be packed, and is
+// blitted raw meanwhile; the first is packed at once.
+TEST_F(PackedSceneLayerCacheTest, APictureMadeSoonAfterAnotherWaitsForTheRest)
+{
+    Start(1.0);
+    m_cache.SetPacking(0, 16, 1e9);
+    Paint();
+    EXPECT_EQ(Paint().packed, Paint().straight);
+    EXPECT_TRUE(m_cache.IsPicturePacked()) << "the first picture";
+    m_cache.Clear();
+    m_raw.Clear();
+    SetBackground(QColor(230, 240, 250));
+    Paint();
+    const Frame made = Paint();
+    EXPECT_EQ(made.packed, made.straight);
+    EXPECT_TRUE(m_cache.HasPicture());
+    EXPECT_FALSE(m_cache.IsPicturePacked()) << "made soon after the first";
+    EXPECT_TRUE(m_cache.IsPackDue());
+    m_cache.Pack();
+    EXPECT_TRUE(m_cache.IsPicturePacked());
+    EXPECT_FALSE(m_cache.IsPackDue());
+    EXPECT_EQ(Paint().packed, made.straight);
 }
