@@ -235,19 +235,36 @@ void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, st
         const std::size_t runs = std::clamp<std::size_t>(threads, 1, bands);
         utils::RunInRuns(bands, (bands + runs - 1) / runs, runs, [&](std::size_t, std::size_t from, std::size_t to) {
             const std::unique_ptr<uchar[]> scratch = std::make_unique<uchar[]>(static_cast<std::size_t>(bandBytes));
-            QImage target(pixels->bits, pixels->width, pixels->height, pixels->line, pixels->format);
+            // Copied as they are, the pixels go straight into the image,
+            // as a painter copies them.
+            const bool copies = pixels->mode == QPainter::CompositionMode_Source && pixels->format == m_format;
             for (std::size_t place = from; place < to; ++place) {
                 const int band = firstBand + static_cast<int>(place);
-                const QPoint at = pixels->offset + QPoint(0, band * m_bandRows);
-                const QRect covered = QRect(at, QSize(m_size.width(), GetBandHeight(band))) & pixels->clip;
+                const QRect whole(pixels->offset + QPoint(0, band * m_bandRows), QSize(m_size.width(), GetBandHeight(band)));
+                const QRect covered = whole & pixels->clip;
                 if (covered.isEmpty()) {
                     continue;
                 }
+                uchar* const first = pixels->bits + covered.top() * pixels->line;
+                if (copies && covered == whole && pixels->line == rowBytes) {
+                    ReadBand(band, first + covered.left() * 4, pixels->line);
+                    continue;
+                }
                 ReadBand(band, scratch.get(), rowBytes);
+                if (copies) {
+                    const uchar* source =
+                        scratch.get() + (covered.top() - whole.top()) * rowBytes + (covered.left() - whole.left()) * 4;
+                    for (int row = 0; row < covered.height(); ++row) {
+                        std::memcpy(first + row * pixels->line + covered.left() * 4, source + row * rowBytes,
+                            static_cast<std::size_t>(covered.width()) * 4);
+                    }
+                    continue;
+                }
+                QImage target(pixels->bits, pixels->width, pixels->height, pixels->line, pixels->format);
                 QPainter bandPainter(&target);
                 bandPainter.setClipRect(covered);
                 bandPainter.setCompositionMode(pixels->mode);
-                bandPainter.drawImage(at, bandImage(scratch.get(), band));
+                bandPainter.drawImage(whole.topLeft(), bandImage(scratch.get(), band));
             }
         });
         return;

@@ -971,7 +971,14 @@ void SceneLayerCache::PackPicture()
 void SceneLayerCache::UnpackPicture()
 {
     if (m_image.isNull() && !m_packed.IsNull()) {
-        m_image = m_packed.ToImage(BandedSceneRender::GetThreads());
+        try {
+            m_image = m_packed.ToImage(BandedSceneRender::GetThreads());
+        } catch (...) {
+            // No picture rather than one that misses what is told to it.
+            Clear();
+            ReleasePictures();
+            throw;
+        }
         m_packed = CompressedImageBands();
     }
 }

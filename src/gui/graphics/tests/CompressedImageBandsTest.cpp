@@ -134,9 +134,17 @@ TEST(CompressedImageBandsTest, DrawsWhatTheImageDraws)
         QImage image = Picture(entry.size, entry.paint);
         image.setDevicePixelRatio(ratio);
         const CompressedImageBands bands(image, entry.bandRows, 2);
-        for (const auto& draw : draws) {
+        // On a device of the image's width, and on a wider one.
+        for (const auto& [draw, wider] : [&] {
+                 std::vector<std::pair<const decltype(draws[0])&, int>> all;
+                 for (const auto& one : draws) {
+                     all.emplace_back(one, 0);
+                     all.emplace_back(one, 13);
+                 }
+                 return all;
+             }()) {
             const auto paint = [&](const std::function<void(QPainter&)>& drawImage) {
-                QImage frame = Underneath(entry.size);
+                QImage frame = Underneath(entry.size + QSize(wider, 0));
                 frame.setDevicePixelRatio(ratio);
                 QPainter painter(&frame);
                 if (!draw.clip.isNull()) {
@@ -154,7 +162,8 @@ TEST(CompressedImageBandsTest, DrawsWhatTheImageDraws)
                 draw.clip.isNull() ? entry.size.height() - 1 : static_cast<int>((draw.clip.bottom() + 1) * ratio);
             for (const std::size_t threads : {std::size_t(1), std::size_t(3)}) {
                 EXPECT_EQ(paint([&](QPainter& painter) { bands.Draw(painter, first, last, threads); }), expected)
-                    << entry.what << ", " << draw.what << " at ratio " << ratio << " on " << threads << " threads";
+                    << entry.what << ", " << draw.what << " at ratio " << ratio << " on " << threads
+                    << " threads, the device wider by " << wider;
                 EXPECT_EQ(paint([&](QPainter& painter) { bands.Draw(painter, -50, 5000, threads); }), expected)
                     << entry.what << ", " << draw.what << ": rows beyond the image at ratio " << ratio;
             }
