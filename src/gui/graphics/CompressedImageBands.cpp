@@ -156,8 +156,10 @@ struct BandTarget {
 // what a painter of another thread then draws is the very same.
 std::optional<BandTarget> FindBandTarget(QPainter& painter)
 {
+    // A widget's painter paints on the image behind it, its place in that
+    // image part of the device transform.
     QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = painter.device();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image) {
         return std::nullopt;
     }
