@@ -42,7 +42,8 @@ CompressedImageBands::CompressedImageBands(const QImage& image, int bandRows, st
     }
     const qsizetype rowBytes = static_cast<qsizetype>(image.width()) * 4;
     // A band's bytes must fit the compressor's int.
-    const int rows = static_cast<int>(std::min<qsizetype>(bandRows, std::max<qsizetype>(1, LZ4_MAX_INPUT_SIZE / rowBytes)));
+    const int rows =
+        static_cast<int>(std::min<qsizetype>(bandRows, std::max<qsizetype>(1, LZ4_MAX_INPUT_SIZE / rowBytes)));
     m_size = image.size();
     m_format = image.format();
     m_pixelRatio = image.devicePixelRatio();
@@ -61,7 +62,8 @@ CompressedImageBands::CompressedImageBands(const QImage& image, int bandRows, st
         if (bytesPerLine != rowBytes) {
             together = std::make_unique<char[]>(static_cast<std::size_t>(bytes));
             for (int row = 0; row < height; ++row) {
-                std::memcpy(together.get() + row * rowBytes, first + row * bytesPerLine, static_cast<std::size_t>(rowBytes));
+                std::memcpy(
+                    together.get() + row * rowBytes, first + row * bytesPerLine, static_cast<std::size_t>(rowBytes));
             }
             source = together.get();
         }
@@ -242,7 +244,8 @@ void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, st
             const bool copies = pixels->mode == QPainter::CompositionMode_Source && pixels->format == m_format;
             for (std::size_t place = from; place < to; ++place) {
                 const int band = firstBand + static_cast<int>(place);
-                const QRect whole(pixels->offset + QPoint(0, band * m_bandRows), QSize(m_size.width(), GetBandHeight(band)));
+                const QRect whole(
+                    pixels->offset + QPoint(0, band * m_bandRows), QSize(m_size.width(), GetBandHeight(band)));
                 const QRect covered = whole & pixels->clip;
                 if (covered.isEmpty()) {
                     continue;
@@ -280,7 +283,8 @@ void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, st
     for (int from = firstBand; from < endBand; from += together) {
         const int count = std::min(together, endBand - from);
         utils::RunInParallel(static_cast<std::size_t>(count), threads, [&](std::size_t place) {
-            ReadBand(from + static_cast<int>(place), scratch.get() + static_cast<qsizetype>(place) * bandBytes, rowBytes);
+            ReadBand(
+                from + static_cast<int>(place), scratch.get() + static_cast<qsizetype>(place) * bandBytes, rowBytes);
         });
         for (int place = 0; place < count; ++place) {
             const int band = from + place;

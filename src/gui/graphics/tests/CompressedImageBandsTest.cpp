@@ -84,7 +84,8 @@ TEST(CompressedImageBandsTest, ReadsBackAsItWasAndHoldsBadBandsRaw)
             for (const std::size_t threads : {std::size_t(1), std::size_t(3)}) {
                 const CompressedImageBands bands(image, entry.bandRows, threads);
                 ASSERT_FALSE(bands.IsNull()) << entry.what;
-                EXPECT_EQ(bands.CountBands(), (entry.size.height() + entry.bandRows - 1) / entry.bandRows) << entry.what;
+                EXPECT_EQ(bands.CountBands(), (entry.size.height() + entry.bandRows - 1) / entry.bandRows)
+                    << entry.what;
                 EXPECT_EQ(bands.CountRawBands(), entry.rawBands) << entry.what;
                 const QImage back = bands.ToImage(threads);
                 EXPECT_EQ(back, image) << entry.what << " on " << threads << " threads";
