@@ -12,6 +12,8 @@ PACKAGES=(
   libboost-graph1.74-dev libboost-stacktrace1.74-dev libboost-program-options1.74-dev
   libboost1.74-dev
   zlib1g-dev libminizip-dev libexpat1-dev rapidjson-dev
+  # the kept pictures of the views are held compressed at rest
+  liblz4-dev
   libproj-dev proj-data libsqlite3-dev
   libpoppler-qt5-dev libxlsxwriter-dev
   coinor-libclp-dev coinor-libcoinutils-dev

@@ -1,6 +1,7 @@
 #include "gui/graphics/SceneLayerCache.h"
 
 #include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/BandedSceneRender.h"
 
 #include "utils/Exception.h"
 
@@ -132,11 +133,14 @@ void SceneLayerCache::Release()
     m_valid = false;
     ReleasePictures();
     m_nextBackground = QImage();
+    m_lastMade = 0;
 }
 
 void SceneLayerCache::ReleasePictures()
 {
     m_image = QImage();
+    m_packed = CompressedImageBands();
+    m_packDue = false;
     m_background = PackedImageRows();
 }
 
@@ -162,6 +166,11 @@ void SceneLayerCache::ClearKeepingPreview()
 {
     // While a picture is painted in slices, the preview it shows stays.
     if (!m_rendering) {
+        if (m_hasPicture && m_valid) {
+            // Shown mapped to the new transform, which takes its pixels
+            // as they are.
+            UnpackPicture();
+        }
         if (m_hasPicture && m_valid && !m_image.isNull()) {
             m_preview = std::move(m_image);
             m_image = QImage();
@@ -318,6 +327,7 @@ void SceneLayerCache::CompleteRender()
     m_rendering = false;
     m_preview = QImage();
     m_wholeRender = m_renderTime;
+    PackMadePicture();
 }
 
 void SceneLayerCache::CancelRender()
@@ -381,6 +391,8 @@ bool SceneLayerCache::Scroll(const QTransform& transform)
     if (moved.isEmpty() || uncovered > MaximumRepairShare * picture.width() * picture.height()) {
         return false;
     }
+    UnpackPicture();
+    m_packDue = true;
     ShiftPixels(m_image, QPoint(*deviceDx, *deviceDy));
     m_backgroundShift += QPoint(*deviceDx, *deviceDy);
     m_transform = transform;
@@ -612,6 +624,8 @@ SceneLayerCache::Use SceneLayerCache::Prepare(
 
 QPainter& SceneLayerCache::BeginPicture(const QPainter& painter)
 {
+    m_packed = CompressedImageBands();
+    m_packDue = false;
     return BeginImage(m_image, painter);
 }
 
@@ -635,6 +649,8 @@ QPainter& SceneLayerCache::BeginImage(QImage& image, const QPainter& painter)
 
 QPainter& SceneLayerCache::BeginRepair(const QPainter& painter)
 {
+    UnpackPicture();
+    m_packDue = true;
     QPainter& imagePainter = *m_imagePainter;
     imagePainter.begin(&m_image);
     CopyPainterState(painter, imagePainter);
@@ -769,6 +785,7 @@ void SceneLayerCache::PaintOver(QPainter& painter, const QSize& size, const QTra
         m_background = PackedImageRows(m_nextBackground);
     }
     Blit(painter);
+    PackMadePicture();
 }
 
 void SceneLayerCache::Copy(QPainter& painter, const QImage& image)
@@ -911,6 +928,61 @@ bool SceneLayerCache::FindUnscrolledBackground(std::vector<QRect>& areas) const
     return true;
 }
 
+void SceneLayerCache::SetPacking(std::size_t smallest, int rows, double rest)
+{
+    m_smallestPacked = smallest;
+    m_packRows = std::max(1, rows);
+    m_rest = rest;
+}
+
+void SceneLayerCache::Pack()
+{
+    if (m_imagePainter && m_imagePainter->isActive()) {
+        return;
+    }
+    PackPicture();
+    m_packDue = false;
+}
+
+void SceneLayerCache::PackMadePicture()
+{
+    // Pictures made one soon after another, as by scroll steps past what
+    // moving the picture mends, wait for the rest.
+    const std::int64_t now = StartTiming();
+    const bool soon = m_lastMade != 0 && static_cast<double>(now - m_lastMade) / 1e6 < m_rest;
+    m_lastMade = now;
+    if (soon) {
+        m_packDue = true;
+        return;
+    }
+    PackPicture();
+    m_packDue = false;
+}
+
+void SceneLayerCache::PackPicture()
+{
+    if (!m_hasPicture || m_image.isNull() || static_cast<std::size_t>(m_image.sizeInBytes()) < m_smallestPacked) {
+        return;
+    }
+    m_packed = CompressedImageBands(m_image, m_packRows, BandedSceneRender::GetThreads());
+    m_image = QImage();
+}
+
+void SceneLayerCache::UnpackPicture()
+{
+    if (m_image.isNull() && !m_packed.IsNull()) {
+        try {
+            m_image = m_packed.ToImage(BandedSceneRender::GetThreads());
+        } catch (...) {
+            // No picture rather than one that misses what is told to it.
+            Clear();
+            ReleasePictures();
+            throw;
+        }
+        m_packed = CompressedImageBands();
+    }
+}
+
 std::size_t SceneLayerCache::GetHeldBytes() const
 {
     std::vector<const uchar*> counted;
@@ -923,11 +995,43 @@ std::size_t SceneLayerCache::GetHeldBytes() const
             bytes += static_cast<std::size_t>(image->sizeInBytes());
         }
     }
-    return bytes + m_background.GetBytes() + m_renderBackground.GetBytes();
+    return bytes + m_packed.GetBytes() + m_background.GetBytes() + m_renderBackground.GetBytes();
+}
+
+std::pair<int, int> SceneLayerCache::FindPaintedRows(const QPainter& painter) const
+{
+    // The picture's pixels are the device's less its whole-pixel offset.
+    const QTransform device = painter.deviceTransform();
+    const int offset = static_cast<int>(device.dy());
+    int first = 0;
+    int last = m_packed.GetSize().height() - 1;
+    // A row more on either side: rounding the clip never leaves one out.
+    if (const QPaintEngine* engine = painter.paintEngine(); engine && !engine->systemClip().isEmpty()) {
+        const QRect system = engine->systemClip().boundingRect();
+        first = std::max(first, system.top() - offset - 1);
+        last = std::min(last, system.bottom() - offset + 1);
+    }
+    if (painter.hasClipping()) {
+        const QRectF clip = device.mapRect(painter.clipBoundingRect());
+        first = std::max(first, static_cast<int>(std::floor(clip.top())) - offset - 1);
+        last = std::min(last, static_cast<int>(std::ceil(clip.bottom())) - offset + 1);
+    }
+    return {first, last};
 }
 
 void SceneLayerCache::Blit(QPainter& painter) const
 {
+    if (m_image.isNull() && !m_packed.IsNull()) {
+        const auto [first, last] = FindPaintedRows(painter);
+        // As Copy copies the whole picture, over the background.
+        const QPainter::CompositionMode mode = painter.compositionMode();
+        if (m_overBackground) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        }
+        m_packed.Draw(painter, first, last, BandedSceneRender::GetThreads());
+        painter.setCompositionMode(mode);
+        return;
+    }
     if (m_overBackground) {
         Copy(painter, m_image);
     } else {

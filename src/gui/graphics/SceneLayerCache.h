@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/graphics/CompressedImageBands.h"
 #include "gui/graphics/PackedImageRows.h"
 
 #include <QImage>
@@ -46,6 +47,14 @@ namespace hl::gui {
 // painted in slices over later turns of the event loop (ContinueRender).
 // The picture is blitted once complete; a paint that allows no preview
 // completes it first. Any change told meanwhile starts it again.
+//
+// At rest the picture waits compressed in bands of rows and is blitted
+// from them, each band the paint may reach unpacked in turn into a scratch
+// image. A whole picture is compressed as soon as it is made, unless it
+// follows another soon; one that a repair or a scroll changed, which needs
+// its pixels as they are, waits for Pack, called once the view has rested
+// a while, so that a run of scroll steps unpacks it once and compresses it
+// once.
 class SceneLayerCache {
 public:
     SceneLayerCache();
@@ -92,6 +101,7 @@ public:
         case Use::Make:
             MakePicture(BeginPicture(painter), render);
             Blit(painter);
+            PackMadePicture();
             return;
         case Use::Straight:
             break;
@@ -147,9 +157,23 @@ public:
     // painted as one where their union is no larger than both.
     void Invalidate(const QRect& area);
     bool HasPicture() const { return m_hasPicture; }
-    // The bytes of the images held: the picture, its background, the
-    // preview and the picture being painted in slices with its background,
-    // each once however many share it.
+    // Whether the picture was changed as it is since it was last
+    // compressed, and waits for Pack.
+    bool IsPackDue() const { return m_packDue && m_hasPicture; }
+    // The view is at rest: the picture waits compressed. Not while
+    // painting.
+    void Pack();
+    // Pictures of fewer bytes than smallest stay as they are; bands hold
+    // rows rows each; a whole picture made within rest milliseconds of
+    // the last waits for Pack too.
+    void SetPacking(std::size_t smallest, int rows, double rest = RestMilliseconds);
+    // The milliseconds without a frame after which a view calls Pack.
+    static constexpr int RestMilliseconds = 400;
+    // Whether the picture waits compressed.
+    bool IsPicturePacked() const { return m_hasPicture && !m_packed.IsNull(); }
+    // The bytes of the images held: the picture (as it is held, compressed
+    // or not), its background, the preview and the picture being painted
+    // in slices with its background, each once however many share it.
     std::size_t GetHeldBytes() const;
     // Whether a change over an opaque background makes the picture at the
     // next paint rather than painting straight once: for a render that is
@@ -236,6 +260,15 @@ private:
     std::vector<QRect> MakeRepairAreasApart() const;
     void EndArea();
     void Blit(QPainter& painter) const;
+    // The picture compressed into m_packed, where it is large enough to
+    // matter.
+    void PackPicture();
+    // A whole picture just made waits compressed from now on.
+    void PackMadePicture();
+    // The picture's pixels as they are, in m_image, to be changed there.
+    void UnpackPicture();
+    // The rows of the picture the painter may paint, in its pixels.
+    std::pair<int, int> FindPaintedRows(const QPainter& painter) const;
     static void Copy(QPainter& painter, const QImage& image);
     // The background into m_nextBackground, which lives for the frame.
     void PaintBackground(const QPainter& painter, const std::function<void(QPainter&)>& background);
@@ -245,8 +278,16 @@ private:
     // Joins the stale areas nearest to each other, in pairs, down to fewer.
     void JoinNearestAreas();
 
-    // Held while it holds the picture only.
+    // Held while it holds the picture only: in m_image while it is made or
+    // changed, in m_packed at rest; never both.
     QImage m_image;
+    CompressedImageBands m_packed;
+    bool m_packDue = false;
+    std::size_t m_smallestPacked = 256 * 1024;
+    int m_packRows = 32;
+    double m_rest = RestMilliseconds;
+    // When the last whole picture was made (StartTiming), 0 for never.
+    std::int64_t m_lastMade = 0;
     std::unique_ptr<QPainter> m_imagePainter;
     bool m_hasPicture = false;
     // The picture holds a background, m_background, under the items; it is

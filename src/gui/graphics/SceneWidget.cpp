@@ -253,6 +253,14 @@ SceneWidget::SceneWidget(QGraphicsScene& scene, QWidget* parent)
             m_itemIndex->PlaceDue();
         }
     });
+    m_packTimer = new QTimer(this);
+    m_packTimer->setSingleShot(true);
+    m_packTimer->setInterval(SceneLayerCache::RestMilliseconds);
+    connect(m_packTimer, &QTimer::timeout, this, [this] {
+        if (m_sceneLayer && !m_inPaintEvent) {
+            m_sceneLayer->Pack();
+        }
+    });
 }
 
 // The areas of a repair of the picture, each with what its items need to
@@ -1593,6 +1601,9 @@ void SceneWidget::Render(QPainter& painter)
         }
         if (m_sceneLayer->IsRendering()) {
             m_sliceTimer->start();
+        }
+        if (m_sceneLayer->IsPackDue()) {
+            m_packTimer->start();
         }
     } else {
         DrawBackground(painter, widgetRect);

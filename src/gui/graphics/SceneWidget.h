@@ -329,6 +329,9 @@ private:
     // Work the next look-up of items would do first, done once frames
     // pause: the first frame of an edit after a zoom need not wait for it.
     QTimer* m_idleTimer = nullptr;
+    // Compresses the kept picture that a repair or a scroll changed once
+    // frames pause a while: a run of scroll steps compresses it once.
+    QTimer* m_packTimer = nullptr;
     // A new transform told the scene that everything changed: its notice
     // needs no frame besides the one the transform asked for.
     bool m_everythingChangeAsked = false;

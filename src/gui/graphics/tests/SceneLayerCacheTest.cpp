@@ -609,3 +609,231 @@ TEST_F(SceneLayerCacheTest, AReleasedCachePaintsStraightThenKeepsAgain)
 }
 
 } // namespace
+
+// The picture held compressed at rest, in bands of rows, one of them of
+// noise that packs so badly it is held as it is: whatever state the cache
+// came to (made, packed, blitted whole or under a clip across bands,
+// repaired, scrolled, zoomed with the preview and slices, over a changed
+// background, released), every frame is the one of a cache that never
+// packs, and that of painting straight where the frame is not a preview,
+// at device pixel ratios one and two.
+class PackedSceneLayerCacheTest : public SceneLayerCacheTest {
+protected:
+    struct Frame {
+        QImage packed;
+        QImage raw;
+        QImage straight;
+    };
+
+    QImage BlankAt(double ratio) const
+    {
+        QImage frame(FrameSize * ratio, QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(Underneath);
+        return frame;
+    }
+
+    void PaintScene(QPainter& painter) const
+    {
+        painter.save();
+        painter.translate(0.0, m_transform.dy());
+        Scenes[0].paint(painter);
+        // Noise over whole bands of the device's rows.
+        painter.drawImage(QRectF(0.0, 32.0 / m_ratio, FrameSize.width(), 16.0 / m_ratio), m_noise);
+        painter.restore();
+    }
+
+    QImage PaintOn(SceneLayerCache& cache, bool progressive, const QRect& clip)
+    {
+        QImage frame = BlankAt(m_ratio);
+        QPainter painter(&frame);
+        if (!clip.isNull()) {
+            painter.setClipRect(clip);
+        }
+        cache.PaintOver(
+            painter, FrameSize, m_transform, [this](QPainter& backgroundPainter) { PaintBackground(backgroundPainter); },
+            [this](QPainter& scenePainter, const QRect*) { PaintScene(scenePainter); }, &m_slice, progressive);
+        return frame;
+    }
+
+    Frame Paint(bool progressive = false, const QRect& clip = QRect())
+    {
+        Frame frame;
+        frame.packed = PaintOn(m_cache, progressive, clip);
+        frame.raw = PaintOn(m_raw, progressive, clip);
+        frame.straight = BlankAt(m_ratio);
+        QPainter painter(&frame.straight);
+        if (!clip.isNull()) {
+            painter.setClipRect(clip);
+        }
+        PaintBackground(painter);
+        PaintScene(painter);
+        return frame;
+    }
+
+    void Start(double ratio)
+    {
+        m_ratio = ratio;
+        m_transform = QTransform::fromScale(3.0, 2.0);
+        SetBackground(Qt::white);
+        m_noise = QImage(FrameSize.width() * 2, 32, QImage::Format_ARGB32_Premultiplied);
+        std::uint32_t state = 88172645U;
+        for (int y = 0; y < m_noise.height(); ++y) {
+            auto* pixels = reinterpret_cast<QRgb*>(m_noise.scanLine(y));
+            for (int x = 0; x < m_noise.width(); ++x) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                pixels[x] = 0xff000000U | (state & 0xffffffU);
+            }
+        }
+        for (SceneLayerCache* cache : {&m_cache, &m_raw}) {
+            cache->Release();
+            cache->SetSlicing(0.0, 0.0);
+        }
+        m_cache.SetPacking(0, 16, 0.0);
+        m_raw.SetPacking(std::numeric_limits<std::size_t>::max(), 16, 0.0);
+        m_slice = [this](QPainter& painter, bool restart, double) {
+            m_slicesDone = restart ? 0 : m_slicesDone;
+            if (++m_slicesDone < 2) {
+                return false;
+            }
+            PaintScene(painter);
+            return true;
+        };
+    }
+
+    void Invalidate(const QRect& area)
+    {
+        m_cache.Invalidate(area);
+        m_raw.Invalidate(area);
+    }
+
+    SceneLayerCache m_raw;
+    double m_ratio = 1.0;
+    QImage m_noise;
+};
+
+TEST_F(PackedSceneLayerCacheTest, EveryStateBlitsTheFrameOfTheRawPicture)
+{
+    enum class Held { Nothing, Packed, Raw };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        // How the frame is painted after the step.
+        bool progressive;
+        QRect clip;
+        Held held;
+    } steps[] = {
+        {"painted straight after a change", [] {}, false, QRect(), Held::Nothing},
+        {"the picture made and packed at once", [] {}, false, QRect(), Held::Packed},
+        {"blitted from the packed bands", [] {}, false, QRect(), Held::Packed},
+        {"blitted under a clip across bands", [] {}, false, QRect(7, 13, 50, 23), Held::Packed},
+        {"blitted under a clip of a few rows", [] {}, false, QRect(0, 17, 120, 3), Held::Packed},
+        {"an area repaired after packing", [this] { Invalidate(QRect(20, 20, 30, 20)); }, false, QRect(), Held::Raw},
+        {"blitted while the repaired picture waits", [] {}, false, QRect(30, 25, 40, 40), Held::Raw},
+        {"packed after a rest", [this] { m_cache.Pack(); }, false, QRect(), Held::Packed},
+        {"scrolled after packing",
+            [this] {
+                m_transform.translate(0.0, 4.0 / m_transform.m22());
+                ASSERT_TRUE(m_cache.Scroll(m_transform));
+                ASSERT_TRUE(m_raw.Scroll(m_transform));
+            },
+            false, QRect(), Held::Raw},
+        {"scrolled again before the rest",
+            [this] {
+                m_transform.translate(0.0, -6.0 / m_transform.m22());
+                ASSERT_TRUE(m_cache.Scroll(m_transform));
+                ASSERT_TRUE(m_raw.Scroll(m_transform));
+            },
+            false, QRect(0, 0, 60, 45), Held::Raw},
+        {"packed after the scrolls", [this] { m_cache.Pack(); }, false, QRect(), Held::Packed},
+        {"zoomed from the packed picture: the preview while slices run",
+            [this] {
+                m_cache.ClearKeepingPreview();
+                m_raw.ClearKeepingPreview();
+                m_transform.scale(1.25, 1.25);
+            },
+            true, QRect(), Held::Nothing},
+        {"the slices painted",
+            [this] {
+                m_cache.FinishRender(m_slice);
+                m_raw.FinishRender(m_slice);
+            },
+            false, QRect(), Held::Packed},
+        {"the background changed", [this] { SetBackground(QColor(250, 250, 200)); }, false, QRect(), Held::Nothing},
+        {"made over the new background", [] {}, false, QRect(), Held::Packed},
+        {"released, as hidden", [this] {
+             m_cache.Release();
+             m_raw.Release();
+             EXPECT_EQ(m_cache.GetHeldBytes(), 0U);
+         },
+            false, QRect(), Held::Nothing},
+        {"made again after the release", [] {}, false, QRect(), Held::Packed},
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        Start(ratio);
+        for (const auto& entry : steps) {
+            entry.step();
+            const Frame frame = Paint(entry.progressive, entry.clip);
+            EXPECT_EQ(frame.packed, frame.raw) << entry.what << " at ratio " << ratio;
+            if (!entry.progressive) {
+                EXPECT_EQ(frame.packed, frame.straight) << entry.what << " at ratio " << ratio;
+            }
+            EXPECT_EQ(m_cache.IsPicturePacked(), entry.held == Held::Packed) << entry.what << " at ratio " << ratio;
+            EXPECT_EQ(m_cache.HasPicture(), entry.held != Held::Nothing) << entry.what << " at ratio " << ratio;
+            EXPECT_EQ(m_cache.IsPackDue(), entry.held == Held::Raw) << entry.what << " at ratio " << ratio;
+            EXPECT_FALSE(m_raw.IsPicturePacked()) << entry.what;
+            if (entry.held == Held::Packed) {
+                // The noise band held as it is, the rest packed small.
+                const std::size_t band = static_cast<std::size_t>(FrameSize.width() * ratio) * 16 * 4;
+                EXPECT_GE(m_cache.GetHeldBytes(), band) << entry.what << " at ratio " << ratio;
+                EXPECT_LT(m_cache.GetHeldBytes(), m_raw.GetHeldBytes()) << entry.what << " at ratio " << ratio;
+            }
+        }
+    }
+}
+
+// A picture of fewer bytes than packing pays for stays as it is.
+TEST_F(PackedSceneLayerCacheTest, ASmallPictureStaysRaw)
+{
+    Start(1.0);
+    const std::size_t bytes = static_cast<std::size_t>(FrameSize.width()) * FrameSize.height() * 4;
+    m_cache.SetPacking(bytes + 1, 16, 0.0);
+    Paint();
+    const Frame frame = Paint();
+    ASSERT_TRUE(m_cache.HasPicture());
+    EXPECT_FALSE(m_cache.IsPicturePacked());
+    m_cache.Pack();
+    EXPECT_FALSE(m_cache.IsPicturePacked());
+    EXPECT_EQ(frame.packed, frame.straight);
+    m_cache.SetPacking(bytes, 16, 0.0);
+    m_cache.Pack();
+    EXPECT_TRUE(m_cache.IsPicturePacked());
+    EXPECT_EQ(Paint().packed, frame.straight);
+}
+
+// A whole picture made soon after the last, as by scroll steps past what
+// moving the picture mends, waits for the rest to be packed, and is
+// blitted raw meanwhile; the first is packed at once.
+TEST_F(PackedSceneLayerCacheTest, APictureMadeSoonAfterAnotherWaitsForTheRest)
+{
+    Start(1.0);
+    m_cache.SetPacking(0, 16, 1e9);
+    Paint();
+    EXPECT_EQ(Paint().packed, Paint().straight);
+    EXPECT_TRUE(m_cache.IsPicturePacked()) << "the first picture";
+    m_cache.Clear();
+    m_raw.Clear();
+    SetBackground(QColor(230, 240, 250));
+    Paint();
+    const Frame made = Paint();
+    EXPECT_EQ(made.packed, made.straight);
+    EXPECT_TRUE(m_cache.HasPicture());
+    EXPECT_FALSE(m_cache.IsPicturePacked()) << "made soon after the first";
+    EXPECT_TRUE(m_cache.IsPackDue());
+    m_cache.Pack();
+    EXPECT_TRUE(m_cache.IsPicturePacked());
+    EXPECT_FALSE(m_cache.IsPackDue());
+    EXPECT_EQ(Paint().packed, made.straight);
+}

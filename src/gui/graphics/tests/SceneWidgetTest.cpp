@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QWheelEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,50 @@ TEST_F(SceneWidgetTest, APictureRepairedWhereItemsMovedIsTheStraightFrame)
             EXPECT_EQ(repaired, frame()) << turn.what;
             m_widget.SetKeepsSceneLayer(true);
         }
+    }
+}
+
+// The kept picture, held packed, blitted into a window that holds the
+// widget at an offset, whole or where a part of the window is painted
+// again, gives the frame painted without it, bit for bit.
+TEST_F(SceneWidgetTest, APackedPictureBlitsIntoAWindowAsPaintedStraight)
+{
+    QWidget window;
+    window.resize(470, 260);
+    SceneWidget widget(m_scene, &window);
+    widget.setGeometry(37, 23, 400, 200);
+    m_scene.setSceneRect(0.0, 0.0, 100.0, 50.0);
+    widget.SetDefaultViewRect(QRectF(0.0, 0.0, 100.0, 50.0));
+    widget.SetBackgroundBrush(Qt::white);
+    widget.SetKeepsSceneLayer(true);
+    m_scene.addRect(QRectF(10.0, 10.0, 20.0, 10.0), QPen(Qt::black, 0.7), Qt::red);
+    m_scene.addRect(QRectF(15.0, 5.0, 40.0, 30.0), QPen(Qt::blue, 1.3), QColor(0, 160, 0, 120));
+    m_scene.addEllipse(QRectF(60.0, 20.0, 30.0, 25.0), QPen(Qt::darkGray, 2.1), QColor(200, 200, 0, 90));
+    const auto frame = [&](const QRegion& region) {
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::gray);
+        window.render(&image, QPoint(), region);
+        return image;
+    };
+    const std::size_t rawPicture = 400U * 200U * 4U;
+    const struct {
+        const char* what;
+        QRegion region;
+    } paints[] = {
+        {"the whole window", QRegion()},
+        {"a part across the widget's edge", QRegion(20, 60, 200, 75)},
+        {"a few rows", QRegion(0, 101, 470, 3)},
+        {"two parts", QRegion(50, 30, 40, 40) + QRegion(300, 150, 60, 60)},
+    };
+    for (const auto& paint : paints) {
+        frame(QRegion());
+        frame(QRegion());
+        ASSERT_TRUE(widget.HasSceneLayerPicture()) << paint.what;
+        const QImage kept = frame(paint.region);
+        EXPECT_LT(widget.GetSceneLayerBytes(), rawPicture) << paint.what << ": blitted from the packed picture";
+        widget.SetKeepsSceneLayer(false);
+        EXPECT_EQ(kept, frame(paint.region)) << paint.what;
+        widget.SetKeepsSceneLayer(true);
     }
 }
 

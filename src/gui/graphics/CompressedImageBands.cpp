@@ -1,0 +1,306 @@
+#include "gui/graphics/CompressedImageBands.h"
+
+#include "utils/Exception.h"
+#include "utils/WorkerPool.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPointF>
+#include <QRegion>
+#include <QTransform>
+
+#include <lz4.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace hl::gui {
+
+namespace {
+
+// A band that packs to more than this share of its bytes is held as it is:
+// it saves too little for the unpacking on every blit.
+constexpr int RawBandEighths = 7;
+
+} // namespace
+
+CompressedImageBands::CompressedImageBands() = default;
+
+CompressedImageBands::~CompressedImageBands() = default;
+
+CompressedImageBands::CompressedImageBands(CompressedImageBands&& other) noexcept = default;
+
+CompressedImageBands& CompressedImageBands::operator=(CompressedImageBands&& other) noexcept = default;
+
+CompressedImageBands::CompressedImageBands(const QImage& image, int bandRows, std::size_t threads)
+{
+    if (image.isNull() || image.depth() != 32 || bandRows <= 0) {
+        return;
+    }
+    const qsizetype rowBytes = static_cast<qsizetype>(image.width()) * 4;
+    // A band's bytes must fit the compressor's int.
+    const int rows =
+        static_cast<int>(std::min<qsizetype>(bandRows, std::max<qsizetype>(1, LZ4_MAX_INPUT_SIZE / rowBytes)));
+    m_size = image.size();
+    m_format = image.format();
+    m_pixelRatio = image.devicePixelRatio();
+    m_bandRows = rows;
+    m_bands.resize(static_cast<std::size_t>((m_size.height() + rows - 1) / rows));
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const uchar* bits = image.constBits();
+    utils::RunInParallel(m_bands.size(), threads, [&](std::size_t index) {
+        const int band = static_cast<int>(index);
+        const int height = GetBandHeight(band);
+        const int bytes = static_cast<int>(rowBytes * height);
+        const uchar* first = bits + static_cast<qsizetype>(band) * rows * bytesPerLine;
+        // Rows with padding between them are taken together first.
+        std::unique_ptr<char[]> together;
+        const char* source = reinterpret_cast<const char*>(first);
+        if (bytesPerLine != rowBytes) {
+            together = std::make_unique<char[]>(static_cast<std::size_t>(bytes));
+            for (int row = 0; row < height; ++row) {
+                std::memcpy(
+                    together.get() + row * rowBytes, first + row * bytesPerLine, static_cast<std::size_t>(rowBytes));
+            }
+            source = together.get();
+        }
+        const int bound = LZ4_compressBound(bytes);
+        auto packed = std::make_unique<char[]>(static_cast<std::size_t>(bound));
+        const int size = LZ4_compress_default(source, packed.get(), bytes, bound);
+        Band& held = m_bands[index];
+        if (size <= 0 || static_cast<qsizetype>(size) * 8 > static_cast<qsizetype>(bytes) * RawBandEighths) {
+            held.raw = true;
+            held.size = bytes;
+            held.bytes = std::make_unique<char[]>(static_cast<std::size_t>(bytes));
+            std::memcpy(held.bytes.get(), source, static_cast<std::size_t>(bytes));
+            return;
+        }
+        held.size = size;
+        held.bytes = std::make_unique<char[]>(static_cast<std::size_t>(size));
+        std::memcpy(held.bytes.get(), packed.get(), static_cast<std::size_t>(size));
+    });
+}
+
+int CompressedImageBands::CountRawBands() const
+{
+    return static_cast<int>(std::count_if(m_bands.begin(), m_bands.end(), [](const Band& band) { return band.raw; }));
+}
+
+int CompressedImageBands::GetBandHeight(int band) const
+{
+    return std::min(m_bandRows, m_size.height() - band * m_bandRows);
+}
+
+void CompressedImageBands::ReadBand(int band, uchar* rows, qsizetype bytesPerLine) const
+{
+    const Band& held = m_bands[static_cast<std::size_t>(band)];
+    const qsizetype rowBytes = static_cast<qsizetype>(m_size.width()) * 4;
+    const int height = GetBandHeight(band);
+    const int bytes = static_cast<int>(rowBytes * height);
+    if (bytesPerLine != rowBytes) {
+        std::unique_ptr<char[]> together = std::make_unique<char[]>(static_cast<std::size_t>(bytes));
+        ReadBand(band, reinterpret_cast<uchar*>(together.get()), rowBytes);
+        for (int row = 0; row < height; ++row) {
+            std::memcpy(rows + row * bytesPerLine, together.get() + row * rowBytes, static_cast<std::size_t>(rowBytes));
+        }
+        return;
+    }
+    if (held.raw) {
+        std::memcpy(rows, held.bytes.get(), static_cast<std::size_t>(bytes));
+        return;
+    }
+    if (LZ4_decompress_safe(held.bytes.get(), reinterpret_cast<char*>(rows), held.size, bytes) != bytes) {
+        HL_THROW_MESSAGE("A band of a kept picture does not unpack to its pixels");
+    }
+}
+
+QImage CompressedImageBands::ToImage(std::size_t threads) const
+{
+    if (IsNull()) {
+        return {};
+    }
+    QImage image(m_size, m_format);
+    if (image.isNull()) {
+        HL_THROW_MESSAGE("No memory for a kept picture");
+    }
+    image.setDevicePixelRatio(m_pixelRatio);
+    uchar* bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    utils::RunInParallel(m_bands.size(), threads, [&](std::size_t band) {
+        ReadBand(static_cast<int>(band), bits + static_cast<qsizetype>(band) * m_bandRows * bytesPerLine, bytesPerLine);
+    });
+    return image;
+}
+
+namespace {
+
+// The pixels of a raster image that bands may be drawn into on worker
+// threads, each through a painter of its own over the same memory, as the
+// painter would draw them.
+struct BandTarget {
+    uchar* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    qsizetype line = 0;
+    QImage::Format format = QImage::Format_Invalid;
+    // The device pixel of the image's first, and the one rectangle the
+    // paint reaches, in device pixels.
+    QPoint offset;
+    QRect clip;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+};
+
+// A 32-bit raster image at a pixel ratio of one under a whole-pixel offset,
+// full opacity, plain copy or blending and a clip of one rectangle at most:
+// what a painter of another thread then draws is the very same.
+std::optional<BandTarget> FindBandTarget(QPainter& painter)
+{
+    // A widget's painter paints on the image behind it, its place in that
+    // image part of the device transform.
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image) {
+        return std::nullopt;
+    }
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32
+            && format != QImage::Format_ARGB32)
+        || image->devicePixelRatioF() != 1.0 || painter.opacity() < 1.0) {
+        return std::nullopt;
+    }
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) {
+        return std::nullopt;
+    }
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
+        || transform.dy() != std::floor(transform.dy())) {
+        return std::nullopt;
+    }
+    BandTarget pixels;
+    // Asking for the bits writable would part an image shared with a copy
+    // from the one painted.
+    pixels.bits = const_cast<uchar*>(image->constBits());
+    pixels.width = image->width();
+    pixels.height = image->height();
+    pixels.line = image->bytesPerLine();
+    pixels.format = format;
+    pixels.offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    pixels.clip = image->rect();
+    pixels.mode = mode;
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() != 1) {
+            return std::nullopt;
+        }
+        pixels.clip &= system.boundingRect();
+    }
+    if (painter.hasClipping()) {
+        // Only a clip of one rectangle on whole pixels, which every way of
+        // rounding it keeps as it is.
+        const QRegion region = painter.clipRegion();
+        if (region.rectCount() != 1 || QRectF(region.boundingRect()) != painter.clipBoundingRect()) {
+            return std::nullopt;
+        }
+        pixels.clip &= region.boundingRect().translated(pixels.offset);
+    }
+    return pixels;
+}
+
+} // namespace
+
+void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, std::size_t threads) const
+{
+    if (IsNull()) {
+        return;
+    }
+    firstRow = std::max(0, firstRow);
+    lastRow = std::min(m_size.height() - 1, lastRow);
+    if (firstRow > lastRow) {
+        return;
+    }
+    const int firstBand = firstRow / m_bandRows;
+    const int endBand = lastRow / m_bandRows + 1;
+    const qsizetype rowBytes = static_cast<qsizetype>(m_size.width()) * 4;
+    const qsizetype bandBytes = rowBytes * m_bandRows;
+    const auto bandImage = [&](uchar* rows, int band) {
+        QImage image(rows, m_size.width(), GetBandHeight(band), rowBytes, m_format);
+        image.setDevicePixelRatio(m_pixelRatio);
+        return image;
+    };
+    if (const std::optional<BandTarget> pixels = m_pixelRatio == 1.0 ? FindBandTarget(painter) : std::nullopt) {
+        // Each worker unpacks its run of bands and draws them into the
+        // rows they cover, which no other band covers.
+        const std::size_t bands = static_cast<std::size_t>(endBand - firstBand);
+        const std::size_t runs = std::clamp<std::size_t>(threads, 1, bands);
+        utils::RunInRuns(bands, (bands + runs - 1) / runs, runs, [&](std::size_t, std::size_t from, std::size_t to) {
+            const std::unique_ptr<uchar[]> scratch = std::make_unique<uchar[]>(static_cast<std::size_t>(bandBytes));
+            // Copied as they are, the pixels go straight into the image,
+            // as a painter copies them.
+            const bool copies = pixels->mode == QPainter::CompositionMode_Source && pixels->format == m_format;
+            for (std::size_t place = from; place < to; ++place) {
+                const int band = firstBand + static_cast<int>(place);
+                const QRect whole(
+                    pixels->offset + QPoint(0, band * m_bandRows), QSize(m_size.width(), GetBandHeight(band)));
+                const QRect covered = whole & pixels->clip;
+                if (covered.isEmpty()) {
+                    continue;
+                }
+                uchar* const first = pixels->bits + covered.top() * pixels->line;
+                if (copies && covered == whole && pixels->line == rowBytes) {
+                    ReadBand(band, first + covered.left() * 4, pixels->line);
+                    continue;
+                }
+                ReadBand(band, scratch.get(), rowBytes);
+                if (copies) {
+                    const uchar* source =
+                        scratch.get() + (covered.top() - whole.top()) * rowBytes + (covered.left() - whole.left()) * 4;
+                    for (int row = 0; row < covered.height(); ++row) {
+                        std::memcpy(first + row * pixels->line + covered.left() * 4, source + row * rowBytes,
+                            static_cast<std::size_t>(covered.width()) * 4);
+                    }
+                    continue;
+                }
+                QImage target(pixels->bits, pixels->width, pixels->height, pixels->line, pixels->format);
+                QPainter bandPainter(&target);
+                bandPainter.setClipRect(covered);
+                bandPainter.setCompositionMode(pixels->mode);
+                bandPainter.drawImage(whole.topLeft(), bandImage(scratch.get(), band));
+            }
+        });
+        return;
+    }
+    // A few bands at a time, unpacked side by side into their own scratch
+    // rows, then drawn in turn.
+    const int together = static_cast<int>(std::clamp<std::size_t>(threads, 1, 16));
+    const int scratchBands = std::min(together, endBand - firstBand);
+    const std::unique_ptr<uchar[]> scratch =
+        std::make_unique<uchar[]>(static_cast<std::size_t>(bandBytes * scratchBands));
+    for (int from = firstBand; from < endBand; from += together) {
+        const int count = std::min(together, endBand - from);
+        utils::RunInParallel(static_cast<std::size_t>(count), threads, [&](std::size_t place) {
+            ReadBand(
+                from + static_cast<int>(place), scratch.get() + static_cast<qsizetype>(place) * bandBytes, rowBytes);
+        });
+        for (int place = 0; place < count; ++place) {
+            const int band = from + place;
+            painter.drawImage(QPointF(0.0, band * m_bandRows / m_pixelRatio),
+                bandImage(scratch.get() + static_cast<qsizetype>(place) * bandBytes, band));
+        }
+    }
+}
+
+std::size_t CompressedImageBands::GetBytes() const
+{
+    std::size_t bytes = m_bands.capacity() * sizeof(Band);
+    for (const Band& band : m_bands) {
+        bytes += static_cast<std::size_t>(band.size);
+    }
+    return bytes;
+}
+
+} // namespace hl::gui
