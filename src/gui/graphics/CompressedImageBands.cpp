@@ -1,18 +1,16 @@
 #include "gui/graphics/CompressedImageBands.h"
 
+#include "gui/graphics/PainterImagePixels.h"
+
 #include "utils/Exception.h"
 #include "utils/WorkerPool.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPointF>
-#include <QRegion>
-#include <QTransform>
 
 #include <lz4.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -139,74 +137,20 @@ namespace {
 
 // The pixels of a raster image that bands may be drawn into on worker
 // threads, each through a painter of its own over the same memory, as the
-// painter would draw them.
-struct BandTarget {
-    uchar* bits = nullptr;
-    int width = 0;
-    int height = 0;
-    qsizetype line = 0;
-    QImage::Format format = QImage::Format_Invalid;
-    // The device pixel of the image's first, and the one rectangle the
-    // paint reaches, in device pixels.
-    QPoint offset;
-    QRect clip;
-    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
-};
-
-// A 32-bit raster image at a pixel ratio of one under a whole-pixel offset,
-// full opacity, plain copy or blending and a clip of one rectangle at most:
-// what a painter of another thread then draws is the very same.
-std::optional<BandTarget> FindBandTarget(QPainter& painter)
+// painter would draw them: of the 32-bit formats, plainly blended or copied.
+std::optional<PainterImagePixels> FindBandTarget(const QPainter& painter)
 {
-    // A widget's painter paints on the image behind it, its place in that
-    // image part of the device transform.
-    QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image) {
+    std::optional<PainterImagePixels> pixels = FindPainterImagePixels(painter);
+    if (!pixels) {
         return std::nullopt;
     }
-    auto* image = static_cast<QImage*>(device);
-    const QImage::Format format = image->format();
-    if ((format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32
-            && format != QImage::Format_ARGB32)
-        || image->devicePixelRatioF() != 1.0 || painter.opacity() < 1.0) {
+    const QImage::Format format = pixels->format;
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32
+        && format != QImage::Format_ARGB32) {
         return std::nullopt;
     }
-    const QPainter::CompositionMode mode = painter.compositionMode();
-    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) {
+    if (pixels->mode != QPainter::CompositionMode_SourceOver && pixels->mode != QPainter::CompositionMode_Source) {
         return std::nullopt;
-    }
-    const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
-        || transform.dy() != std::floor(transform.dy())) {
-        return std::nullopt;
-    }
-    BandTarget pixels;
-    // Asking for the bits writable would part an image shared with a copy
-    // from the one painted.
-    pixels.bits = const_cast<uchar*>(image->constBits());
-    pixels.width = image->width();
-    pixels.height = image->height();
-    pixels.line = image->bytesPerLine();
-    pixels.format = format;
-    pixels.offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
-    pixels.clip = image->rect();
-    pixels.mode = mode;
-    const QRegion system = engine->systemClip();
-    if (!system.isEmpty()) {
-        if (system.rectCount() != 1) {
-            return std::nullopt;
-        }
-        pixels.clip &= system.boundingRect();
-    }
-    if (painter.hasClipping()) {
-        // Only a clip of one rectangle on whole pixels, which every way of
-        // rounding it keeps as it is.
-        const QRegion region = painter.clipRegion();
-        if (region.rectCount() != 1 || QRectF(region.boundingRect()) != painter.clipBoundingRect()) {
-            return std::nullopt;
-        }
-        pixels.clip &= region.boundingRect().translated(pixels.offset);
     }
     return pixels;
 }
@@ -232,7 +176,7 @@ void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, st
         image.setDevicePixelRatio(m_pixelRatio);
         return image;
     };
-    if (const std::optional<BandTarget> pixels = m_pixelRatio == 1.0 ? FindBandTarget(painter) : std::nullopt) {
+    if (const std::optional<PainterImagePixels> pixels = m_pixelRatio == 1.0 ? FindBandTarget(painter) : std::nullopt) {
         // Each worker unpacks its run of bands and draws them into the
         // rows they cover, which no other band covers.
         const std::size_t bands = static_cast<std::size_t>(endBand - firstBand);
@@ -250,9 +194,9 @@ void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, st
                 if (covered.isEmpty()) {
                     continue;
                 }
-                uchar* const first = pixels->bits + covered.top() * pixels->line;
-                if (copies && covered == whole && pixels->line == rowBytes) {
-                    ReadBand(band, first + covered.left() * 4, pixels->line);
+                uchar* const first = pixels->bits + covered.top() * pixels->bytesPerLine;
+                if (copies && covered == whole && pixels->bytesPerLine == rowBytes) {
+                    ReadBand(band, first + covered.left() * 4, pixels->bytesPerLine);
                     continue;
                 }
                 ReadBand(band, scratch.get(), rowBytes);
@@ -260,12 +204,12 @@ void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, st
                     const uchar* source =
                         scratch.get() + (covered.top() - whole.top()) * rowBytes + (covered.left() - whole.left()) * 4;
                     for (int row = 0; row < covered.height(); ++row) {
-                        std::memcpy(first + row * pixels->line + covered.left() * 4, source + row * rowBytes,
+                        std::memcpy(first + row * pixels->bytesPerLine + covered.left() * 4, source + row * rowBytes,
                             static_cast<std::size_t>(covered.width()) * 4);
                     }
                     continue;
                 }
-                QImage target(pixels->bits, pixels->width, pixels->height, pixels->line, pixels->format);
+                QImage target(pixels->bits, pixels->width, pixels->height, pixels->bytesPerLine, pixels->format);
                 QPainter bandPainter(&target);
                 bandPainter.setClipRect(covered);
                 bandPainter.setCompositionMode(pixels->mode);

@@ -1,5 +1,6 @@
 #include "gui/graphics/SplitStroke.h"
 
+#include "gui/graphics/PainterImagePixels.h"
 #include "gui/graphics/PixelChannels.h"
 #include "gui/graphics/PixelCover.h"
 
@@ -10,7 +11,6 @@
 #include <QPen>
 #include <QImage>
 #include <QRect>
-#include <QRegion>
 #include <QRgba64>
 #include <QTransform>
 
@@ -344,46 +344,16 @@ void FillDirect(const DirectPixels& pixels, const QRect& rect, const QColor& col
 
 std::optional<DirectPixels> FindDirectPixels(const QPainter& painter)
 {
-    // A widget's painter paints on the image behind it, its place in that
-    // image part of the device transform.
-    const QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image
-        || painter.opacity() < 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
-        || !IsWholePixelOffset(painter.deviceTransform())) {
-        return std::nullopt;
-    }
-    auto* image = static_cast<QImage*>(device);
-    if ((image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
-        || image->devicePixelRatioF() != 1.0) {
+    const std::optional<PainterImagePixels> image = FindPainterImagePixels(painter);
+    if (!image || image->mode != QPainter::CompositionMode_SourceOver
+        || (image->format != QImage::Format_ARGB32_Premultiplied && image->format != QImage::Format_RGB32)) {
         return std::nullopt;
     }
     DirectPixels pixels;
-    // The bits the painter writes: asking for them writable would part an
-    // image shared with a copy from the one painted.
-    pixels.bits = const_cast<uchar*>(image->constBits());
-    pixels.bytesPerLine = image->bytesPerLine();
-    const QTransform transform = painter.deviceTransform();
-    pixels.offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
-    pixels.clip = image->rect();
-    // The part of the image the widget paints now, in its pixels.
-    const QRegion system = engine->systemClip();
-    if (!system.isEmpty()) {
-        if (system.rectCount() != 1) {
-            return std::nullopt;
-        }
-        pixels.clip &= system.boundingRect();
-    }
-    if (painter.hasClipping()) {
-        // Only a clip of one rectangle on whole pixels, which every way of
-        // rounding it keeps as it is.
-        const QRegion region = painter.clipRegion();
-        const QRectF bounds = painter.clipBoundingRect();
-        if (region.rectCount() != 1 || QRectF(region.boundingRect()) != bounds) {
-            return std::nullopt;
-        }
-        pixels.clip &= region.boundingRect().translated(pixels.offset);
-    }
+    pixels.bits = image->bits;
+    pixels.bytesPerLine = image->bytesPerLine;
+    pixels.offset = image->offset;
+    pixels.clip = image->clip;
     return pixels;
 }
 
