@@ -185,6 +185,16 @@ MassHaulTask::MassHaulTask(
     m_record.showsLabel = showsLabel;
 }
 
+MassHaulTask::MassHaulTask(MassHaulView& view, MassHaulTaskLayerItem& layer, MassHaulTaskRecord record)
+    : MassHaulItem(*view.GetSceneWidget())
+    , m_view(&view)
+    , m_layer(&layer)
+    , m_record(std::move(record))
+{
+    setFlag(ItemIsSelectable);
+    setAcceptHoverEvents(true);
+}
+
 MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& hauled, AmountMap amounts, bool upper)
 {
     Shape shape;
@@ -244,18 +254,7 @@ MassHaulTask::Shape MassHaulTask::MakeShape(AmountPieces base, const AmountMap& 
 void MassHaulTask::TakeShape(Shape shape)
 {
     NoteHaulPointsMoved();
-    m_record.base = shape.base.empty() ? nullptr : std::make_unique<AmountPieces>(std::move(shape.base));
-    m_record.baseInPolygons = shape.baseInPolygons;
-    m_record.amounts = std::move(shape.amounts);
-    m_record.polygons = std::move(shape.polygons);
-    if (shape.hauledPolygons.empty() && shape.hauledOverPolygons.empty()) {
-        m_record.hauled.reset();
-    } else {
-        m_record.hauled = std::make_unique<MassHaulTaskRecord::HauledParts>(
-            MassHaulTaskRecord::HauledParts {std::move(shape.hauledPolygons), std::move(shape.hauledOverPolygons)});
-    }
-    m_record.hauledWhole = shape.hauledWhole;
-    m_record.rect = shape.rect;
+    TakeMassHaulTaskShape(m_record, std::move(shape));
 }
 
 void MassHaulTask::SetAmounts(Shape shape)
@@ -337,24 +336,13 @@ bool MassHaulTask::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
 
 bool MassHaulTask::MayPaintOver(const QRectF& sceneRect) const
 {
-    // The bounds reach from the centre line to the top of the stack, over
-    // the amounts below; a task paints only its polygons, their outline
-    // and the labels inside them.
-    // Before its first geometry it may paint anywhere. The polygons' bounds
-    // are not kept: a frame over a few of them costs less than their memory.
+    // Before its first geometry it may paint anywhere. Where the layer
+    // paints the amounts, this tells where it paints them.
     if (!HasGeometry()) {
         return true;
     }
     EnsureGeometry();
-    const QTransform placement = m_record.MakePlacement(m_baseOffset);
-    const QSizeF reach = GetReach();
-    for (const PolygonPoints polygon : m_record.polygons) {
-        if (sceneRect.intersects(placement.mapRect(polygon.boundingRect())
-                .adjusted(-reach.width(), -reach.height(), reach.width(), reach.height()))) {
-            return true;
-        }
-    }
-    return false;
+    return m_record.MayPaintOver(sceneRect, m_baseOffset, m_reachWidth);
 }
 
 const QPainterPath& MassHaulTask::GetScenePath() const
@@ -368,11 +356,6 @@ const QPainterPath& MassHaulTask::GetScenePath() const
         m_scenePaths = std::move(made);
     }
     return m_scenePaths->path;
-}
-
-const PackedPolygons& MassHaulTask::Shape::GetHauledPolygons() const
-{
-    return ReadHauledPolygons(polygons, hauledPolygons, hauledOverPolygons, hauledWhole);
 }
 
 const PackedPolygons& MassHaulTask::GetHauledPolygons() const
@@ -398,6 +381,9 @@ QPointF MassHaulTask::GetHaulPoint(double x, bool upper) const
 
 void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
+    if (m_layer) {
+        return;
+    }
     EnsureGeometry();
     MassHaulTaskPaint paint;
     paint.view = m_view;

@@ -28,6 +28,7 @@ class Task;
 
 namespace hl::gui {
 
+class MassHaulTaskLayerItem;
 class MassHaulView;
 
 // The amounts of one task in the mass-haul diagram, stacked on the amounts
@@ -37,21 +38,7 @@ class MassHaulTask : public MassHaulItem {
 public:
     // What the item paints of its amounts, made from them alone: a build
     // makes those of thousands of items on several threads.
-    struct Shape {
-        AmountPieces base;
-        bool baseInPolygons = false;
-        AmountPieces amounts;
-        PackedPolygons polygons;
-        PackedPolygons hauledPolygons;
-        bool hauledWhole = false;
-        // The hauled amounts, where their polygons are made again from
-        // them on the base the polygons keep, as they were: then the
-        // hauled polygons are not kept.
-        AmountPieces hauledOverPolygons;
-        QRectF rect;
-        // As the item made of the shape gives them.
-        const PackedPolygons& GetHauledPolygons() const;
-    };
+    using Shape = MassHaulTaskShape;
     // upper: drawn above the centre line, as the item of a source task.
     static Shape MakeShape(AmountPieces base, const AmountMap& hauled, AmountMap amounts, bool upper);
 
@@ -61,11 +48,19 @@ public:
     // (see GetMassHaulTaskColor), which a build looks up once for all.
     MassHaulTask(MassHaulView& view, const domain::Task& task, Shape shape, bool showsLabel, bool upper,
         const QColor& color);
+    // The item of a task the layer paints, from its record, which it holds
+    // while it lives: it paints nothing itself.
+    MassHaulTask(MassHaulView& view, MassHaulTaskLayerItem& layer, MassHaulTaskRecord record);
     ~MassHaulTask() override;
 
     const domain::Task& GetTask() const { return *m_record.task; }
     // What the item paints, as a layer would paint it.
     const MassHaulTaskRecord& GetRecord() const { return m_record; }
+    // The record given back, for the layer to paint again; the item goes.
+    MassHaulTaskRecord TakeRecord() { return std::move(m_record); }
+    // The layer that paints the item's amounts; null where it paints them
+    // itself.
+    const MassHaulTaskLayerItem* GetLayer() const { return m_layer; }
     // What the view made the item from, as one number (see
     // MakeMassHaulTaskInputKey): a rebuild keeps an item made from the same.
     std::size_t GetInputKey() const { return m_record.inputKey; }
@@ -125,11 +120,10 @@ private:
     // Tells the scene of the area the polygons paint.
     void InvalidatePainted();
     bool HasGeometry() const { return m_reachWidth >= 0.0; }
-    // How far the outline reaches past the polygons in place.
-    QSizeF GetReach() const { return QSizeF(m_reachWidth, std::abs(m_baseOffset)); }
     const QPainterPath& GetScenePath() const;
 
     MassHaulView* m_view;
+    MassHaulTaskLayerItem* m_layer = nullptr;
     // What the item paints, as the layer of many tasks' amounts keeps it.
     MassHaulTaskRecord m_record;
     // Two pixels in scene units, off the centre line; also how far up and

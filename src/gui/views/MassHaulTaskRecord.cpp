@@ -293,6 +293,42 @@ const PackedPolygons& ReadHauledPolygons(
     return made;
 }
 
+const PackedPolygons& MassHaulTaskShape::GetHauledPolygons() const
+{
+    return ReadHauledPolygons(polygons, hauledPolygons, hauledOverPolygons, hauledWhole);
+}
+
+void TakeMassHaulTaskShape(MassHaulTaskRecord& record, MassHaulTaskShape shape)
+{
+    record.base = shape.base.empty() ? nullptr : std::make_unique<AmountPieces>(std::move(shape.base));
+    record.baseInPolygons = shape.baseInPolygons;
+    record.amounts = std::move(shape.amounts);
+    record.polygons = std::move(shape.polygons);
+    if (shape.hauledPolygons.empty() && shape.hauledOverPolygons.empty()) {
+        record.hauled.reset();
+    } else {
+        record.hauled = std::make_unique<MassHaulTaskRecord::HauledParts>(
+            MassHaulTaskRecord::HauledParts {std::move(shape.hauledPolygons), std::move(shape.hauledOverPolygons)});
+    }
+    record.hauledWhole = shape.hauledWhole;
+    record.rect = shape.rect;
+}
+
+bool MassHaulTaskRecord::MayPaintOver(const QRectF& sceneRect, double baseOffset, double reachWidth) const
+{
+    // The polygons' bounds are not kept: a frame over a few of them costs
+    // less than their memory.
+    const QTransform placement = MakePlacement(baseOffset);
+    const double reachHeight = std::abs(baseOffset);
+    for (const PolygonPoints polygon : polygons) {
+        if (sceneRect.intersects(placement.mapRect(polygon.boundingRect())
+                .adjusted(-reachWidth, -reachHeight, reachWidth, reachHeight))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QPainterPath MakePlacedPath(const PackedPolygons& polygons, const QTransform& placement)
 {
     QPainterPath path;

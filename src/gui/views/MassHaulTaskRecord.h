@@ -65,6 +65,11 @@ struct MassHaulTaskRecord {
     // The area the polygons paint, their outline and labels with them, at
     // the offset and reach (in scene units) of a scale.
     QRectF GetPaintedRect(double baseOffset, double reachWidth) const;
+    // False only where the record surely paints nothing over the scene
+    // rectangle: its bounds reach from the centre line to the top of the
+    // stack, over the amounts below, but it paints only its polygons, their
+    // outline and the labels inside them.
+    bool MayPaintOver(const QRectF& sceneRect, double baseOffset, double reachWidth) const;
 
     const domain::Task* task = nullptr;
     // Pieces held apart, as most tasks keep none. Null once its polygons
@@ -94,6 +99,26 @@ struct MassHaulTaskRecord {
     // Drawn above the centre line, as the amounts of a source task.
     bool upper = false;
 };
+
+// What a task paints of its amounts, made from them alone: a build makes
+// those of thousands of tasks on several threads.
+struct MassHaulTaskShape {
+    AmountPieces base;
+    bool baseInPolygons = false;
+    AmountPieces amounts;
+    PackedPolygons polygons;
+    PackedPolygons hauledPolygons;
+    bool hauledWhole = false;
+    // The hauled amounts, where their polygons are made again from them on
+    // the base the polygons keep, as they were: then the hauled polygons
+    // are not kept.
+    AmountPieces hauledOverPolygons;
+    QRectF rect;
+    // As the record made of the shape gives them.
+    const PackedPolygons& GetHauledPolygons() const;
+};
+// The record's amounts and what it paints of them become the shape's.
+void TakeMassHaulTaskShape(MassHaulTaskRecord& record, MassHaulTaskShape shape);
 
 // How a frame paints records.
 struct MassHaulTaskPaint {

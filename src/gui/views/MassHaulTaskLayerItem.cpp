@@ -1,0 +1,531 @@
+#include "gui/views/MassHaulTaskLayerItem.h"
+
+#include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/PixelCover.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/views/MassHaulTask.h"
+#include "gui/views/MassHaulView.h"
+
+#include "domain/Task.h"
+
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hl::gui {
+
+namespace {
+
+// Deletes the items. The scene tells an item removed while shown as a
+// change of everything it holds: hidden first, each tells its own bounds as
+// changed, and once the scene has taken those in, it forgets a hidden item
+// without a word.
+void DeleteShown(const std::vector<MassHaulTask*>& items)
+{
+    QGraphicsScene* shown = nullptr;
+    for (MassHaulTask* item : items) {
+        if (item->scene() && item->isVisible()) {
+            shown = item->scene();
+            item->hide();
+        }
+    }
+    if (shown) {
+        QCoreApplication::sendPostedEvents(shown, QEvent::MetaCall);
+    }
+    for (MassHaulTask* item : items) {
+        delete item;
+    }
+}
+
+// The reach of a task's paint past its amounts, as its item's bounds have
+// it: 2 pixels off the centre line, the outline a pixel past the polygons,
+// a pixel for the rounding.
+constexpr int PAINT_REACH_PIXELS = 4;
+// How far past a task's pixels the mouse still makes its item: the item
+// decides then whether it is hit.
+constexpr double REALIZE_REACH_PIXELS = 2.0;
+// The columns records are filed in, along the axis.
+constexpr std::size_t COLUMNS = 512;
+
+} // namespace
+
+MassHaulTaskLayerItem::MassHaulTaskLayerItem(MassHaulView& view)
+    : RecordLayerItem(*view.GetSceneWidget())
+    , m_view(&view)
+{
+    SetPixelMargin(PAINT_REACH_PIXELS);
+}
+
+MassHaulTaskLayerItem::~MassHaulTaskLayerItem()
+{
+    DeleteGone();
+    for (std::vector<Entry>* entries : {&m_entries, &m_lastEntries}) {
+        for (Entry& entry : *entries) {
+            delete entry.realized.get();
+        }
+    }
+}
+
+std::optional<std::uint32_t> MassHaulTaskLayerItem::FindIn(const Index& index, Key key)
+{
+    const auto found = std::lower_bound(index.begin(), index.end(), std::pair<Key, std::uint32_t>(key, 0));
+    if (found == index.end() || found->first != key) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+const MassHaulTaskRecord& MassHaulTaskLayerItem::RecordOf(const Entry& entry) const
+{
+    if (const MassHaulTask* item = entry.realized) {
+        return item->GetRecord();
+    }
+    return entry.record;
+}
+
+void MassHaulTaskLayerItem::BeginRecords()
+{
+    m_lastEntries = std::move(m_entries);
+    m_entries.clear();
+    m_lastIndex = std::move(m_index);
+    m_index.clear();
+    m_changed.clear();
+}
+
+void MassHaulTaskLayerItem::ReserveRecords(std::size_t count)
+{
+    m_entries.reserve(count);
+}
+
+std::optional<std::uint32_t> MassHaulTaskLayerItem::FindLastRecord(const domain::Task& task, bool upper) const
+{
+    const std::optional<std::uint32_t> found = FindIn(m_lastIndex, MakeKey(&task, upper));
+    if (!found || !RecordOf(m_lastEntries[*found]).task) {
+        return std::nullopt;
+    }
+    return found;
+}
+
+const MassHaulTaskRecord& MassHaulTaskLayerItem::GetLastRecord(std::uint32_t last) const
+{
+    return RecordOf(m_lastEntries[last]);
+}
+
+bool MassHaulTaskLayerItem::LastKeepsLook(std::uint32_t last)
+{
+    Entry& entry = m_lastEntries[last];
+    if (MassHaulTask* item = entry.realized) {
+        return item->KeepsLook();
+    }
+    return entry.record.KeepsLook(*m_view);
+}
+
+QRectF MassHaulTaskLayerItem::MakePaintedBounds(const MassHaulTaskRecord& record) const
+{
+    if (record.rect.isNull()) {
+        return {};
+    }
+    return record.rect.adjusted(-m_paintReach.width(), -m_paintReach.height(), m_paintReach.width(),
+        m_paintReach.height());
+}
+
+void MassHaulTaskLayerItem::NoteChanged(const MassHaulTaskRecord& record)
+{
+    // Before the first geometry nothing was painted.
+    if (const QRectF bounds = MakePaintedBounds(record); !bounds.isNull()) {
+        m_changed.push_back(bounds);
+    }
+}
+
+std::uint32_t MassHaulTaskLayerItem::AddRecord(MassHaulTaskRecord record)
+{
+    Entry& entry = m_entries.emplace_back();
+    entry.record = std::move(record);
+    NoteChanged(entry.record);
+    return static_cast<std::uint32_t>(m_entries.size() - 1);
+}
+
+std::uint32_t MassHaulTaskLayerItem::AddKeptRecord(std::uint32_t last)
+{
+    Entry& entry = m_entries.emplace_back(std::move(m_lastEntries[last]));
+    entry.kept = true;
+    m_lastEntries[last].record.task = nullptr;
+    m_lastEntries[last].realized = nullptr;
+    const auto index = static_cast<std::uint32_t>(m_entries.size() - 1);
+    if (MassHaulTask* item = entry.realized) {
+        m_view->AddItem(item, const_cast<domain::Task*>(item->GetRecord().task));
+    }
+    return index;
+}
+
+MassHaulTask* MassHaulTaskLayerItem::SetAmounts(std::uint32_t index, MassHaulTaskShape shape, std::size_t inputKey)
+{
+    Entry& entry = m_entries[index];
+    if (MassHaulTask* item = entry.realized) {
+        item->SetAmounts(std::move(shape));
+        item->SetInputKey(inputKey);
+        return item;
+    }
+    NoteChanged(entry.record);
+    TakeMassHaulTaskShape(entry.record, std::move(shape));
+    entry.record.inputKey = inputKey;
+    NoteChanged(entry.record);
+    return nullptr;
+}
+
+void MassHaulTaskLayerItem::EndRecords()
+{
+    std::vector<GraphicsItemPointer<MassHaulTask>> gone;
+    for (Entry& last : m_lastEntries) {
+        if (MassHaulTask* item = last.realized) {
+            // Its removal repaints its bounds.
+            gone.push_back(item);
+        } else if (last.record.task) {
+            NoteChanged(last.record);
+        }
+    }
+    m_gone = std::move(gone);
+    m_lastEntries.clear();
+    m_lastEntries.shrink_to_fit();
+    m_lastIndex.clear();
+    m_lastIndex.shrink_to_fit();
+    m_index.reserve(m_entries.size());
+    std::vector<domain::Object*> objects;
+    objects.reserve(m_entries.size());
+    QRectF rect;
+    for (std::size_t at = 0; at < m_entries.size(); ++at) {
+        const MassHaulTaskRecord& record = RecordOf(m_entries[at]);
+        m_index.emplace_back(MakeKey(record.task, record.upper), static_cast<std::uint32_t>(at));
+        objects.push_back(const_cast<domain::Task*>(record.task));
+        rect = Unite(rect, record.rect);
+    }
+    // The first of a task's records counts, as in a plan that shows each once.
+    std::stable_sort(m_index.begin(), m_index.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_index.erase(std::unique(m_index.begin(), m_index.end(),
+                      [](const auto& a, const auto& b) { return a.first == b.first; }),
+        m_index.end());
+    m_index.shrink_to_fit();
+    m_view->AddNewItemObjects(this, objects);
+    MakeColumns(rect);
+    if (rect != m_rect) {
+        // Bounds that change are told to the scene with a repaint of all.
+        prepareGeometryChange();
+        m_rect = rect;
+        Update();
+    } else if (QGraphicsScene* shown = scene()) {
+        for (const QRectF& area : m_changed) {
+            shown->update(area);
+        }
+    }
+    m_changed.clear();
+    m_changed.shrink_to_fit();
+}
+
+void MassHaulTaskLayerItem::MakeColumns(const QRectF& rect)
+{
+    m_columnStarts.assign(COLUMNS + 1, 0);
+    m_columnEntries.clear();
+    m_columnsLeft = rect.left();
+    m_columnWidth = rect.width() > 0.0 ? rect.width() / static_cast<double>(COLUMNS) : 0.0;
+    if (!(m_columnWidth > 0.0)) {
+        m_columnStarts.clear();
+        m_columnStarts.shrink_to_fit();
+        m_columnEntries.shrink_to_fit();
+        return;
+    }
+    const auto columnsOf = [this](const MassHaulTaskRecord& record) {
+        const auto column = [this](double x) {
+            const double at = std::floor((x - m_columnsLeft) / m_columnWidth);
+            return static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(COLUMNS - 1)));
+        };
+        return std::pair<std::size_t, std::size_t>(column(record.rect.left()), column(record.rect.right()));
+    };
+    // Counted, then filed: each column's places stay in order.
+    for (const Entry& entry : m_entries) {
+        const MassHaulTaskRecord& record = RecordOf(entry);
+        if (record.rect.isNull()) {
+            continue;
+        }
+        const auto [from, to] = columnsOf(record);
+        for (std::size_t column = from; column <= to; ++column) {
+            ++m_columnStarts[column + 1];
+        }
+    }
+    for (std::size_t column = 0; column < COLUMNS; ++column) {
+        m_columnStarts[column + 1] += m_columnStarts[column];
+    }
+    m_columnEntries.assign(m_columnStarts.back(), 0);
+    std::vector<std::uint32_t> next(m_columnStarts.begin(), m_columnStarts.end() - 1);
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        const MassHaulTaskRecord& record = RecordOf(m_entries[index]);
+        if (record.rect.isNull()) {
+            continue;
+        }
+        const auto [from, to] = columnsOf(record);
+        for (std::size_t column = from; column <= to; ++column) {
+            m_columnEntries[next[column]++] = static_cast<std::uint32_t>(index);
+        }
+    }
+    m_columnEntries.shrink_to_fit();
+}
+
+void MassHaulTaskLayerItem::FindNear(double left, double right, std::vector<std::uint32_t>& found) const
+{
+    found.clear();
+    if (m_columnStarts.empty()) {
+        // One column or none: every record.
+        for (std::size_t index = 0; index < m_entries.size(); ++index) {
+            found.push_back(static_cast<std::uint32_t>(index));
+        }
+        return;
+    }
+    const double reach = m_paintReach.width();
+    const double from = std::floor((left - reach - m_columnsLeft) / m_columnWidth);
+    const double to = std::floor((right + reach - m_columnsLeft) / m_columnWidth);
+    if (!(to >= 0.0) || !(from < static_cast<double>(COLUMNS))) {
+        // Past either end of the records, with their reach.
+        return;
+    }
+    const auto first = static_cast<std::size_t>(std::clamp(from, 0.0, static_cast<double>(COLUMNS - 1)));
+    const auto last = static_cast<std::size_t>(std::clamp(to, 0.0, static_cast<double>(COLUMNS - 1)));
+    if (last - first + 1 >= COLUMNS / 2) {
+        for (std::size_t index = 0; index < m_entries.size(); ++index) {
+            found.push_back(static_cast<std::uint32_t>(index));
+        }
+        return;
+    }
+    for (std::size_t column = first; column <= last; ++column) {
+        found.insert(found.end(), m_columnEntries.begin() + m_columnStarts[column],
+            m_columnEntries.begin() + m_columnStarts[column + 1]);
+    }
+    // A record over several columns is filed in each.
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+}
+
+void MassHaulTaskLayerItem::DeleteGone()
+{
+    std::vector<MassHaulTask*> gone;
+    for (const GraphicsItemPointer<MassHaulTask>& item : m_gone) {
+        if (item) {
+            gone.push_back(item);
+        }
+    }
+    m_gone.clear();
+    DeleteShown(gone);
+}
+
+const MassHaulTaskRecord& MassHaulTaskLayerItem::GetRecord(std::uint32_t index) const
+{
+    return RecordOf(m_entries[index]);
+}
+
+std::optional<std::uint32_t> MassHaulTaskLayerItem::Find(const domain::Task& task, bool upper) const
+{
+    return FindIn(m_index, MakeKey(&task, upper));
+}
+
+MassHaulTask* MassHaulTaskLayerItem::Realize(std::uint32_t index)
+{
+    Entry& entry = m_entries[index];
+    if (MassHaulTask* item = entry.realized) {
+        return item;
+    }
+    auto* item = new MassHaulTask(*m_view, *this, std::move(entry.record));
+    entry.record = MassHaulTaskRecord();
+    entry.realized = item;
+    if (QGraphicsScene* shown = scene()) {
+        shown->addItem(item);
+        // Below the rectangles and arrows, as the tasks' items stood: the
+        // mouse reaches those first.
+        item->stackBefore(this);
+    }
+    // Dimmed as the records are until the build tells otherwise.
+    item->SetOpacity(opacity());
+    const domain::Task* task = item->GetRecord().task;
+    m_view->AddItem(item, const_cast<domain::Task*>(task));
+    if (m_view->GetSelection().count(const_cast<domain::Task*>(task))) {
+        GetSceneWidget().SelectItem(item, true);
+    }
+    return item;
+}
+
+MassHaulTask* MassHaulTaskLayerItem::GetRealized(std::uint32_t index) const
+{
+    return m_entries[index].realized;
+}
+
+MassHaulTask* MassHaulTaskLayerItem::Realize(const domain::Object& object, std::optional<bool> upper)
+{
+    const auto* task = dynamic_cast<const domain::Task*>(&object);
+    if (!task) {
+        return nullptr;
+    }
+    for (const bool side : {true, false}) {
+        if (!upper || *upper == side) {
+            if (const std::optional<std::uint32_t> found = Find(*task, side)) {
+                return Realize(*found);
+            }
+        }
+    }
+    return nullptr;
+}
+
+MassHaulTask* MassHaulTaskLayerItem::Pin(std::uint32_t index)
+{
+    m_entries[index].pinned = true;
+    return Realize(index);
+}
+
+void MassHaulTaskLayerItem::RealizeAt(const QRectF& sceneRect)
+{
+    if (!scene() || !isVisible() || m_entries.empty()) {
+        return;
+    }
+    EnsureGeometry();
+    const QTransform transform = GetViewTransform();
+    // A point comes as an empty rectangle, often of an invalid size.
+    const bool point = sceneRect.isEmpty();
+    const QRectF area = point ? QRectF(sceneRect.topLeft(), QSizeF(0.0, 0.0)) : sceneRect.normalized();
+    const QRectF reach = transform.inverted().mapRect(transform.mapRect(area).adjusted(
+        -REALIZE_REACH_PIXELS, -REALIZE_REACH_PIXELS, REALIZE_REACH_PIXELS, REALIZE_REACH_PIXELS));
+    std::vector<std::uint32_t> near;
+    FindNear(reach.left(), reach.right(), near);
+    for (const std::uint32_t index : near) {
+        const Entry& entry = m_entries[index];
+        if (entry.realized.isNull() && MakePaintedBounds(entry.record).intersects(reach)) {
+            Realize(index);
+        }
+    }
+}
+
+void MassHaulTaskLayerItem::RealizeSelected(const ObjectSet& selection)
+{
+    if (selection.empty()) {
+        return;
+    }
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        const Entry& entry = m_entries[index];
+        if (entry.realized.isNull() && selection.count(const_cast<domain::Task*>(entry.record.task))) {
+            Realize(static_cast<std::uint32_t>(index));
+        }
+    }
+}
+
+void MassHaulTaskLayerItem::RealizeAll()
+{
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        Realize(static_cast<std::uint32_t>(index));
+    }
+}
+
+bool MassHaulTaskLayerItem::IsHeld(const MassHaulTask& item) const
+{
+    const QGraphicsScene* shown = item.scene();
+    return item.isSelected() || item.hasFocus() || (shown && shown->mouseGrabberItem() == &item);
+}
+
+void MassHaulTaskLayerItem::DropRealized()
+{
+    std::vector<MassHaulTask*> gone;
+    for (Entry& entry : m_entries) {
+        if (MassHaulTask* item = entry.realized; item && !entry.pinned && !IsHeld(*item)) {
+            // Painted by the layer as before: the pixels stay.
+            entry.record = item->TakeRecord();
+            entry.realized = nullptr;
+            gone.push_back(item);
+        }
+        entry.pinned = false;
+    }
+    DeleteShown(gone);
+}
+
+std::size_t MassHaulTaskLayerItem::CountRealized() const
+{
+    return static_cast<std::size_t>(std::count_if(
+        m_entries.begin(), m_entries.end(), [](const Entry& entry) { return !entry.realized.isNull(); }));
+}
+
+double MassHaulTaskLayerItem::GetBaseOffset(bool upper) const
+{
+    EnsureGeometry();
+    return upper ? m_upperOffset : m_lowerOffset;
+}
+
+double MassHaulTaskLayerItem::GetOpacity(std::uint32_t index) const
+{
+    const MassHaulTask* item = m_entries[index].realized;
+    return item ? item->opacity() : opacity();
+}
+
+void MassHaulTaskLayerItem::UpdateGeometry(const QTransform& viewTransform)
+{
+    m_upperOffset = MakeMassHaulBaseOffset(viewTransform, true);
+    m_lowerOffset = MakeMassHaulBaseOffset(viewTransform, false);
+    m_reachWidth = MakeMassHaulReachWidth(viewTransform);
+    const QRectF reach = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, PAINT_REACH_PIXELS, PAINT_REACH_PIXELS));
+    m_paintReach = reach.size();
+}
+
+bool MassHaulTaskLayerItem::MayPaintOver(const QRectF& sceneRect) const
+{
+    EnsureGeometry();
+    std::vector<std::uint32_t> near;
+    FindNear(sceneRect.left(), sceneRect.right(), near);
+    return std::any_of(near.begin(), near.end(), [&](std::uint32_t index) {
+        const MassHaulTaskRecord& record = RecordOf(m_entries[index]);
+        return MakePaintedBounds(record).intersects(sceneRect)
+            && record.MayPaintOver(sceneRect, record.upper ? m_upperOffset : m_lowerOffset, m_reachWidth);
+    });
+}
+
+void MassHaulTaskLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
+{
+    if (m_entries.empty()) {
+        return;
+    }
+    EnsureGeometry();
+    MassHaulTaskPaint paint;
+    paint.view = m_view;
+    paint.printing = GetSceneWidget().IsPrinting();
+    // Where items painted later cover pixels opaque: what lies wholly under
+    // them is left out.
+    PixelCoverAbove cover;
+    if (!paint.printing) {
+        cover = GetSceneWidget().GetCoverAbove(*this);
+        paint.cover = &cover;
+    }
+    paint.viewTransform = GetViewTransform();
+    // Only the records over the clip: the layer spans the whole diagram.
+    const QRectF visible = painter->transform().inverted().mapRect(GetPaintableBounds(*painter));
+    // The painter comes at the layer's opacity, which dims the records; an
+    // item's record is painted at the item's own.
+    const double recordOpacity = painter->opacity();
+    const double baseOpacity = opacity() > 0.0 ? recordOpacity / opacity() : recordOpacity;
+    // Made again on every frame but into the same memory, on each thread.
+    thread_local std::vector<std::uint32_t> near;
+    FindNear(visible.left(), visible.right(), near);
+    for (const std::uint32_t index : near) {
+        Entry& entry = m_entries[index];
+        MassHaulTask* item = entry.realized;
+        MassHaulTaskRecord& record = item ? const_cast<MassHaulTaskRecord&>(item->GetRecord()) : entry.record;
+        paint.baseOffset = record.upper ? m_upperOffset : m_lowerOffset;
+        if (!MakePaintedBounds(record).intersects(visible)
+            || !record.MayPaintOver(visible, paint.baseOffset, m_reachWidth)) {
+            continue;
+        }
+        if (item) {
+            painter->setOpacity(baseOpacity * item->opacity());
+            PaintMassHaulTask(*painter, record, paint);
+            painter->setOpacity(recordOpacity);
+        } else {
+            PaintMassHaulTask(*painter, record, paint);
+        }
+    }
+}
+
+} // namespace hl::gui
