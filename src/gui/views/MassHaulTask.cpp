@@ -381,7 +381,7 @@ QPointF MassHaulTask::GetHaulPoint(double x, bool upper) const
 
 void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*option*/, QWidget* /*widget*/)
 {
-    if (m_layer) {
+    if (!PaintsOwnAmounts()) {
         return;
     }
     EnsureGeometry();
@@ -398,6 +398,14 @@ void MassHaulTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     }
     paint.viewTransform = GetViewTransform();
     PaintMassHaulTask(*painter, m_record, paint);
+}
+
+void MassHaulTask::SetPaintsOwnAmounts(bool own)
+{
+    if (own != m_paintsOwn) {
+        m_paintsOwn = own;
+        Update();
+    }
 }
 
 void MassHaulTask::hoverMoveEvent(QGraphicsSceneHoverEvent* event)

@@ -61,6 +61,11 @@ public:
     // The layer that paints the item's amounts; null where it paints them
     // itself.
     const MassHaulTaskLayerItem* GetLayer() const { return m_layer; }
+    // The item made by the layer paints its amounts itself in its own place
+    // among the items, and the layer leaves them out: as the amounts were
+    // painted before the layer, to compare with.
+    void SetPaintsOwnAmounts(bool own);
+    bool PaintsOwnAmounts() const { return !m_layer || m_paintsOwn; }
     // What the view made the item from, as one number (see
     // MakeMassHaulTaskInputKey): a rebuild keeps an item made from the same.
     std::size_t GetInputKey() const { return m_record.inputKey; }
@@ -136,6 +141,7 @@ private:
     // device pixels, made straight from the polygons.
     struct ScenePaths;
     mutable std::unique_ptr<ScenePaths> m_scenePaths;
+    bool m_paintsOwn = false;
 };
 
 // The base, hauled amounts and amounts of a task's item, to the bit, as one

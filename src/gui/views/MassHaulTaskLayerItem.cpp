@@ -3,6 +3,7 @@
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/PixelCover.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/graphics/SceneWidgetItemIndex.h"
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulView.h"
 
@@ -343,6 +344,8 @@ MassHaulTask* MassHaulTaskLayerItem::Realize(std::uint32_t index)
         // Below the rectangles and arrows, as the tasks' items stood: the
         // mouse reaches those first.
         item->stackBefore(this);
+        // Told, so that the scene widget's index follows the move.
+        GetSceneWidget().GetItemIndex().NoteStackedBefore(*item, *this);
     }
     // Dimmed as the records are until the build tells otherwise.
     item->SetOpacity(opacity());
@@ -512,6 +515,9 @@ void MassHaulTaskLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsI
     for (const std::uint32_t index : near) {
         Entry& entry = m_entries[index];
         MassHaulTask* item = entry.realized;
+        if (item && item->PaintsOwnAmounts()) {
+            continue;
+        }
         MassHaulTaskRecord& record = item ? const_cast<MassHaulTaskRecord&>(item->GetRecord()) : entry.record;
         paint.baseOffset = record.upper ? m_upperOffset : m_lowerOffset;
         if (!MakePaintedBounds(record).intersects(visible)

@@ -1,0 +1,235 @@
+// The amounts of the mass-haul tasks are painted by one layer from records;
+// the user reaches a task through its own item, made where the user reaches
+// it. The layer must paint what every task's own item paints, and the items
+// must do all they did.
+
+#include "MassHaulTestSupport.h"
+#include "PictureDifference.h"
+
+#include "gui/framework/Document.h"
+#include "gui/framework/SelectFlag.h"
+#include "gui/graphics/BandedSceneRender.h"
+#include "gui/graphics/SceneWidget.h"
+#include "gui/graphics/SceneWidgetItemIndex.h"
+#include "gui/views/MassHaulTask.h"
+#include "gui/views/MassHaulTaskLayerItem.h"
+#include "gui/views/MassHaulView.h"
+
+#include "domain/Haul.h"
+#include "domain/Material.h"
+#include "domain/Task.h"
+
+#include <QGraphicsScene>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace test = hl::gui::test;
+using hl::domain::Task;
+using hl::gui::MassHaulTask;
+using hl::gui::MassHaulTaskLayerItem;
+
+class MassHaulTaskLayerTest : public test::MassHaulViewFixture {
+protected:
+    void SetUp() override
+    {
+        Edit(QStringLiteral("Plan"), [&] {
+            // Sources above the line and destinations below, stacked over
+            // each other, hauled whole, in part and not at all.
+            m_wholeCut = AddTask(Rock(), 0.0, 300.0, 10.0);
+            m_wholeCut->SetName("Whole cut");
+            m_partCut = AddTask(Rock(), 250.0, 450.0, 20.0);
+            m_partCut->SetName("Part cut");
+            m_idleCut = AddTask(Rock(), 100.0, 200.0, 40.0);
+            m_idleCut->SetName("Idle cut over the others");
+            m_wholeFill = AddTask(FillMaterial(), 600.0, 900.0, 10.0);
+            m_wholeFill->SetName("Whole fill");
+            m_partFill = AddTask(FillMaterial(), 700.0, 1000.0, 20.0);
+            m_partFill->SetName("Part fill");
+            m_idleFill = AddTask(FillMaterial(), 650.0, 750.0, 40.0);
+            m_idleFill->SetName("Idle fill");
+            AddHaul(*m_wholeCut, *m_wholeFill, 3000.0, 600.0);
+            AddHaul(*m_partCut, *m_partFill, 1000.0, 900.0);
+        });
+        ASSERT_EQ(Arrows().size(), 2U);
+        ASSERT_NE(Layer(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        hl::gui::BandedSceneRender::SetMaximumThreads(8);
+        test::MassHaulViewFixture::TearDown();
+    }
+
+    MassHaulTaskLayerItem* Layer() const { return m_view.GetTaskLayer(); }
+    hl::gui::SceneWidget& Widget() const { return *m_view.GetSceneWidget(); }
+    // Painted without the kept picture.
+    QImage Straight() const { return test::RenderWithoutSceneLayer(Widget(), test::RenderOnWhite); }
+
+    std::optional<std::uint32_t> RecordOf(const Task& task) const
+    {
+        return Layer()->Find(task, task.material() && task.material()->IsSource());
+    }
+
+    // The picture with every task an item that paints its own amounts, in
+    // the order of the build, as before the layer; the layer paints the
+    // items' records again after.
+    QImage EveryTaskItsOwnItem()
+    {
+        MassHaulTaskLayerItem& layer = *Layer();
+        layer.RealizeAll();
+        for (std::uint32_t index = 0; index < layer.GetRecordCount(); ++index) {
+            MassHaulTask* item = layer.GetRealized(index);
+            EXPECT_NE(item, nullptr);
+            item->SetPaintsOwnAmounts(true);
+            // Just below the layer, each after the one before it: put on top
+            // first, as an item stacked before the layer already stays.
+            m_view.GetScene().removeItem(item);
+            m_view.GetScene().addItem(item);
+            item->stackBefore(&layer);
+            Widget().GetItemIndex().NoteStackedBefore(*item, layer);
+        }
+        const QImage picture = Straight();
+        for (std::uint32_t index = 0; index < layer.GetRecordCount(); ++index) {
+            layer.GetRealized(index)->SetPaintsOwnAmounts(false);
+        }
+        return picture;
+    }
+
+    // A point inside the task's amounts on the widget, a third of the way
+    // across, off the arrows' legs at their middles.
+    QPoint Over(const Task& task) const
+    {
+        const std::optional<std::uint32_t> index = RecordOf(task);
+        EXPECT_TRUE(index);
+        if (!index) {
+            return {};
+        }
+        const QRectF amounts = Layer()->GetRecord(*index).GetSceneRect();
+        return WidgetAt(QPointF(amounts.left() + amounts.width() / 3.0, amounts.center().y()));
+    }
+
+    Task* m_wholeCut = nullptr;
+    Task* m_partCut = nullptr;
+    Task* m_idleCut = nullptr;
+    Task* m_wholeFill = nullptr;
+    Task* m_partFill = nullptr;
+    Task* m_idleFill = nullptr;
+};
+
+TEST_F(MassHaulTaskLayerTest, LayerPaintsWhatEveryTaskAsItsOwnItemPaints)
+{
+    // The tasks at the arrows' ends have items, the others records only:
+    // lit and dimmed.
+    ASSERT_EQ(Layer()->CountRealized(), 4U);
+    ASSERT_EQ(Layer()->GetRealized(*RecordOf(*m_idleCut)), nullptr);
+    ASSERT_LT(Layer()->opacity(), 1.0) << "the records of tasks without arrows are dimmed";
+    const struct {
+        const char* what;
+        std::size_t threads;
+        // Items made by the layer where the mouse went first.
+        bool hovered;
+    } cases[] = {
+        {"on one thread", 1, false},
+        {"in bands on worker threads", 8, false},
+        {"in bands, items made where the mouse went", 8, true},
+    };
+    for (const auto& entry : cases) {
+        hl::gui::BandedSceneRender::SetMaximumThreads(entry.threads);
+        Rebuild();
+        if (entry.hovered) {
+            for (const Task* task : {m_idleCut, m_idleFill}) {
+                QTest::mouseMove(Window(), WindowFromWidget(Over(*task)));
+            }
+            ASSERT_NE(Layer()->GetRealized(*RecordOf(*m_idleCut)), nullptr) << entry.what;
+        }
+        const std::uint64_t banded = hl::gui::BandedSceneRender::CountBandedFrames();
+        const QImage layer = Straight();
+        if (entry.threads > 1) {
+            EXPECT_GT(hl::gui::BandedSceneRender::CountBandedFrames(), banded) << entry.what << ": painted in bands";
+        }
+        const QImage items = EveryTaskItsOwnItem();
+        ASSERT_EQ(layer.size(), items.size()) << entry.what;
+        EXPECT_EQ(test::ComparePictures(layer, items).worst, 0) << entry.what;
+        EXPECT_EQ(test::ComparePictures(Straight(), layer).worst, 0) << entry.what << ": the items' records again";
+    }
+}
+
+TEST_F(MassHaulTaskLayerTest, TheMouseAndTheSelectionReachTheTasksOwnItems)
+{
+    for (const Task* task : {m_idleCut, m_idleFill, m_partCut}) {
+        const std::string what = task->GetName();
+        Rebuild();
+        const QPoint point = Over(*task);
+        // Found under the mouse, its item made as the scene is searched.
+        auto* item = dynamic_cast<MassHaulTask*>(Widget().ItemAt(point));
+        ASSERT_NE(item, nullptr) << what;
+        EXPECT_EQ(&item->GetTask(), task) << what;
+        EXPECT_EQ(Layer()->GetRealized(*RecordOf(*task)), item) << what;
+        EXPECT_EQ(m_view.FindItem(task), item) << what;
+        EXPECT_TRUE(item->GetToolTip().contains(QString::fromStdString(task->GetName()))) << what;
+        // A click selects the task and shows its item selected, through the
+        // next build too.
+        m_view.SelectObjectAt(point, {});
+        ASSERT_EQ(m_view.GetSelection().size(), 1U) << what;
+        EXPECT_TRUE(m_view.GetSelection().count(const_cast<Task*>(task))) << what;
+        EXPECT_TRUE(item->isSelected()) << what;
+        Rebuild();
+        auto* kept = dynamic_cast<MassHaulTask*>(m_view.FindItem(task));
+        ASSERT_NE(kept, nullptr) << what;
+        EXPECT_TRUE(kept->isSelected()) << what << ": after a build";
+        m_view.SelectObjectAt(QPoint(1, 1), {});
+        EXPECT_TRUE(m_view.GetSelection().empty()) << what;
+    }
+    // Items nothing holds give their records back at the next build: those
+    // at the arrows' ends stay.
+    Rebuild();
+    EXPECT_EQ(Layer()->CountRealized(), 4U);
+}
+
+TEST_F(MassHaulTaskLayerTest, ADeletedTaskAndItsUndoShowAsAFreshView)
+{
+    const std::uint32_t records = static_cast<std::uint32_t>(Layer()->GetRecordCount());
+    hl::gui::Document& document = m_document.GetDocument();
+    const auto expectFresh = [&](const std::string& what) {
+        test::FreshMassHaulView fresh(m_view.size());
+        EXPECT_EQ(test::ComparePictures(Straight(), test::RenderOnWhite(*fresh.view.GetSceneWidget())).worst, 0)
+            << what;
+        const QImage layer = Straight();
+        EXPECT_EQ(test::ComparePictures(layer, EveryTaskItsOwnItem()).worst, 0) << what << ": as items";
+    };
+    const auto taskNamed = [&](const std::string& name) -> Task* {
+        for (Task* each : Project().GetTasks(true)) {
+            if (each->GetName() == name) {
+                return each;
+            }
+        }
+        return nullptr;
+    };
+    // An arrow's end, and a task of a record alone stacked over others.
+    for (const std::string what : {"Whole cut", "Idle cut over the others"}) {
+        ASSERT_NE(taskNamed(what), nullptr) << what;
+        Edit(QStringLiteral("Delete"), [&] { taskNamed(what)->Destroy(); });
+        EXPECT_EQ(Layer()->GetRecordCount(), records - 1) << what;
+        expectFresh(what + " deleted");
+        document.Undo();
+        Rebuild();
+        EXPECT_EQ(Layer()->GetRecordCount(), records) << what;
+        expectFresh(what + ": its deletion undone");
+        document.Redo();
+        Rebuild();
+        expectFresh(what + ": its deletion done again");
+        document.Undo();
+        Rebuild();
+    }
+}
+
+} // namespace
