@@ -6,6 +6,7 @@
 #include "MassHaulTestSupport.h"
 #include "PictureDifference.h"
 
+#include "gui/framework/Accessors.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/SelectFlag.h"
 #include "gui/graphics/BandedSceneRender.h"
@@ -16,8 +17,13 @@
 #include "gui/views/MassHaulView.h"
 
 #include "domain/Haul.h"
+#include "domain/Value.h"
 #include "domain/Material.h"
 #include "domain/Task.h"
+#include "presentation/Criterion.h"
+#include "presentation/Filter.h"
+#include "presentation/Settings.h"
+#include "serialization/ObjectFactory.h"
 
 #include <QGraphicsScene>
 #include <QImage>
@@ -132,19 +138,36 @@ TEST_F(MassHaulTaskLayerTest, LayerPaintsWhatEveryTaskAsItsOwnItemPaints)
     ASSERT_EQ(Layer()->CountRealized(), 4U);
     ASSERT_EQ(Layer()->GetRealized(*RecordOf(*m_idleCut)), nullptr);
     ASSERT_LT(Layer()->opacity(), 1.0) << "the records of tasks without arrows are dimmed";
+    // The idle tasks highlighted, outlined through their own items.
+    hl::presentation::Filter* idle = nullptr;
+    Edit(QStringLiteral("Highlight"), [&] {
+        idle = hl::serialization::Create<hl::presentation::Filter>(
+            static_cast<hl::domain::Object*>(hl::gui::GetSettings()));
+        hl::serialization::Create<hl::presentation::Criterion>(idle->GetOrCreateFilterForClass(Task::ClassId()),
+            "name", hl::presentation::Criterion::CONTAINS, hl::domain::Value(std::string("Idle")));
+    });
     const struct {
         const char* what;
         std::size_t threads;
         // Items made by the layer where the mouse went first.
         bool hovered;
+        bool highlighted;
     } cases[] = {
-        {"on one thread", 1, false},
-        {"in bands on worker threads", 8, false},
-        {"in bands, items made where the mouse went", 8, true},
+        {"on one thread", 1, false, false},
+        {"in bands on worker threads", 8, false, false},
+        {"in bands, items made where the mouse went", 8, true, false},
+        {"in bands, the idle tasks highlighted", 8, false, true},
+        {"on one thread, the idle tasks highlighted", 1, false, true},
     };
     for (const auto& entry : cases) {
         hl::gui::BandedSceneRender::SetMaximumThreads(entry.threads);
+        m_view.SetActiveHighlight(entry.highlighted ? idle : nullptr);
         Rebuild();
+        if (entry.highlighted) {
+            for (const Task* task : {m_idleCut, m_idleFill}) {
+                EXPECT_NE(Layer()->GetRealized(*RecordOf(*task)), nullptr) << entry.what << ": " << task->GetName();
+            }
+        }
         if (entry.hovered) {
             for (const Task* task : {m_idleCut, m_idleFill}) {
                 QTest::mouseMove(Window(), WindowFromWidget(Over(*task)));
