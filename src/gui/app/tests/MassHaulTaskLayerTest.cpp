@@ -224,7 +224,9 @@ TEST_F(MassHaulTaskLayerTest, ADeletedTaskAndItsUndoShowAsAFreshView)
     hl::gui::Document& document = m_document.GetDocument();
     const auto expectFresh = [&](const std::string& what) {
         test::FreshMassHaulView fresh(m_view.size());
-        EXPECT_EQ(test::ComparePictures(Straight(), test::RenderOnWhite(*fresh.view.GetSceneWidget())).worst, 0)
+        EXPECT_EQ(test::ComparePictures(test::RenderOnWhite(Widget()), test::RenderOnWhite(*fresh.view.GetSceneWidget()))
+                      .worst,
+            0)
             << what;
         const QImage layer = Straight();
         EXPECT_EQ(test::ComparePictures(layer, EveryTaskItsOwnItem()).worst, 0) << what << ": as items";
