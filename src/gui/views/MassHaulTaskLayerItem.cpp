@@ -3,7 +3,6 @@
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/PixelCover.h"
 #include "gui/graphics/SceneWidget.h"
-#include "gui/graphics/SceneWidgetItemIndex.h"
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulView.h"
 
@@ -48,6 +47,9 @@ constexpr int PAINT_REACH_PIXELS = 4;
 // How far past a task's pixels the mouse still makes its item: the item
 // decides then whether it is hit.
 constexpr double REALIZE_REACH_PIXELS = 2.0;
+// Where the items the layer makes stand: below the layer's and above the
+// centre line's.
+constexpr double REALIZED_Z = -1.0;
 // The columns records are filed in, along the axis.
 constexpr std::size_t COLUMNS = 512;
 
@@ -339,13 +341,13 @@ MassHaulTask* MassHaulTaskLayerItem::Realize(std::uint32_t index)
     auto* item = new MassHaulTask(*m_view, *this, std::move(entry.record));
     entry.record = MassHaulTaskRecord();
     entry.realized = item;
+    // Below the rectangles and arrows, as the tasks' items stood: the mouse
+    // reaches those first. By its z value, above the centre line: put in
+    // place among thousands of items of the layer's, each would cost a walk
+    // over them.
+    item->setZValue(REALIZED_Z);
     if (QGraphicsScene* shown = scene()) {
         shown->addItem(item);
-        // Below the rectangles and arrows, as the tasks' items stood: the
-        // mouse reaches those first.
-        item->stackBefore(this);
-        // Told, so that the scene widget's index follows the move.
-        GetSceneWidget().GetItemIndex().NoteStackedBefore(*item, *this);
     }
     // Dimmed as the records are until the build tells otherwise.
     item->SetOpacity(opacity());

@@ -92,12 +92,14 @@ protected:
     {
         MassHaulTaskLayerItem& layer = *Layer();
         layer.RealizeAll();
+        const double realizedZ = layer.GetRealized(0)->zValue();
         for (std::uint32_t index = 0; index < layer.GetRecordCount(); ++index) {
             MassHaulTask* item = layer.GetRealized(index);
             EXPECT_NE(item, nullptr);
             item->SetPaintsOwnAmounts(true);
             // Just below the layer, each after the one before it: put on top
             // first, as an item stacked before the layer already stays.
+            item->setZValue(layer.zValue());
             m_view.GetScene().removeItem(item);
             m_view.GetScene().addItem(item);
             item->stackBefore(&layer);
@@ -106,6 +108,7 @@ protected:
         const QImage picture = Straight();
         for (std::uint32_t index = 0; index < layer.GetRecordCount(); ++index) {
             layer.GetRealized(index)->SetPaintsOwnAmounts(false);
+            layer.GetRealized(index)->setZValue(realizedZ);
         }
         return picture;
     }
