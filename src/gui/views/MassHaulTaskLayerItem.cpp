@@ -50,8 +50,9 @@ constexpr double REALIZE_REACH_PIXELS = 2.0;
 // Where the items the layer makes stand: below the layer's and above the
 // centre line's.
 constexpr double REALIZED_Z = -1.0;
-// The columns records are filed in, along the axis.
-constexpr std::size_t COLUMNS = 512;
+// How much the bounds of the records kept as floats are widened, relative to
+// their size: more than the rounding to floats.
+constexpr double BOUNDS_SLACK = 1e-5;
 
 } // namespace
 
@@ -213,7 +214,7 @@ void MassHaulTaskLayerItem::EndRecords()
         m_index.end());
     m_index.shrink_to_fit();
     m_view->AddNewItemObjects(this, objects);
-    MakeColumns(rect);
+    NoteBounds();
     if (rect != m_rect) {
         // Bounds that change are told to the scene with a repaint of all.
         prepareGeometryChange();
@@ -228,86 +229,38 @@ void MassHaulTaskLayerItem::EndRecords()
     m_changed.shrink_to_fit();
 }
 
-void MassHaulTaskLayerItem::MakeColumns(const QRectF& rect)
+void MassHaulTaskLayerItem::NoteBounds()
 {
-    m_columnStarts.assign(COLUMNS + 1, 0);
-    m_columnEntries.clear();
-    m_columnsLeft = rect.left();
-    m_columnWidth = rect.width() > 0.0 ? rect.width() / static_cast<double>(COLUMNS) : 0.0;
-    if (!(m_columnWidth > 0.0)) {
-        m_columnStarts.clear();
-        m_columnStarts.shrink_to_fit();
-        m_columnEntries.shrink_to_fit();
-        return;
-    }
-    const auto columnsOf = [this](const MassHaulTaskRecord& record) {
-        const auto column = [this](double x) {
-            const double at = std::floor((x - m_columnsLeft) / m_columnWidth);
-            return static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(COLUMNS - 1)));
-        };
-        return std::pair<std::size_t, std::size_t>(column(record.rect.left()), column(record.rect.right()));
-    };
-    // Counted, then filed: each column's places stay in order.
-    for (const Entry& entry : m_entries) {
-        const MassHaulTaskRecord& record = RecordOf(entry);
-        if (record.rect.isNull()) {
-            continue;
-        }
-        const auto [from, to] = columnsOf(record);
-        for (std::size_t column = from; column <= to; ++column) {
-            ++m_columnStarts[column + 1];
-        }
-    }
-    for (std::size_t column = 0; column < COLUMNS; ++column) {
-        m_columnStarts[column + 1] += m_columnStarts[column];
-    }
-    m_columnEntries.assign(m_columnStarts.back(), 0);
-    std::vector<std::uint32_t> next(m_columnStarts.begin(), m_columnStarts.end() - 1);
+    m_bounds.resize(m_entries.size());
     for (std::size_t index = 0; index < m_entries.size(); ++index) {
-        const MassHaulTaskRecord& record = RecordOf(m_entries[index]);
-        if (record.rect.isNull()) {
+        const QRectF& rect = RecordOf(m_entries[index]).rect;
+        if (rect.isNull()) {
+            // Found nowhere.
+            m_bounds[index] = {1.0f, 1.0f, -1.0f, -1.0f};
             continue;
         }
-        const auto [from, to] = columnsOf(record);
-        for (std::size_t column = from; column <= to; ++column) {
-            m_columnEntries[next[column]++] = static_cast<std::uint32_t>(index);
-        }
+        // Rounded outwards to floats, and a little more.
+        const double slack = BOUNDS_SLACK * std::max({1.0, std::abs(rect.left()), std::abs(rect.right()),
+                                                std::abs(rect.top()), std::abs(rect.bottom())});
+        m_bounds[index] = {static_cast<float>(rect.left() - slack), static_cast<float>(rect.top() - slack),
+            static_cast<float>(rect.right() + slack), static_cast<float>(rect.bottom() + slack)};
     }
-    m_columnEntries.shrink_to_fit();
+    m_bounds.shrink_to_fit();
 }
 
-void MassHaulTaskLayerItem::FindNear(double left, double right, std::vector<std::uint32_t>& found) const
+void MassHaulTaskLayerItem::FindNear(const QRectF& area, std::vector<std::uint32_t>& found) const
 {
     found.clear();
-    if (m_columnStarts.empty()) {
-        // One column or none: every record.
-        for (std::size_t index = 0; index < m_entries.size(); ++index) {
+    const auto left = static_cast<float>(area.left() - m_paintReach.width());
+    const auto right = static_cast<float>(area.right() + m_paintReach.width());
+    const auto top = static_cast<float>(area.top() - m_paintReach.height());
+    const auto bottom = static_cast<float>(area.bottom() + m_paintReach.height());
+    for (std::size_t index = 0; index < m_bounds.size(); ++index) {
+        const Bounds& bounds = m_bounds[index];
+        if (bounds.left <= right && left <= bounds.right && bounds.top <= bottom && top <= bounds.bottom) {
             found.push_back(static_cast<std::uint32_t>(index));
         }
-        return;
     }
-    const double reach = m_paintReach.width();
-    const double from = std::floor((left - reach - m_columnsLeft) / m_columnWidth);
-    const double to = std::floor((right + reach - m_columnsLeft) / m_columnWidth);
-    if (!(to >= 0.0) || !(from < static_cast<double>(COLUMNS))) {
-        // Past either end of the records, with their reach.
-        return;
-    }
-    const auto first = static_cast<std::size_t>(std::clamp(from, 0.0, static_cast<double>(COLUMNS - 1)));
-    const auto last = static_cast<std::size_t>(std::clamp(to, 0.0, static_cast<double>(COLUMNS - 1)));
-    if (last - first + 1 >= COLUMNS / 2) {
-        for (std::size_t index = 0; index < m_entries.size(); ++index) {
-            found.push_back(static_cast<std::uint32_t>(index));
-        }
-        return;
-    }
-    for (std::size_t column = first; column <= last; ++column) {
-        found.insert(found.end(), m_columnEntries.begin() + m_columnStarts[column],
-            m_columnEntries.begin() + m_columnStarts[column + 1]);
-    }
-    // A record over several columns is filed in each.
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
 }
 
 void MassHaulTaskLayerItem::DeleteGone()
@@ -399,7 +352,7 @@ void MassHaulTaskLayerItem::RealizeAt(const QRectF& sceneRect)
     const QRectF reach = transform.inverted().mapRect(transform.mapRect(area).adjusted(
         -REALIZE_REACH_PIXELS, -REALIZE_REACH_PIXELS, REALIZE_REACH_PIXELS, REALIZE_REACH_PIXELS));
     std::vector<std::uint32_t> near;
-    FindNear(reach.left(), reach.right(), near);
+    FindNear(reach, near);
     for (const std::uint32_t index : near) {
         const Entry& entry = m_entries[index];
         if (entry.realized.isNull() && MakePaintedBounds(entry.record).intersects(reach)) {
@@ -480,7 +433,7 @@ bool MassHaulTaskLayerItem::MayPaintOver(const QRectF& sceneRect) const
 {
     EnsureGeometry();
     std::vector<std::uint32_t> near;
-    FindNear(sceneRect.left(), sceneRect.right(), near);
+    FindNear(sceneRect, near);
     return std::any_of(near.begin(), near.end(), [&](std::uint32_t index) {
         const MassHaulTaskRecord& record = RecordOf(m_entries[index]);
         return MakePaintedBounds(record).intersects(sceneRect)
@@ -513,7 +466,7 @@ void MassHaulTaskLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsI
     const double baseOpacity = opacity() > 0.0 ? recordOpacity / opacity() : recordOpacity;
     // Made again on every frame but into the same memory, on each thread.
     thread_local std::vector<std::uint32_t> near;
-    FindNear(visible.left(), visible.right(), near);
+    FindNear(visible, near);
     for (const std::uint32_t index : near) {
         Entry& entry = m_entries[index];
         MassHaulTask* item = entry.realized;

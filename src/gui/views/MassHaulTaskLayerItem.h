@@ -146,11 +146,11 @@ private:
     QRectF MakePaintedBounds(const MassHaulTaskRecord& record) const;
     void NoteChanged(const MassHaulTaskRecord& record);
     bool IsHeld(const MassHaulTask& item) const;
-    // Files the records by where their rectangles lie along the axis.
-    void MakeColumns(const QRectF& rect);
+    // Notes the rectangles of the records, in the order of the build.
+    void NoteBounds();
     // The places of the records whose rectangles, widened by the reach,
-    // may meet the span of the axis, in the order of the build.
-    void FindNear(double left, double right, std::vector<std::uint32_t>& found) const;
+    // may meet the scene rectangle, in the order of the build.
+    void FindNear(const QRectF& area, std::vector<std::uint32_t>& found) const;
 
     MassHaulView* m_view;
     std::vector<Entry> m_entries;
@@ -160,12 +160,16 @@ private:
     Index m_index;
     Index m_lastIndex;
     std::vector<GraphicsItemPointer<MassHaulTask>> m_gone;
-    // The records by columns of the axis, each column's places in order:
-    // a frame over a part of the diagram looks at the records there only.
-    double m_columnsLeft = 0.0;
-    double m_columnWidth = 0.0;
-    std::vector<std::uint32_t> m_columnStarts;
-    std::vector<std::uint32_t> m_columnEntries;
+    // The records' rectangles, a little widened, in the order of the build:
+    // a frame over a part of the diagram reads these alone to find the
+    // records there, rather than each record.
+    struct Bounds {
+        float left;
+        float top;
+        float right;
+        float bottom;
+    };
+    std::vector<Bounds> m_bounds;
     // Where records came, went or changed, told one by one as the tasks'
     // items told theirs: the scene joins them as it sees fit.
     std::vector<QRectF> m_changed;
