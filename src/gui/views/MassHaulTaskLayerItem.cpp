@@ -96,6 +96,7 @@ void MassHaulTaskLayerItem::BeginRecords()
     m_entries.clear();
     m_lastIndex = std::move(m_index);
     m_index.clear();
+    m_sameOrder = true;
     m_changed.clear();
 }
 
@@ -146,6 +147,7 @@ void MassHaulTaskLayerItem::NoteChanged(const MassHaulTaskRecord& record)
 
 std::uint32_t MassHaulTaskLayerItem::AddRecord(MassHaulTaskRecord record)
 {
+    m_sameOrder = false;
     Entry& entry = m_entries.emplace_back();
     entry.record = std::move(record);
     NoteChanged(entry.record);
@@ -154,6 +156,7 @@ std::uint32_t MassHaulTaskLayerItem::AddRecord(MassHaulTaskRecord record)
 
 std::uint32_t MassHaulTaskLayerItem::AddKeptRecord(std::uint32_t last)
 {
+    m_sameOrder = m_sameOrder && last == m_entries.size();
     Entry& entry = m_entries.emplace_back(std::move(m_lastEntries[last]));
     entry.kept = true;
     m_lastEntries[last].record.task = nullptr;
@@ -192,27 +195,39 @@ void MassHaulTaskLayerItem::EndRecords()
         }
     }
     m_gone = std::move(gone);
+    // The same records in the same places, as after most edits that move
+    // no task in the plan: their index is the last one.
+    const bool keepsIndex = m_sameOrder && m_entries.size() == m_lastEntries.size();
     m_lastEntries.clear();
     m_lastEntries.shrink_to_fit();
+    if (keepsIndex) {
+        m_index = std::move(m_lastIndex);
+    } else {
+        m_index.reserve(m_entries.size());
+    }
     m_lastIndex.clear();
     m_lastIndex.shrink_to_fit();
-    m_index.reserve(m_entries.size());
     std::vector<domain::Object*> objects;
     objects.reserve(m_entries.size());
     QRectF rect;
     for (std::size_t at = 0; at < m_entries.size(); ++at) {
         const MassHaulTaskRecord& record = RecordOf(m_entries[at]);
-        m_index.emplace_back(MakeKey(record.task, record.upper), static_cast<std::uint32_t>(at));
+        if (!keepsIndex) {
+            m_index.emplace_back(MakeKey(record.task, record.upper), static_cast<std::uint32_t>(at));
+        }
         objects.push_back(const_cast<domain::Task*>(record.task));
         rect = Unite(rect, record.rect);
     }
-    // The first of a task's records counts, as in a plan that shows each once.
-    std::stable_sort(m_index.begin(), m_index.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
-    m_index.erase(std::unique(m_index.begin(), m_index.end(),
-                      [](const auto& a, const auto& b) { return a.first == b.first; }),
-        m_index.end());
-    m_index.shrink_to_fit();
+    if (!keepsIndex) {
+        // The first of a task's records counts, as in a plan that shows
+        // each once.
+        std::stable_sort(m_index.begin(), m_index.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_index.erase(std::unique(m_index.begin(), m_index.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; }),
+            m_index.end());
+        m_index.shrink_to_fit();
+    }
     m_view->AddNewItemObjects(this, objects);
     NoteBounds();
     if (rect != m_rect) {

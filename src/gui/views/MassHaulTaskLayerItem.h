@@ -159,6 +159,9 @@ private:
     // takes them back.
     Index m_index;
     Index m_lastIndex;
+    // Every record of the build so far is the last build's at the same
+    // place: the index stays as it was.
+    bool m_sameOrder = true;
     std::vector<GraphicsItemPointer<MassHaulTask>> m_gone;
     // The records' rectangles, a little widened, in the order of the build:
     // a frame over a part of the diagram reads these alone to find the
