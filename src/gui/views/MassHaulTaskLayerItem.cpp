@@ -3,6 +3,7 @@
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/PixelCover.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/graphics/SceneWidgetItemIndex.h"
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulView.h"
 
@@ -47,9 +48,10 @@ constexpr int PAINT_REACH_PIXELS = 4;
 // How far past a task's pixels the mouse still makes its item: the item
 // decides then whether it is hit.
 constexpr double REALIZE_REACH_PIXELS = 2.0;
-// Where the items the layer makes stand: below the layer's and above the
-// centre line's.
-constexpr double REALIZED_Z = -1.0;
+// Where the items the layer makes stand, from the layer's z value, while no
+// drawing stands below the diagram: below the layer's and above the centre
+// line's.
+constexpr double REALIZED_Z_OFFSET = -1.0;
 // How much the bounds of the records kept as floats are widened, relative to
 // their size: more than the rounding to floats.
 constexpr double BOUNDS_SLACK = 1e-5;
@@ -309,14 +311,10 @@ MassHaulTask* MassHaulTaskLayerItem::Realize(std::uint32_t index)
     auto* item = new MassHaulTask(*m_view, *this, std::move(entry.record));
     entry.record = MassHaulTaskRecord();
     entry.realized = item;
-    // Below the rectangles and arrows, as the tasks' items stood: the mouse
-    // reaches those first. By its z value, above the centre line: put in
-    // place among thousands of items of the layer's, each would cost a walk
-    // over them.
-    item->setZValue(REALIZED_Z);
     if (QGraphicsScene* shown = scene()) {
         shown->addItem(item);
     }
+    PlaceRealized(*item);
     // Dimmed as the records are until the build tells otherwise.
     item->SetOpacity(opacity());
     const domain::Task* task = item->GetRecord().task;
@@ -325,6 +323,36 @@ MassHaulTask* MassHaulTaskLayerItem::Realize(std::uint32_t index)
         GetSceneWidget().SelectItem(item, true);
     }
     return item;
+}
+
+void MassHaulTaskLayerItem::PlaceRealized(MassHaulTask& item)
+{
+    if (!m_overDrawings) {
+        // The layer is the first of the items at its z value: one just below
+        // stands below the layer, the rectangles and the arrows, and above
+        // the centre line. Stacked before the layer instead, each of the
+        // thousands of items of the arrows' ends would cost a walk over the
+        // scene's items.
+        item.setZValue(zValue() + REALIZED_Z_OFFSET);
+        return;
+    }
+    // Drawings below the diagram share the layer's z value: only stacked
+    // right before the layer does the item stand above them.
+    item.setZValue(zValue());
+    if (item.scene() && item.scene() == scene()) {
+        item.stackBefore(this);
+        // Told, so that the scene widget's index follows the move.
+        GetSceneWidget().GetItemIndex().NoteStackedBefore(item, *this);
+    }
+}
+
+void MassHaulTaskLayerItem::SetOverDrawings(bool overDrawings)
+{
+    if (overDrawings == m_overDrawings) {
+        return;
+    }
+    m_overDrawings = overDrawings;
+    ForEachRealized([this](MassHaulTask& item, std::uint32_t) { PlaceRealized(item); });
 }
 
 MassHaulTask* MassHaulTaskLayerItem::GetRealized(std::uint32_t index) const

@@ -94,6 +94,10 @@ public:
     // let go after, for the build to pin again.
     void DropRealized();
     std::size_t CountRealized() const;
+    // Whether drawings stand below the diagram, before the layer in the
+    // scene's order: the items made must then stand above those, where the
+    // layer stands. Items made before move to their place.
+    void SetOverDrawings(bool overDrawings);
     // Two pixels off the centre line, up for the upper side, in scene units.
     double GetBaseOffset(bool upper) const;
     // How the record is dimmed: as its item is where it has one, else as
@@ -146,6 +150,9 @@ private:
     QRectF MakePaintedBounds(const MassHaulTaskRecord& record) const;
     void NoteChanged(const MassHaulTaskRecord& record);
     bool IsHeld(const MassHaulTask& item) const;
+    // Stands the item where the layer stands in the scene's order, below
+    // the rectangles and arrows after it.
+    void PlaceRealized(MassHaulTask& item);
     // Notes the rectangles of the records, in the order of the build.
     void NoteBounds();
     // The places of the records whose rectangles, widened by the reach,
@@ -162,6 +169,7 @@ private:
     // Every record of the build so far is the last build's at the same
     // place: the index stays as it was.
     bool m_sameOrder = true;
+    bool m_overDrawings = false;
     std::vector<GraphicsItemPointer<MassHaulTask>> m_gone;
     // The records' rectangles, a little widened, in the order of the build:
     // a frame over a part of the diagram reads these alone to find the

@@ -1040,6 +1040,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         PlaceItem(scene, *layer, BuiltKind::TaskLayer, {nullptr, false});
     }
     m_taskLayer = layer;
+    layer->SetOverDrawings(HasItemsBeforeViewItems());
     layer->ReserveRecords(records.size());
     // The colour of each material's amounts, looked up once.
     std::unordered_map<const domain::Material*, QColor> colors;

@@ -12,6 +12,7 @@
 #include "gui/graphics/BandedSceneRender.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/SceneWidgetItemIndex.h"
+#include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulTaskLayerItem.h"
 #include "gui/views/MassHaulView.h"
@@ -22,6 +23,8 @@
 #include "domain/Task.h"
 #include "presentation/Criterion.h"
 #include "presentation/Filter.h"
+#include "presentation/MassHaulViewSettings.h"
+#include "presentation/Rectangle.h"
 #include "presentation/Settings.h"
 #include "serialization/ObjectFactory.h"
 
@@ -257,6 +260,96 @@ TEST_F(MassHaulTaskLayerTest, ADeletedTaskAndItsUndoShowAsAFreshView)
         expectFresh(what + ": its deletion done again");
         document.Undo();
         Rebuild();
+    }
+}
+
+// A drawing below the diagram is painted under the tasks: the mouse meets
+// the task there, as the user sees it, and the arrows over the task first;
+// a drawing above the diagram takes the mouse over both.
+TEST_F(MassHaulTaskLayerTest, TheMouseMeetsTasksAndDrawingsInTheOrderTheyArePainted)
+{
+    // Made anew by a build that drops the kept items.
+    const auto cutArrow = [&]() -> const hl::gui::MassHaulHaul* {
+        for (const hl::gui::MassHaulHaul* each : Arrows()) {
+            if (each->GetSource().GetObject() == m_wholeCut) {
+                return each;
+            }
+        }
+        return nullptr;
+    };
+    const hl::gui::MassHaulHaul* arrow = cutArrow();
+    ASSERT_NE(arrow, nullptr);
+    // A pixel over the whole cut's amounts that the arrow's shape holds.
+    const QRectF cutRect = Layer()->GetRecord(*RecordOf(*m_wholeCut)).GetSceneRect();
+    const QRect cutPixels = QRect(WidgetAt(cutRect.topLeft()), WidgetAt(cutRect.bottomRight())).normalized();
+    std::optional<QPoint> overArrow;
+    for (int y = cutPixels.top() + 1; !overArrow && y < cutPixels.bottom(); ++y) {
+        for (int x = cutPixels.left() + 1; !overArrow && x < cutPixels.right(); ++x) {
+            const QPoint point(x, y);
+            const QPointF scenePoint = Widget().MapToScene(point);
+            if (cutRect.contains(scenePoint) && arrow->shape().contains(arrow->mapFromScene(scenePoint))
+                && Widget().ItemAt(point) == arrow) {
+                overArrow = point;
+            }
+        }
+    }
+    ASSERT_TRUE(overArrow) << "no pixel of the arrow over the cut";
+
+    hl::presentation::ViewSettings& settings = *hl::gui::GetSettings()->massHaulViewSettings();
+    hl::presentation::Rectangle* drawing = nullptr;
+    const QRectF covered = cutRect.united(Layer()->GetRecord(*RecordOf(*m_idleCut)).GetSceneRect());
+    Edit(QStringLiteral("Drawing"), [&] {
+        drawing = hl::serialization::Create<hl::presentation::Rectangle>(
+            covered.left(), covered.top(), covered.right(), covered.bottom(), settings);
+    });
+    const auto moveDrawing = [&](bool below) {
+        const int at = settings.GetGraphicsObjectIndex(drawing);
+        const int to = below ? 0 : static_cast<int>(settings.graphicsObjects().size()) - 1;
+        if (at != to) {
+            Edit(QStringLiteral("Order"), [&] { settings.MoveGraphicsObject(at, to); });
+        }
+    };
+    const struct {
+        const char* what;
+        bool below;
+    } cases[] = {
+        {"above the diagram", false},
+        {"below the diagram", true},
+        {"above it again", false},
+        {"below it again", true},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        moveDrawing(entry.below);
+        const QGraphicsItem* drawingItem = m_view.FindItem(drawing);
+        ASSERT_NE(drawingItem, nullptr);
+        ASSERT_TRUE(drawingItem->sceneBoundingRect().contains(Widget().MapToScene(*overArrow)));
+        // The end of an arrow, made at the build, and a task made under the
+        // mouse.
+        for (Task* task : {m_wholeCut, m_idleCut}) {
+            const std::string what = task->GetName();
+            const QPoint point = Over(*task);
+            ASSERT_TRUE(drawingItem->sceneBoundingRect().contains(Widget().MapToScene(point))) << what;
+            QGraphicsItem* found = Widget().ItemAt(point);
+            if (entry.below) {
+                auto* item = dynamic_cast<MassHaulTask*>(found);
+                ASSERT_NE(item, nullptr) << what;
+                EXPECT_EQ(&item->GetTask(), task) << what;
+                EXPECT_TRUE(item->GetToolTip().contains(QString::fromStdString(what))) << what;
+            } else {
+                EXPECT_EQ(found, drawingItem) << what;
+            }
+            m_view.SelectObjectAt(point, {});
+            ASSERT_EQ(m_view.GetSelection().size(), 1U) << what;
+            EXPECT_TRUE(m_view.GetSelection().count(entry.below ? static_cast<hl::domain::Object*>(task) : drawing))
+                << what;
+            m_view.SelectObjectAt(QPoint(1, 1), {});
+            ASSERT_TRUE(m_view.GetSelection().empty()) << what;
+            Rebuild();
+        }
+        arrow = cutArrow();
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(Widget().ItemAt(*overArrow), entry.below ? static_cast<const QGraphicsItem*>(arrow) : drawingItem);
     }
 }
 
