@@ -2,6 +2,7 @@
 
 #include "gui/views/IntervalPolygons.h"
 #include "gui/views/MassHaulItem.h"
+#include "gui/views/MassHaulTaskRecord.h"
 
 #include <QBrush>
 #include <QColor>
@@ -27,6 +28,7 @@ class Task;
 
 namespace hl::gui {
 
+class MassHaulTaskLayerItem;
 class MassHaulView;
 
 // The amounts of one task in the mass-haul diagram, stacked on the amounts
@@ -36,21 +38,7 @@ class MassHaulTask : public MassHaulItem {
 public:
     // What the item paints of its amounts, made from them alone: a build
     // makes those of thousands of items on several threads.
-    struct Shape {
-        AmountPieces base;
-        bool baseInPolygons = false;
-        AmountPieces amounts;
-        PackedPolygons polygons;
-        PackedPolygons hauledPolygons;
-        bool hauledWhole = false;
-        // The hauled amounts, where their polygons are made again from
-        // them on the base the polygons keep, as they were: then the
-        // hauled polygons are not kept.
-        AmountPieces hauledOverPolygons;
-        QRectF rect;
-        // As the item made of the shape gives them.
-        const PackedPolygons& GetHauledPolygons() const;
-    };
+    using Shape = MassHaulTaskShape;
     // upper: drawn above the centre line, as the item of a source task.
     static Shape MakeShape(AmountPieces base, const AmountMap& hauled, AmountMap amounts, bool upper);
 
@@ -60,25 +48,40 @@ public:
     // (see GetMassHaulTaskColor), which a build looks up once for all.
     MassHaulTask(MassHaulView& view, const domain::Task& task, Shape shape, bool showsLabel, bool upper,
         const QColor& color);
+    // The item of a task the layer paints, from its record, which it holds
+    // while it lives: it paints nothing itself.
+    MassHaulTask(MassHaulView& view, MassHaulTaskLayerItem& layer, MassHaulTaskRecord record);
     ~MassHaulTask() override;
 
-    const domain::Task& GetTask() const { return *m_task; }
+    const domain::Task& GetTask() const { return *m_record.task; }
+    // What the item paints, as a layer would paint it.
+    const MassHaulTaskRecord& GetRecord() const { return m_record; }
+    // The record given back, for the layer to paint again; the item goes.
+    MassHaulTaskRecord TakeRecord() { return std::move(m_record); }
+    // The layer that paints the item's amounts; null where it paints them
+    // itself.
+    const MassHaulTaskLayerItem* GetLayer() const { return m_layer; }
+    // The item made by the layer paints its amounts itself in its own place
+    // among the items, and the layer leaves them out: as the amounts were
+    // painted before the layer, to compare with.
+    void SetPaintsOwnAmounts(bool own);
+    bool PaintsOwnAmounts() const { return !m_layer || m_paintsOwn; }
     // What the view made the item from, as one number (see
     // MakeMassHaulTaskInputKey): a rebuild keeps an item made from the same.
-    std::size_t GetInputKey() const { return m_inputKey; }
-    void SetInputKey(std::size_t key) { m_inputKey = key; }
-    bool ShowsLabel() const { return m_showsLabel; }
+    std::size_t GetInputKey() const { return m_record.inputKey; }
+    void SetInputKey(std::size_t key) { m_record.inputKey = key; }
+    bool ShowsLabel() const { return m_record.showsLabel; }
     // For a task that changed where the item shows the same inputs: whether
     // its colour, label and font are still those painted. The tool tip is
     // made again when next asked.
     bool KeepsLook();
-    bool IsUpper() const { return m_upper; }
+    bool IsUpper() const { return m_record.upper; }
     // The item shows other amounts of the same task, in its place in the
     // scene: the arrows that end at it stay theirs.
     void SetAmounts(Shape shape);
     // Along the axis, as the item shows them, as the pieces of their map.
-    const AmountPieces& GetAmounts() const { return m_amounts; }
-    const PackedPolygons& GetPolygons() const { return m_polygons; }
+    const AmountPieces& GetAmounts() const { return m_record.amounts; }
+    const PackedPolygons& GetPolygons() const { return m_record.polygons; }
     // Made again where they are not kept: valid until the next call on the
     // thread.
     const PackedPolygons& GetHauledPolygons() const;
@@ -101,7 +104,7 @@ public:
     QRectF GetSceneRect() const override;
     QPainterPath GetPath() const override { return GetScenePath(); }
     void UpdateGeometry(const QTransform& viewTransform) override;
-    QRectF GetRect() const override { return m_rect; }
+    QRectF GetRect() const override { return m_record.rect; }
     // The bounds stay at every scale; only the offset from the centre line
     // and the outline's reach, sized in pixels, wait for a new scale.
     bool GetScaleFreeBounds(QRectF& rect, double& reachPixels) const override;
@@ -121,59 +124,24 @@ private:
     void TakeShape(Shape shape);
     // Tells the scene of the area the polygons paint.
     void InvalidatePainted();
-    QTransform MakePlacement() const;
-    // How far the outline reaches past the polygons in place.
-    QSizeF GetReach() const { return QSizeF(m_reachWidth, std::abs(m_baseOffset)); }
-    // The base under the amounts at x, as the base pieces give it.
-    std::optional<double> ReadBaseAt(double x) const;
+    bool HasGeometry() const { return m_reachWidth >= 0.0; }
     const QPainterPath& GetScenePath() const;
-    struct LabelPaint;
-    LabelPaint& GetLabelPaint();
 
     MassHaulView* m_view;
-    const domain::Task* m_task;
-    // Pieces held apart, as most items keep none. Null once its polygons
-    // are made when the amounts lie in one piece: the polygons' base sides
-    // then hold it.
-    std::unique_ptr<AmountPieces> m_base;
-    // The pieces of the map: most items hold one or two.
-    AmountPieces m_amounts;
-    PackedPolygons m_polygons;
-    // What the hauled amounts keep where they are not all the amounts:
-    // their polygons, or the pieces they are made again from over the
-    // polygons' base. Null where they keep neither, as most tasks, hauled
-    // nowhere or whole, do.
-    struct HauledParts {
-        PackedPolygons polygons;
-        AmountPieces overPolygons;
-    };
-    std::unique_ptr<HauledParts> m_hauled;
-    // The hatch is made in its colour when painted, in device pixels.
-    QBrush m_solidBrush;
+    MassHaulTaskLayerItem* m_layer = nullptr;
+    // What the item paints, as the layer of many tasks' amounts keeps it.
+    MassHaulTaskRecord m_record;
     // Two pixels in scene units, off the centre line; also how far up and
     // down the outline reaches past the polygons in place.
     double m_baseOffset = 0.0;
     // How far across the outline reaches, in scene units, once the
-    // geometry is made.
-    double m_reachWidth = 0.0;
+    // geometry is made; below zero before.
+    double m_reachWidth = -1.0;
     // In scene units, made when asked: the frame paints the paths in
     // device pixels, made straight from the polygons.
     struct ScenePaths;
     mutable std::unique_ptr<ScenePaths> m_scenePaths;
-    QRectF m_rect;
-    std::size_t m_inputKey = 0;
-    mutable QString m_label;
-    // What painting the label needs, made for the first label painted:
-    // most items are too small for one.
-    std::unique_ptr<LabelPaint> m_labelPaint;
-    // Together, as thousands of items hold them.
-    bool m_baseInPolygons = false;
-    // The hauled amounts are all the amounts.
-    bool m_hauledWhole = false;
-    bool m_hasGeometry = false;
-    bool m_showsLabel = false;
-    mutable bool m_labelMade = false;
-    bool m_upper = false;
+    bool m_paintsOwn = false;
 };
 
 // The base, hauled amounts and amounts of a task's item, to the bit, as one

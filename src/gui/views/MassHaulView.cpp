@@ -7,8 +7,10 @@
 #include "gui/framework/ObjectNaming.h"
 #include "gui/framework/PropertyManager.h"
 #include "gui/framework/TextBoundsMemo.h"
+#include "gui/graphics/HaulInputHandler.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/KeptBrushes.h"
 #include "gui/views/KeptItemOrder.h"
 #include "gui/views/LocationExtents.h"
 #include "gui/views/MassHaulCenterLine.h"
@@ -17,6 +19,7 @@
 #include "gui/views/MassHaulRect.h"
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulTaskInputHandler.h"
+#include "gui/views/MassHaulTaskLayerItem.h"
 #include "gui/views/StackColumns.h"
 #include "gui/views/TaskChanges.h"
 
@@ -215,6 +218,12 @@ MassHaulView::MassHaulView(DocumentViewManager& manager)
     // Its items paint on worker threads.
     GetSceneWidget()->SetPaintsInBands(true);
     m_arrowKeeping = std::make_unique<MassHaulArrowKeeping>(*GetSceneWidget());
+    // The mouse and look-ups of the scene reach the tasks' own items.
+    GetSceneWidget()->SetHitPreparation([this](const QRectF& area) {
+        if (m_taskLayer) {
+            m_taskLayer->RealizeAt(area);
+        }
+    });
     // Amounts stack over most of the chart: a spatial index narrows a
     // look-up little and is kept up item by item while a haul is drawn.
     GetScene().setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -247,6 +256,10 @@ bool MassHaulView::Insert(const boost::uuids::uuid& classId)
     if (classId == domain::Task::ClassId() && GetSceneWidget()) {
         SetInputHandler(std::make_unique<MassHaulTaskInputHandler>(*this));
         return true;
+    }
+    // A haul drawn finds and lights its ends among items.
+    if (classId == domain::Haul::ClassId() && m_taskLayer) {
+        m_taskLayer->RealizeAll();
     }
     return GraphicalView::Insert(classId);
 }
@@ -364,6 +377,17 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     const domain::Project* project = GetProject();
     const Tasks tasks = project ? project->GetTasks(true) : Tasks();
     AddTasks(scene, tasks, entries);
+    if (MassHaulTaskLayerItem* layer = m_taskLayer) {
+        // While a haul is drawn, its ends are found and lit among items; the
+        // highlight outlines the items of its tasks.
+        const bool allItems = dynamic_cast<HaulInputHandler*>(GetInputHandler()) != nullptr;
+        const presentation::Filter* highlight = GetActiveHighlight();
+        for (std::uint32_t index = 0; (allItems || highlight) && index < layer->GetRecordCount(); ++index) {
+            if (allItems || highlight->IsPresent(*layer->GetRecord(index).task)) {
+                layer->Pin(index);
+            }
+        }
+    }
     AddRects(scene, entries);
     ForgetItemsNotTaken();
     const bool dimmed = m_displayMode == DisplayMode::PLAN && AddHauls(scene, tasks);
@@ -373,6 +397,9 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
             if (auto* own = dynamic_cast<GraphicsItem*>(item)) {
                 own->SetOpacity(1.0);
             }
+        }
+        if (m_taskLayer) {
+            m_taskLayer->ForEachRealized([](MassHaulTask& item, std::uint32_t) { item.SetOpacity(1.0); });
         }
     }
     if (m_incremental && m_keptLineSlot) {
@@ -414,7 +441,6 @@ void MassHaulView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
     m_builtKinds.clear();
     m_builtKeys.clear();
     items.reserve(items.size() + m_keptItems.size());
-    m_keptTaskSlots.Reserve(m_keptItems.size());
     m_keptRectSlots.Reserve(m_keptItems.size() / 8);
     m_keptArrowSlots.Reserve(m_keptItems.size() / 4);
     for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
@@ -422,8 +448,15 @@ void MassHaulView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
         items.push_back(item);
         const auto& [object, side] = keys[slot];
         switch (m_keptKinds[slot]) {
-        case BuiltKind::Task:
-            m_keptTaskSlots.Note(object, side, slot);
+        case BuiltKind::TaskLayer:
+            m_keptTaskLayerSlot = slot;
+            m_keptTaskLayer = static_cast<MassHaulTaskLayerItem*>(item);
+            // The items of tasks nothing holds go while none of the
+            // build's maps points to them; the layer paints them again.
+            m_keptTaskLayer->DropRealized();
+            // The items of the tasks the layer keeps are kept with it.
+            m_keptTaskLayer->ForEachRealized(
+                [&items](const MassHaulTask& realized, std::uint32_t) { items.push_back(&realized); });
             break;
         case BuiltKind::Rect:
             m_keptRectSlots.Note(object, side, slot);
@@ -443,7 +476,8 @@ void MassHaulView::ForgetKeptItems()
     m_incremental = false;
     m_keptItems.clear();
     m_keptKinds.clear();
-    m_keptTaskSlots.Clear();
+    m_keptTaskLayerSlot.reset();
+    m_keptTaskLayer = nullptr;
     m_keptRectSlots.Clear();
     m_keptArrowSlots.Clear();
     m_keptLineSlot.reset();
@@ -469,6 +503,10 @@ void MassHaulView::EndItemReuse()
 {
     const bool incremental = m_incremental;
     DropKeptItems();
+    // The arrows that joined the tasks gone went first.
+    if (m_taskLayer) {
+        m_taskLayer->DeleteGone();
+    }
     m_order->End();
     const serialization::DiffStats* changes = GetChangesSinceBuild();
     if (incremental && changes) {
@@ -482,14 +520,12 @@ void MassHaulView::ForgetItemsNotTaken()
 {
     for (std::size_t slot = 0; m_incremental && slot < m_keptItems.size(); ++slot) {
         QGraphicsItem* item = m_keptItems[slot];
-        if (!item || (m_keptKinds[slot] != BuiltKind::Task && m_keptKinds[slot] != BuiltKind::Rect)) {
+        if (!item || m_keptKinds[slot] != BuiltKind::Rect) {
             continue;
         }
-        const auto* task = m_keptKinds[slot] == BuiltKind::Task ? static_cast<const MassHaulTask*>(item) : nullptr;
-        const auto* rect = task ? nullptr : static_cast<const MassHaulRect*>(item);
-        const MassHaulItem* own = task ? static_cast<const MassHaulItem*>(task) : rect;
-        const ItemKey key = task ? ItemKey(&task->GetTask(), task->IsUpper()) : ItemKey(rect->GetObject(), rect->IsLower());
-        if (const auto found = m_items.find(key); found != m_items.end() && found->second == own) {
+        const auto* rect = static_cast<const MassHaulRect*>(item);
+        const ItemKey key(rect->GetObject(), rect->IsLower());
+        if (const auto found = m_items.find(key); found != m_items.end() && found->second == rect) {
             m_items.erase(found);
         }
     }
@@ -655,6 +691,11 @@ AmountMap MassHaulView::MakeHauledAmounts(const AmountMap& stationAmounts, const
 void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntries& entries)
 {
     using Record = StackRecord;
+    // The kept layer's records are those of the last build from here on,
+    // to be taken back.
+    if (m_keptTaskLayer) {
+        m_keptTaskLayer->BeginRecords();
+    }
     std::vector<Record> records;
     AmountMap running[2];
 
@@ -765,7 +806,8 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                             && !std::isnan(m_stackExtents[at].first)) {
                             stackCursor = at + 1;
                             const std::size_t slot = m_stackOrderSlots[at];
-                            if (m_keptItems[slot] && m_keptKinds[slot] == BuiltKind::Task) {
+                            if (m_keptTaskLayer && slot < m_keptTaskLayer->GetLastRecordCount()
+                                && m_keptTaskLayer->GetLastRecord(static_cast<std::uint32_t>(slot)).task == task) {
                                 Record record;
                                 record.task = task;
                                 record.material = material;
@@ -778,11 +820,12 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                                 continue;
                             }
                         }
-                        const std::optional<std::size_t> found = m_keptTaskSlots.Find(task, upper);
-                        if (found && m_keptItems[*found]) {
-                            const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[*found]);
-                            const AmountPieces& shown = kept->GetAmounts();
-                            if (!shown.empty() && kept->ShowsLabel() == showsLabels) {
+                        const std::optional<std::uint32_t> found
+                            = m_keptTaskLayer ? m_keptTaskLayer->FindLastRecord(*task, upper) : std::nullopt;
+                        if (found) {
+                            const MassHaulTaskRecord& kept = m_keptTaskLayer->GetLastRecord(*found);
+                            const AmountPieces& shown = kept.amounts;
+                            if (!shown.empty() && kept.showsLabel == showsLabels) {
                                 Record record;
                                 record.task = task;
                                 record.material = material;
@@ -944,22 +987,25 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         if (!m_incremental) {
             continue;
         }
-        const std::optional<std::size_t> found = m_keptTaskSlots.Find(record.task, record.upper);
+        const std::optional<std::uint32_t> found
+            = m_keptTaskLayer ? m_keptTaskLayer->FindLastRecord(*record.task, record.upper) : std::nullopt;
         if (!found) {
             continue;
         }
         // A changed task, say one of new dates, may show just as before.
         // One whose amounts moved, as those stacked over a task deleted,
         // takes its new amounts in place.
-        auto* kept = static_cast<MassHaulTask*>(m_keptItems[*found]);
-        if (kept && kept->ShowsLabel() == showsLabels && (IsKeptObject(*record.task) || kept->KeepsLook())) {
+        const MassHaulTaskRecord& kept = m_keptTaskLayer->GetLastRecord(*found);
+        if (kept.showsLabel == showsLabels
+            && (IsKeptObject(*record.task) || m_keptTaskLayer->LastKeepsLook(*found))) {
             keptSlots[index] = *found;
-            reset[index] = kept->GetInputKey() != keys[index];
+            reset[index] = kept.inputKey != keys[index];
             ++keptCount;
         }
     }
     if (m_incremental && keptCount * 4 < records.size() * 3) {
         ForgetKeptItems();
+        m_taskLayer = nullptr;
         scene.clear();
         m_items.clear();
         m_builtItems.clear();
@@ -980,53 +1026,66 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         }
     });
     if (!m_incremental) {
-        m_items.reserve(records.size() + entries.size());
+        m_items.reserve(entries.size());
     }
+    // One item paints the amounts of all tasks, below the rectangles and
+    // arrows as the last build's did.
+    MassHaulTaskLayerItem* layer = m_incremental ? std::exchange(m_keptTaskLayer, nullptr) : nullptr;
+    if (layer) {
+        PlaceItem(scene, *layer, BuiltKind::TaskLayer, {nullptr, false}, m_keptTaskLayerSlot);
+        TakeKeptItem(*m_keptTaskLayerSlot);
+    } else {
+        layer = new MassHaulTaskLayerItem(*this);
+        layer->BeginRecords();
+        PlaceItem(scene, *layer, BuiltKind::TaskLayer, {nullptr, false});
+    }
+    m_taskLayer = layer;
+    layer->SetOverDrawings(HasItemsBeforeViewItems());
+    layer->ReserveRecords(records.size());
     // The colour of each material's amounts, looked up once.
     std::unordered_map<const domain::Material*, QColor> colors;
     const bool notesSlots = m_stacksKept && m_stackOrderSlots.size() == records.size();
     const domain::Material* lastMaterial = nullptr;
     for (std::size_t index = 0; index < records.size(); ++index) {
         Record& record = records[index];
-        MassHaulTask* item = nullptr;
+        std::uint32_t placed = 0;
         if (keptSlots[index]) {
-            item = static_cast<MassHaulTask*>(TakeKeptItem(*keptSlots[index]));
+            placed = layer->AddKeptRecord(static_cast<std::uint32_t>(*keptSlots[index]));
             if (reset[index]) {
-                item->SetAmounts(std::move(shapes[index]));
-                item->SetInputKey(keys[index]);
-                m_movedItems.insert(item);
+                if (MassHaulTask* item = layer->SetAmounts(placed, std::move(shapes[index]), keys[index])) {
+                    m_movedItems.insert(item);
+                }
             }
         } else {
             const auto [color, inserted] = colors.try_emplace(record.material);
             if (inserted) {
                 color->second = GetMassHaulTaskColor(record.material);
             }
-            item = new MassHaulTask(
-                *this, *record.task, std::move(shapes[index]), showsLabels, record.upper, color->second);
-            item->SetInputKey(keys[index]);
+            MassHaulTaskRecord made;
+            made.task = record.task;
+            made.upper = record.upper;
+            TakeMassHaulTaskShape(made, std::move(shapes[index]));
+            made.solidBrush = GetSharedSolidBrush(color->second);
+            made.showsLabel = showsLabels;
+            made.inputKey = keys[index];
+            placed = layer->AddRecord(std::move(made));
         }
         if (notesSlots) {
-            m_stackOrderSlots[index] = m_builtItems.size();
-            // A record still of a kept item read the item's own extents.
+            m_stackOrderSlots[index] = placed;
+            // A record still of a kept one read the kept extents.
             if (record.keptSlot) {
                 m_stackExtents[index] = {record.start, record.end};
-            } else if (const AmountPieces& shown = item->GetAmounts(); !shown.empty()) {
+            } else if (const AmountPieces& shown = layer->GetRecord(placed).amounts; !shown.empty()) {
                 m_stackExtents[index] = {shown.front().lower, shown.back().upper};
             }
         }
-        PlaceItem(scene, *item, BuiltKind::Task, {record.task, record.upper}, keptSlots[index]);
-        AddItem(item, const_cast<domain::Task*>(record.task));
         // The records come by material.
         if (index == 0 || record.material != lastMaterial) {
             NoteDrawnMaterial(record.material);
             lastMaterial = record.material;
         }
-        // A plan shows each task once: a kept item taken stands in its entry
-        // already.
-        if (!keptSlots[index] || m_displayMode != DisplayMode::PLAN) {
-            m_items[{record.task, record.upper}] = item;
-        }
     }
+    layer->EndRecords();
 }
 
 bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (&running)[2], double& maximum)
@@ -1034,7 +1093,8 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
     // Where the stacks may have changed: under the amounts made now and
     // those of the kept items not taken as they were, as of either build.
     StackExtents changed[2];
-    std::vector<char> taken(m_keptItems.size(), 0);
+    const std::size_t lastCount = m_keptTaskLayer ? m_keptTaskLayer->GetLastRecordCount() : 0;
+    std::vector<char> taken(lastCount, 0);
     std::size_t made = 0;
     for (const StackRecord& record : records) {
         if (record.keptSlot) {
@@ -1048,20 +1108,22 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
     if (made * 4 > records.size()) {
         return false;
     }
-    // The kept stacks were those of a plan, where each task has one item.
-    for (std::size_t slot = 0; slot < m_keptItems.size(); ++slot) {
-        if (m_keptKinds[slot] != BuiltKind::Task || taken[slot] || !m_keptItems[slot]) {
+    // The kept stacks were those of a plan, where each task has one record.
+    for (std::size_t last = 0; last < lastCount; ++last) {
+        const MassHaulTaskRecord& kept = m_keptTaskLayer->GetLastRecord(static_cast<std::uint32_t>(last));
+        if (taken[last] || !kept.task) {
             continue;
         }
-        const auto* kept = static_cast<const MassHaulTask*>(m_keptItems[slot]);
-        if (const AmountPieces& shown = kept->GetAmounts(); !shown.empty()) {
-            changed[kept->IsUpper() ? 0 : 1].add(AxisInterval::right_open(shown.front().lower, shown.back().upper));
+        if (const AmountPieces& shown = kept.amounts; !shown.empty()) {
+            changed[kept.upper ? 0 : 1].add(AxisInterval::right_open(shown.front().lower, shown.back().upper));
         }
     }
     // Stacked in the same order as before: a task moved in the plan's
     // list moves in its stack.
     std::size_t next = 0;
-    const auto isTaken = [&](std::size_t order) { return taken[m_stackOrderSlots[order]] != 0; };
+    const auto isTaken = [&](std::size_t order) {
+        return m_stackOrderSlots[order] < lastCount && taken[m_stackOrderSlots[order]] != 0;
+    };
     for (const StackRecord& record : records) {
         if (!record.keptSlot) {
             continue;
@@ -1338,7 +1400,13 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
 
     const auto findItem = [this](const domain::Object* object, bool flag) -> const MassHaulItem* {
         const auto found = m_items.find({object, flag});
-        return found != m_items.end() ? found->second : nullptr;
+        if (found != m_items.end()) {
+            return found->second;
+        }
+        // An arrow ends at the task's own item, kept as long as the arrow.
+        const auto* task = dynamic_cast<const domain::Task*>(object);
+        const std::optional<std::uint32_t> index = task && m_taskLayer ? m_taskLayer->Find(*task, flag) : std::nullopt;
+        return index ? m_taskLayer->Pin(*index) : nullptr;
     };
     const presentation::Filter* filter = GetActiveFilter();
     // A haul is a part of its source task: one not changed since the last
@@ -1859,9 +1927,10 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         return false;
     }
     // Only drawings made before the diagram lie in the maps besides this
-    // build's items: without them, its items are all there is to light or
-    // dim, walked in order rather than over the maps.
-    if (GetItemObjects().size() != m_builtItems.size()) {
+    // build's items and the tasks' own: without them, those are all there is
+    // to light or dim, walked in order rather than over the maps.
+    const std::size_t realized = m_taskLayer ? m_taskLayer->CountRealized() : 0;
+    if (GetItemObjects().size() != m_builtItems.size() + realized) {
         std::unordered_set<GraphicsItem*> taking;
         for (std::size_t index = 0; index < m_builtItems.size(); ++index) {
             if (m_builtKinds[index] == BuiltKind::Arrow) {
@@ -1879,6 +1948,13 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         auto* item = static_cast<GraphicsItem*>(m_builtItems[index]);
         const bool lit = m_builtKinds[index] == BuiltKind::Arrow || std::binary_search(ends.begin(), ends.end(), item);
         item->SetOpacity(lit ? 1.0 : 0.1);
+    }
+    // The layer's opacity dims the records, the tasks' own items their own.
+    if (m_taskLayer) {
+        m_taskLayer->ForEachRealized([&ends](MassHaulTask& item, std::uint32_t) {
+            const QGraphicsItem* own = &item;
+            item.SetOpacity(std::binary_search(ends.begin(), ends.end(), own) ? 1.0 : 0.1);
+        });
     }
     return true;
 }
@@ -1967,6 +2043,29 @@ TextBoundsMemo* MassHaulView::GetFrameWordBounds(const QSize& dpi) const
         m_frameWordDpi = dpi;
     }
     return m_frameWordDpi == dpi ? m_frameWordBounds.get() : nullptr;
+}
+
+MassHaulTaskLayerItem* MassHaulView::GetTaskLayer() const
+{
+    return m_taskLayer;
+}
+
+QGraphicsItem* MassHaulView::FindItem(const domain::Object* object) const
+{
+    QGraphicsItem* found = GraphicalView::FindItem(object);
+    if (found && found == m_taskLayer.get()) {
+        // Found by the view's maps: the task is one of this build's.
+        return m_taskLayer->Realize(*object);
+    }
+    return found;
+}
+
+void MassHaulView::OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous)
+{
+    if (m_taskLayer) {
+        m_taskLayer->RealizeSelected(selection);
+    }
+    GraphicalView::OnSelectionChanged(selection, previous);
 }
 
 QRectF MassHaulView::GetDefaultViewRect() const

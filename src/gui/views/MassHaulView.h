@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/GraphicsItemPointer.h"
 #include "gui/graphics/PointerHashMap.h"
 #include "gui/views/IntervalPolygons.h"
 
@@ -42,6 +43,7 @@ class LocationAxis;
 class LocationExtents;
 class MassHaulHaul;
 class MassHaulItem;
+class MassHaulTaskLayerItem;
 class TaskChanges;
 class TextBoundsMemo;
 
@@ -145,6 +147,10 @@ public:
     TextBoundsMemo* GetFrameWordBounds(const QSize& dpi) const;
     // The arrows that keep the parts of their paints while the view is idle.
     MassHaulArrowKeeping& GetArrowKeeping() const { return *m_arrowKeeping; }
+    // The item that paints the tasks' amounts; null before a build.
+    MassHaulTaskLayerItem* GetTaskLayer() const;
+    // A task's amounts as their item, made where the task layer paints them.
+    QGraphicsItem* FindItem(const domain::Object* object) const override;
 
     // The first selected intersection, for "Go to opposite location"; null
     // when none is selected.
@@ -160,11 +166,13 @@ protected:
     void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items) override;
     void ForgetKeptItems() override;
     void EndItemReuse() override;
+    // The selected tasks are shown by their own items.
+    void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
 
 private:
     // What a built item is, noted as it is placed: the next build sorts
     // thousands of kept items by it without asking each.
-    enum class BuiltKind : char { Task, Rect, Arrow, Line };
+    enum class BuiltKind : char { TaskLayer, Rect, Arrow, Line };
     // The kept item of the slot, taken out of those left to delete.
     QGraphicsItem* TakeKeptItem(std::size_t slot);
     // Drops the entries of the kept tasks and rectangles this build did not
@@ -202,8 +210,8 @@ private:
         double start = 0.0;
         double end = 0.0;
         double scale = 1.0;
-        // The kept item that shows the task as it was, its amounts not
-        // made: nothing changed under them.
+        // The kept record of the task's layer that shows the task as it
+        // was, its amounts not made: nothing changed under them.
         std::optional<std::size_t> keptSlot;
     };
     // Stacks again only over the extents the changed records and the kept
@@ -278,10 +286,14 @@ private:
         static const void* Key(const void* object, bool side) { return static_cast<const char*>(object) + (side ? 1 : 0); }
         PointerHashMap<const void*, std::size_t> m_slots;
     };
-    KeptSlots m_keptTaskSlots;
     KeptSlots m_keptRectSlots;
     KeptSlots m_keptArrowSlots;
     std::optional<std::size_t> m_keptLineSlot;
+    std::optional<std::size_t> m_keptTaskLayerSlot;
+    // The tasks' amounts, painted by one item; the last build's while this
+    // one may take its records back.
+    GraphicsItemPointer<MassHaulTaskLayerItem> m_taskLayer;
+    MassHaulTaskLayerItem* m_keptTaskLayer = nullptr;
     // The kept items of tasks that took new amounts in this build.
     std::unordered_set<const MassHaulItem*> m_movedItems;
     // Where the locations of the axis begin and end as of the spans of that
@@ -332,7 +344,7 @@ private:
         double scale = 1.0;
     };
     std::unordered_map<ItemKey, ReadAmounts, ItemKeyHash> m_readAmounts;
-    // The slots their items took in that build, and where their amounts
+    // The places their records took in that build's task layer, and where their amounts
     // begin and end along the axis (NaN for none), read without reaching
     // into thousands of kept items; whether those show their labels.
     std::vector<std::size_t> m_stackOrderSlots;

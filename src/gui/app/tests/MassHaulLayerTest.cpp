@@ -599,7 +599,7 @@ TEST_F(MassHaulLayerTest, StacksAfterAnEditAreThoseOfAFreshView)
     const struct {
         const char* what;
         std::function<void()> edit;
-        // Whether the lone task's item stays as it was.
+        // Whether the lone task's record stays as it was.
         bool keepsAlone;
     } cases[] = {
         {"a task deleted under others", [&] { taskOf(cut)->Destroy(); }, true},
@@ -630,11 +630,11 @@ TEST_F(MassHaulLayerTest, StacksAfterAnEditAreThoseOfAFreshView)
     hl::gui::Document& document = m_document.GetDocument();
     for (const auto& entry : cases) {
         Kept();
-        const hl::gui::GraphicsItemPointer<hl::gui::MassHaulTask> lone(TaskItemOf(*taskOf(alone)));
+        ASSERT_NE(TaskItemOf(*taskOf(alone)), nullptr) << entry.what;
         Edit(QString::fromLatin1(entry.what), entry.edit);
         const std::string what = entry.what;
         if (entry.keepsAlone) {
-            EXPECT_TRUE(!lone.isNull() && TaskItemOf(*taskOf(alone)) == lone.get()) << what;
+            EXPECT_TRUE(IsRecordKept(*taskOf(alone))) << what;
         }
         expectFresh(what + ": the edit");
         Kept();

@@ -9,8 +9,10 @@
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
 #include "gui/views/MassHaulTask.h"
+#include "gui/views/MassHaulTaskLayerItem.h"
 
 #include "domain/Haul.h"
+#include "domain/Material.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "serialization/HistoryManager.h"
@@ -110,12 +112,16 @@ QPoint MassHaulViewFixture::WindowFromWidget(const QPoint& widgetPoint)
 
 MassHaulTask* MassHaulViewFixture::TaskItemOf(const domain::Task& task) const
 {
-    for (QGraphicsItem* item : m_view.GetScene().items()) {
-        if (auto* taskItem = dynamic_cast<MassHaulTask*>(item); taskItem && &taskItem->GetTask() == &task) {
-            return taskItem;
-        }
-    }
-    return nullptr;
+    // The task layer makes the item where it paints the task's amounts.
+    return dynamic_cast<MassHaulTask*>(m_view.FindItem(&task));
+}
+
+bool MassHaulViewFixture::IsRecordKept(const domain::Task& task) const
+{
+    const MassHaulTaskLayerItem* layer = m_view.GetTaskLayer();
+    const bool upper = task.material() && task.material()->IsSource();
+    const std::optional<std::uint32_t> index = layer ? layer->Find(task, upper) : std::nullopt;
+    return index && layer->IsKept(*index);
 }
 
 std::vector<MassHaulRect*> MassHaulViewFixture::RectsOf(const domain::Object& object) const

@@ -74,6 +74,9 @@ protected:
     QPoint WindowFromWidget(const QPoint& widgetPoint);
 
     MassHaulTask* TaskItemOf(const domain::Task& task) const;
+    // Whether the last build took the task's record back rather than made
+    // it anew.
+    bool IsRecordKept(const domain::Task& task) const;
     std::vector<MassHaulRect*> RectsOf(const domain::Object& object) const;
     std::vector<MassHaulHaul*> Arrows() const;
     QString LastStep() const;

@@ -14,11 +14,13 @@
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
 #include "gui/views/MassHaulTask.h"
+#include "gui/views/MassHaulTaskLayerItem.h"
 #include "gui/views/MassHaulView.h"
 
 #include "date/Date.h"
 #include "date/TimeDuration.h"
 #include "domain/Haul.h"
+#include "domain/Material.h"
 #include "domain/Project.h"
 #include "domain/Task.h"
 #include "domain/tests/SampleProject.h"
@@ -100,12 +102,26 @@ std::vector<std::string> DescribeItems(const hl::gui::MassHaulView& view)
         // hold all it may reach: what it paints is told below.
         text << "z " << item->zValue() << " opacity " << item->opacity() << " visible " << item->isVisible()
              << " at " << Describe(item->pos()) << ": ";
-        if (const auto* task = dynamic_cast<const hl::gui::MassHaulTask*>(item)) {
-            text << "task " << IdOf(&task->GetTask()) << " upper " << task->IsUpper() << " amounts "
-                 << task->GetInputKey() << " rect " << Describe(task->GetRect()) << " scene "
-                 << Describe(task->GetSceneRect()) << " label " << task->GetLabel().toStdString() << " offset "
-                 << task->GetBaseOffset();
-        } else if (const auto* arrow = dynamic_cast<const hl::gui::MassHaulHaul*>(item)) {
+        if (dynamic_cast<const hl::gui::MassHaulTask*>(item)) {
+            // Told with the layer's records, where it stands among them.
+            continue;
+        }
+        if (const auto* layer = dynamic_cast<const hl::gui::MassHaulTaskLayerItem*>(item)) {
+            // Each task as it paints, whether the layer makes its item or not.
+            for (std::uint32_t index = 0; index < layer->GetRecordCount(); ++index) {
+                const hl::gui::MassHaulTaskRecord& record = layer->GetRecord(index);
+                std::ostringstream task;
+                task.precision(17);
+                task << "z " << item->zValue() << " opacity " << layer->GetOpacity(index) << " visible "
+                     << item->isVisible() << " at " << Describe(item->pos()) << ": task " << IdOf(record.task)
+                     << " upper " << record.upper << " amounts " << record.inputKey << " rect "
+                     << Describe(record.rect) << " scene " << Describe(record.GetSceneRect()) << " label "
+                     << record.GetLabel(view).toStdString() << " offset " << layer->GetBaseOffset(record.upper);
+                items.push_back(task.str());
+            }
+            continue;
+        }
+        if (const auto* arrow = dynamic_cast<const hl::gui::MassHaulHaul*>(item)) {
             text << "arrow";
             for (const hl::domain::Haul* haul : arrow->GetHauls()) {
                 text << " " << IdOf(haul);
@@ -260,15 +276,21 @@ protected:
         return nullptr;
     }
 
-    const hl::gui::MassHaulTask* ItemOf(const boost::uuids::uuid& id) const
+    // The task's item, made where the task layer paints the task.
+    const hl::gui::MassHaulTask* ItemOf(const boost::uuids::uuid& id)
     {
-        for (QGraphicsItem* item : m_view->view.GetScene().items()) {
-            if (const auto* task = dynamic_cast<const hl::gui::MassHaulTask*>(item);
-                task && task->GetTask().GetObjectId() == id) {
-                return task;
-            }
-        }
-        return nullptr;
+        const Task* task = TaskOf(id);
+        return task ? dynamic_cast<const hl::gui::MassHaulTask*>(m_view->view.FindItem(task)) : nullptr;
+    }
+
+    // Whether the last build took the task's record back as it was.
+    bool IsKept(const boost::uuids::uuid& id)
+    {
+        const Task* task = TaskOf(id);
+        const hl::gui::MassHaulTaskLayerItem* layer = m_view->view.GetTaskLayer();
+        const std::optional<std::uint32_t> index
+            = task && layer ? layer->Find(*task, task->material() && task->material()->IsSource()) : std::nullopt;
+        return index && layer->IsKept(*index);
     }
 
     std::size_t ArrowCount() const { return ArrowsOf(m_view->view).size(); }
@@ -326,7 +348,7 @@ TEST_F(MassHaulRebuildTest, EditsUndoneAndRedoneShowAsAFreshView)
         if (entry.endsSink) {
             EXPECT_GT(CountKeptWithMovedEnds(before, m_view->view), 0U) << what;
         }
-        EXPECT_EQ(ItemOf(m_lone), lone) << what << ": the lone fill's item is kept";
+        EXPECT_TRUE(IsKept(m_lone)) << what << ": the lone fill's record is kept";
         ExpectFresh(what + ": the edit");
         Frame();
         document.Undo();

@@ -1,0 +1,473 @@
+#include "gui/views/MassHaulTaskRecord.h"
+
+#include "gui/framework/ObjectNaming.h"
+#include "gui/framework/PaintHelpers.h"
+#include "gui/framework/TextBoundsMemo.h"
+#include "gui/graphics/BandedSceneRender.h"
+#include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/PixelCover.h"
+#include "gui/views/KeptBrushes.h"
+#include "gui/views/MassHaulLabelFit.h"
+#include "gui/views/MassHaulTask.h"
+#include "gui/views/MassHaulView.h"
+
+#include "domain/Material.h"
+#include "domain/Task.h"
+#include "utils/Exception.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace hl::gui {
+
+namespace {
+
+// The outline of every task's amounts.
+const QPen& GetOutlinePen()
+{
+    static const QPen outline(QBrush(QColor(100, 100, 100, 255)), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    return outline;
+}
+constexpr double MIN_LABEL_PIXELS = 4.0;
+
+bool IsSourceTask(const domain::Task& task)
+{
+    const domain::Material* material = task.material();
+    return material && material->IsSource();
+}
+
+// The polygons moved into place as closed subpaths of the path, which is
+// emptied first and keeps the memory it holds; those wholly under the
+// cover, which paints over all they would, are left out. Not those outside
+// the clip: a path of fewer polygons may stroke a corner pixel otherwise,
+// and a part of the frame would not paint as the whole does.
+void PlacePolygons(
+    QPainterPath& path, const PackedPolygons& polygons, const QTransform& placement, const PixelCoverAbove* cover = nullptr)
+{
+    int points = 0;
+    for (const PolygonPoints polygon : polygons) {
+        points += polygon.size() + 1;
+    }
+    path.clear();
+    path.reserve(points);
+    // Kept between calls: a task paints its polygons on every frame.
+    thread_local QPolygonF placed;
+    const QTransform::TransformationType type = placement.type();
+    for (const PolygonPoints polygon : polygons) {
+        placed.resize(polygon.size());
+        polygon.WritePoints(placed.data());
+        const QPointF* from = placed.constData();
+        QPointF* to = placed.data();
+        // Mapped as the transform maps a point, without a call for each; the
+        // extremes are taken on the way, as the polygon's bounds take them.
+        double left = 0.0;
+        double right = 0.0;
+        double top = 0.0;
+        double bottom = 0.0;
+        const auto place = [&](int index, const QPointF& point) {
+            to[index] = point;
+            if (index == 0) {
+                left = right = point.x();
+                top = bottom = point.y();
+                return;
+            }
+            left = std::min(left, point.x());
+            right = std::max(right, point.x());
+            top = std::min(top, point.y());
+            bottom = std::max(bottom, point.y());
+        };
+        if (type == QTransform::TxTranslate) {
+            const double dx = placement.dx();
+            const double dy = placement.dy();
+            for (int index = 0; index < polygon.size(); ++index) {
+                place(index, QPointF(from[index].x() + dx, from[index].y() + dy));
+            }
+        } else if (type == QTransform::TxScale) {
+            const double m11 = placement.m11();
+            const double m22 = placement.m22();
+            const double dx = placement.dx();
+            const double dy = placement.dy();
+            for (int index = 0; index < polygon.size(); ++index) {
+                place(index, QPointF(m11 * from[index].x() + dx, m22 * from[index].y() + dy));
+            }
+        } else {
+            for (int index = 0; index < polygon.size(); ++index) {
+                place(index, placement.map(from[index]));
+            }
+        }
+        // The fill, the hairline and a label lie within the bounds.
+        if (cover && polygon.size() > 0 && cover->CoversAround(QRectF(left, top, right - left, bottom - top))) {
+            continue;
+        }
+        path.addPolygon(placed);
+        path.closeSubpath();
+    }
+}
+
+// The bounding rectangle of the polygon mapped point by point, as the
+// mapped polygon's own gives it, without the mapped copy: a transform
+// without turn or shear maps each axis in order, its rounding too, so the
+// extremes map to the extremes.
+QRectF MapBounds(const PolygonPoints& polygon, const QTransform& transform)
+{
+    if (transform.type() > QTransform::TxScale || polygon.size() == 0) {
+        return transform.map(polygon.ToPolygon()).boundingRect();
+    }
+    // The points hold the rectangles' edges and nothing else.
+    QPointF low = polygon.begin()->topLeft();
+    QPointF high = low;
+    for (const QRectF& rectangle : polygon) {
+        low = QPointF(std::min({low.x(), rectangle.left(), rectangle.right()}),
+            std::min({low.y(), rectangle.top(), rectangle.bottom()}));
+        high = QPointF(std::max({high.x(), rectangle.left(), rectangle.right()}),
+            std::max({high.y(), rectangle.top(), rectangle.bottom()}));
+    }
+    const QPointF a = transform.map(low);
+    const QPointF b = transform.map(high);
+    return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+        QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+} // namespace
+
+struct MassHaulTaskRecord::LabelPaint {
+    QColor fontColor;
+    QFont font;
+    // The label's bounds in the font as painted, for the resolution of the
+    // device they were measured for, once a box may hold the label.
+    std::optional<QRect> bounds;
+    // The narrowest the label's bounds can be when wrapped, in the same
+    // font: no box scales it up to a readable size below this.
+    int narrowest = 0;
+    bool measured = false;
+    QSize boundsDpi;
+    // The other bounds of the label's fits, kept while the scale stays.
+    TextBoundsMemo fits;
+    QTransform fitsTransform;
+};
+
+MassHaulTaskRecord::MassHaulTaskRecord() = default;
+MassHaulTaskRecord::MassHaulTaskRecord(MassHaulTaskRecord&& other) noexcept = default;
+MassHaulTaskRecord& MassHaulTaskRecord::operator=(MassHaulTaskRecord&& other) noexcept = default;
+MassHaulTaskRecord::~MassHaulTaskRecord() = default;
+
+const PackedPolygons& MassHaulTaskRecord::GetHauledPolygons() const
+{
+    static const HauledParts none;
+    const HauledParts& parts = hauled ? *hauled : none;
+    return ReadHauledPolygons(polygons, parts.polygons, parts.overPolygons, hauledWhole);
+}
+
+const QString& MassHaulTaskRecord::GetLabel(const MassHaulView& view) const
+{
+    if (!labelMade) {
+        if (showsLabel) {
+            label = MakeObjectLabel(*task, view);
+        }
+        labelMade = true;
+    }
+    return label;
+}
+
+MassHaulTaskRecord::LabelPaint& MassHaulTaskRecord::GetLabelPaint(const QTransform& viewTransform)
+{
+    if (!labelPaint) {
+        labelPaint = std::make_unique<LabelPaint>();
+        labelPaint->fontColor = GetObjectFontColor(*task);
+        labelPaint->font = MakeObjectFont(*task);
+        labelPaint->fitsTransform = viewTransform;
+    }
+    return *labelPaint;
+}
+
+bool MassHaulTaskRecord::KeepsLook(const MassHaulView& view) const
+{
+    if (upper != IsSourceTask(*task) || solidBrush.color() != GetMassHaulTaskColor(task->material())) {
+        return false;
+    }
+    if (showsLabel && labelMade && label != MakeObjectLabel(*task, view)) {
+        return false;
+    }
+    return !labelPaint
+        || (labelPaint->fontColor == GetObjectFontColor(*task) && labelPaint->font == MakeObjectFont(*task));
+}
+
+std::optional<double> MassHaulTaskRecord::ReadBaseAt(double x) const
+{
+    if (!baseInPolygons) {
+        return base ? ReadAmountAt(*base, x) : std::nullopt;
+    }
+    // A run's polygon starts along its base side: each rectangle's two
+    // corners there, left to right. The piece holding x is that of the
+    // last rectangle starting at or before it; from the end of the amounts
+    // to within the tolerance, where alone x may lie beyond them, the last.
+    std::optional<double> found;
+    for (const PolygonPoints polygon : polygons) {
+        for (const QRectF& rectangle : polygon) {
+            if (rectangle.left() > x) {
+                return found;
+            }
+            found = rectangle.top();
+        }
+    }
+    return found;
+}
+
+QPointF MassHaulTaskRecord::GetHaulPoint(double x, bool upperSide) const
+{
+    // The base is kept under the amounts only: the amounts decide where the
+    // point is, then the base is read there.
+    std::optional<double> amount = ReadAmountAt(amounts, x);
+    if (!amount) {
+        const std::optional<double> nearest = NearestAmountX(amounts, x);
+        if (!nearest) {
+            return {x, 0.0};
+        }
+        x = *nearest;
+        amount = ReadAmountAt(amounts, x);
+        HL_ASSERT(amount);
+    }
+    const std::optional<double> baseAt = ReadBaseAt(x);
+    HL_ASSERT(baseAt);
+    if (upper) {
+        const double f = upperSide ? 0.8 : 0.2;
+        return {x, -*baseAt - f * *amount};
+    }
+    const double f = upperSide ? 0.2 : 0.8;
+    return {x, *baseAt + f * *amount};
+}
+
+QTransform MassHaulTaskRecord::MakePlacement(double baseOffset) const
+{
+    return upper ? QTransform(1.0, 0.0, 0.0, -1.0, 0.0, baseOffset) : QTransform(1.0, 0.0, 0.0, 1.0, 0.0, baseOffset);
+}
+
+QRectF MassHaulTaskRecord::GetSceneRect() const
+{
+    QRectF bounds;
+    for (const PolygonPoints polygon : polygons) {
+        bounds = bounds.united(polygon.boundingRect());
+    }
+    if (bounds.isNull()) {
+        return {};
+    }
+    return upper ? QRectF(QPointF(bounds.left(), -bounds.bottom()), QPointF(bounds.right(), -bounds.top())) : bounds;
+}
+
+QRectF MassHaulTaskRecord::GetPaintedRect(double baseOffset, double reachWidth) const
+{
+    const QTransform placement = MakePlacement(baseOffset);
+    QRectF painted;
+    for (const PolygonPoints polygon : polygons) {
+        painted |= placement.mapRect(polygon.boundingRect());
+    }
+    if (painted.isNull()) {
+        return {};
+    }
+    const double reachHeight = std::abs(baseOffset);
+    return painted.adjusted(-reachWidth, -reachHeight, reachWidth, reachHeight);
+}
+
+// The hauled polygons as kept, or made again from the hauled pieces over
+// the polygons' base.
+const PackedPolygons& ReadHauledPolygons(
+    const PackedPolygons& polygons, const PackedPolygons& hauled, const AmountPieces& hauledOver, bool whole)
+{
+    if (whole) {
+        return polygons;
+    }
+    if (hauledOver.empty()) {
+        return hauled;
+    }
+    thread_local AmountPieces base;
+    thread_local PackedPolygons made;
+    polygons.ReadBase(base);
+    // Of its own numbers: made again on every paint, on several threads.
+    made = MakePackedPolygons(hauledOver, base, PolygonNumbers::Own);
+    return made;
+}
+
+const PackedPolygons& MassHaulTaskShape::GetHauledPolygons() const
+{
+    return ReadHauledPolygons(polygons, hauledPolygons, hauledOverPolygons, hauledWhole);
+}
+
+void TakeMassHaulTaskShape(MassHaulTaskRecord& record, MassHaulTaskShape shape)
+{
+    record.base = shape.base.empty() ? nullptr : std::make_unique<AmountPieces>(std::move(shape.base));
+    record.baseInPolygons = shape.baseInPolygons;
+    record.amounts = std::move(shape.amounts);
+    record.polygons = std::move(shape.polygons);
+    if (shape.hauledPolygons.empty() && shape.hauledOverPolygons.empty()) {
+        record.hauled.reset();
+    } else {
+        record.hauled = std::make_unique<MassHaulTaskRecord::HauledParts>(
+            MassHaulTaskRecord::HauledParts {std::move(shape.hauledPolygons), std::move(shape.hauledOverPolygons)});
+    }
+    record.hauledWhole = shape.hauledWhole;
+    record.rect = shape.rect;
+}
+
+bool MassHaulTaskRecord::MayPaintOver(const QRectF& sceneRect, double baseOffset, double reachWidth) const
+{
+    // The polygons' bounds are not kept: a frame over a few of them costs
+    // less than their memory.
+    const QTransform placement = MakePlacement(baseOffset);
+    const double reachHeight = std::abs(baseOffset);
+    for (const PolygonPoints polygon : polygons) {
+        if (sceneRect.intersects(placement.mapRect(polygon.boundingRect())
+                .adjusted(-reachWidth, -reachHeight, reachWidth, reachHeight))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QPainterPath MakePlacedPath(const PackedPolygons& polygons, const QTransform& placement)
+{
+    QPainterPath path;
+    PlacePolygons(path, polygons, placement);
+    return path;
+}
+
+double MakeMassHaulBaseOffset(const QTransform& viewTransform, bool upper)
+{
+    const double h = viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).height();
+    return upper ? -h : h;
+}
+
+double MakeMassHaulReachWidth(const QTransform& viewTransform)
+{
+    // The outline reaches a pixel beyond the polygons; two to be sure.
+    return viewTransform.inverted().mapRect(QRectF(0.0, 0.0, 2.0, 2.0)).width();
+}
+
+void PaintMassHaulTask(QPainter& painter, MassHaulTaskRecord& record, const MassHaulTaskPaint& paint)
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    const PixelCoverAbove none;
+    const PixelCoverAbove& cover = paint.cover ? *paint.cover : none;
+    const QTransform placement = record.MakePlacement(paint.baseOffset);
+    if (paint.printing) {
+        const QPainterPath path = MakePlacedPath(record.polygons, placement);
+        const QPainterPath hauledPath
+            = record.hauledWhole ? path : MakePlacedPath(record.GetHauledPolygons(), placement);
+        painter.setBrush(QBrush(record.solidBrush.color(), Qt::DiagCrossPattern));
+        FillPathWithPattern(painter, path, 1.0);
+        painter.fillPath(hauledPath, record.solidBrush);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(GetOutlinePen());
+        painter.drawPath(path);
+    } else {
+        // In device pixels the pattern needs no transform of its own, and
+        // the fill and the hairline none to map through, which paints much
+        // faster; the polygons are placed and mapped at once for both. The
+        // paths are not kept: with the rasterizer's copies they held most
+        // of the diagram's memory, and the kept picture seldom asks again.
+        const QTransform transform = painter.transform();
+        const QTransform devicePlacement = placement * transform;
+        // Made again on every frame but into the same memory.
+        thread_local QPainterPath devicePath;
+        thread_local QPainterPath deviceHauledPath;
+        PlacePolygons(devicePath, record.polygons, devicePlacement, &cover);
+        if (!record.hauledWhole) {
+            PlacePolygons(deviceHauledPath, record.GetHauledPolygons(), devicePlacement, &cover);
+        }
+        painter.resetTransform();
+        // The opaque solid fill of all the amounts hides the hatching
+        // under it to the pixel, unless it blends or its edges do.
+        const bool hidden = record.hauledWhole && record.solidBrush.isOpaque() && painter.opacity() >= 1.0
+            && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+            && !painter.testRenderHint(QPainter::Antialiasing);
+        if (!hidden) {
+            // In device pixels the hatch keeps its pixel size as it is; the
+            // kept one serves where those are the painter's pixels, moved.
+            if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
+                painter.fillPath(devicePath, GetKeptHatchBrush(record.solidBrush.color()));
+            } else {
+                painter.fillPath(devicePath, QBrush(record.solidBrush.color(), Qt::DiagCrossPattern));
+            }
+        }
+        painter.fillPath(record.hauledWhole ? devicePath : deviceHauledPath, record.solidBrush);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(GetOutlinePen());
+        painter.drawPath(devicePath);
+        painter.setTransform(transform);
+    }
+    if (record.showsLabel) {
+        const QTransform transform = painter.transform();
+        painter.resetTransform();
+        const QTransform labelPlacement = placement * transform;
+        // The label lies inside the polygon's box: one outside the part
+        // painted is left out.
+        const QRectF visible = GetPaintableBounds(painter);
+        MassHaulTaskRecord::LabelPaint* labelPaint = nullptr;
+        for (const PolygonPoints polygon : record.polygons) {
+            // A box of a few pixels holds no readable text. The label of a
+            // task under arrows is not made.
+            const QRectF box = MapBounds(polygon, labelPlacement);
+            if (box.width() < MIN_LABEL_PIXELS || box.height() < MIN_LABEL_PIXELS || !box.intersects(visible)
+                || cover.CoversAround(box)) {
+                continue;
+            }
+            std::optional<FittedText> fitted;
+            const QString* label = nullptr;
+            {
+                // The label made at the first paint and the measures shared
+                // with the view's other tasks: on one thread at a time. The
+                // text is then painted beside other threads', in the
+                // painter's font, which the painter's thread made for itself.
+                const std::lock_guard<SharedPaintMutex> textLock(BandedSceneRender::GetSharedPaintMutex());
+                label = &record.GetLabel(*paint.view);
+                if (label->isEmpty()) {
+                    continue;
+                }
+                if (!labelPaint) {
+                    labelPaint = &record.GetLabelPaint(paint.viewTransform);
+                    // The fits are measured at a scale.
+                    if (!HasSameScale(labelPaint->fitsTransform, paint.viewTransform)) {
+                        labelPaint->fits = TextBoundsMemo();
+                        labelPaint->fitsTransform = paint.viewTransform;
+                    }
+                    painter.setFont(labelPaint->font);
+                    painter.setPen(labelPaint->fontColor);
+                }
+                const QSize dpi = GetLogicalDpi(painter);
+                if (!labelPaint->measured || labelPaint->boundsDpi != dpi) {
+                    labelPaint->bounds.reset();
+                    labelPaint->narrowest
+                        = MeasureNarrowestWrap(*label, painter.font(), paint.view->GetFrameWordBounds(dpi));
+                    labelPaint->measured = true;
+                    labelPaint->boundsDpi = dpi;
+                    labelPaint->fits = TextBoundsMemo();
+                }
+                // Most boxes are far too small for the label at any wrap:
+                // its wrapped layout is not measured for them, nor, where
+                // its narrowest wrap tells so, its whole line.
+                if (!MayFitNarrowestWrap(box, labelPaint->narrowest, painter.font())) {
+                    continue;
+                }
+                if (!labelPaint->bounds) {
+                    labelPaint->bounds = GetTextBoundingRect(*label, painter.font(), Qt::AlignCenter);
+                }
+                if (!MayDrawFittedText(box, *labelPaint->bounds, labelPaint->narrowest, painter.font())) {
+                    continue;
+                }
+                fitted = FitText(painter.font(), box, *label, &*labelPaint->bounds, &labelPaint->fits);
+            }
+            if (fitted) {
+                DrawFittedText(painter, *fitted, *label, Qt::transparent, Qt::white);
+            }
+        }
+    }
+    painter.restore();
+}
+
+} // namespace hl::gui

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "gui/views/IntervalPolygons.h"
+
+#include <QBrush>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+class QPainter;
+class QPainterPath;
+
+namespace hl::domain {
+class Task;
+}
+
+namespace hl::gui {
+
+class MassHaulView;
+class PixelCoverAbove;
+
+// What the amounts of one task paint, made from its shape and look: held by
+// the task's own item, or by the layer that paints the amounts of thousands
+// of tasks from one such record each.
+struct MassHaulTaskRecord {
+    // What the hauled amounts keep where they are not all the amounts:
+    // their polygons, or the pieces they are made again from over the
+    // polygons' base.
+    struct HauledParts {
+        PackedPolygons polygons;
+        AmountPieces overPolygons;
+    };
+    // What painting the label needs, made for the first label painted.
+    struct LabelPaint;
+
+    MassHaulTaskRecord();
+    MassHaulTaskRecord(MassHaulTaskRecord&& other) noexcept;
+    MassHaulTaskRecord& operator=(MassHaulTaskRecord&& other) noexcept;
+    ~MassHaulTaskRecord();
+
+    // Made again where they are not kept: valid until the next call on the
+    // thread.
+    const PackedPolygons& GetHauledPolygons() const;
+    // Made at the first call: most tasks are too small to show it.
+    const QString& GetLabel(const MassHaulView& view) const;
+    LabelPaint& GetLabelPaint(const QTransform& viewTransform);
+    // For a task that changed where the record shows the same inputs:
+    // whether its side, colour, label and font are still those painted.
+    bool KeepsLook(const MassHaulView& view) const;
+    // The base under the amounts at x, as the base pieces give it.
+    std::optional<double> ReadBaseAt(double x) const;
+    // Where an arrow attaches near the x, on the side facing up (upper) or
+    // down; without the gap to the centre line.
+    QPointF GetHaulPoint(double x, bool upperSide) const;
+    // From the polygons to the scene: mirrored above the centre line and
+    // moved off it by the offset.
+    QTransform MakePlacement(double baseOffset) const;
+    // The scene rectangle of the polygons, without the offset.
+    QRectF GetSceneRect() const;
+    // The area the polygons paint, their outline and labels with them, at
+    // the offset and reach (in scene units) of a scale.
+    QRectF GetPaintedRect(double baseOffset, double reachWidth) const;
+    // False only where the record surely paints nothing over the scene
+    // rectangle: its bounds reach from the centre line to the top of the
+    // stack, over the amounts below, but it paints only its polygons, their
+    // outline and the labels inside them.
+    bool MayPaintOver(const QRectF& sceneRect, double baseOffset, double reachWidth) const;
+
+    const domain::Task* task = nullptr;
+    // Pieces held apart, as most tasks keep none. Null once its polygons
+    // are made when the amounts lie in one piece: the polygons' base sides
+    // then hold it.
+    std::unique_ptr<AmountPieces> base;
+    // The pieces of the map: most tasks hold one or two.
+    AmountPieces amounts;
+    PackedPolygons polygons;
+    // Null where the hauled amounts keep neither, as most tasks, hauled
+    // nowhere or whole, do.
+    std::unique_ptr<HauledParts> hauled;
+    // The hatch is made in its colour when painted, in device pixels.
+    QBrush solidBrush;
+    // From the centre line to the top of the stack, in scene units.
+    QRectF rect;
+    // What the view made the record from (see MakeMassHaulTaskInputKey).
+    std::size_t inputKey = 0;
+    mutable QString label;
+    std::unique_ptr<LabelPaint> labelPaint;
+    // Together, as thousands of records hold them.
+    bool baseInPolygons = false;
+    // The hauled amounts are all the amounts.
+    bool hauledWhole = false;
+    bool showsLabel = false;
+    mutable bool labelMade = false;
+    // Drawn above the centre line, as the amounts of a source task.
+    bool upper = false;
+};
+
+// What a task paints of its amounts, made from them alone: a build makes
+// those of thousands of tasks on several threads.
+struct MassHaulTaskShape {
+    AmountPieces base;
+    bool baseInPolygons = false;
+    AmountPieces amounts;
+    PackedPolygons polygons;
+    PackedPolygons hauledPolygons;
+    bool hauledWhole = false;
+    // The hauled amounts, where their polygons are made again from them on
+    // the base the polygons keep, as they were: then the hauled polygons
+    // are not kept.
+    AmountPieces hauledOverPolygons;
+    QRectF rect;
+    // As the record made of the shape gives them.
+    const PackedPolygons& GetHauledPolygons() const;
+};
+// The record's amounts and what it paints of them become the shape's.
+void TakeMassHaulTaskShape(MassHaulTaskRecord& record, MassHaulTaskShape shape);
+
+// How a frame paints records.
+struct MassHaulTaskPaint {
+    const MassHaulView* view = nullptr;
+    // Two pixels in scene units, off the centre line, up for the upper side.
+    double baseOffset = 0.0;
+    bool printing = false;
+    // The pixels that items painted later cover opaque; null for none.
+    const PixelCoverAbove* cover = nullptr;
+    QTransform viewTransform;
+};
+
+// Paints the amounts of the record: hatched where unhauled, solid where
+// hauled, outlined, with the label inside them where it fits. It changes
+// nothing of the record but its label's measures, under the lock of
+// BandedSceneRender: it may paint on worker threads.
+void PaintMassHaulTask(QPainter& painter, MassHaulTaskRecord& record, const MassHaulTaskPaint& paint);
+// The hauled polygons as kept, or made again from the hauled pieces over
+// the polygons' base (valid until the next call on the thread).
+const PackedPolygons& ReadHauledPolygons(
+    const PackedPolygons& polygons, const PackedPolygons& hauled, const AmountPieces& hauledOver, bool whole);
+// The polygons moved into place as closed subpaths of a path.
+QPainterPath MakePlacedPath(const PackedPolygons& polygons, const QTransform& placement);
+// The offset off the centre line, two pixels, at the view's transform, for
+// the upper side or the lower.
+double MakeMassHaulBaseOffset(const QTransform& viewTransform, bool upper);
+// How far across the outline reaches past the polygons, in scene units.
+double MakeMassHaulReachWidth(const QTransform& viewTransform);
+
+} // namespace hl::gui
