@@ -661,13 +661,13 @@ double GetHaulArrowWidth(double quantity, double largestQuantity)
     return largestQuantity > 0.0 && quantity > 0.0 ? 2.0 * quantity / largestQuantity + 1.0 : 1.0;
 }
 
-MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const MassHaulItem& destination,
+MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulEnd& source, const MassHaulEnd& destination,
     const Hauls& hauls, bool calculated, double largestQuantity, const MassHaulArrowShared* shared)
     : GraphicsItem(*view.GetSceneWidget())
     , m_view(&view)
     , m_hauls(hauls)
-    , m_source(&source)
-    , m_destination(&destination)
+    , m_source(source)
+    , m_destination(destination)
     , m_calculated(calculated)
 {
     HL_ASSERT(!hauls.empty());
@@ -773,8 +773,8 @@ bool MassHaulHaul::IsSameAs(const MassHaulHaul& other) const
 bool MassHaulHaul::KeepsEndPlaces() const
 {
     // The side an end faces moves its point up or down, never along.
-    return m_source->GetHaulPoint(m_sourceX, true).x() == GetSourcePoint().x()
-        && m_destination->GetHaulPoint(m_destinationX, false).x() == GetDestinationPoint().x();
+    return m_source.GetHaulPoint(m_sourceX, true).x() == GetSourcePoint().x()
+        && m_destination.GetHaulPoint(m_destinationX, false).x() == GetDestinationPoint().x();
 }
 
 void MassHaulHaul::ForgetToolTip()
@@ -823,12 +823,12 @@ QString MassHaulHaul::GetToolTip() const
 }
 
 std::optional<double> MassHaulHaul::GetEndX(
-    const MassHaulItem& item, double weighted, double quantity, double plain) const
+    const MassHaulEnd& end, double weighted, double quantity, double plain) const
 {
-    if (item.IsRect()) {
+    if (end.IsRect()) {
         return 0.0;
     }
-    const domain::Location* location = item.GetLocation();
+    const domain::Location* location = end.GetLocation();
     if (!location) {
         return std::nullopt;
     }
@@ -1015,16 +1015,19 @@ QPointF MassHaulHaul::ToDevice(const QPointF& scenePoint) const
     return GetViewTransform().map(scenePoint);
 }
 
-QPointF MassHaulHaul::GetEndPoint(const MassHaulItem& item, double x, EndPoint& known) const
+QPointF MassHaulHaul::GetEndPoint(const MassHaulEnd& end, double x, EndPoint& known) const
 {
-    const bool upper = item.GetCenter().y() > m_level;
+    const bool upper = end.GetCenterY() > m_level;
     // The offset first: the item's geometry made now may move its points.
-    const double offset = item.GetBaseOffset();
+    const double offset = end.GetBaseOffset();
     // Thousands of arrows moved to new levels ask their ends again, most
-    // of which did not change: reading an item's amounts costs far more.
-    if (!known.known || known.count != item.GetHaulPointsCount() || known.upper != upper) {
-        known.point = item.GetHaulPoint(x, upper);
-        known.count = item.GetHaulPointsCount();
+    // of which did not change: reading a task's amounts costs far more. A
+    // record the layer no longer shows, as while a build replaces the
+    // arrow, leaves the points as they were.
+    const std::optional<std::uint32_t> count = end.GetHaulPointsCount();
+    if (!known.known || (count && (known.count != *count || known.upper != upper))) {
+        known.point = end.GetHaulPoint(x, upper);
+        known.count = count.value_or(0);
         known.upper = upper;
         known.known = true;
     }
@@ -1060,8 +1063,8 @@ bool MassHaulHaul::IsLaidOutAt(const QTransform& viewTransform) const
     }
     QPointF labelPoint;
     const std::vector<QPointF> route = MakeRoute(
-        viewTransform, GetEndPoint(*m_source, m_sourceX, m_sourceEnd),
-        GetEndPoint(*m_destination, m_destinationX, m_destinationEnd), labelPoint);
+        viewTransform, GetEndPoint(m_source, m_sourceX, m_sourceEnd),
+        GetEndPoint(m_destination, m_destinationX, m_destinationEnd), labelPoint);
     return route == m_paths.route && labelPoint == m_labelPoint;
 }
 
@@ -1069,8 +1072,8 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
 {
     // The item announces a change of its bounds itself: a scroll, which
     // keeps them, paints nothing again for the arrows.
-    m_sourcePoint = GetEndPoint(*m_source, m_sourceX, m_sourceEnd);
-    m_destinationPoint = GetEndPoint(*m_destination, m_destinationX, m_destinationEnd);
+    m_sourcePoint = GetEndPoint(m_source, m_sourceX, m_sourceEnd);
+    m_destinationPoint = GetEndPoint(m_destination, m_destinationX, m_destinationEnd);
     QPointF labelPoint;
     std::vector<QPointF> route = MakeRoute(viewTransform, m_sourcePoint, m_destinationPoint, labelPoint);
     const QPointF& a = route.front();
@@ -1123,8 +1126,8 @@ bool MassHaulHaul::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
         return false;
     }
     // Both sides of each end, whichever the level picks.
-    const QPointF points[] = {m_source->GetHaulPoint(m_sourceX, true), m_source->GetHaulPoint(m_sourceX, false),
-        m_destination->GetHaulPoint(m_destinationX, true), m_destination->GetHaulPoint(m_destinationX, false)};
+    const QPointF points[] = {m_source.GetHaulPoint(m_sourceX, true), m_source.GetHaulPoint(m_sourceX, false),
+        m_destination.GetHaulPoint(m_destinationX, true), m_destination.GetHaulPoint(m_destinationX, false)};
     const QRectF span = BoundsOfPoints(points);
     double top = span.top();
     double bottom = span.bottom();

@@ -4,6 +4,7 @@
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/HaulArrowPaths.h"
 #include "gui/graphics/KeptTransform.h"
+#include "gui/views/MassHaulEnd.h"
 
 #include <QBrush>
 #include <QLocale>
@@ -24,7 +25,6 @@ class Material;
 
 namespace hl::gui {
 
-class MassHaulItem;
 class MassHaulView;
 class PixelCoverAbove;
 class TextBoundsMemo;
@@ -43,7 +43,7 @@ struct MassHaulArrowShared {
 };
 
 // One group of planned hauls in the mass-haul diagram: an arrow up or down
-// from the source item, across at its level and into the destination, as
+// from the source end, across at its level and into the destination, as
 // wide as the group's share of the largest group of its unit, with a label
 // of the amounts and mean distances that the user drags along the arrow and
 // up and down; the dragged place is kept on the hauls ("Move haul").
@@ -52,7 +52,7 @@ public:
     using Hauls = std::vector<const domain::Haul*>;
 
     // shared, where given, serves the arrows of a build made with it.
-    MassHaulHaul(MassHaulView& view, const MassHaulItem& source, const MassHaulItem& destination,
+    MassHaulHaul(MassHaulView& view, const MassHaulEnd& source, const MassHaulEnd& destination,
         const Hauls& hauls, bool calculated, double largestQuantity, const MassHaulArrowShared* shared = nullptr);
     ~MassHaulHaul() override;
 
@@ -73,11 +73,11 @@ public:
     // Whether both ends have a place on the axis; the view leaves out an
     // arrow whose centre station lies where the axis shows none.
     bool IsPlaced() const { return m_placed; }
-    const MassHaulItem& GetSource() const { return *m_source; }
+    const MassHaulEnd& GetSource() const { return m_source; }
     // Whether the items place the ends where they did along the axis, as
     // an item that took new amounts over the same stations does.
     bool KeepsEndPlaces() const;
-    const MassHaulItem& GetDestination() const { return *m_destination; }
+    const MassHaulEnd& GetDestination() const { return m_destination; }
     QPointF GetSourcePoint() const
     {
         EnsureGeometry();
@@ -166,16 +166,16 @@ protected:
 private:
     QPointF ToDevice(const QPointF& scenePoint) const;
     void LoadPosition(const Hauls& hauls, const std::string& xKey, const std::string& yKey);
-    std::optional<double> GetEndX(const MassHaulItem& item, double weighted, double quantity, double plain) const;
-    // Where an end attaches as the item gives it at the side facing the
-    // level, asked again only where the item or that side changed.
+    std::optional<double> GetEndX(const MassHaulEnd& end, double weighted, double quantity, double plain) const;
+    // Where an end attaches as it gives it at the side facing the level,
+    // asked again only where the end or that side changed.
     struct EndPoint {
         QPointF point;
         std::uint32_t count = 0;
         bool upper = false;
         bool known = false;
     };
-    QPointF GetEndPoint(const MassHaulItem& item, double x, EndPoint& known) const;
+    QPointF GetEndPoint(const MassHaulEnd& end, double x, EndPoint& known) const;
     // Where the level is drawn, in device pixels, for one at level there.
     double DrawLevel(double level) const;
     // The route in device pixels between the ends (scene units) at the
@@ -245,8 +245,8 @@ private:
     QRectF m_bounds;
     QRectF m_routeBounds;
     Hauls m_hauls;
-    const MassHaulItem* m_source;
-    const MassHaulItem* m_destination;
+    MassHaulEnd m_source;
+    MassHaulEnd m_destination;
     // Where the ends attach along the axis, before the items move them.
     double m_sourceX = 0.0;
     double m_destinationX = 0.0;

@@ -152,6 +152,7 @@ std::uint32_t MassHaulTaskLayerItem::AddRecord(MassHaulTaskRecord record)
     m_sameOrder = false;
     Entry& entry = m_entries.emplace_back();
     entry.record = std::move(record);
+    entry.pointsCount = ++m_nextPointsCount;
     NoteChanged(entry.record);
     return static_cast<std::uint32_t>(m_entries.size() - 1);
 }
@@ -161,6 +162,9 @@ std::uint32_t MassHaulTaskLayerItem::AddKeptRecord(std::uint32_t last)
     m_sameOrder = m_sameOrder && last == m_entries.size();
     Entry& entry = m_entries.emplace_back(std::move(m_lastEntries[last]));
     entry.kept = true;
+    entry.newAmounts = false;
+    entry.wasLit = entry.lit;
+    entry.lit = false;
     m_lastEntries[last].record.task = nullptr;
     m_lastEntries[last].realized = nullptr;
     const auto index = static_cast<std::uint32_t>(m_entries.size() - 1);
@@ -173,6 +177,8 @@ std::uint32_t MassHaulTaskLayerItem::AddKeptRecord(std::uint32_t last)
 MassHaulTask* MassHaulTaskLayerItem::SetAmounts(std::uint32_t index, MassHaulTaskShape shape, std::size_t inputKey)
 {
     Entry& entry = m_entries[index];
+    entry.newAmounts = true;
+    entry.pointsCount = ++m_nextPointsCount;
     if (MassHaulTask* item = entry.realized) {
         item->SetAmounts(std::move(shape));
         item->SetInputKey(inputKey);
@@ -302,6 +308,31 @@ std::optional<std::uint32_t> MassHaulTaskLayerItem::Find(const domain::Task& tas
     return FindIn(m_index, MakeKey(&task, upper));
 }
 
+std::optional<std::uint32_t> MassHaulTaskLayerItem::Find(const domain::Task* task, bool upper) const
+{
+    return FindIn(m_index, MakeKey(task, upper));
+}
+
+void MassHaulTaskLayerItem::SetLit(std::uint32_t index)
+{
+    m_entries[index].lit = true;
+}
+
+void MassHaulTaskLayerItem::EndLighting()
+{
+    QGraphicsScene* shown = scene();
+    for (Entry& entry : m_entries) {
+        // An item paints its record at its own opacity, which tells the
+        // scene itself.
+        if (entry.lit != entry.wasLit && entry.realized.isNull() && shown) {
+            if (const QRectF bounds = MakePaintedBounds(entry.record); !bounds.isNull()) {
+                shown->update(bounds);
+            }
+        }
+        entry.wasLit = entry.lit;
+    }
+}
+
 MassHaulTask* MassHaulTaskLayerItem::Realize(std::uint32_t index)
 {
     Entry& entry = m_entries[index];
@@ -315,8 +346,8 @@ MassHaulTask* MassHaulTaskLayerItem::Realize(std::uint32_t index)
         shown->addItem(item);
     }
     PlaceRealized(*item);
-    // Dimmed as the records are until the build tells otherwise.
-    item->SetOpacity(opacity());
+    // Lit or dimmed as its record was until the build tells otherwise.
+    item->SetOpacity(entry.lit ? 1.0 : opacity());
     const domain::Task* task = item->GetRecord().task;
     m_view->AddItem(item, const_cast<domain::Task*>(task));
     if (m_view->GetSelection().count(const_cast<domain::Task*>(task))) {
@@ -459,8 +490,11 @@ double MassHaulTaskLayerItem::GetBaseOffset(bool upper) const
 
 double MassHaulTaskLayerItem::GetOpacity(std::uint32_t index) const
 {
-    const MassHaulTask* item = m_entries[index].realized;
-    return item ? item->opacity() : opacity();
+    const Entry& entry = m_entries[index];
+    if (const MassHaulTask* item = entry.realized) {
+        return item->opacity();
+    }
+    return entry.lit ? 1.0 : opacity();
 }
 
 void MassHaulTaskLayerItem::UpdateGeometry(const QTransform& viewTransform)
@@ -507,6 +541,7 @@ void MassHaulTaskLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsI
     // item's record is painted at the item's own.
     const double recordOpacity = painter->opacity();
     const double baseOpacity = opacity() > 0.0 ? recordOpacity / opacity() : recordOpacity;
+    const bool dimmed = opacity() < 1.0;
     // Made again on every frame but into the same memory, on each thread.
     thread_local std::vector<std::uint32_t> near;
     FindNear(visible, near);
@@ -522,8 +557,8 @@ void MassHaulTaskLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsI
             || !record.MayPaintOver(visible, paint.baseOffset, m_reachWidth)) {
             continue;
         }
-        if (item) {
-            painter->setOpacity(baseOpacity * item->opacity());
+        if (item || (entry.lit && dimmed)) {
+            painter->setOpacity(baseOpacity * (item ? item->opacity() : 1.0));
             PaintMassHaulTask(*painter, record, paint);
             painter->setOpacity(recordOpacity);
         } else {

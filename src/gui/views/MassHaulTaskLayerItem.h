@@ -24,13 +24,14 @@ class MassHaulView;
 // The amounts of the tasks of the mass-haul diagram painted by one item from
 // a record each: ten thousand tasks as items cost each Qt's room for an
 // item, its entries in the scene and the index. Where the user reaches a
-// task (the mouse over it, a selection, a look-up of its item, an arrow at
-// it), the layer makes the MassHaulTask for it, which does all a task's
-// item does; the record moves into the item while it lives. The layer still
+// task (the mouse over it, a selection, a look-up of its item, a haul
+// drawn), the layer makes the MassHaulTask for it, which does all a task's
+// item does; the record moves into the item while it lives. The arrows find
+// their ends among the records (MassHaulEnd), item or none. The layer still
 // paints every task, the items' records among the others in the order of
 // the build, so that amounts over each other stack as the build stacked
 // them; the items paint nothing of their own. The layer's opacity dims the
-// records, an item's its own.
+// records but the lit ones, an item's its own.
 class MassHaulTaskLayerItem : public RecordLayerItem {
 public:
     explicit MassHaulTaskLayerItem(MassHaulView& view);
@@ -70,6 +71,20 @@ public:
     // What the record shows: its item's where it has one.
     const MassHaulTaskRecord& GetRecord(std::uint32_t index) const;
     std::optional<std::uint32_t> Find(const domain::Task& task, bool upper) const;
+    // As above, by the task's address alone: that of a task gone finds none.
+    std::optional<std::uint32_t> Find(const domain::Task* task, bool upper) const;
+    // Changes whenever the record's points for the arrows may change: one
+    // made anew or given new amounts never has the count of another.
+    std::uint32_t GetHaulPointsCount(std::uint32_t index) const { return m_entries[index].pointsCount; }
+    // Whether the build gave the record taken back new amounts.
+    bool HasNewAmounts(std::uint32_t index) const { return m_entries[index].newAmounts; }
+    // Lit by the build, as an end of an arrow where the others are dimmed:
+    // painted at full opacity whatever the layer's, as is the item made of
+    // it. A build lights the records again; EndLighting then paints again
+    // those that changed.
+    void SetLit(std::uint32_t index);
+    bool IsLit(std::uint32_t index) const { return m_entries[index].lit; }
+    void EndLighting();
     // Whether the build took the record back from the last one, as it was
     // or with new amounts, rather than making it anew.
     bool IsKept(std::uint32_t index) const { return m_entries[index].kept; }
@@ -81,7 +96,7 @@ public:
     // null for a task the layer has no record of.
     MassHaulTask* Realize(const domain::Object& object, std::optional<bool> upper = std::nullopt);
     // Keeps the item of the record from now until the next build lets it
-    // go (an end of an arrow, a highlighted task).
+    // go (a highlighted task, every task while a haul is drawn).
     MassHaulTask* Pin(std::uint32_t index);
     // Makes the items of the tasks whose amounts, with the reach of their
     // outline, hold the scene point (an empty rectangle) or meet the
@@ -133,9 +148,15 @@ private:
     struct Entry {
         MassHaulTaskRecord record;
         GraphicsItemPointer<MassHaulTask> realized;
-        bool pinned = false;
+        // See GetHaulPointsCount.
+        std::uint32_t pointsCount = 0;
+        bool pinned : 1 = false;
         // Taken back from the last build.
-        bool kept = false;
+        bool kept : 1 = false;
+        bool newAmounts : 1 = false;
+        bool lit : 1 = false;
+        // As the last build lit it, until EndLighting.
+        bool wasLit : 1 = false;
     };
     // Task and side as one number, ordered: objects lie at even addresses.
     using Key = std::uintptr_t;
@@ -160,6 +181,8 @@ private:
     void FindNear(const QRectF& area, std::vector<std::uint32_t>& found) const;
 
     MassHaulView* m_view;
+    // The count the next record made or given new amounts takes.
+    std::uint32_t m_nextPointsCount = 0;
     std::vector<Entry> m_entries;
     std::vector<Entry> m_lastEntries;
     // The entries by task and side, sorted; the last build's while a build

@@ -145,9 +145,29 @@ double FloorToInt32(double value)
     return floored;
 }
 
-bool IsAmountItem(const MassHaulItem& item)
+bool IsAmountItem(const MassHaulEnd& end)
 {
-    return !item.IsIntersection() && !item.IsTaskRect();
+    return !end.IsIntersection() && !end.IsTaskRect();
+}
+
+// Whether the end is a record the build made anew rather than took back:
+// an arrow kept from the last build did not end there.
+bool IsMadeAnew(const MassHaulEnd& end)
+{
+    const MassHaulTaskLayerItem* layer = end.GetLayer();
+    if (!layer) {
+        return false;
+    }
+    const std::optional<std::uint32_t> index = end.FindRecord();
+    return !index || !layer->IsKept(*index);
+}
+
+// Whether the end is a record taken back that the build gave new amounts.
+bool TookNewAmounts(const MassHaulEnd& end)
+{
+    const MassHaulTaskLayerItem* layer = end.GetLayer();
+    const std::optional<std::uint32_t> index = layer ? end.FindRecord() : std::nullopt;
+    return index && layer->HasNewAmounts(*index);
 }
 
 } // namespace
@@ -159,7 +179,7 @@ namespace {
 // happen to lie in memory.
 int CompareEnds(const MassHaulView::HaulKey::EndOrder& a, const MassHaulView::HaulKey::EndOrder& b)
 {
-    if (a.item == b.item) {
+    if (a.end == b.end) {
         return 0;
     }
     if (a.object && b.object && a.object != b.object) {
@@ -173,16 +193,16 @@ int CompareEnds(const MassHaulView::HaulKey::EndOrder& a, const MassHaulView::Ha
         }
         return less ? -1 : 1;
     }
-    return std::less<const MassHaulItem*>()(a.item, b.item) ? -1 : 1;
+    return a.end < b.end ? -1 : 1;
 }
 
 } // namespace
 
-MassHaulView::HaulKey::EndOrder MassHaulView::HaulKey::MakeEndOrder(const MassHaulItem& item)
+MassHaulView::HaulKey::EndOrder MassHaulView::HaulKey::MakeEndOrder(const MassHaulEnd& end)
 {
     EndOrder order;
-    order.item = &item;
-    order.object = item.GetObject();
+    order.end = end.GetKey();
+    order.object = end.GetObject();
     if (order.object) {
         order.classId = order.object->GetClassId();
         order.id = order.object->id();
@@ -359,7 +379,6 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     m_builtKeys.clear();
     m_drawnMaterials.clear();
     m_drawnMaterialSet.clear();
-    m_movedItems.clear();
     // Drawings made before the diagram stand below it: kept items would stay
     // under those.
     if (m_incremental && HasItemsBeforeViewItems()) {
@@ -391,6 +410,9 @@ void MassHaulView::UpdateScene(QGraphicsScene& scene)
     AddRects(scene, entries);
     ForgetItemsNotTaken();
     const bool dimmed = m_displayMode == DisplayMode::PLAN && AddHauls(scene, tasks);
+    if (m_taskLayer) {
+        m_taskLayer->EndLighting();
+    }
     if (m_incremental && !dimmed) {
         // As new ones, the kept items are not dimmed.
         for (QGraphicsItem* item : m_builtItems) {
@@ -1052,9 +1074,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         if (keptSlots[index]) {
             placed = layer->AddKeptRecord(static_cast<std::uint32_t>(*keptSlots[index]));
             if (reset[index]) {
-                if (MassHaulTask* item = layer->SetAmounts(placed, std::move(shapes[index]), keys[index])) {
-                    m_movedItems.insert(item);
-                }
+                layer->SetAmounts(placed, std::move(shapes[index]), keys[index]);
             }
         } else {
             const auto [color, inserted] = colors.try_emplace(record.material);
@@ -1398,15 +1418,18 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
     const double s =
         properties.GetValue<double>(*project, QStringLiteral("haulStationCombinationInterval")).value_or(300.0);
 
-    const auto findItem = [this](const domain::Object* object, bool flag) -> const MassHaulItem* {
+    const auto findItem = [this](const domain::Object* object, bool flag) -> MassHaulEnd {
         const auto found = m_items.find({object, flag});
         if (found != m_items.end()) {
-            return found->second;
+            return *found->second;
         }
-        // An arrow ends at the task's own item, kept as long as the arrow.
+        // An arrow ends at the task's record, whether the layer makes its
+        // item or not.
         const auto* task = dynamic_cast<const domain::Task*>(object);
-        const std::optional<std::uint32_t> index = task && m_taskLayer ? m_taskLayer->Find(*task, flag) : std::nullopt;
-        return index ? m_taskLayer->Pin(*index) : nullptr;
+        if (task && m_taskLayer && m_taskLayer->Find(*task, flag)) {
+            return MassHaulEnd(*m_taskLayer, *task, flag);
+        }
+        return {};
     };
     const presentation::Filter* filter = GetActiveFilter();
     // A haul is a part of its source task: one not changed since the last
@@ -1454,12 +1477,13 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
                 || (last == m_lastHaulKeyIndex.end() && !View::IsObjectVisible(*haul))) {
                 continue;
             }
-            const MassHaulItem* source = findItem(haul->source(), true);
-            const MassHaulItem* destination = findItem(haul->destination(), false);
-            if (last != m_lastHaulKeyIndex.end() && source && destination && haul->destination()
+            MassHaulEnd source = findItem(haul->source(), true);
+            MassHaulEnd destination = findItem(haul->destination(), false);
+            if (last != m_lastHaulKeyIndex.end() && !source.IsNull() && !destination.IsNull() && haul->destination()
                 && !m_taskChanges->IsChanged(*haul->destination())) {
                 const HaulKey& key = m_lastHaulKeys[last->second];
-                if (key.source == source && key.destination == destination) {
+                if (key.source == source && key.destination == destination && !IsMadeAnew(source)
+                    && !IsMadeAnew(destination)) {
                     keyIndex[haul] = keys.size();
                     keys.push_back(key);
                     const auto [group, made] = groups.try_emplace(key);
@@ -1468,7 +1492,7 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
                     continue;
                 }
             }
-            if (!source || !destination) {
+            if (source.IsNull() || destination.IsNull()) {
                 // Through the intersections of the route: the lower-band
                 // rectangle of one where the haul enters the axis, the
                 // upper-band one of a later one where it leaves.
@@ -1478,40 +1502,40 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
                         continue;
                     }
                     previous = intersection;
-                    if (!source) {
-                        if ((source = findItem(intersection, true))) {
-                            if (destination) {
+                    if (source.IsNull()) {
+                        if (!(source = findItem(intersection, true)).IsNull()) {
+                            if (!destination.IsNull()) {
                                 break;
                             }
                             continue;
                         }
-                    } else if (!destination) {
-                        if ((destination = findItem(intersection, false))) {
+                    } else if (destination.IsNull()) {
+                        if (!(destination = findItem(intersection, false)).IsNull()) {
                             break;
                         }
                     }
                 }
             }
-            if (!source || !destination) {
+            if (source.IsNull() || destination.IsNull()) {
                 continue;
             }
             HaulKey key;
             key.source = source;
             key.destination = destination;
-            key.sourceOrder = HaulKey::MakeEndOrder(*source);
-            key.destinationOrder = HaulKey::MakeEndOrder(*destination);
+            key.sourceOrder = HaulKey::MakeEndOrder(source);
+            key.destinationOrder = HaulKey::MakeEndOrder(destination);
             key.calculated = haul->calculated();
             key.distanceClass = GetDistanceClass(boundaries, haul->distance(), repeat).value_or(0.0);
             if (key.distanceClass != 0.0) {
-                const auto position = [this](const MassHaulItem& item, double station) -> std::optional<double> {
-                    const domain::Location* location = item.GetLocation();
-                    if (item.IsRect() || !location) {
+                const auto position = [this](const MassHaulEnd& end, double station) -> std::optional<double> {
+                    const domain::Location* location = end.GetLocation();
+                    if (end.IsRect() || !location) {
                         return std::nullopt;
                     }
                     return m_locationAxis->MapStationToScene(*location, station, false, nullptr, true);
                 };
-                const std::optional<double> from = position(*source, haul->sourceCenterStation());
-                const std::optional<double> to = position(*destination, haul->destinationCenterStation());
+                const std::optional<double> from = position(source, haul->sourceCenterStation());
+                const std::optional<double> to = position(destination, haul->destinationCenterStation());
                 if (to && (!from || *from < *to)) {
                     key.direction = 1;
                 } else if (from && (!to || *to < *from)) {
@@ -1689,8 +1713,8 @@ std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
         return std::nullopt;
     }
     const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[*found]);
-    if (&kept->GetSource() != key.source || &kept->GetDestination() != key.destination || kept->GetHauls() != hauls
-        || kept->IsMovedSinceBuild()) {
+    if (kept->GetSource() != key.source || kept->GetDestination() != key.destination || IsMadeAnew(key.source)
+        || IsMadeAnew(key.destination) || kept->GetHauls() != hauls || kept->IsMovedSinceBuild()) {
         return std::nullopt;
     }
     if (const auto last = m_lastLargest.find(key.unit); last == m_lastLargest.end() || last->second != largest) {
@@ -1709,7 +1733,7 @@ std::optional<std::size_t> MassHaulView::FindUnchangedArrow(
     // over a task deleted, holds them over the same stations: the arrow
     // made anew would be this one, its route through the new end points.
     // A kept label place would not follow that move.
-    endMoved = m_movedItems.count(key.source) || m_movedItems.count(key.destination);
+    endMoved = TookNewAmounts(key.source) || TookNewAmounts(key.destination);
     if (endMoved && (kept->HasStoredPosition() || !kept->KeepsEndPlaces())) {
         return std::nullopt;
     }
@@ -1761,7 +1785,7 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
             continue;
         }
         auto arrow = std::make_unique<MassHaulHaul>(
-            *this, *key.source, *key.destination, hauls, key.calculated, largest, &shared);
+            *this, key.source, key.destination, hauls, key.calculated, largest, &shared);
         // An end whose centre station the axis does not show has no place
         // to be drawn at.
         if (!arrow->IsPlaced()) {
@@ -1823,8 +1847,12 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         if (!found || !m_keptItems[*found]) {
             continue;
         }
+        // An end made anew is not the kept arrow's.
+        if (IsMadeAnew(fresh.GetSource()) || IsMadeAnew(fresh.GetDestination())) {
+            continue;
+        }
         const auto* kept = static_cast<const MassHaulHaul*>(m_keptItems[*found]);
-        const bool endMoved = m_movedItems.count(&fresh.GetSource()) || m_movedItems.count(&fresh.GetDestination());
+        const bool endMoved = TookNewAmounts(fresh.GetSource()) || TookNewAmounts(fresh.GetDestination());
         if (endMoved && kept->HasStoredPosition()) {
             continue;
         }
@@ -1897,14 +1925,15 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         for (std::size_t index = 0; index < made.size(); ++index) {
             if (unchanged[index]) {
                 const HaulKey& key = *unchangedKeys[index];
-                made[index] = std::make_unique<MassHaulHaul>(*this, *key.source, *key.destination,
+                made[index] = std::make_unique<MassHaulHaul>(*this, key.source, key.destination,
                     *madeHauls[index], key.calculated, unchangedLargest[index], &shared);
                 made[index]->SetLevel(unchangedLevels[index]);
             }
         }
     }
     m_lastLargest = std::move(maxima);
-    // The items the arrows join stay lit, the others are dimmed.
+    // The items and records the arrows join stay lit, the others are
+    // dimmed.
     std::vector<const QGraphicsItem*> ends;
     ends.reserve(2 * made.size());
     for (std::size_t index = 0; index < made.size(); ++index) {
@@ -1920,8 +1949,13 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         for (const domain::Haul* haul : *madeHauls[index]) {
             AddItem(arrow, const_cast<domain::Haul*>(haul));
         }
-        ends.push_back(&arrow->GetSource());
-        ends.push_back(&arrow->GetDestination());
+        for (const MassHaulEnd* end : {&arrow->GetSource(), &arrow->GetDestination()}) {
+            if (!end->IsRecord()) {
+                ends.push_back(end->GetItem());
+            } else if (const std::optional<std::uint32_t> record = end->FindRecord()) {
+                m_taskLayer->SetLit(*record);
+            }
+        }
     }
     if (made.empty()) {
         return false;
@@ -1940,6 +1974,13 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
         for (const QGraphicsItem* end : ends) {
             taking.insert(static_cast<GraphicsItem*>(const_cast<QGraphicsItem*>(end)));
         }
+        if (m_taskLayer) {
+            m_taskLayer->ForEachRealized([&](MassHaulTask& item, std::uint32_t index) {
+                if (m_taskLayer->IsLit(index)) {
+                    taking.insert(&item);
+                }
+            });
+        }
         UpdateHighlight(taking);
         return true;
     }
@@ -1951,9 +1992,8 @@ bool MassHaulView::AddHauls(QGraphicsScene& scene, const Tasks& tasks)
     }
     // The layer's opacity dims the records, the tasks' own items their own.
     if (m_taskLayer) {
-        m_taskLayer->ForEachRealized([&ends](MassHaulTask& item, std::uint32_t) {
-            const QGraphicsItem* own = &item;
-            item.SetOpacity(std::binary_search(ends.begin(), ends.end(), own) ? 1.0 : 0.1);
+        m_taskLayer->ForEachRealized([this](MassHaulTask& item, std::uint32_t index) {
+            item.SetOpacity(m_taskLayer->IsLit(index) ? 1.0 : 0.1);
         });
     }
     return true;

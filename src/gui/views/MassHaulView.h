@@ -4,6 +4,7 @@
 #include "gui/graphics/GraphicsItemPointer.h"
 #include "gui/graphics/PointerHashMap.h"
 #include "gui/views/IntervalPolygons.h"
+#include "gui/views/MassHaulEnd.h"
 
 #include "presentation/ViewSettings.h"
 
@@ -72,23 +73,23 @@ public:
     using RectEntries = std::vector<RectEntry>;
     using Hauls = std::vector<const domain::Haul*>;
 
-    // Source item, destination item, calculated, direction, distance class,
+    // Source end, destination end, calculated, direction, distance class,
     // rounded source station, rounded destination station, unit text.
     struct HaulKey {
         // An end and its object as the keys order them, by the object
         // (as domain::Object::Less does), read once for the thousands of
-        // comparisons of a build, then by the item.
+        // comparisons of a build, then by the end.
         struct EndOrder {
-            const MassHaulItem* item = nullptr;
+            std::uintptr_t end = 0;
             const domain::Object* object = nullptr;
             boost::uuids::uuid classId {};
             int id = 0;
             boost::uuids::uuid objectId {};
         };
-        static EndOrder MakeEndOrder(const MassHaulItem& item);
+        static EndOrder MakeEndOrder(const MassHaulEnd& end);
 
-        const MassHaulItem* source = nullptr;
-        const MassHaulItem* destination = nullptr;
+        MassHaulEnd source;
+        MassHaulEnd destination;
         EndOrder sourceOrder;
         EndOrder destinationOrder;
         bool calculated = false;
@@ -228,8 +229,9 @@ private:
     bool AddHauls(QGraphicsScene& scene, const Tasks& tasks);
     // The slot of the kept arrow that the group, made anew, would make as
     // it is: none changed its hauls or their tasks, its ends are the same
-    // kept items, and so are its full width and the axis. endMoved: an end
-    // took new amounts, which the arrow's route is to follow.
+    // kept items and records, and so are its full width and the axis.
+    // endMoved: an end took new amounts, which the arrow's route is to
+    // follow.
     std::optional<std::size_t> FindUnchangedArrow(
         const HaulKey& key, const Hauls& hauls, double largest, bool& endMoved) const;
     // The task's hauls that take from it (source side) or bring to it.
@@ -294,8 +296,6 @@ private:
     // one may take its records back.
     GraphicsItemPointer<MassHaulTaskLayerItem> m_taskLayer;
     MassHaulTaskLayerItem* m_keptTaskLayer = nullptr;
-    // The kept items of tasks that took new amounts in this build.
-    std::unordered_set<const MassHaulItem*> m_movedItems;
     // Where the locations of the axis begin and end as of the spans of that
     // version: an edit that moves none of those keeps the spans.
     std::unique_ptr<LocationExtents> m_extents;

@@ -299,7 +299,7 @@ TEST_F(MassHaulLayerTest, FrameAfterAnEditIsThatOfAFreshView)
     }
 }
 
-// The items of the tasks stay through the rebuild, also those of a task
+// The records of the tasks stay through the rebuild, also those of a task
 // that changed only where the diagram does not show it, and those whose
 // amounts changed show the new ones; after the edit, its undo and its redo
 // the frame is that of a view opened afresh on the plan of that moment.
@@ -322,7 +322,7 @@ TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
     const struct {
         const char* what;
         std::function<void()> edit;
-        // Whether the cut's item stays, and with the same amounts.
+        // Whether the cut's record stays, and with the same amounts.
         bool keepsCut;
         bool keepsAmounts;
     } cases[] = {
@@ -337,11 +337,9 @@ TEST_F(MassHaulLayerTest, FramesThroughAnEditItsUndoAndRedoAreThoseOfAFreshView)
         ASSERT_NE(cut(), nullptr) << entry.what;
         hl::gui::MassHaulTask* const before = TaskItemOf(*cut());
         ASSERT_NE(before, nullptr) << entry.what;
-        // Guarded: a new item may take the place in memory of the one freed.
-        const hl::gui::GraphicsItemPointer<hl::gui::MassHaulTask> beforeItem(before);
         const std::size_t amounts = before->GetInputKey();
         Edit(QString::fromLatin1(entry.what), entry.edit);
-        EXPECT_EQ(!beforeItem.isNull() && TaskItemOf(*cut()) == beforeItem.get(), entry.keepsCut) << entry.what;
+        EXPECT_EQ(IsRecordKept(*cut()), entry.keepsCut) << entry.what;
         EXPECT_EQ(TaskItemOf(*cut())->GetInputKey() == amounts, entry.keepsAmounts) << entry.what;
         ExpectFreshThroughUndoAndRedo(std::string(entry.what) + ": the edit");
     }
@@ -458,15 +456,14 @@ TEST_F(MassHaulLayerTest, ItemsMovedByADeletionShowAsAFreshView)
             });
         }
         Kept();
-        const hl::gui::MassHaulTask* sinking = TaskItemOf(*taskOf(stacked));
-        const std::size_t amounts = sinking->GetInputKey();
+        const std::size_t amounts = TaskItemOf(*taskOf(stacked))->GetInputKey();
         const MassHaulHaul* const placedArrow = arrowOf(placed);
         const MassHaulHaul* const otherArrow = arrowOf(other);
         const double otherLevel = otherArrow->GetLevel();
         Edit(QStringLiteral("Delete"), [&] { taskOf(fill)->Destroy(); });
         ASSERT_EQ(Arrows().size(), 4U) << what;
-        EXPECT_EQ(TaskItemOf(*taskOf(stacked)), sinking) << what;
-        EXPECT_NE(sinking->GetInputKey(), amounts) << what << ": the amounts sank";
+        EXPECT_TRUE(IsRecordKept(*taskOf(stacked))) << what;
+        EXPECT_NE(TaskItemOf(*taskOf(stacked))->GetInputKey(), amounts) << what << ": the amounts sank";
         ASSERT_EQ(arrowOf(other), otherArrow) << what;
         EXPECT_NE(otherArrow->GetLevel(), otherLevel) << what << ": the arrow moved";
         EXPECT_EQ(arrowOf(placed) == placedArrow, !labelPlaced) << what;

@@ -139,10 +139,13 @@ protected:
 
 TEST_F(MassHaulTaskLayerTest, LayerPaintsWhatEveryTaskAsItsOwnItemPaints)
 {
-    // The tasks at the arrows' ends have items, the others records only:
-    // lit and dimmed.
-    ASSERT_EQ(Layer()->CountRealized(), 4U);
-    ASSERT_EQ(Layer()->GetRealized(*RecordOf(*m_idleCut)), nullptr);
+    // Every task a record only, those at the arrows' ends lit, the others
+    // dimmed.
+    ASSERT_EQ(Layer()->CountRealized(), 0U) << "the arrows end at records";
+    for (const Task* task : {m_wholeCut, m_partCut, m_wholeFill, m_partFill}) {
+        ASSERT_TRUE(Layer()->IsLit(*RecordOf(*task))) << task->GetName();
+    }
+    ASSERT_FALSE(Layer()->IsLit(*RecordOf(*m_idleCut)));
     ASSERT_LT(Layer()->opacity(), 1.0) << "the records of tasks without arrows are dimmed";
     // The idle tasks highlighted, outlined through their own items.
     hl::presentation::Filter* idle = nullptr;
@@ -218,10 +221,10 @@ TEST_F(MassHaulTaskLayerTest, TheMouseAndTheSelectionReachTheTasksOwnItems)
         m_view.SelectObjectAt(QPoint(1, 1), {});
         EXPECT_TRUE(m_view.GetSelection().empty()) << what;
     }
-    // Items nothing holds give their records back at the next build: those
-    // at the arrows' ends stay.
+    // Items nothing holds give their records back at the next build, those
+    // at the arrows' ends too.
     Rebuild();
-    EXPECT_EQ(Layer()->CountRealized(), 4U);
+    EXPECT_EQ(Layer()->CountRealized(), 0U);
 }
 
 TEST_F(MassHaulTaskLayerTest, ADeletedTaskAndItsUndoShowAsAFreshView)

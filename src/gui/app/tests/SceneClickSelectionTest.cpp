@@ -9,6 +9,7 @@
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyLayerItem.h"
 #include "gui/views/GanttBarLayerItem.h"
+#include "gui/views/MassHaulTaskLayerItem.h"
 
 #include "domain/Dependency.h"
 #include "domain/Haul.h"
@@ -91,11 +92,12 @@ protected:
         for (QGraphicsItem* item : found->second) {
             const QRect rect = Scene().MapFromScene(item->sceneBoundingRect()).boundingRect()
                                    .intersected(Scene().rect());
-            // A layer that paints many arrows or bars is never hit itself:
-            // the arrow's or bar's own item, made where the mouse reaches
+            // A layer that paints many arrows, bars or amounts is never hit
+            // itself: the drawing's own item, made where the mouse reaches
             // it, is.
             const bool layer = dynamic_cast<const hl::gui::DependencyLayerItem*>(item) != nullptr
-                || dynamic_cast<const hl::gui::GanttBarLayerItem*>(item) != nullptr;
+                || dynamic_cast<const hl::gui::GanttBarLayerItem*>(item) != nullptr
+                || dynamic_cast<const hl::gui::MassHaulTaskLayerItem*>(item) != nullptr;
             for (int y = rect.top(); y <= rect.bottom(); y += 2) {
                 for (int x = rect.left(); x <= rect.right(); x += 2) {
                     QGraphicsItem* hit = Scene().ItemAt(QPoint(x, y));

@@ -529,13 +529,21 @@ TEST_F(MassHaulRebuildTest, ArrowsToRectanglesThatMoveShowAsAFreshView)
         std::sort(found.begin(), found.end());
         return found;
     };
-    // Every arrow joins two items of the scene, never one the build let go.
+    // Every arrow joins two items of the scene or records of its task
+    // layer, never one the build let go.
     const auto expectJoined = [&](const std::string& what) {
         const QList<QGraphicsItem*> items = m_view->view.GetScene().items();
         const std::set<const QGraphicsItem*> shown(items.begin(), items.end());
         for (const hl::gui::MassHaulHaul* arrow : ArrowsOf(m_view->view)) {
-            EXPECT_TRUE(shown.count(&arrow->GetSource())) << what;
-            EXPECT_TRUE(shown.count(&arrow->GetDestination())) << what;
+            for (const hl::gui::MassHaulEnd* end : {&arrow->GetSource(), &arrow->GetDestination()}) {
+                if (end->IsRecord()) {
+                    EXPECT_EQ(end->GetLayer(), m_view->view.GetTaskLayer()) << what;
+                    EXPECT_TRUE(shown.count(end->GetLayer())) << what;
+                    EXPECT_TRUE(end->FindRecord().has_value()) << what;
+                } else {
+                    EXPECT_TRUE(shown.count(end->GetItem())) << what;
+                }
+            }
         }
         ExpectFresh(what);
     };
