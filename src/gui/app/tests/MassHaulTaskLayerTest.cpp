@@ -12,6 +12,7 @@
 #include "gui/graphics/BandedSceneRender.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/SceneWidgetItemIndex.h"
+#include "gui/views/MassHaulEnd.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulTask.h"
 #include "gui/views/MassHaulTaskLayerItem.h"
@@ -34,7 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -353,6 +356,124 @@ TEST_F(MassHaulTaskLayerTest, TheMouseMeetsTasksAndDrawingsInTheOrderTheyArePain
         arrow = cutArrow();
         ASSERT_NE(arrow, nullptr);
         EXPECT_EQ(Widget().ItemAt(*overArrow), entry.below ? static_cast<const QGraphicsItem*>(arrow) : drawingItem);
+    }
+}
+
+// An arrow ends at the records of its tasks: the mouse that reaches a task
+// later makes its item, lit as its record was, and the arrow joins that
+// item where it joined the record; the next build lets the item go and the
+// arrow still ends there.
+TEST_F(MassHaulTaskLayerTest, ArrowsJoinTheItemsTheMouseMakesOfTheirEnds)
+{
+    const auto arrowFrom = [&](const Task& task) -> hl::gui::MassHaulHaul* {
+        for (hl::gui::MassHaulHaul* arrow : Arrows()) {
+            if (arrow->GetSource().GetObject() == &task) {
+                return arrow;
+            }
+        }
+        return nullptr;
+    };
+    hl::gui::MassHaulHaul* arrow = arrowFrom(*m_wholeCut);
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(arrow->GetSource().IsRecord());
+    ASSERT_TRUE(arrow->GetDestination().IsRecord());
+    EXPECT_EQ(arrow->GetSource().GetItem(), nullptr);
+    EXPECT_EQ(arrow->GetDestination().GetObject(), m_wholeFill);
+    EXPECT_EQ(arrow->GetSource().FindRecord(), RecordOf(*m_wholeCut));
+    const QPointF source = arrow->GetSourcePoint();
+    const QPointF destination = arrow->GetDestinationPoint();
+    const QImage before = Straight();
+
+    for (const Task* task : {m_wholeCut, m_wholeFill}) {
+        QTest::mouseMove(Window(), WindowFromWidget(Over(*task)));
+    }
+    MassHaulTask* cutItem = Layer()->GetRealized(*RecordOf(*m_wholeCut));
+    MassHaulTask* fillItem = Layer()->GetRealized(*RecordOf(*m_wholeFill));
+    ASSERT_NE(cutItem, nullptr);
+    ASSERT_NE(fillItem, nullptr);
+    EXPECT_EQ(arrow->GetSource().GetItem(), cutItem);
+    EXPECT_EQ(arrow->GetDestination().GetItem(), fillItem);
+    // The item stands for the record: an end made of it is the arrow's.
+    EXPECT_EQ(hl::gui::MassHaulEnd(*cutItem), arrow->GetSource());
+    EXPECT_EQ(cutItem->opacity(), 1.0) << "lit as its record, the others dimmed";
+    EXPECT_LT(Layer()->opacity(), 1.0);
+    arrow->UpdateGeometry(arrow->GetViewTransform());
+    EXPECT_EQ(arrow->GetSourcePoint(), source);
+    EXPECT_EQ(arrow->GetDestinationPoint(), destination);
+    EXPECT_EQ(test::ComparePictures(Straight(), before).worst, 0) << "the items made change no pixel";
+
+    QTest::mouseMove(Window(), WindowFromWidget(QPoint(1, 1)));
+    Rebuild();
+    EXPECT_EQ(Layer()->CountRealized(), 0U) << "nothing holds the items";
+    arrow = arrowFrom(*m_wholeCut);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->GetSource().GetItem(), nullptr);
+    EXPECT_EQ(arrow->GetSourcePoint(), source);
+    EXPECT_EQ(arrow->GetDestinationPoint(), destination);
+    EXPECT_EQ(test::ComparePictures(Straight(), before).worst, 0) << "after the build";
+}
+
+// An edit that gives an end new amounts, or takes a task away, moves the
+// arrows at the records as a view opened afresh lays them out, without
+// making an item of any task; so do its undo and its redo.
+TEST_F(MassHaulTaskLayerTest, ArrowEndsFollowTheirTasksWithoutItems)
+{
+    const auto intervals = [](double from, double to, double density) {
+        Task::Intervals made;
+        made.add({boost::icl::interval<double>::right_open(from, to), density});
+        return made;
+    };
+    const auto expectFresh = [&](const std::string& what) {
+        EXPECT_EQ(Layer()->CountRealized(), 0U) << what;
+        test::FreshMassHaulView fresh(m_view.size());
+        std::vector<hl::gui::MassHaulHaul*> freshArrows;
+        for (QGraphicsItem* item : fresh.view.GetScene().items(Qt::AscendingOrder)) {
+            if (auto* arrow = dynamic_cast<hl::gui::MassHaulHaul*>(item)) {
+                freshArrows.push_back(arrow);
+            }
+        }
+        const std::vector<hl::gui::MassHaulHaul*> arrows = Arrows();
+        ASSERT_EQ(arrows.size(), freshArrows.size()) << what;
+        // A new arrow stands above the kept ones: matched by its hauls.
+        for (const hl::gui::MassHaulHaul* each : arrows) {
+            const hl::gui::MassHaulHaul& arrow = *each;
+            const auto found = std::find_if(freshArrows.begin(), freshArrows.end(),
+                [&](const hl::gui::MassHaulHaul* made) { return made->GetHauls() == arrow.GetHauls(); });
+            ASSERT_NE(found, freshArrows.end()) << what;
+            const hl::gui::MassHaulHaul& made = **found;
+            EXPECT_TRUE(arrow.GetSource().IsRecord()) << what;
+            EXPECT_EQ(arrow.GetSourcePoint(), made.GetSourcePoint()) << what;
+            EXPECT_EQ(arrow.GetDestinationPoint(), made.GetDestinationPoint()) << what;
+            EXPECT_EQ(arrow.GetLevel(), made.GetLevel()) << what;
+            EXPECT_EQ(arrow.GetLabelRect(), made.GetLabelRect()) << what;
+        }
+        EXPECT_EQ(test::ComparePictures(test::RenderOnWhite(Widget()), test::RenderOnWhite(*fresh.view.GetSceneWidget()))
+                      .worst,
+            0)
+            << what;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } cases[] = {
+        {"the whole fill twice as dense", [&] { m_wholeFill->SetProperty("intervals", intervals(600.0, 900.0, 20.0)); }},
+        {"the whole cut moved along", [&] { m_wholeCut->SetProperty("intervals", intervals(50.0, 350.0, 10.0)); }},
+        {"the whole cut under the part cut deleted", [&] { m_wholeCut->Destroy(); }},
+        {"the part fill's amounts halved", [&] { m_partFill->SetProperty("intervals", intervals(700.0, 1000.0, 10.0)); }},
+    };
+    hl::gui::Document& document = m_document.GetDocument();
+    for (const auto& entry : cases) {
+        const std::string what = entry.what;
+        Edit(QString::fromLatin1(entry.what), entry.edit);
+        expectFresh(what);
+        document.Undo();
+        Rebuild();
+        expectFresh(what + ", undone");
+        document.Redo();
+        Rebuild();
+        expectFresh(what + ", redone");
+        document.Undo();
+        Rebuild();
     }
 }
 
