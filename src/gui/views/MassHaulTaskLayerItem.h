@@ -115,8 +115,8 @@ public:
     void SetOverDrawings(bool overDrawings);
     // Two pixels off the centre line, up for the upper side, in scene units.
     double GetBaseOffset(bool upper) const;
-    // How the record is dimmed: as its item is where it has one, else as
-    // the layer dims the records.
+    // How the record is dimmed: as its item is where it has one, not at all
+    // where it is lit, else as the layer dims the records.
     double GetOpacity(std::uint32_t index) const;
     // Each item made, and its place.
     template <class Visit>
