@@ -819,7 +819,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                     if (keepsStacks && !affected.count(task)) {
                         // The records come in the order of the last build's
                         // but for the tasks that came or went.
-                        const ItemKey key(task, upper);
+                        const StackKey key = MakeStackKey(task, upper);
                         std::size_t at = stackCursor;
                         while (at < m_stackOrder.size() && at < stackCursor + 4 && m_stackOrder[at] != key) {
                             ++at;
@@ -959,7 +959,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         m_stackOrder.clear();
         m_stackOrder.reserve(records.size());
         for (const Record& record : records) {
-            m_stackOrder.emplace_back(record.task, record.upper);
+            m_stackOrder.push_back(MakeStackKey(record.task, record.upper));
         }
         m_stackOrderSlots.assign(records.size(), 0);
         m_stackExtents.assign(records.size(), {std::nan(""), std::nan("")});
@@ -1151,7 +1151,7 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
         while (next < m_stackOrder.size() && !isTaken(next)) {
             ++next;
         }
-        if (next == m_stackOrder.size() || m_stackOrder[next] != ItemKey(record.task, record.upper)) {
+        if (next == m_stackOrder.size() || m_stackOrder[next] != MakeStackKey(record.task, record.upper)) {
             return false;
         }
         ++next;

@@ -329,11 +329,18 @@ private:
     // The full width of the arrows of each quantity unit, as of the last build.
     std::map<std::string, double> m_lastLargest;
     // The stacks of the last build of the plan, unscaled: their tops, the
-    // largest, and the order of the items stacked.
+    // largest, and the order of the tasks' sides stacked, each as one
+    // number (see MakeStackKey).
     bool m_stacksKept = false;
     AmountMap m_stackRunning[2];
     double m_stackMaximum = 0.0;
-    std::vector<ItemKey> m_stackOrder;
+    using StackKey = std::uintptr_t;
+    static StackKey MakeStackKey(const domain::Task* task, bool upper)
+    {
+        // Objects lie at even addresses: the side takes the lowest bit.
+        return reinterpret_cast<std::uintptr_t>(task) | (upper ? 1U : 0U);
+    }
+    std::vector<StackKey> m_stackOrder;
     // The unscaled amounts of the kept tasks the last restack read, and
     // those hauled of the ones it stacked anew: an unchanged task has them
     // still over the same axis, and an edit near the last one reads the
@@ -347,7 +354,7 @@ private:
     // The places their records took in that build's task layer, and where their amounts
     // begin and end along the axis (NaN for none), read without reaching
     // into thousands of kept items; whether those show their labels.
-    std::vector<std::size_t> m_stackOrderSlots;
+    std::vector<std::uint32_t> m_stackOrderSlots;
     std::vector<std::pair<double, double>> m_stackExtents;
     bool m_stackLabels = false;
     // The materials of the tasks the build drew, in the order first drawn.
