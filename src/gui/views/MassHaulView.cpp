@@ -211,6 +211,34 @@ MassHaulView::HaulKey::EndOrder MassHaulView::HaulKey::MakeEndOrder(const MassHa
     return order;
 }
 
+MassHaulView::LastHaulKey::LastHaulKey(const HaulKey& key)
+    : source(key.source)
+    , destination(key.destination)
+    , distanceClass(key.distanceClass)
+    , sourceStation(key.sourceStation)
+    , destinationStation(key.destinationStation)
+    , direction(key.direction)
+    , calculated(key.calculated)
+    , unit(key.unit)
+{
+}
+
+MassHaulView::HaulKey MassHaulView::LastHaulKey::MakeKey() const
+{
+    HaulKey key;
+    key.source = source;
+    key.destination = destination;
+    key.sourceOrder = HaulKey::MakeEndOrder(source);
+    key.destinationOrder = HaulKey::MakeEndOrder(destination);
+    key.calculated = calculated;
+    key.direction = direction;
+    key.distanceClass = distanceClass;
+    key.sourceStation = sourceStation;
+    key.destinationStation = destinationStation;
+    key.unit = unit;
+    return key;
+}
+
 bool MassHaulView::HaulKey::operator<(const HaulKey& other) const
 {
     if (const int bySource = CompareEnds(sourceOrder, other.sourceOrder); bySource != 0) {
@@ -1444,7 +1472,7 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
     sources.reserve(m_haulSources.size() + 16);
     std::vector<const domain::Haul*> sourceHauls;
     sourceHauls.reserve(m_sourceHauls.size() + 16);
-    std::vector<HaulKey> keys;
+    std::vector<LastHaulKey> keys;
     keys.reserve(m_lastHaulKeys.size() + 16);
     PointerHashMap<const domain::Haul*, std::size_t> keyIndex;
     keyIndex.reserve(m_lastHaulKeys.size() + 16);
@@ -1481,12 +1509,12 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
             MassHaulEnd destination = findItem(haul->destination(), false);
             if (last != m_lastHaulKeyIndex.end() && !source.IsNull() && !destination.IsNull() && haul->destination()
                 && !m_taskChanges->IsChanged(*haul->destination())) {
-                const HaulKey& key = m_lastHaulKeys[last->second];
-                if (key.source == source && key.destination == destination && !IsMadeAnew(source)
+                const LastHaulKey& lastKey = m_lastHaulKeys[last->second];
+                if (lastKey.source == source && lastKey.destination == destination && !IsMadeAnew(source)
                     && !IsMadeAnew(destination)) {
                     keyIndex[haul] = keys.size();
-                    keys.push_back(key);
-                    const auto [group, made] = groups.try_emplace(key);
+                    keys.push_back(lastKey);
+                    const auto [group, made] = groups.try_emplace(lastKey.MakeKey());
                     group->first.endsKept = group->first.endsKept || made;
                     group->second.push_back(haul);
                     continue;
@@ -1546,7 +1574,7 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
             key.destinationStation = FloorToInt32(haul->destinationCenterStation() / s) * s;
             key.unit = haul->get_quantity_u().GetUnit();
             keyIndex[haul] = keys.size();
-            keys.push_back(key);
+            keys.emplace_back(key);
             const auto group = groups.try_emplace(key).first;
             group->first.endsKept = false;
             group->second.push_back(haul);

@@ -318,7 +318,23 @@ private:
     bool m_haulSourcesKnown = false;
     // The key each haul the last build grouped took, and the settings that
     // combined them.
-    std::vector<HaulKey> m_lastHaulKeys;
+    // Without the ends' order, which a key taken back reads again from its
+    // ends: thousands of keys are kept from one build to the next.
+    struct LastHaulKey {
+        explicit LastHaulKey(const HaulKey& key);
+        // The key again, its ends' order read anew.
+        HaulKey MakeKey() const;
+
+        MassHaulEnd source;
+        MassHaulEnd destination;
+        double distanceClass = 0.0;
+        double sourceStation = 0.0;
+        double destinationStation = 0.0;
+        int direction = 0;
+        bool calculated = false;
+        std::string unit;
+    };
+    std::vector<LastHaulKey> m_lastHaulKeys;
     PointerHashMap<const domain::Haul*, std::size_t> m_lastHaulKeyIndex;
     struct HaulCombination {
         std::vector<double> boundaries;
