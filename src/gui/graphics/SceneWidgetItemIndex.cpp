@@ -423,7 +423,8 @@ void SceneWidgetItemIndex::PlaceAll(bool lookupBoundsMade)
         }
         m_extent = extent;
         MakeGridShape(count, widths / extent.width(), heights / extent.height());
-        m_cells.assign(static_cast<std::size_t>(m_columns) * m_rows, {});
+        const std::size_t blocks = std::max<std::size_t>(1, (m_entries.size() + BlockEntries - 1) / BlockEntries);
+        m_cells.assign(blocks, std::vector<CellPlaces>(static_cast<std::size_t>(m_columns) * m_rows));
         PlaceAllInNewCells();
         return;
     }
@@ -476,8 +477,10 @@ void SceneWidgetItemIndex::MakeGridShape(int count, double widths, double height
     m_rows = std::clamp(static_cast<int>(std::lround(std::max(cells, 1.0) / m_columns)), 1, MaximumCellsOfSide);
 }
 
-void SceneWidgetItemIndex::CountPlaces(const Entry& entry, std::vector<int>& counts) const
+void SceneWidgetItemIndex::CountPlaces(int index, std::vector<int>& counts) const
 {
+    const Entry& entry = m_entries[index];
+    const std::size_t first = BlockOf(index) * GetCellCount();
     int left = -1;
     int top = -1;
     int right = -1;
@@ -487,7 +490,7 @@ void SceneWidgetItemIndex::CountPlaces(const Entry& entry, std::vector<int>& cou
     }
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
-            ++counts[static_cast<std::size_t>(row) * m_columns + column];
+            ++counts[first + static_cast<std::size_t>(row) * m_columns + column];
         }
     }
 }
@@ -496,12 +499,14 @@ void SceneWidgetItemIndex::PlaceAllInNewCells()
 {
     // Each cell gets the room it needs: grown entry by entry, the cells of
     // ten thousand items held half as much again as their entries.
-    std::vector<int> counts(m_cells.size(), 0);
-    for (const Entry& entry : m_entries) {
-        CountPlaces(entry, counts);
+    std::vector<int> counts(m_cells.size() * GetCellCount(), 0);
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        CountPlaces(index, counts);
     }
-    for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
-        m_cells[cell].reserve(static_cast<std::size_t>(counts[cell]));
+    for (std::size_t block = 0; block < m_cells.size(); ++block) {
+        for (std::size_t cell = 0; cell < GetCellCount(); ++cell) {
+            m_cells[block][cell].reserve(static_cast<std::size_t>(counts[block * GetCellCount() + cell]));
+        }
     }
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         Place(index);
@@ -515,15 +520,19 @@ void SceneWidgetItemIndex::PlaceAllAgain()
     // places beyond it grew to twice what they held, and those left with
     // far fewer keep room for none: both are fitted.
     m_wide.clear();
-    for (std::vector<int>& cell : m_cells) {
-        cell.clear();
+    for (std::vector<CellPlaces>& block : m_cells) {
+        for (CellPlaces& cell : block) {
+            cell.clear();
+        }
     }
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         Place(index);
     }
-    for (std::vector<int>& cell : m_cells) {
-        if (cell.capacity() > cell.size() + cell.size() / SpareRoomShare) {
-            cell.shrink_to_fit();
+    for (std::vector<CellPlaces>& block : m_cells) {
+        for (CellPlaces& cell : block) {
+            if (cell.capacity() > cell.size() + cell.size() / SpareRoomShare) {
+                cell.shrink_to_fit();
+            }
         }
     }
 }
@@ -559,9 +568,11 @@ void SceneWidgetItemIndex::Place(int index)
     entry.right = static_cast<std::int8_t>(right);
     entry.top = static_cast<std::int8_t>(top);
     entry.bottom = static_cast<std::int8_t>(bottom);
+    std::vector<CellPlaces>& block = GetBlock(index);
+    const auto place = static_cast<std::uint16_t>(index % BlockEntries);
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
-            m_cells[static_cast<std::size_t>(row) * m_columns + column].push_back(index);
+            block[static_cast<std::size_t>(row) * m_columns + column].push_back(place);
         }
     }
 }
@@ -569,9 +580,11 @@ void SceneWidgetItemIndex::Place(int index)
 SceneWidgetItemIndex::CellUse SceneWidgetItemIndex::GetCellUse() const
 {
     CellUse use;
-    for (const std::vector<int>& cell : m_cells) {
-        use.places += cell.size();
-        use.room += cell.capacity();
+    for (const std::vector<CellPlaces>& block : m_cells) {
+        for (const CellPlaces& cell : block) {
+            use.places += cell.size();
+            use.room += cell.capacity();
+        }
     }
     return use;
 }
@@ -582,15 +595,20 @@ void SceneWidgetItemIndex::PlaceEntries(const std::vector<int>& indices)
     // each would grow to twice what it holds. They grow once, by what they
     // take.
     if (m_columns > 0 && indices.size() > FewChanges) {
-        std::vector<int> added(m_cells.size(), 0);
-        for (int index : indices) {
-            CountPlaces(m_entries[index], added);
+        if (!indices.empty()) {
+            GetBlock(*std::max_element(indices.begin(), indices.end()));
         }
-        for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
-            std::vector<int>& places = m_cells[cell];
-            const std::size_t needed = places.size() + static_cast<std::size_t>(added[cell]);
-            if (needed > places.capacity()) {
-                places.reserve(needed);
+        std::vector<int> added(m_cells.size() * GetCellCount(), 0);
+        for (int index : indices) {
+            CountPlaces(index, added);
+        }
+        for (std::size_t block = 0; block < m_cells.size(); ++block) {
+            for (std::size_t cell = 0; cell < GetCellCount(); ++cell) {
+                CellPlaces& places = m_cells[block][cell];
+                const std::size_t needed = places.size() + static_cast<std::size_t>(added[block * GetCellCount() + cell]);
+                if (needed > places.capacity()) {
+                    places.reserve(needed);
+                }
             }
         }
     }
@@ -602,20 +620,22 @@ void SceneWidgetItemIndex::PlaceEntries(const std::vector<int>& indices)
 void SceneWidgetItemIndex::Unplace(int index)
 {
     Entry& entry = m_entries[index];
-    const auto drop = [index](std::vector<int>& list) {
-        const auto at = std::find(list.begin(), list.end(), index);
+    const auto drop = [](auto& list, auto value) {
+        const auto at = std::find(list.begin(), list.end(), value);
         if (at != list.end()) {
             *at = list.back();
             list.pop_back();
         }
     };
     if (entry.left < 0) {
-        drop(m_wide);
+        drop(m_wide, index);
         return;
     }
+    std::vector<CellPlaces>& block = GetBlock(index);
+    const auto place = static_cast<std::uint16_t>(index % BlockEntries);
     for (int row = entry.top; row <= entry.bottom; ++row) {
         for (int column = entry.left; column <= entry.right; ++column) {
-            drop(m_cells[static_cast<std::size_t>(row) * m_columns + column]);
+            drop(block[static_cast<std::size_t>(row) * m_columns + column], place);
         }
     }
     entry.left = -1;
@@ -665,6 +685,15 @@ void SceneWidgetItemIndex::Remove(GraphicsItem& item)
 GraphicsItem* SceneWidgetItemIndex::Entry::GetOwn() const
 {
     return own ? static_cast<GraphicsItem*>(item) : nullptr;
+}
+
+std::vector<SceneWidgetItemIndex::CellPlaces>& SceneWidgetItemIndex::GetBlock(int index)
+{
+    const std::size_t block = BlockOf(index);
+    if (block >= m_cells.size()) {
+        m_cells.resize(block + 1, std::vector<CellPlaces>(GetCellCount()));
+    }
+    return m_cells[block];
 }
 
 std::uint8_t SceneWidgetItemIndex::NextStamp()
@@ -1242,10 +1271,14 @@ void SceneWidgetItemIndex::VisitFound(const QRectF& rect, VisitFunction visit, v
         const int right = CellColumn(cells.right());
         const int top = CellRow(cells.top());
         const int bottom = CellRow(cells.bottom());
-        for (int row = top; row <= bottom; ++row) {
-            for (int column = left; column <= right; ++column) {
-                for (int index : m_cells[static_cast<std::size_t>(row) * m_columns + column]) {
-                    take(index);
+        for (std::size_t block = 0; block < m_cells.size(); ++block) {
+            const int first = static_cast<int>(block * BlockEntries);
+            const std::vector<CellPlaces>& cellsOfBlock = m_cells[block];
+            for (int row = top; row <= bottom; ++row) {
+                for (int column = left; column <= right; ++column) {
+                    for (const std::uint16_t place : cellsOfBlock[static_cast<std::size_t>(row) * m_columns + column]) {
+                        take(first + place);
+                    }
                 }
             }
         }

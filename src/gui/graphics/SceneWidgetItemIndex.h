@@ -207,8 +207,9 @@ private:
     // The cells the bounds cover, inclusive; false where they stay out of
     // the grid, looked at on each look-up.
     bool FindCells(const QRectF& bounds, int& left, int& top, int& right, int& bottom) const;
-    // Adds one to the count of each cell the entry takes a place in.
-    void CountPlaces(const Entry& entry, std::vector<int>& counts) const;
+    // Adds one to the count of each cell the entry takes a place in, of
+    // its block.
+    void CountPlaces(int index, std::vector<int>& counts) const;
     void Place(int index);
     // Places the entries, none of them in the cells.
     void PlaceEntries(const std::vector<int>& indices);
@@ -246,7 +247,16 @@ private:
     std::vector<int> m_loose;
     // Items too large for the grid, looked at on each look-up.
     std::vector<int> m_wide;
-    std::vector<std::vector<int>> m_cells;
+    // The cells hold entries by their places in blocks of 65,536 entries,
+    // two bytes each: the cells of the long lines of ten thousand tasks
+    // took as much room as their entries. By block, then by cell.
+    static constexpr int BlockEntries = 1 << 16;
+    using CellPlaces = std::vector<std::uint16_t>;
+    static std::size_t BlockOf(int index) { return static_cast<std::size_t>(index) / BlockEntries; }
+    std::size_t GetCellCount() const { return static_cast<std::size_t>(m_columns) * m_rows; }
+    // The cells of the entry's block, made where there were none.
+    std::vector<CellPlaces>& GetBlock(int index);
+    std::vector<std::vector<CellPlaces>> m_cells;
     std::vector<Restack> m_restacks;
     // Items of the widget that entered the scene since the last look-up,
     // in the order they came.

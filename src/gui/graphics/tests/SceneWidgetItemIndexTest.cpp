@@ -602,6 +602,54 @@ TEST_F(SceneWidgetItemIndexTest, CellsKeepTheRoomTheirPlacesTakeAfterManyMoves)
     expectFitted("all placed again", 1.25);
 }
 
+// More items than the cells number in one block (65,536): those of every
+// block are found as the scene's pass finds them, in its order, after the
+// build, moves, items added and removed, a new scale and a scroll.
+TEST_F(SceneWidgetItemIndexTest, FindsItemsOfEveryBlockOfAManyItemScene)
+{
+    constexpr int columns = 300;
+    constexpr int rows = 240;
+    const auto boxAt = [](int i) {
+        return QRectF(160.0 * (i % columns) / columns, 100.0 * (i / columns) / rows, 0.8, 0.6);
+    };
+    for (int i = 0; i < columns * rows; ++i) {
+        AddBox(boxAt(i), QColor::fromHsv(i % 360, 200, 220));
+    }
+    const std::vector<QRectF> rects = {QRectF(0.0, 0.0, 160.0, 100.0), QRectF(10.0, 90.0, 4.0, 3.0),
+        QRectF(150.0, 95.0, 20.0, 20.0), QRectF(79.0, 0.0, 1.0, 100.0), QRectF(0.0, 99.0, 160.0, 0.5)};
+    const auto expectAsTheScene = [&](const char* what) {
+        for (const QRectF& rect : rects) {
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << what << " in " << rect.x() << ", " << rect.y();
+        }
+    };
+    Frame();
+    expectAsTheScene("built");
+    // Items of the last block to the first rows, and back.
+    for (int i = columns * rows - 1; i > columns * rows - 40; --i) {
+        m_boxes[static_cast<std::size_t>(i)]->setPos(0.0, -95.0);
+    }
+    expectAsTheScene("moved up");
+    for (int i = columns * rows - 1; i > columns * rows - 40; i -= 2) {
+        m_boxes[static_cast<std::size_t>(i)]->setPos(0.0, 0.0);
+    }
+    expectAsTheScene("half moved back");
+    for (int i = 0; i < 30; ++i) {
+        const auto at = m_boxes.begin() + 65530 + i;
+        delete *at;
+        m_boxes.erase(at);
+    }
+    for (int i = 0; i < 30; ++i) {
+        AddBox(boxAt(i * 7), QColor::fromHsv(i * 11, 200, 220));
+    }
+    expectAsTheScene("some removed, some added");
+    m_widget.Zoom(QPointF(20.0, 90.0), true, 1.3, true, true);
+    Frame();
+    expectAsTheScene("zoomed");
+    m_widget.SetViewRect(m_widget.GetViewRect().translated(30.0, -20.0));
+    Frame();
+    expectAsTheScene("scrolled");
+}
+
 // A scene with an index of its own answers its look-ups itself.
 TEST_F(SceneWidgetItemIndexTest, OnlyAnswersForAScenesWithoutAnIndex)
 {
