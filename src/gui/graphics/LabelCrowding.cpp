@@ -212,6 +212,15 @@ Quad MapQuad(const Quad& corners, const QTransform& scale)
     return quad;
 }
 
+// Down to the room the list takes, where it keeps much more.
+template <class T>
+void FitRoom(std::vector<T>& list)
+{
+    if (list.capacity() > list.size() + list.size() / 4 + 4) {
+        list.shrink_to_fit();
+    }
+}
+
 } // namespace
 
 CrowdedLabel::~CrowdedLabel()
@@ -684,6 +693,12 @@ void LabelCrowding::DecideAll(const QTransform& scale)
             }
         }
         SetCrowded(label, crowded, tell);
+    }
+    // Held until the next decision: the list the labels grew as they came
+    // and the cells grown place by place kept up to twice their room.
+    FitRoom(m_labels);
+    for (std::vector<int>& cell : m_grid) {
+        FitRoom(cell);
     }
 }
 
