@@ -67,6 +67,19 @@ float RoundUpToFloat(double value)
     return rounded;
 }
 
+// The greatest float not above the value.
+float RoundDownToFloat(double value)
+{
+    if (!(value >= -std::numeric_limits<float>::max())) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    float rounded = static_cast<float>(value);
+    if (static_cast<double>(rounded) > value) {
+        rounded = std::nextafter(rounded, -std::numeric_limits<float>::infinity());
+    }
+    return rounded;
+}
+
 // The upper half of the bits of the least float not below the value: the
 // float of those bits, ReachOf, is not below it either, and within one part
 // in 128 of it.
@@ -207,7 +220,7 @@ void SceneWidgetItemIndex::Rebuild()
             const int index = static_cast<int>(m_entries.size());
             entry.rank = index * RankSpacing;
             entry.z = own->zValue();
-            entry.bounds = numberedBounds[at];
+            entry.SetBounds(numberedBounds[at]);
             m_topZ = index == 0 ? entry.z : std::max(m_topZ, entry.z);
             m_topRank = entry.rank;
             own->m_indexEntry = index;
@@ -362,7 +375,7 @@ void SceneWidgetItemIndex::MakeEntryBounds(Entry& entry, bool lookupBoundsMade)
         const std::uint16_t rounded = RoundUpToReach(std::max(0.0, reach) + own->GetPixelMargin());
         if (std::isfinite(ReachOf(rounded))) {
             entry.scaleFree = true;
-            entry.bounds = rect.normalized().translated(own->pos());
+            entry.SetBounds(rect.normalized().translated(own->pos()));
             entry.reach = rounded;
             m_maximumReach = std::max(m_maximumReach, ReachOf(rounded));
             return;
@@ -370,17 +383,17 @@ void SceneWidgetItemIndex::MakeEntryBounds(Entry& entry, bool lookupBoundsMade)
     }
     entry.scaleFree = false;
     if (!lookupBoundsMade) {
-        entry.bounds = GetLookupBounds(*entry.item);
+        entry.SetBounds(GetLookupBounds(*entry.item));
     }
 }
 
 bool SceneWidgetItemIndex::Meets(const Entry& entry, const QRectF& rect) const
 {
     if (!entry.scaleFree) {
-        return rect.intersects(entry.bounds);
+        return rect.intersects(entry.GetBounds());
     }
     const double reach = ReachOf(entry.reach);
-    const QRectF pixels = m_widget.GetTransform().mapRect(entry.bounds).adjusted(-reach, -reach, reach, reach);
+    const QRectF pixels = m_widget.GetTransform().mapRect(entry.GetBounds()).adjusted(-reach, -reach, reach, reach);
     return rect.intersects(m_widget.GetInverseTransform().mapRect(pixels));
 }
 
@@ -411,10 +424,11 @@ void SceneWidgetItemIndex::PlaceAll(bool lookupBoundsMade)
         double heights = 0.0;
         for (Entry& entry : m_entries) {
             entry.left = -1;
-            if (entry.item && !entry.loose && IsFiniteRect(entry.bounds)) {
-                extent = count == 0 ? entry.bounds : extent.united(entry.bounds);
-                widths += entry.bounds.width();
-                heights += entry.bounds.height();
+            const QRectF bounds = entry.GetBounds();
+            if (entry.item && !entry.loose && IsFiniteRect(bounds)) {
+                extent = count == 0 ? bounds : extent.united(bounds);
+                widths += bounds.width();
+                heights += bounds.height();
                 ++count;
             }
         }
@@ -442,7 +456,7 @@ void SceneWidgetItemIndex::PlaceAll(bool lookupBoundsMade)
         int top = -1;
         int right = -1;
         int bottom = -1;
-        const bool inCells = FindCells(entry.bounds, left, top, right, bottom);
+        const bool inCells = FindCells(entry.GetBounds(), left, top, right, bottom);
         const bool same = inCells ? entry.left == left && entry.top == top && entry.right == right && entry.bottom == bottom
                                   : entry.left < 0;
         if (!same) {
@@ -485,7 +499,7 @@ void SceneWidgetItemIndex::CountPlaces(int index, std::vector<int>& counts) cons
     int top = -1;
     int right = -1;
     int bottom = -1;
-    if (!entry.item || entry.loose || entry.hidden || !FindCells(entry.bounds, left, top, right, bottom)) {
+    if (!entry.item || entry.loose || entry.hidden || !FindCells(entry.GetBounds(), left, top, right, bottom)) {
         return;
     }
     for (int row = top; row <= bottom; ++row) {
@@ -560,7 +574,7 @@ void SceneWidgetItemIndex::Place(int index)
     int top = -1;
     int right = -1;
     int bottom = -1;
-    if (!FindCells(entry.bounds, left, top, right, bottom)) {
+    if (!FindCells(entry.GetBounds(), left, top, right, bottom)) {
         m_wide.push_back(index);
         return;
     }
@@ -680,6 +694,28 @@ void SceneWidgetItemIndex::Remove(GraphicsItem& item)
         // finds it gone.
         Drop(index);
     }
+}
+
+QRectF SceneWidgetItemIndex::Entry::GetBounds() const
+{
+    // The width and height rounded up where the sums fall short: a look-up
+    // must meet these bounds wherever it meets the item's.
+    const auto extent = [](float from, float to) {
+        double size = static_cast<double>(to) - from;
+        if (static_cast<double>(from) + size < to) {
+            size = std::nextafter(size, std::numeric_limits<double>::infinity());
+        }
+        return size;
+    };
+    return QRectF(boundsLeft, boundsTop, extent(boundsLeft, boundsRight), extent(boundsTop, boundsBottom));
+}
+
+void SceneWidgetItemIndex::Entry::SetBounds(const QRectF& bounds)
+{
+    boundsLeft = RoundDownToFloat(bounds.left());
+    boundsTop = RoundDownToFloat(bounds.top());
+    boundsRight = RoundUpToFloat(bounds.right());
+    boundsBottom = RoundUpToFloat(bounds.bottom());
 }
 
 GraphicsItem* SceneWidgetItemIndex::Entry::GetOwn() const
@@ -1302,15 +1338,13 @@ void SceneWidgetItemIndex::VisitFound(const QRectF& rect, VisitFunction visit, v
         const Entry& entry = m_entries[index];
         if (entry.loose) {
             AddLoose(entry, rect, visit, visitor);
-        } else if (entry.scaleFree) {
-            // Its bounds as the scene has them now: they meet rect or not.
+        } else {
+            // Its bounds as the scene has them now: the entry's, rounded
+            // out or scale-free, may meet rect where these do not.
             Found found {entry.item, entry.GetOwn(), GetLookupBounds(*entry.item)};
             if (rect.intersects(found.bounds)) {
                 visit(visitor, found);
             }
-        } else {
-            Found found {entry.item, entry.GetOwn(), entry.bounds};
-            visit(visitor, found);
         }
     }
 }

@@ -106,10 +106,16 @@ public:
     void PlaceDue();
 
 private:
-    // Ten thousands of them: kept to a cache line.
+    // Ten thousands of them: kept to three quarters of a cache line.
     struct Entry {
         QGraphicsItem* item = nullptr;
-        QRectF bounds;
+        // The bounds the entry is filed by, rounded out to floats: they
+        // pick the items whose bounds a look-up then tests as the scene has
+        // them, not kept here.
+        float boundsLeft = 0.0f;
+        float boundsTop = 0.0f;
+        float boundsRight = 0.0f;
+        float boundsBottom = 0.0f;
         // Place in the stacking order: the higher, the later drawn.
         std::int64_t rank = 0;
         // The item's z value as the order was taken.
@@ -141,13 +147,17 @@ private:
 
         // The item where it is one of the widget's.
         GraphicsItem* GetOwn() const;
+        // Its right and bottom edges not below those kept.
+        QRectF GetBounds() const;
+        // Rounded out: the rectangle kept holds the one given.
+        void SetBounds(const QRectF& bounds);
         void SetItem(QGraphicsItem* top, GraphicsItem* ownItem)
         {
             item = top;
             own = ownItem != nullptr;
         }
     };
-    static_assert(sizeof(Entry) <= 64);
+    static_assert(sizeof(Entry) <= 48);
     struct Restack {
         const QGraphicsItem* item = nullptr;
         const QGraphicsItem* sibling = nullptr;

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -648,6 +650,42 @@ TEST_F(SceneWidgetItemIndexTest, FindsItemsOfEveryBlockOfAManyItemScene)
     m_widget.SetViewRect(m_widget.GetViewRect().translated(30.0, -20.0));
     Frame();
     expectAsTheScene("scrolled");
+}
+
+// Look-ups that end just before, at and just past an item's edges, far
+// from the origin where the bounds the index keeps are coarser than the
+// item's: the index finds what the scene's own pass finds.
+TEST_F(SceneWidgetItemIndexTest, FindsItemsAtTheEdgesOfTheirBoundsFarFromTheOrigin)
+{
+    const std::vector<QPointF> origins = {{1e6 + 0.1234567, -3e5 - 0.7654321}, {-7.25e7 + 1.0 / 3.0, 4.5e6 + 0.1},
+        {0.3, 0.7}};
+    for (const QPointF& origin : origins) {
+        AddBox(QRectF(origin, QSizeF(0.037, 0.011)), Qt::red);
+        AddBox(QRectF(origin + QPointF(0.05, 0.0), QSizeF(12.5, 0.0)), Qt::blue);
+    }
+    Frame();
+    const auto before = [](double value) { return std::nextafter(value, -std::numeric_limits<double>::infinity()); };
+    const auto after = [](double value) { return std::nextafter(value, std::numeric_limits<double>::infinity()); };
+    constexpr double probe = 1e-3;
+    for (const BoxItem* box : m_boxes) {
+        const QRectF bounds = SceneWidgetItemIndex::GetLookupBounds(*box);
+        for (const double x : {before(bounds.right()), bounds.right(), after(bounds.right())}) {
+            const QRectF rect(x, bounds.top(), probe, bounds.height());
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "from x " << x;
+        }
+        for (const double x : {before(bounds.left()), bounds.left(), after(bounds.left())}) {
+            const QRectF rect(x - probe, bounds.top(), probe, bounds.height());
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "to x " << x;
+        }
+        for (const double y : {before(bounds.bottom()), bounds.bottom(), after(bounds.bottom())}) {
+            const QRectF rect(bounds.left(), y, bounds.width(), probe);
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "from y " << y;
+        }
+        for (const double y : {before(bounds.top()), bounds.top(), after(bounds.top())}) {
+            const QRectF rect(bounds.left(), y - probe, bounds.width(), probe);
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "to y " << y;
+        }
+    }
 }
 
 // A scene with an index of its own answers its look-ups itself.
