@@ -109,6 +109,9 @@ std::size_t MakeFingerprint(const serialization::StateObject& object, const seri
     return sum;
 }
 
+// Changes kept room for between builds; more is freed.
+constexpr std::size_t FewChanges = 64;
+
 // A fingerprint as an entry keeps it: 31 bits of all 64, and zero only
 // where the object is not stored.
 std::uint32_t KeepFingerprint(std::size_t fingerprint)
@@ -435,8 +438,18 @@ void TaskChanges::AddFingerprints(std::vector<Fingerprint>& added)
 
 void TaskChanges::Clear()
 {
-    m_changed.clear();
-    m_newKnownIds.clear();
+    // Emptied, a set keeps its buckets and a list its room: after an edit
+    // of thousands of tasks they held about as much as the fingerprints.
+    if (m_changed.bucket_count() > FewChanges) {
+        std::unordered_set<const domain::Object*>().swap(m_changed);
+    } else {
+        m_changed.clear();
+    }
+    if (m_newKnownIds.capacity() > FewChanges) {
+        std::vector<boost::uuids::uuid>().swap(m_newKnownIds);
+    } else {
+        m_newKnownIds.clear();
+    }
 }
 
 } // namespace hl::gui
