@@ -37,8 +37,10 @@ const QRectF FixedSceneRect(-1073741823.5, -1073741823.5, 2147483647.0, 21474836
 // look-up: what it is as the next look-up takes it counts, not its changes
 // until then.
 constexpr int PendingEntry = -2;
-// Ranks of a new pass, with room for items put between them.
-constexpr std::int64_t RankSpacing = std::int64_t {1} << 32;
+// Ranks of a new pass are this far apart at most, with room for items put
+// between them; more entries share the range of a rank by less.
+constexpr std::int64_t WidestRankSpacing = std::int64_t {1} << 24;
+constexpr std::int64_t RankRange = std::int64_t {1} << 30;
 // Items that may come, go or be restacked between two look-ups while the
 // index follows them; more, and a new pass costs less. Each item put into
 // the order passes over the entries once.
@@ -211,6 +213,7 @@ void SceneWidgetItemIndex::Rebuild()
     const std::uint8_t stamp = NextStamp();
     if (numbered) {
         // Plain top-level items of the widget, each found once.
+        SpaceRanks(numberedTops.size());
         m_entries.reserve(numberedTops.size() + FewChanges);
         for (std::size_t at = 0; at < numberedTops.size(); ++at) {
             GraphicsItem* own = numberedTops[at];
@@ -218,10 +221,11 @@ void SceneWidgetItemIndex::Rebuild()
             entry.SetItem(own, own);
             entry.stamp = stamp;
             const int index = static_cast<int>(m_entries.size());
-            entry.rank = index * RankSpacing;
-            entry.z = own->zValue();
+            entry.rank = static_cast<std::int32_t>(index * m_rankSpacing);
+            const double z = own->zValue();
+            entry.SetZ(z);
             entry.SetBounds(numberedBounds[at]);
-            m_topZ = index == 0 ? entry.z : std::max(m_topZ, entry.z);
+            m_topZ = index == 0 ? z : std::max(m_topZ, z);
             m_topRank = entry.rank;
             own->m_indexEntry = index;
             m_entries.push_back(entry);
@@ -230,6 +234,9 @@ void SceneWidgetItemIndex::Rebuild()
     const QList<QGraphicsItem*> passed = numbered
         ? QList<QGraphicsItem*>()
         : m_scene.items(Everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+    if (!numbered) {
+        SpaceRanks(static_cast<std::size_t>(passed.size()));
+    }
     for (QGraphicsItem* found : passed) {
         QGraphicsItem* top = found->topLevelItem();
         GraphicsItem* own = isOwn(top);
@@ -247,9 +254,10 @@ void SceneWidgetItemIndex::Rebuild()
         entry.loose = !own || !top->childItems().isEmpty() || (top->flags() & QGraphicsItem::ItemIgnoresTransformations);
         entry.stamp = stamp;
         const int index = static_cast<int>(m_entries.size());
-        entry.rank = index * RankSpacing;
-        entry.z = top->zValue();
-        m_topZ = index == 0 ? entry.z : std::max(m_topZ, entry.z);
+        entry.rank = static_cast<std::int32_t>(index * m_rankSpacing);
+        const double z = top->zValue();
+        entry.SetZ(z);
+        m_topZ = index == 0 ? z : std::max(m_topZ, z);
         m_topRank = entry.rank;
         if (own) {
             own->m_indexEntry = index;
@@ -696,6 +704,23 @@ void SceneWidgetItemIndex::Remove(GraphicsItem& item)
     }
 }
 
+double SceneWidgetItemIndex::Entry::GetZ() const
+{
+    return zLive ? item->zValue() : static_cast<double>(z);
+}
+
+void SceneWidgetItemIndex::Entry::SetZ(double value)
+{
+    z = static_cast<float>(value);
+    zLive = !(static_cast<double>(z) == value);
+}
+
+void SceneWidgetItemIndex::SpaceRanks(std::size_t count)
+{
+    const auto share = static_cast<std::int64_t>(std::min<std::size_t>(count + FewChanges, RankRange));
+    m_rankSpacing = std::clamp<std::int64_t>(RankRange / share, 2, WidestRankSpacing);
+}
+
 QRectF SceneWidgetItemIndex::Entry::GetBounds() const
 {
     // The width and height rounded up where the sums fall short: a look-up
@@ -786,7 +811,8 @@ void SceneWidgetItemIndex::NoteOrderChange(GraphicsItem& item)
     const QGraphicsItem::GraphicsItemFlags flags = item.flags();
     const double opacity = item.opacity();
     const bool nearlyTransparent = opacity > 0.0 && opacity < AlwaysFoundOpacity;
-    if (entry.loose || item.parentItem() || item.zValue() != entry.z || nearlyTransparent
+    // An entry that reads its item's z value knows no other.
+    if (entry.loose || entry.zLive || item.parentItem() || item.zValue() != entry.GetZ() || nearlyTransparent
         || (flags & (QGraphicsItem::ItemIgnoresTransformations | QGraphicsItem::ItemStacksBehindParent))
         || !(flags & QGraphicsItem::ItemSendsGeometryChanges)) {
         m_orderStale = true;
@@ -949,21 +975,28 @@ void SceneWidgetItemIndex::Renumber()
         order.push_back(index);
     }
     std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return m_entries[a].rank < m_entries[b].rank; });
+    SpaceRanks(m_entries.size());
     std::int64_t rank = 0;
     for (int index : order) {
-        m_entries[index].rank = rank;
-        rank += RankSpacing;
+        m_entries[index].rank = static_cast<std::int32_t>(rank);
+        rank += m_rankSpacing;
     }
-    m_topRank = rank - RankSpacing;
+    m_topRank = rank - m_rankSpacing;
 }
 
 std::int64_t SceneWidgetItemIndex::RankBetween(std::int64_t lower, std::optional<std::int64_t> upper)
 {
+    // Beyond what a rank holds: no room either.
+    const auto fitting = [](std::int64_t rank) {
+        return rank >= std::numeric_limits<std::int32_t>::min() && rank <= std::numeric_limits<std::int32_t>::max()
+            ? rank
+            : std::numeric_limits<std::int64_t>::min();
+    };
     if (!upper) {
-        return lower + RankSpacing;
+        return fitting(lower + m_rankSpacing);
     }
     if (*upper - lower >= 2) {
-        return lower + (*upper - lower) / 2;
+        return fitting(lower + (*upper - lower) / 2);
     }
     return std::numeric_limits<std::int64_t>::min();
 }
@@ -977,7 +1010,7 @@ void SceneWidgetItemIndex::AddEntry(QGraphicsItem& item, GraphicsItem* own)
             return 0;
         }
         if (z >= m_topZ) {
-            return m_topRank + RankSpacing;
+            return RankBetween(m_topRank, std::nullopt);
         }
         std::optional<std::int64_t> lower;
         std::optional<std::int64_t> upper;
@@ -985,13 +1018,13 @@ void SceneWidgetItemIndex::AddEntry(QGraphicsItem& item, GraphicsItem* own)
             if (!entry.item) {
                 continue;
             }
-            if (entry.z <= z) {
-                lower = std::max(lower.value_or(entry.rank), entry.rank);
+            if (entry.GetZ() <= z) {
+                lower = std::max<std::int64_t>(lower.value_or(entry.rank), entry.rank);
             } else {
-                upper = std::min(upper.value_or(entry.rank), entry.rank);
+                upper = std::min<std::int64_t>(upper.value_or(entry.rank), entry.rank);
             }
         }
-        return RankBetween(lower.value_or(upper.value_or(0) - 2 * RankSpacing), upper);
+        return RankBetween(lower.value_or(upper.value_or(0) - 2 * m_rankSpacing), upper);
     };
     std::int64_t rank = findRank();
     if (rank == std::numeric_limits<std::int64_t>::min()) {
@@ -1001,8 +1034,8 @@ void SceneWidgetItemIndex::AddEntry(QGraphicsItem& item, GraphicsItem* own)
     Entry entry;
     entry.SetItem(&item, own);
     entry.loose = !own || !item.childItems().isEmpty() || (item.flags() & QGraphicsItem::ItemIgnoresTransformations);
-    entry.rank = rank;
-    entry.z = z;
+    entry.rank = static_cast<std::int32_t>(rank);
+    entry.SetZ(z);
     const int index = static_cast<int>(m_entries.size());
     if (own) {
         own->m_indexEntry = index;
@@ -1116,7 +1149,7 @@ bool SceneWidgetItemIndex::FollowRestacks()
         // The scene moves the item only where it stood above the sibling;
         // with another z value its place depends on what the index does not
         // know.
-        if (entry.z != sibling.z) {
+        if (entry.GetZ() != sibling.GetZ()) {
             return false;
         }
         if (entry.rank < sibling.rank) {
@@ -1128,17 +1161,17 @@ bool SceneWidgetItemIndex::FollowRestacks()
             for (int other = 0; other < static_cast<int>(m_entries.size()); ++other) {
                 const Entry& candidate = m_entries[other];
                 if (other != index && candidate.item && candidate.rank < sibling.rank) {
-                    lower = std::max(lower.value_or(candidate.rank), candidate.rank);
+                    lower = std::max<std::int64_t>(lower.value_or(candidate.rank), candidate.rank);
                 }
             }
-            return RankBetween(lower.value_or(sibling.rank - 2 * RankSpacing), sibling.rank);
+            return RankBetween(lower.value_or(sibling.rank - 2 * m_rankSpacing), sibling.rank);
         };
         std::int64_t rank = findRank();
         if (rank == std::numeric_limits<std::int64_t>::min()) {
             Renumber();
             rank = findRank();
         }
-        entry.rank = rank;
+        entry.rank = static_cast<std::int32_t>(rank);
         m_ranksFollowEntries = false;
     }
     return true;

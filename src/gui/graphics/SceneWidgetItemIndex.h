@@ -106,7 +106,7 @@ public:
     void PlaceDue();
 
 private:
-    // Ten thousands of them: kept to three quarters of a cache line.
+    // Ten thousands of them: kept to five eighths of a cache line.
     struct Entry {
         QGraphicsItem* item = nullptr;
         // The bounds the entry is filed by, rounded out to floats: they
@@ -117,9 +117,10 @@ private:
         float boundsRight = 0.0f;
         float boundsBottom = 0.0f;
         // Place in the stacking order: the higher, the later drawn.
-        std::int64_t rank = 0;
-        // The item's z value as the order was taken.
-        double z = 0.0;
+        std::int32_t rank = 0;
+        // The item's z value as the order was taken, where a float holds
+        // it (see zLive).
+        float z = 0.0f;
         // See scaleFree. The upper half of a float's bits, rounded up: it
         // only picks the items whose bounds a look-up then tests as the
         // scene has them.
@@ -144,6 +145,9 @@ private:
         // Filed by the part of its bounds that stays at every scale: its
         // bounds reach this many pixels past that part.
         bool scaleFree : 1 = false;
+        // The z value is read from the item: a float does not hold it. Any
+        // change of its order then takes the order anew.
+        bool zLive : 1 = false;
 
         // The item where it is one of the widget's.
         GraphicsItem* GetOwn() const;
@@ -151,13 +155,15 @@ private:
         QRectF GetBounds() const;
         // Rounded out: the rectangle kept holds the one given.
         void SetBounds(const QRectF& bounds);
+        double GetZ() const;
+        void SetZ(double value);
         void SetItem(QGraphicsItem* top, GraphicsItem* ownItem)
         {
             item = top;
             own = ownItem != nullptr;
         }
     };
-    static_assert(sizeof(Entry) <= 48);
+    static_assert(sizeof(Entry) <= 40);
     struct Restack {
         const QGraphicsItem* item = nullptr;
         const QGraphicsItem* sibling = nullptr;
@@ -194,6 +200,8 @@ private:
     // room between them.
     std::int64_t RankBetween(std::int64_t lower, std::optional<std::int64_t> upper);
     void Renumber();
+    // Ranks of a new numbering of so many entries.
+    void SpaceRanks(std::size_t count);
     void Rebuild();
     // The item's number in the order it came into the scene as a top-level
     // item, or that it is none.
@@ -279,6 +287,8 @@ private:
     // left since.
     double m_topZ = 0.0;
     std::int64_t m_topRank = 0;
+    // Between the ranks of a new numbering: a rank takes 32 bits.
+    std::int64_t m_rankSpacing = std::int64_t {1} << 24;
     // No entry came or moved in the order since the last pass: the ranks
     // ascend with the entries.
     bool m_ranksFollowEntries = true;

@@ -688,6 +688,76 @@ TEST_F(SceneWidgetItemIndexTest, FindsItemsAtTheEdgesOfTheirBoundsFarFromTheOrig
     }
 }
 
+// Rounds of items that come between look-ups above, below and between
+// the others, more than the room between their places in the order holds,
+// some of z values no float holds, restacked or given new z values: the
+// index finds what the scene's own pass finds, in its order.
+TEST_F(SceneWidgetItemIndexTest, FollowsItemsThatComeInManyRoundsBetweenOthersInTheOrder)
+{
+    m_widget.SetKeepsSceneLayer(true);
+    std::mt19937 random(5);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const auto someBox = [&] { return QRectF(uniform(0.0, 150.0), uniform(0.0, 90.0), uniform(1.0, 20.0), uniform(1.0, 10.0)); };
+    const auto addAt = [&](double z) {
+        auto* item = new BoxItem(m_widget, someBox(), QColor::fromHsv(static_cast<int>(random() % 360), 200, 220, 160));
+        item->setZValue(z);
+        m_scene.addItem(item);
+        m_boxes.push_back(item);
+        return item;
+    };
+    for (int index = 0; index < 200; ++index) {
+        addAt(index % 2 == 0 ? 0.0 : 2.0);
+    }
+    const QRectF view = m_widget.GetViewRect();
+    ExpectAsTheScene({view});
+    // Rounds between the two kinds, each above the last; then above all,
+    // each higher; then below all, each lower: as many as a look-up follows
+    // at a time.
+    constexpr int betweenRounds = 3;
+    constexpr int aboveRounds = 9;
+    constexpr int belowRounds = 14;
+    double top = 3.0;
+    double bottom = -1.0;
+    for (int round = 0; round < betweenRounds + aboveRounds + belowRounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        std::vector<BoxItem*> added;
+        if (round < betweenRounds) {
+            const double between = round % 2 == 0 ? 1.0 : 1.0 + 1e-9 * round;
+            for (int index = 0; index < 28; ++index) {
+                added.push_back(addAt(between));
+            }
+            for (int index = 0; index < 4; ++index) {
+                addAt(3.0);
+            }
+        } else {
+            const bool above = round < betweenRounds + aboveRounds;
+            for (int index = 0; index < 60; ++index) {
+                // Some z values no float holds.
+                if (above) {
+                    top += index % 3 == 0 ? 1e-9 : 0.25;
+                    addAt(top);
+                } else {
+                    bottom -= index % 3 == 0 ? 1e-12 : 0.5;
+                    addAt(bottom);
+                }
+            }
+        }
+        ExpectAsTheScene({view, QRectF(20.0, 10.0, 40.0, 30.0)});
+        // Restacked among those of the same z value, told.
+        for (int index = 0; index + 1 < static_cast<int>(added.size()); index += 5) {
+            added[index + 1]->stackBefore(added[index]);
+            m_widget.GetItemIndex().NoteStackedBefore(*added[index + 1], *added[index]);
+        }
+        m_scene.update();
+        ExpectAsTheScene({view, QRectF(70.0, 40.0, 30.0, 20.0)});
+    }
+    // New z values, one of them no float holds: the order is taken anew.
+    m_boxes[3]->setZValue(0.5 + 1e-10);
+    m_boxes.back()->setZValue(2.0);
+    m_boxes[m_boxes.size() / 2]->setZValue(top + 1.0);
+    ExpectAsTheScene({view, QRectF(70.0, 40.0, 30.0, 20.0)});
+}
+
 // A scene with an index of its own answers its look-ups itself.
 TEST_F(SceneWidgetItemIndexTest, OnlyAnswersForAScenesWithoutAnIndex)
 {
