@@ -212,6 +212,15 @@ Quad MapQuad(const Quad& corners, const QTransform& scale)
     return quad;
 }
 
+// Down to the room the list takes, where it keeps much more.
+template <class T>
+void FitRoom(std::vector<T>& list)
+{
+    if (list.capacity() > list.size() + list.size() / 4 + 4) {
+        list.shrink_to_fit();
+    }
+}
+
 } // namespace
 
 CrowdedLabel::~CrowdedLabel()
@@ -506,6 +515,20 @@ void LabelCrowding::FileAtOnce()
         }
     }
     m_filedStarts.push_back(static_cast<int>(m_filedAtOnce.size()));
+    FitRoom(m_filedAtOnce);
+    FitRoom(m_filedKeys);
+    FitRoom(m_filedStarts);
+}
+
+void LabelCrowding::FreeCellsByKey()
+{
+    // Cleared, a map keeps its buckets: those of thousands of labels filed
+    // by key stayed until the next decision.
+    if (m_cells.bucket_count() > 64) {
+        std::unordered_map<std::int64_t, std::vector<int>>().swap(m_cells);
+    } else {
+        m_cells.clear();
+    }
 }
 
 void LabelCrowding::Unfile(int order)
@@ -635,7 +658,7 @@ void LabelCrowding::DecideAll(const QTransform& scale)
             bottom = std::max(bottom, cells[3]);
         }
     }
-    m_cells.clear();
+    FreeCellsByKey();
     m_filedKeys.clear();
     m_filedStarts.clear();
     for (CrowdedLabel* label : m_order) {
@@ -656,8 +679,12 @@ void LabelCrowding::DecideAll(const QTransform& scale)
         m_gridColumns = right - left + 1;
         m_gridRows = bottom - top + 1;
         m_grid.resize(static_cast<std::size_t>(m_gridColumns * m_gridRows));
+        // A scale whose outlines spread over many more cells left the array
+        // that long; the filing of far outlines is not read.
+        FitRoom(m_grid);
+        std::vector<std::pair<std::int64_t, int>>().swap(m_filedAtOnce);
     } else {
-        m_grid.clear();
+        std::vector<std::vector<int>>().swap(m_grid);
         // Each label is decided on the shown labels before it alone: all
         // may be filed first.
         FileAtOnce();
@@ -684,6 +711,12 @@ void LabelCrowding::DecideAll(const QTransform& scale)
             }
         }
         SetCrowded(label, crowded, tell);
+    }
+    // Held until the next decision: the list the labels grew as they came
+    // and the cells grown place by place kept up to twice their room.
+    FitRoom(m_labels);
+    for (std::vector<int>& cell : m_grid) {
+        FitRoom(cell);
     }
 }
 
@@ -884,7 +917,7 @@ bool LabelCrowding::FileScaleFree()
         }
         m_scaleFreePlaces.swap(places);
     }
-    m_cells.clear();
+    FreeCellsByKey();
     m_filedKeys.clear();
     m_filedStarts.clear();
     m_filedAtOnce.clear();

@@ -205,6 +205,8 @@ private:
     // key with where its labels start. Thousands of cells by key, each a
     // list of its own, cost more than the decision.
     void FileAtOnce();
+    // Empties the cells by key.
+    void FreeCellsByKey();
     std::vector<std::pair<std::int64_t, int>> m_filedAtOnce;
     std::vector<std::int64_t> m_filedKeys;
     std::vector<int> m_filedStarts;

@@ -37,8 +37,10 @@ const QRectF FixedSceneRect(-1073741823.5, -1073741823.5, 2147483647.0, 21474836
 // look-up: what it is as the next look-up takes it counts, not its changes
 // until then.
 constexpr int PendingEntry = -2;
-// Ranks of a new pass, with room for items put between them.
-constexpr std::int64_t RankSpacing = std::int64_t {1} << 32;
+// Ranks of a new pass are this far apart at most, with room for items put
+// between them; more entries share the range of a rank by less.
+constexpr std::int64_t WidestRankSpacing = std::int64_t {1} << 24;
+constexpr std::int64_t RankRange = std::int64_t {1} << 30;
 // Items that may come, go or be restacked between two look-ups while the
 // index follows them; more, and a new pass costs less. Each item put into
 // the order passes over the entries once.
@@ -63,6 +65,19 @@ float RoundUpToFloat(double value)
     float rounded = static_cast<float>(value);
     if (static_cast<double>(rounded) < value) {
         rounded = std::nextafter(rounded, std::numeric_limits<float>::infinity());
+    }
+    return rounded;
+}
+
+// The greatest float not above the value.
+float RoundDownToFloat(double value)
+{
+    if (!(value >= -std::numeric_limits<float>::max())) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    float rounded = static_cast<float>(value);
+    if (static_cast<double>(rounded) > value) {
+        rounded = std::nextafter(rounded, -std::numeric_limits<float>::infinity());
     }
     return rounded;
 }
@@ -198,6 +213,7 @@ void SceneWidgetItemIndex::Rebuild()
     const std::uint8_t stamp = NextStamp();
     if (numbered) {
         // Plain top-level items of the widget, each found once.
+        SpaceRanks(numberedTops.size());
         m_entries.reserve(numberedTops.size() + FewChanges);
         for (std::size_t at = 0; at < numberedTops.size(); ++at) {
             GraphicsItem* own = numberedTops[at];
@@ -205,10 +221,11 @@ void SceneWidgetItemIndex::Rebuild()
             entry.SetItem(own, own);
             entry.stamp = stamp;
             const int index = static_cast<int>(m_entries.size());
-            entry.rank = index * RankSpacing;
-            entry.z = own->zValue();
-            entry.bounds = numberedBounds[at];
-            m_topZ = index == 0 ? entry.z : std::max(m_topZ, entry.z);
+            entry.rank = static_cast<std::int32_t>(index * m_rankSpacing);
+            const double z = own->zValue();
+            entry.SetZ(z);
+            entry.SetBounds(numberedBounds[at]);
+            m_topZ = index == 0 ? z : std::max(m_topZ, z);
             m_topRank = entry.rank;
             own->m_indexEntry = index;
             m_entries.push_back(entry);
@@ -217,6 +234,9 @@ void SceneWidgetItemIndex::Rebuild()
     const QList<QGraphicsItem*> passed = numbered
         ? QList<QGraphicsItem*>()
         : m_scene.items(Everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+    if (!numbered) {
+        SpaceRanks(static_cast<std::size_t>(passed.size()));
+    }
     for (QGraphicsItem* found : passed) {
         QGraphicsItem* top = found->topLevelItem();
         GraphicsItem* own = isOwn(top);
@@ -234,9 +254,10 @@ void SceneWidgetItemIndex::Rebuild()
         entry.loose = !own || !top->childItems().isEmpty() || (top->flags() & QGraphicsItem::ItemIgnoresTransformations);
         entry.stamp = stamp;
         const int index = static_cast<int>(m_entries.size());
-        entry.rank = index * RankSpacing;
-        entry.z = top->zValue();
-        m_topZ = index == 0 ? entry.z : std::max(m_topZ, entry.z);
+        entry.rank = static_cast<std::int32_t>(index * m_rankSpacing);
+        const double z = top->zValue();
+        entry.SetZ(z);
+        m_topZ = index == 0 ? z : std::max(m_topZ, z);
         m_topRank = entry.rank;
         if (own) {
             own->m_indexEntry = index;
@@ -362,7 +383,7 @@ void SceneWidgetItemIndex::MakeEntryBounds(Entry& entry, bool lookupBoundsMade)
         const std::uint16_t rounded = RoundUpToReach(std::max(0.0, reach) + own->GetPixelMargin());
         if (std::isfinite(ReachOf(rounded))) {
             entry.scaleFree = true;
-            entry.bounds = rect.normalized().translated(own->pos());
+            entry.SetBounds(rect.normalized().translated(own->pos()));
             entry.reach = rounded;
             m_maximumReach = std::max(m_maximumReach, ReachOf(rounded));
             return;
@@ -370,17 +391,17 @@ void SceneWidgetItemIndex::MakeEntryBounds(Entry& entry, bool lookupBoundsMade)
     }
     entry.scaleFree = false;
     if (!lookupBoundsMade) {
-        entry.bounds = GetLookupBounds(*entry.item);
+        entry.SetBounds(GetLookupBounds(*entry.item));
     }
 }
 
 bool SceneWidgetItemIndex::Meets(const Entry& entry, const QRectF& rect) const
 {
     if (!entry.scaleFree) {
-        return rect.intersects(entry.bounds);
+        return rect.intersects(entry.GetBounds());
     }
     const double reach = ReachOf(entry.reach);
-    const QRectF pixels = m_widget.GetTransform().mapRect(entry.bounds).adjusted(-reach, -reach, reach, reach);
+    const QRectF pixels = m_widget.GetTransform().mapRect(entry.GetBounds()).adjusted(-reach, -reach, reach, reach);
     return rect.intersects(m_widget.GetInverseTransform().mapRect(pixels));
 }
 
@@ -411,10 +432,11 @@ void SceneWidgetItemIndex::PlaceAll(bool lookupBoundsMade)
         double heights = 0.0;
         for (Entry& entry : m_entries) {
             entry.left = -1;
-            if (entry.item && !entry.loose && IsFiniteRect(entry.bounds)) {
-                extent = count == 0 ? entry.bounds : extent.united(entry.bounds);
-                widths += entry.bounds.width();
-                heights += entry.bounds.height();
+            const QRectF bounds = entry.GetBounds();
+            if (entry.item && !entry.loose && IsFiniteRect(bounds)) {
+                extent = count == 0 ? bounds : extent.united(bounds);
+                widths += bounds.width();
+                heights += bounds.height();
                 ++count;
             }
         }
@@ -423,7 +445,8 @@ void SceneWidgetItemIndex::PlaceAll(bool lookupBoundsMade)
         }
         m_extent = extent;
         MakeGridShape(count, widths / extent.width(), heights / extent.height());
-        m_cells.assign(static_cast<std::size_t>(m_columns) * m_rows, {});
+        const std::size_t blocks = std::max<std::size_t>(1, (m_entries.size() + BlockEntries - 1) / BlockEntries);
+        m_cells.assign(blocks, std::vector<CellPlaces>(static_cast<std::size_t>(m_columns) * m_rows));
         PlaceAllInNewCells();
         return;
     }
@@ -441,7 +464,7 @@ void SceneWidgetItemIndex::PlaceAll(bool lookupBoundsMade)
         int top = -1;
         int right = -1;
         int bottom = -1;
-        const bool inCells = FindCells(entry.bounds, left, top, right, bottom);
+        const bool inCells = FindCells(entry.GetBounds(), left, top, right, bottom);
         const bool same = inCells ? entry.left == left && entry.top == top && entry.right == right && entry.bottom == bottom
                                   : entry.left < 0;
         if (!same) {
@@ -476,18 +499,20 @@ void SceneWidgetItemIndex::MakeGridShape(int count, double widths, double height
     m_rows = std::clamp(static_cast<int>(std::lround(std::max(cells, 1.0) / m_columns)), 1, MaximumCellsOfSide);
 }
 
-void SceneWidgetItemIndex::CountPlaces(const Entry& entry, std::vector<int>& counts) const
+void SceneWidgetItemIndex::CountPlaces(int index, std::vector<int>& counts) const
 {
+    const Entry& entry = m_entries[index];
+    const std::size_t first = BlockOf(index) * GetCellCount();
     int left = -1;
     int top = -1;
     int right = -1;
     int bottom = -1;
-    if (!entry.item || entry.loose || entry.hidden || !FindCells(entry.bounds, left, top, right, bottom)) {
+    if (!entry.item || entry.loose || entry.hidden || !FindCells(entry.GetBounds(), left, top, right, bottom)) {
         return;
     }
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
-            ++counts[static_cast<std::size_t>(row) * m_columns + column];
+            ++counts[first + static_cast<std::size_t>(row) * m_columns + column];
         }
     }
 }
@@ -496,12 +521,14 @@ void SceneWidgetItemIndex::PlaceAllInNewCells()
 {
     // Each cell gets the room it needs: grown entry by entry, the cells of
     // ten thousand items held half as much again as their entries.
-    std::vector<int> counts(m_cells.size(), 0);
-    for (const Entry& entry : m_entries) {
-        CountPlaces(entry, counts);
+    std::vector<int> counts(m_cells.size() * GetCellCount(), 0);
+    for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
+        CountPlaces(index, counts);
     }
-    for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
-        m_cells[cell].reserve(static_cast<std::size_t>(counts[cell]));
+    for (std::size_t block = 0; block < m_cells.size(); ++block) {
+        for (std::size_t cell = 0; cell < GetCellCount(); ++cell) {
+            m_cells[block][cell].reserve(static_cast<std::size_t>(counts[block * GetCellCount() + cell]));
+        }
     }
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         Place(index);
@@ -515,15 +542,19 @@ void SceneWidgetItemIndex::PlaceAllAgain()
     // places beyond it grew to twice what they held, and those left with
     // far fewer keep room for none: both are fitted.
     m_wide.clear();
-    for (std::vector<int>& cell : m_cells) {
-        cell.clear();
+    for (std::vector<CellPlaces>& block : m_cells) {
+        for (CellPlaces& cell : block) {
+            cell.clear();
+        }
     }
     for (int index = 0; index < static_cast<int>(m_entries.size()); ++index) {
         Place(index);
     }
-    for (std::vector<int>& cell : m_cells) {
-        if (cell.capacity() > cell.size() + cell.size() / SpareRoomShare) {
-            cell.shrink_to_fit();
+    for (std::vector<CellPlaces>& block : m_cells) {
+        for (CellPlaces& cell : block) {
+            if (cell.capacity() > cell.size() + cell.size() / SpareRoomShare) {
+                cell.shrink_to_fit();
+            }
         }
     }
 }
@@ -551,7 +582,7 @@ void SceneWidgetItemIndex::Place(int index)
     int top = -1;
     int right = -1;
     int bottom = -1;
-    if (!FindCells(entry.bounds, left, top, right, bottom)) {
+    if (!FindCells(entry.GetBounds(), left, top, right, bottom)) {
         m_wide.push_back(index);
         return;
     }
@@ -559,9 +590,11 @@ void SceneWidgetItemIndex::Place(int index)
     entry.right = static_cast<std::int8_t>(right);
     entry.top = static_cast<std::int8_t>(top);
     entry.bottom = static_cast<std::int8_t>(bottom);
+    std::vector<CellPlaces>& block = GetBlock(index);
+    const auto place = static_cast<std::uint16_t>(index % BlockEntries);
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
-            m_cells[static_cast<std::size_t>(row) * m_columns + column].push_back(index);
+            block[static_cast<std::size_t>(row) * m_columns + column].push_back(place);
         }
     }
 }
@@ -569,9 +602,11 @@ void SceneWidgetItemIndex::Place(int index)
 SceneWidgetItemIndex::CellUse SceneWidgetItemIndex::GetCellUse() const
 {
     CellUse use;
-    for (const std::vector<int>& cell : m_cells) {
-        use.places += cell.size();
-        use.room += cell.capacity();
+    for (const std::vector<CellPlaces>& block : m_cells) {
+        for (const CellPlaces& cell : block) {
+            use.places += cell.size();
+            use.room += cell.capacity();
+        }
     }
     return use;
 }
@@ -582,15 +617,20 @@ void SceneWidgetItemIndex::PlaceEntries(const std::vector<int>& indices)
     // each would grow to twice what it holds. They grow once, by what they
     // take.
     if (m_columns > 0 && indices.size() > FewChanges) {
-        std::vector<int> added(m_cells.size(), 0);
-        for (int index : indices) {
-            CountPlaces(m_entries[index], added);
+        if (!indices.empty()) {
+            GetBlock(*std::max_element(indices.begin(), indices.end()));
         }
-        for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
-            std::vector<int>& places = m_cells[cell];
-            const std::size_t needed = places.size() + static_cast<std::size_t>(added[cell]);
-            if (needed > places.capacity()) {
-                places.reserve(needed);
+        std::vector<int> added(m_cells.size() * GetCellCount(), 0);
+        for (int index : indices) {
+            CountPlaces(index, added);
+        }
+        for (std::size_t block = 0; block < m_cells.size(); ++block) {
+            for (std::size_t cell = 0; cell < GetCellCount(); ++cell) {
+                CellPlaces& places = m_cells[block][cell];
+                const std::size_t needed = places.size() + static_cast<std::size_t>(added[block * GetCellCount() + cell]);
+                if (needed > places.capacity()) {
+                    places.reserve(needed);
+                }
             }
         }
     }
@@ -602,20 +642,22 @@ void SceneWidgetItemIndex::PlaceEntries(const std::vector<int>& indices)
 void SceneWidgetItemIndex::Unplace(int index)
 {
     Entry& entry = m_entries[index];
-    const auto drop = [index](std::vector<int>& list) {
-        const auto at = std::find(list.begin(), list.end(), index);
+    const auto drop = [](auto& list, auto value) {
+        const auto at = std::find(list.begin(), list.end(), value);
         if (at != list.end()) {
             *at = list.back();
             list.pop_back();
         }
     };
     if (entry.left < 0) {
-        drop(m_wide);
+        drop(m_wide, index);
         return;
     }
+    std::vector<CellPlaces>& block = GetBlock(index);
+    const auto place = static_cast<std::uint16_t>(index % BlockEntries);
     for (int row = entry.top; row <= entry.bottom; ++row) {
         for (int column = entry.left; column <= entry.right; ++column) {
-            drop(m_cells[static_cast<std::size_t>(row) * m_columns + column]);
+            drop(block[static_cast<std::size_t>(row) * m_columns + column], place);
         }
     }
     entry.left = -1;
@@ -662,9 +704,57 @@ void SceneWidgetItemIndex::Remove(GraphicsItem& item)
     }
 }
 
+double SceneWidgetItemIndex::Entry::GetZ() const
+{
+    return zLive ? item->zValue() : static_cast<double>(z);
+}
+
+void SceneWidgetItemIndex::Entry::SetZ(double value)
+{
+    z = static_cast<float>(value);
+    zLive = !(static_cast<double>(z) == value);
+}
+
+void SceneWidgetItemIndex::SpaceRanks(std::size_t count)
+{
+    const auto share = static_cast<std::int64_t>(std::min<std::size_t>(count + FewChanges, RankRange));
+    m_rankSpacing = std::clamp<std::int64_t>(RankRange / share, 2, WidestRankSpacing);
+}
+
+QRectF SceneWidgetItemIndex::Entry::GetBounds() const
+{
+    // The width and height rounded up where the sums fall short: a look-up
+    // must meet these bounds wherever it meets the item's.
+    const auto extent = [](float from, float to) {
+        double size = static_cast<double>(to) - from;
+        if (static_cast<double>(from) + size < to) {
+            size = std::nextafter(size, std::numeric_limits<double>::infinity());
+        }
+        return size;
+    };
+    return QRectF(boundsLeft, boundsTop, extent(boundsLeft, boundsRight), extent(boundsTop, boundsBottom));
+}
+
+void SceneWidgetItemIndex::Entry::SetBounds(const QRectF& bounds)
+{
+    boundsLeft = RoundDownToFloat(bounds.left());
+    boundsTop = RoundDownToFloat(bounds.top());
+    boundsRight = RoundUpToFloat(bounds.right());
+    boundsBottom = RoundUpToFloat(bounds.bottom());
+}
+
 GraphicsItem* SceneWidgetItemIndex::Entry::GetOwn() const
 {
     return own ? static_cast<GraphicsItem*>(item) : nullptr;
+}
+
+std::vector<SceneWidgetItemIndex::CellPlaces>& SceneWidgetItemIndex::GetBlock(int index)
+{
+    const std::size_t block = BlockOf(index);
+    if (block >= m_cells.size()) {
+        m_cells.resize(block + 1, std::vector<CellPlaces>(GetCellCount()));
+    }
+    return m_cells[block];
 }
 
 std::uint8_t SceneWidgetItemIndex::NextStamp()
@@ -721,7 +811,8 @@ void SceneWidgetItemIndex::NoteOrderChange(GraphicsItem& item)
     const QGraphicsItem::GraphicsItemFlags flags = item.flags();
     const double opacity = item.opacity();
     const bool nearlyTransparent = opacity > 0.0 && opacity < AlwaysFoundOpacity;
-    if (entry.loose || item.parentItem() || item.zValue() != entry.z || nearlyTransparent
+    // An entry that reads its item's z value knows no other.
+    if (entry.loose || entry.zLive || item.parentItem() || item.zValue() != entry.GetZ() || nearlyTransparent
         || (flags & (QGraphicsItem::ItemIgnoresTransformations | QGraphicsItem::ItemStacksBehindParent))
         || !(flags & QGraphicsItem::ItemSendsGeometryChanges)) {
         m_orderStale = true;
@@ -884,21 +975,28 @@ void SceneWidgetItemIndex::Renumber()
         order.push_back(index);
     }
     std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return m_entries[a].rank < m_entries[b].rank; });
+    SpaceRanks(m_entries.size());
     std::int64_t rank = 0;
     for (int index : order) {
-        m_entries[index].rank = rank;
-        rank += RankSpacing;
+        m_entries[index].rank = static_cast<std::int32_t>(rank);
+        rank += m_rankSpacing;
     }
-    m_topRank = rank - RankSpacing;
+    m_topRank = rank - m_rankSpacing;
 }
 
 std::int64_t SceneWidgetItemIndex::RankBetween(std::int64_t lower, std::optional<std::int64_t> upper)
 {
+    // Beyond what a rank holds: no room either.
+    const auto fitting = [](std::int64_t rank) {
+        return rank >= std::numeric_limits<std::int32_t>::min() && rank <= std::numeric_limits<std::int32_t>::max()
+            ? rank
+            : std::numeric_limits<std::int64_t>::min();
+    };
     if (!upper) {
-        return lower + RankSpacing;
+        return fitting(lower + m_rankSpacing);
     }
     if (*upper - lower >= 2) {
-        return lower + (*upper - lower) / 2;
+        return fitting(lower + (*upper - lower) / 2);
     }
     return std::numeric_limits<std::int64_t>::min();
 }
@@ -912,7 +1010,7 @@ void SceneWidgetItemIndex::AddEntry(QGraphicsItem& item, GraphicsItem* own)
             return 0;
         }
         if (z >= m_topZ) {
-            return m_topRank + RankSpacing;
+            return RankBetween(m_topRank, std::nullopt);
         }
         std::optional<std::int64_t> lower;
         std::optional<std::int64_t> upper;
@@ -920,13 +1018,13 @@ void SceneWidgetItemIndex::AddEntry(QGraphicsItem& item, GraphicsItem* own)
             if (!entry.item) {
                 continue;
             }
-            if (entry.z <= z) {
-                lower = std::max(lower.value_or(entry.rank), entry.rank);
+            if (entry.GetZ() <= z) {
+                lower = std::max<std::int64_t>(lower.value_or(entry.rank), entry.rank);
             } else {
-                upper = std::min(upper.value_or(entry.rank), entry.rank);
+                upper = std::min<std::int64_t>(upper.value_or(entry.rank), entry.rank);
             }
         }
-        return RankBetween(lower.value_or(upper.value_or(0) - 2 * RankSpacing), upper);
+        return RankBetween(lower.value_or(upper.value_or(0) - 2 * m_rankSpacing), upper);
     };
     std::int64_t rank = findRank();
     if (rank == std::numeric_limits<std::int64_t>::min()) {
@@ -936,8 +1034,8 @@ void SceneWidgetItemIndex::AddEntry(QGraphicsItem& item, GraphicsItem* own)
     Entry entry;
     entry.SetItem(&item, own);
     entry.loose = !own || !item.childItems().isEmpty() || (item.flags() & QGraphicsItem::ItemIgnoresTransformations);
-    entry.rank = rank;
-    entry.z = z;
+    entry.rank = static_cast<std::int32_t>(rank);
+    entry.SetZ(z);
     const int index = static_cast<int>(m_entries.size());
     if (own) {
         own->m_indexEntry = index;
@@ -1051,7 +1149,7 @@ bool SceneWidgetItemIndex::FollowRestacks()
         // The scene moves the item only where it stood above the sibling;
         // with another z value its place depends on what the index does not
         // know.
-        if (entry.z != sibling.z) {
+        if (entry.GetZ() != sibling.GetZ()) {
             return false;
         }
         if (entry.rank < sibling.rank) {
@@ -1063,17 +1161,17 @@ bool SceneWidgetItemIndex::FollowRestacks()
             for (int other = 0; other < static_cast<int>(m_entries.size()); ++other) {
                 const Entry& candidate = m_entries[other];
                 if (other != index && candidate.item && candidate.rank < sibling.rank) {
-                    lower = std::max(lower.value_or(candidate.rank), candidate.rank);
+                    lower = std::max<std::int64_t>(lower.value_or(candidate.rank), candidate.rank);
                 }
             }
-            return RankBetween(lower.value_or(sibling.rank - 2 * RankSpacing), sibling.rank);
+            return RankBetween(lower.value_or(sibling.rank - 2 * m_rankSpacing), sibling.rank);
         };
         std::int64_t rank = findRank();
         if (rank == std::numeric_limits<std::int64_t>::min()) {
             Renumber();
             rank = findRank();
         }
-        entry.rank = rank;
+        entry.rank = static_cast<std::int32_t>(rank);
         m_ranksFollowEntries = false;
     }
     return true;
@@ -1242,10 +1340,14 @@ void SceneWidgetItemIndex::VisitFound(const QRectF& rect, VisitFunction visit, v
         const int right = CellColumn(cells.right());
         const int top = CellRow(cells.top());
         const int bottom = CellRow(cells.bottom());
-        for (int row = top; row <= bottom; ++row) {
-            for (int column = left; column <= right; ++column) {
-                for (int index : m_cells[static_cast<std::size_t>(row) * m_columns + column]) {
-                    take(index);
+        for (std::size_t block = 0; block < m_cells.size(); ++block) {
+            const int first = static_cast<int>(block * BlockEntries);
+            const std::vector<CellPlaces>& cellsOfBlock = m_cells[block];
+            for (int row = top; row <= bottom; ++row) {
+                for (int column = left; column <= right; ++column) {
+                    for (const std::uint16_t place : cellsOfBlock[static_cast<std::size_t>(row) * m_columns + column]) {
+                        take(first + place);
+                    }
                 }
             }
         }
@@ -1269,15 +1371,13 @@ void SceneWidgetItemIndex::VisitFound(const QRectF& rect, VisitFunction visit, v
         const Entry& entry = m_entries[index];
         if (entry.loose) {
             AddLoose(entry, rect, visit, visitor);
-        } else if (entry.scaleFree) {
-            // Its bounds as the scene has them now: they meet rect or not.
+        } else {
+            // Its bounds as the scene has them now: the entry's, rounded
+            // out or scale-free, may meet rect where these do not.
             Found found {entry.item, entry.GetOwn(), GetLookupBounds(*entry.item)};
             if (rect.intersects(found.bounds)) {
                 visit(visitor, found);
             }
-        } else {
-            Found found {entry.item, entry.GetOwn(), entry.bounds};
-            visit(visitor, found);
         }
     }
 }

@@ -106,14 +106,21 @@ public:
     void PlaceDue();
 
 private:
-    // Ten thousands of them: kept to a cache line.
+    // Ten thousands of them: kept to five eighths of a cache line.
     struct Entry {
         QGraphicsItem* item = nullptr;
-        QRectF bounds;
+        // The bounds the entry is filed by, rounded out to floats: they
+        // pick the items whose bounds a look-up then tests as the scene has
+        // them, not kept here.
+        float boundsLeft = 0.0f;
+        float boundsTop = 0.0f;
+        float boundsRight = 0.0f;
+        float boundsBottom = 0.0f;
         // Place in the stacking order: the higher, the later drawn.
-        std::int64_t rank = 0;
-        // The item's z value as the order was taken.
-        double z = 0.0;
+        std::int32_t rank = 0;
+        // The item's z value as the order was taken, where a float holds
+        // it (see zLive).
+        float z = 0.0f;
         // See scaleFree. The upper half of a float's bits, rounded up: it
         // only picks the items whose bounds a look-up then tests as the
         // scene has them.
@@ -138,16 +145,25 @@ private:
         // Filed by the part of its bounds that stays at every scale: its
         // bounds reach this many pixels past that part.
         bool scaleFree : 1 = false;
+        // The z value is read from the item: a float does not hold it. Any
+        // change of its order then takes the order anew.
+        bool zLive : 1 = false;
 
         // The item where it is one of the widget's.
         GraphicsItem* GetOwn() const;
+        // Its right and bottom edges not below those kept.
+        QRectF GetBounds() const;
+        // Rounded out: the rectangle kept holds the one given.
+        void SetBounds(const QRectF& bounds);
+        double GetZ() const;
+        void SetZ(double value);
         void SetItem(QGraphicsItem* top, GraphicsItem* ownItem)
         {
             item = top;
             own = ownItem != nullptr;
         }
     };
-    static_assert(sizeof(Entry) <= 64);
+    static_assert(sizeof(Entry) <= 40);
     struct Restack {
         const QGraphicsItem* item = nullptr;
         const QGraphicsItem* sibling = nullptr;
@@ -184,6 +200,8 @@ private:
     // room between them.
     std::int64_t RankBetween(std::int64_t lower, std::optional<std::int64_t> upper);
     void Renumber();
+    // Ranks of a new numbering of so many entries.
+    void SpaceRanks(std::size_t count);
     void Rebuild();
     // The item's number in the order it came into the scene as a top-level
     // item, or that it is none.
@@ -207,8 +225,9 @@ private:
     // The cells the bounds cover, inclusive; false where they stay out of
     // the grid, looked at on each look-up.
     bool FindCells(const QRectF& bounds, int& left, int& top, int& right, int& bottom) const;
-    // Adds one to the count of each cell the entry takes a place in.
-    void CountPlaces(const Entry& entry, std::vector<int>& counts) const;
+    // Adds one to the count of each cell the entry takes a place in, of
+    // its block.
+    void CountPlaces(int index, std::vector<int>& counts) const;
     void Place(int index);
     // Places the entries, none of them in the cells.
     void PlaceEntries(const std::vector<int>& indices);
@@ -246,7 +265,16 @@ private:
     std::vector<int> m_loose;
     // Items too large for the grid, looked at on each look-up.
     std::vector<int> m_wide;
-    std::vector<std::vector<int>> m_cells;
+    // The cells hold entries by their places in blocks of 65,536 entries,
+    // two bytes each: the cells of the long lines of ten thousand tasks
+    // took as much room as their entries. By block, then by cell.
+    static constexpr int BlockEntries = 1 << 16;
+    using CellPlaces = std::vector<std::uint16_t>;
+    static std::size_t BlockOf(int index) { return static_cast<std::size_t>(index) / BlockEntries; }
+    std::size_t GetCellCount() const { return static_cast<std::size_t>(m_columns) * m_rows; }
+    // The cells of the entry's block, made where there were none.
+    std::vector<CellPlaces>& GetBlock(int index);
+    std::vector<std::vector<CellPlaces>> m_cells;
     std::vector<Restack> m_restacks;
     // Items of the widget that entered the scene since the last look-up,
     // in the order they came.
@@ -259,6 +287,8 @@ private:
     // left since.
     double m_topZ = 0.0;
     std::int64_t m_topRank = 0;
+    // Between the ranks of a new numbering: a rank takes 32 bits.
+    std::int64_t m_rankSpacing = std::int64_t {1} << 24;
     // No entry came or moved in the order since the last pass: the ranks
     // ascend with the entries.
     bool m_ranksFollowEntries = true;

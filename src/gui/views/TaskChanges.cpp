@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,20 +109,58 @@ std::size_t MakeFingerprint(const serialization::StateObject& object, const seri
     return sum;
 }
 
-// A fingerprint as an entry keeps it: one bit less, and zero only where
-// the object is not stored.
-std::uint64_t KeepFingerprint(std::size_t fingerprint)
+// Changes kept room for between builds; more is freed.
+constexpr std::size_t FewChanges = 64;
+
+// A fingerprint as an entry keeps it: 31 bits of all 64, and zero only
+// where the object is not stored.
+std::uint32_t KeepFingerprint(std::size_t fingerprint)
 {
-    constexpr std::uint64_t bits = (std::uint64_t(1) << 63) - 1;
-    return fingerprint == 0 ? 0 : std::max<std::uint64_t>(fingerprint & bits, 1);
+    if (fingerprint == 0) {
+        return 0;
+    }
+    const std::uint64_t folded = std::uint64_t(fingerprint) ^ (std::uint64_t(fingerprint) >> 31)
+        ^ (std::uint64_t(fingerprint) >> 62);
+    return std::max<std::uint32_t>(static_cast<std::uint32_t>(folded & 0x7FFFFFFFu), 1);
+}
+
+std::uint64_t Mix(std::uint64_t value)
+{
+    value ^= value >> 30;
+    value *= 0xbf58476d1ce4e5b9ULL;
+    value ^= value >> 27;
+    value *= 0x94d049bb133111ebULL;
+    return value ^ (value >> 31);
+}
+
+bool ByKey(const auto& a, const auto& b)
+{
+    return a.GetKey() < b.GetKey();
 }
 
 } // namespace
 
+std::uint64_t TaskChanges::MakeKey(const boost::uuids::uuid& id)
+{
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    static_assert(sizeof(id.data) == sizeof(low) + sizeof(high));
+    std::memcpy(&low, id.data, sizeof(low));
+    std::memcpy(&high, id.data + sizeof(low), sizeof(high));
+    return Mix(low ^ Mix(high));
+}
+
+TaskChanges::Fingerprint TaskChanges::MakeEntry(const boost::uuids::uuid& id)
+{
+    Fingerprint entry;
+    entry.SetKey(MakeKey(id));
+    return entry;
+}
+
 bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& document)
 {
     Clear();
-    if (!changes) {
+    if (!changes || m_keysClash) {
         return false;
     }
     serialization::StateManager& state = document.GetStateManager();
@@ -146,7 +185,7 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         bool created = false;
         serialization::StateObject* object = nullptr;
         const domain::Object* owner = nullptr;
-        std::uint64_t fingerprint = 0;
+        std::uint32_t fingerprint = 0;
         // The entry of the last build, where there was one.
         Fingerprint* last = nullptr;
     };
@@ -208,7 +247,7 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
         // number among its siblings.
         // One without a fingerprint yet counts as changed.
         if (!entry.last) {
-            Fingerprint fresh {id};
+            Fingerprint fresh = MakeEntry(id);
             fresh.value = entry.fingerprint;
             added.push_back(fresh);
         } else if (!created && entry.fingerprint != 0 && entry.fingerprint == entry.last->value) {
@@ -250,15 +289,19 @@ bool TaskChanges::Find(const serialization::DiffStats* changes, const Document& 
 void TaskChanges::NoteIncrementalBuild(const serialization::DiffStats& changes)
 {
     if (!changes.destroyed.empty()) {
-        std::vector<boost::uuids::uuid> destroyed(changes.destroyed.begin(), changes.destroyed.end());
+        std::vector<std::uint64_t> destroyed;
+        destroyed.reserve(changes.destroyed.size());
+        for (const boost::uuids::uuid& id : changes.destroyed) {
+            destroyed.push_back(MakeKey(id));
+        }
         std::sort(destroyed.begin(), destroyed.end());
-        const auto isDestroyed
-            = [&](const boost::uuids::uuid& id) { return std::binary_search(destroyed.begin(), destroyed.end(), id); };
         // Unknown from now on; one that comes back is found changed at once.
-        std::erase_if(m_fingerprints, [&](const Fingerprint& entry) { return isDestroyed(entry.id); });
+        std::erase_if(m_fingerprints, [&](const Fingerprint& entry) {
+            return std::binary_search(destroyed.begin(), destroyed.end(), entry.GetKey());
+        });
     }
     if (!m_newKnownIds.empty()) {
-        AddKnown(std::move(m_newKnownIds));
+        AddKnown(m_newKnownIds);
     }
     Clear();
 }
@@ -267,6 +310,7 @@ void TaskChanges::NoteFullBuild(const Document* document)
 {
     Clear();
     m_fingerprints.clear();
+    m_keysClash = false;
     const domain::Project* project = document ? document->GetProject() : nullptr;
     if (!project) {
         return;
@@ -295,7 +339,7 @@ void TaskChanges::NoteFullBuild(const Document* document)
     stateObjects.reserve(all.size());
     for (const auto& [id, object] : all) {
         if (object) {
-            fingerprints.push_back(Fingerprint {id});
+            fingerprints.push_back(MakeEntry(id));
             stateObjects.push_back(object);
         }
     }
@@ -307,11 +351,13 @@ void TaskChanges::NoteFullBuild(const Document* document)
             fingerprints[index].value = KeepFingerprint(MakeFingerprint(*stateObjects[index], stored, ids));
         }
     });
-    std::sort(fingerprints.begin(), fingerprints.end(),
-        [](const Fingerprint& a, const Fingerprint& b) { return a.id < b.id; });
+    std::sort(fingerprints.begin(), fingerprints.end(), ByKey<Fingerprint, Fingerprint>);
+    m_keysClash = std::adjacent_find(fingerprints.begin(), fingerprints.end(), [](const Fingerprint& a, const Fingerprint& b) {
+        return a.GetKey() == b.GetKey();
+    }) != fingerprints.end();
     // Held while the view lives: no spare room.
     m_fingerprints = std::vector<Fingerprint>(fingerprints.begin(), fingerprints.end());
-    AddKnown(std::move(known));
+    AddKnown(known);
 }
 
 bool TaskChanges::IsKnown(const boost::uuids::uuid& id) const
@@ -322,9 +368,10 @@ bool TaskChanges::IsKnown(const boost::uuids::uuid& id) const
 
 const TaskChanges::Fingerprint* TaskChanges::FindFingerprint(const boost::uuids::uuid& id) const
 {
-    const auto found = std::lower_bound(m_fingerprints.begin(), m_fingerprints.end(), id,
-        [](const Fingerprint& entry, const boost::uuids::uuid& key) { return entry.id < key; });
-    return found != m_fingerprints.end() && found->id == id ? &*found : nullptr;
+    const std::uint64_t key = MakeKey(id);
+    const auto found = std::lower_bound(m_fingerprints.begin(), m_fingerprints.end(), key,
+        [](const Fingerprint& entry, std::uint64_t wanted) { return entry.GetKey() < wanted; });
+    return found != m_fingerprints.end() && found->GetKey() == key ? &*found : nullptr;
 }
 
 TaskChanges::Fingerprint* TaskChanges::FindFingerprint(const boost::uuids::uuid& id)
@@ -332,21 +379,27 @@ TaskChanges::Fingerprint* TaskChanges::FindFingerprint(const boost::uuids::uuid&
     return const_cast<Fingerprint*>(std::as_const(*this).FindFingerprint(id));
 }
 
-void TaskChanges::AddKnown(std::vector<boost::uuids::uuid> ids)
+void TaskChanges::AddKnown(const std::vector<boost::uuids::uuid>& ids)
 {
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<std::uint64_t> keys;
+    keys.reserve(ids.size());
+    for (const boost::uuids::uuid& id : ids) {
+        keys.push_back(MakeKey(id));
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     std::vector<Fingerprint> missing;
     // Both sorted: one walk marks those with an entry.
     auto entry = m_fingerprints.begin();
-    for (const boost::uuids::uuid& id : ids) {
-        while (entry != m_fingerprints.end() && entry->id < id) {
+    for (const std::uint64_t key : keys) {
+        while (entry != m_fingerprints.end() && entry->GetKey() < key) {
             ++entry;
         }
-        if (entry != m_fingerprints.end() && entry->id == id) {
+        if (entry != m_fingerprints.end() && entry->GetKey() == key) {
             entry->known = 1;
         } else {
-            Fingerprint added {id};
+            Fingerprint added;
+            added.SetKey(key);
             added.known = 1;
             missing.push_back(added);
         }
@@ -357,7 +410,7 @@ void TaskChanges::AddKnown(std::vector<boost::uuids::uuid> ids)
     const std::size_t old = m_fingerprints.size();
     m_fingerprints.insert(m_fingerprints.end(), missing.begin(), missing.end());
     std::inplace_merge(m_fingerprints.begin(), m_fingerprints.begin() + static_cast<std::ptrdiff_t>(old),
-        m_fingerprints.end(), [](const Fingerprint& a, const Fingerprint& b) { return a.id < b.id; });
+        m_fingerprints.end(), ByKey<Fingerprint, Fingerprint>);
 }
 
 void TaskChanges::AddFingerprints(std::vector<Fingerprint>& added)
@@ -365,12 +418,12 @@ void TaskChanges::AddFingerprints(std::vector<Fingerprint>& added)
     if (added.empty()) {
         return;
     }
-    const auto byId = [](const Fingerprint& a, const Fingerprint& b) { return a.id < b.id; };
+    const auto byId = ByKey<Fingerprint, Fingerprint>;
     std::stable_sort(added.begin(), added.end(), byId);
-    // Of one id, the last added stays.
+    // Of one key, the last added stays.
     std::size_t kept = 0;
     for (std::size_t index = 0; index < added.size(); ++index) {
-        if (kept != 0 && added[kept - 1].id == added[index].id) {
+        if (kept != 0 && added[kept - 1].GetKey() == added[index].GetKey()) {
             added[kept - 1] = added[index];
         } else {
             added[kept++] = added[index];
@@ -385,8 +438,18 @@ void TaskChanges::AddFingerprints(std::vector<Fingerprint>& added)
 
 void TaskChanges::Clear()
 {
-    m_changed.clear();
-    m_newKnownIds.clear();
+    // Emptied, a set keeps its buckets and a list its room: after an edit
+    // of thousands of tasks they held about as much as the fingerprints.
+    if (m_changed.bucket_count() > FewChanges) {
+        std::unordered_set<const domain::Object*>().swap(m_changed);
+    } else {
+        m_changed.clear();
+    }
+    if (m_newKnownIds.capacity() > FewChanges) {
+        std::vector<boost::uuids::uuid>().swap(m_newKnownIds);
+    } else {
+        m_newKnownIds.clear();
+    }
 }
 
 } // namespace hl::gui

@@ -47,30 +47,45 @@ public:
     void Clear();
 
 private:
-    // Of every object of the plan, sorted by id: a node of a hash table
-    // each held three times as much.
+    // Of every object of the plan, sorted by key: twelve bytes an object,
+    // where the id alone took sixteen. The key is a hash of the id; two ids
+    // of one plan that share it make every change unknown (see m_keysClash).
     struct Fingerprint {
-        boost::uuids::uuid id;
+        std::uint32_t keyLow = 0;
+        std::uint32_t keyHigh = 0;
         // A hash of the stored state as of the last build; zero for an
         // object not stored then.
-        std::uint64_t value : 63 = 0;
+        std::uint32_t value : 31 = 0;
         // A task, a part of one or a link of the last build, which the next
         // changes may destroy: told in the entry, not in a second list of
         // ids.
-        std::uint64_t known : 1 = 0;
+        std::uint32_t known : 1 = 0;
+
+        std::uint64_t GetKey() const { return (std::uint64_t(keyHigh) << 32) | keyLow; }
+        void SetKey(std::uint64_t key)
+        {
+            keyLow = static_cast<std::uint32_t>(key);
+            keyHigh = static_cast<std::uint32_t>(key >> 32);
+        }
     };
+    static_assert(sizeof(Fingerprint) == 12);
+    static std::uint64_t MakeKey(const boost::uuids::uuid& id);
+    static Fingerprint MakeEntry(const boost::uuids::uuid& id);
 
     bool IsKnown(const boost::uuids::uuid& id) const;
     // Null for an object without one.
     Fingerprint* FindFingerprint(const boost::uuids::uuid& id);
     const Fingerprint* FindFingerprint(const boost::uuids::uuid& id) const;
-    // Those of objects that had none; the last of one id counts.
+    // Those of objects that had none; the last of one key counts.
     void AddFingerprints(std::vector<Fingerprint>& added);
     // The ids become known; an id without an entry gets one without a
     // fingerprint.
-    void AddKnown(std::vector<boost::uuids::uuid> ids);
+    void AddKnown(const std::vector<boost::uuids::uuid>& ids);
 
     std::vector<Fingerprint> m_fingerprints;
+    // Two objects of the last full build share a key: an entry could then
+    // stand for the wrong one, and no change is taken as known.
+    bool m_keysClash = false;
     std::unordered_set<const domain::Object*> m_changed;
     std::vector<boost::uuids::uuid> m_newKnownIds;
 };

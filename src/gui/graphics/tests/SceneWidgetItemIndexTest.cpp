@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -600,6 +602,160 @@ TEST_F(SceneWidgetItemIndexTest, CellsKeepTheRoomTheirPlacesTakeAfterManyMoves)
     Frame();
     ExpectAsTheScene(rects);
     expectFitted("all placed again", 1.25);
+}
+
+// More items than the cells number in one block (65,536): those of every
+// block are found as the scene's pass finds them, in its order, after the
+// build, moves, items added and removed, a new scale and a scroll.
+TEST_F(SceneWidgetItemIndexTest, FindsItemsOfEveryBlockOfAManyItemScene)
+{
+    constexpr int columns = 300;
+    constexpr int rows = 240;
+    const auto boxAt = [](int i) {
+        return QRectF(160.0 * (i % columns) / columns, 100.0 * (i / columns) / rows, 0.8, 0.6);
+    };
+    for (int i = 0; i < columns * rows; ++i) {
+        AddBox(boxAt(i), QColor::fromHsv(i % 360, 200, 220));
+    }
+    const std::vector<QRectF> rects = {QRectF(0.0, 0.0, 160.0, 100.0), QRectF(10.0, 90.0, 4.0, 3.0),
+        QRectF(150.0, 95.0, 20.0, 20.0), QRectF(79.0, 0.0, 1.0, 100.0), QRectF(0.0, 99.0, 160.0, 0.5)};
+    const auto expectAsTheScene = [&](const char* what) {
+        for (const QRectF& rect : rects) {
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << what << " in " << rect.x() << ", " << rect.y();
+        }
+    };
+    Frame();
+    expectAsTheScene("built");
+    // Items of the last block to the first rows, and back.
+    for (int i = columns * rows - 1; i > columns * rows - 40; --i) {
+        m_boxes[static_cast<std::size_t>(i)]->setPos(0.0, -95.0);
+    }
+    expectAsTheScene("moved up");
+    for (int i = columns * rows - 1; i > columns * rows - 40; i -= 2) {
+        m_boxes[static_cast<std::size_t>(i)]->setPos(0.0, 0.0);
+    }
+    expectAsTheScene("half moved back");
+    for (int i = 0; i < 30; ++i) {
+        const auto at = m_boxes.begin() + 65530 + i;
+        delete *at;
+        m_boxes.erase(at);
+    }
+    for (int i = 0; i < 30; ++i) {
+        AddBox(boxAt(i * 7), QColor::fromHsv(i * 11, 200, 220));
+    }
+    expectAsTheScene("some removed, some added");
+    m_widget.Zoom(QPointF(20.0, 90.0), true, 1.3, true, true);
+    Frame();
+    expectAsTheScene("zoomed");
+    m_widget.SetViewRect(m_widget.GetViewRect().translated(30.0, -20.0));
+    Frame();
+    expectAsTheScene("scrolled");
+}
+
+// Look-ups that end just before, at and just past an item's edges, far
+// from the origin where the bounds the index keeps are coarser than the
+// item's: the index finds what the scene's own pass finds.
+TEST_F(SceneWidgetItemIndexTest, FindsItemsAtTheEdgesOfTheirBoundsFarFromTheOrigin)
+{
+    const std::vector<QPointF> origins = {{1e6 + 0.1234567, -3e5 - 0.7654321}, {-7.25e7 + 1.0 / 3.0, 4.5e6 + 0.1},
+        {0.3, 0.7}};
+    for (const QPointF& origin : origins) {
+        AddBox(QRectF(origin, QSizeF(0.037, 0.011)), Qt::red);
+        AddBox(QRectF(origin + QPointF(0.05, 0.0), QSizeF(12.5, 0.0)), Qt::blue);
+    }
+    Frame();
+    const auto before = [](double value) { return std::nextafter(value, -std::numeric_limits<double>::infinity()); };
+    const auto after = [](double value) { return std::nextafter(value, std::numeric_limits<double>::infinity()); };
+    constexpr double probe = 1e-3;
+    for (const BoxItem* box : m_boxes) {
+        const QRectF bounds = SceneWidgetItemIndex::GetLookupBounds(*box);
+        for (const double x : {before(bounds.right()), bounds.right(), after(bounds.right())}) {
+            const QRectF rect(x, bounds.top(), probe, bounds.height());
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "from x " << x;
+        }
+        for (const double x : {before(bounds.left()), bounds.left(), after(bounds.left())}) {
+            const QRectF rect(x - probe, bounds.top(), probe, bounds.height());
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "to x " << x;
+        }
+        for (const double y : {before(bounds.bottom()), bounds.bottom(), after(bounds.bottom())}) {
+            const QRectF rect(bounds.left(), y, bounds.width(), probe);
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "from y " << y;
+        }
+        for (const double y : {before(bounds.top()), bounds.top(), after(bounds.top())}) {
+            const QRectF rect(bounds.left(), y - probe, bounds.width(), probe);
+            EXPECT_EQ(FromIndex(rect), FromScene(rect)) << "to y " << y;
+        }
+    }
+}
+
+// Rounds of items that come between look-ups above, below and between
+// the others, more than the room between their places in the order holds,
+// some of z values no float holds, restacked or given new z values: the
+// index finds what the scene's own pass finds, in its order.
+TEST_F(SceneWidgetItemIndexTest, FollowsItemsThatComeInManyRoundsBetweenOthersInTheOrder)
+{
+    m_widget.SetKeepsSceneLayer(true);
+    std::mt19937 random(5);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const auto someBox = [&] { return QRectF(uniform(0.0, 150.0), uniform(0.0, 90.0), uniform(1.0, 20.0), uniform(1.0, 10.0)); };
+    const auto addAt = [&](double z) {
+        auto* item = new BoxItem(m_widget, someBox(), QColor::fromHsv(static_cast<int>(random() % 360), 200, 220, 160));
+        item->setZValue(z);
+        m_scene.addItem(item);
+        m_boxes.push_back(item);
+        return item;
+    };
+    for (int index = 0; index < 200; ++index) {
+        addAt(index % 2 == 0 ? 0.0 : 2.0);
+    }
+    const QRectF view = m_widget.GetViewRect();
+    ExpectAsTheScene({view});
+    // Rounds between the two kinds, each above the last; then above all,
+    // each higher; then below all, each lower: as many as a look-up follows
+    // at a time.
+    constexpr int betweenRounds = 3;
+    constexpr int aboveRounds = 9;
+    constexpr int belowRounds = 14;
+    double top = 3.0;
+    double bottom = -1.0;
+    for (int round = 0; round < betweenRounds + aboveRounds + belowRounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        std::vector<BoxItem*> added;
+        if (round < betweenRounds) {
+            const double between = round % 2 == 0 ? 1.0 : 1.0 + 1e-9 * round;
+            for (int index = 0; index < 28; ++index) {
+                added.push_back(addAt(between));
+            }
+            for (int index = 0; index < 4; ++index) {
+                addAt(3.0);
+            }
+        } else {
+            const bool above = round < betweenRounds + aboveRounds;
+            for (int index = 0; index < 60; ++index) {
+                // Some z values no float holds.
+                if (above) {
+                    top += index % 3 == 0 ? 1e-9 : 0.25;
+                    addAt(top);
+                } else {
+                    bottom -= index % 3 == 0 ? 1e-12 : 0.5;
+                    addAt(bottom);
+                }
+            }
+        }
+        ExpectAsTheScene({view, QRectF(20.0, 10.0, 40.0, 30.0)});
+        // Restacked among those of the same z value, told.
+        for (int index = 0; index + 1 < static_cast<int>(added.size()); index += 5) {
+            added[index + 1]->stackBefore(added[index]);
+            m_widget.GetItemIndex().NoteStackedBefore(*added[index + 1], *added[index]);
+        }
+        m_scene.update();
+        ExpectAsTheScene({view, QRectF(70.0, 40.0, 30.0, 20.0)});
+    }
+    // New z values, one of them no float holds: the order is taken anew.
+    m_boxes[3]->setZValue(0.5 + 1e-10);
+    m_boxes.back()->setZValue(2.0);
+    m_boxes[m_boxes.size() / 2]->setZValue(top + 1.0);
+    ExpectAsTheScene({view, QRectF(70.0, 40.0, 30.0, 20.0)});
 }
 
 // A scene with an index of its own answers its look-ups itself.
