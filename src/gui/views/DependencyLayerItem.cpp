@@ -3,10 +3,8 @@
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/GraphicalViewSupport.h"
+#include "gui/views/DependencyEnds.h"
 #include "gui/views/DependencyGraphicsItem.h"
-#include "gui/views/GanttBarLayerItem.h"
-#include "gui/views/GanttBarPicture.h"
-#include "gui/views/GanttViewTask.h"
 #include "gui/views/TaskItem.h"
 
 #include "domain/Dependency.h"
@@ -30,18 +28,19 @@ constexpr std::size_t MANY_CHANGED_ARROWS = 64;
 
 } // namespace
 
-DependencyLayerItem::DependencyLayerItem(GraphicalView& view)
+DependencyLayerItem::DependencyLayerItem(GraphicalView& view, bool endsSnap)
     : RecordLayerItem(*view.GetSceneWidget())
     , m_view(&view)
+    , m_endsSnap(endsSnap)
 {
     SetPixelMargin(LAYER_PIXEL_MARGIN);
 }
 
 DependencyLayerItem::~DependencyLayerItem() = default;
 
-void DependencyLayerItem::BeginRecords(GanttBarLayerItem& bars)
+void DependencyLayerItem::BeginRecords(DependencyEnds& ends)
 {
-    m_bars = &bars;
+    m_ends = &ends;
     m_lastRecords = std::move(m_records);
     m_records.clear();
     m_records.reserve(m_lastRecords.size());
@@ -91,7 +90,7 @@ bool DependencyLayerItem::AddKeptRecord(
     }
     Record record = MakeRecord(dependency, predecessor, successor);
     Record& last = m_lastRecords[*at];
-    // Its bars are those of its tasks, which the link still joins.
+    // Its ends are those of its tasks, which the link still joins.
     if (last.type != record.type || last.hardness != record.hardness) {
         return false;
     }
@@ -162,10 +161,7 @@ void DependencyLayerItem::EndRecords()
 
 std::vector<QPointF> DependencyLayerItem::MakePoints(const Record& record) const
 {
-    // As the predecessor's bar item routes it (GanttViewTask::MakeDependencyLine).
-    const QTransform& transform = m_pathTransform.Get();
-    return MakeGanttDependencyRoute(transform.mapRect(m_bars->GetBarRect(record.predecessor)).toRect(),
-        transform.mapRect(m_bars->GetBarRect(record.successor)).toRect(),
+    return m_ends->MakeDependencyRoute(m_pathTransform.Get(), record.predecessor, record.successor,
         static_cast<domain::DependencyType>(record.type), static_cast<domain::DependencyHardness>(record.hardness));
 }
 
@@ -298,7 +294,7 @@ QPointF DependencyLayerItem::GetScrollOffset(const QTransform& transform) const
     }
     const QPointF offset = transform.map(QPointF(0.0, 0.0)) - m_pathTransform.map(QPointF(0.0, 0.0));
     // Ends that snap moved by whole pixels.
-    return QPointF(std::round(offset.x()), std::round(offset.y()));
+    return m_endsSnap ? QPointF(std::round(offset.x()), std::round(offset.y())) : offset;
 }
 
 bool DependencyLayerItem::MayPaintOver(const QRectF& sceneRect) const
@@ -346,8 +342,8 @@ DependencyGraphicsItem* DependencyLayerItem::Realize(std::size_t index)
     if (DependencyGraphicsItem* item = record.realized) {
         return item;
     }
-    TaskItem* predecessor = m_bars->Realize(record.predecessor);
-    TaskItem* successor = m_bars->Realize(record.successor);
+    TaskItem* predecessor = m_ends->RealizeEnd(record.predecessor);
+    TaskItem* successor = m_ends->RealizeEnd(record.successor);
     auto* item = new DependencyGraphicsItem(*m_view, predecessor, successor,
         static_cast<domain::DependencyType>(record.type), static_cast<domain::DependencyHardness>(record.hardness),
         record.dependency);
@@ -389,8 +385,8 @@ std::vector<DependencyLayerItem::ArrowView> DependencyLayerItem::GetArrows() con
     std::vector<ArrowView> arrows;
     arrows.reserve(m_records.size());
     for (const Record& record : m_records) {
-        arrows.push_back(ArrowView {record.dependency, m_bars->GetRecord(record.predecessor).task,
-            m_bars->GetRecord(record.successor).task, inverse.mapRect(record.box)});
+        arrows.push_back(ArrowView {record.dependency, m_ends->GetEndTask(record.predecessor),
+            m_ends->GetEndTask(record.successor), inverse.mapRect(record.box)});
     }
     return arrows;
 }
@@ -418,7 +414,8 @@ void DependencyLayerItem::RealizeArrowsOf(const TaskItem& item)
     for (std::size_t index = 0; index < m_records.size(); ++index) {
         const Record& record = m_records[index];
         if (!record.realized
-            && (m_bars->GetRealized(record.predecessor) == &item || m_bars->GetRealized(record.successor) == &item)) {
+            && (m_ends->GetRealizedEnd(record.predecessor) == &item
+                || m_ends->GetRealizedEnd(record.successor) == &item)) {
             Realize(index);
         }
     }
