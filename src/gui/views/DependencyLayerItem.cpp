@@ -66,6 +66,10 @@ void DependencyLayerItem::PushRecord(Record record)
 {
     if (DependencyGraphicsItem* item = record.realized) {
         m_view->AddItem(item, record.dependency);
+        // The arrows' own items stack among them as the records do.
+        if (const double z = static_cast<double>(m_records.size()); item->zValue() != z) {
+            item->setZValue(z);
+        }
     }
     m_records.push_back(std::move(record));
 }
@@ -147,12 +151,17 @@ void DependencyLayerItem::EndRecords()
         Update();
         return;
     }
-    if (m_changedBoxes.size() > MANY_CHANGED_ARROWS) {
+    // Many bars' records changed where rows came or went above them,
+    // which moves nearly every arrow below.
+    if (m_endsSnap && m_changedBoxes.size() > MANY_CHANGED_ARROWS) {
         update();
-    } else {
+    } else if (QGraphicsScene* shown = scene()) {
+        // Told to the scene: the scene widget has no view of the scene,
+        // and the scene tells a part of an item updated as all its bounds,
+        // which are the whole plan's.
         for (const QRectF& box : m_changedBoxes) {
             if (!box.isNull()) {
-                update(ToScene(box));
+                shown->update(ToScene(box));
             }
         }
     }
@@ -347,13 +356,15 @@ DependencyGraphicsItem* DependencyLayerItem::Realize(std::size_t index)
     auto* item = new DependencyGraphicsItem(*m_view, predecessor, successor,
         static_cast<domain::DependencyType>(record.type), static_cast<domain::DependencyHardness>(record.hardness),
         record.dependency);
+    // Stacked among the others as the records are, whenever it was made.
+    item->setZValue(static_cast<double>(index));
     // Given its parent once made, so that it tells the scene widget it came.
     item->setParentItem(this);
     record.realized = item;
     m_view->AddItem(item, record.dependency);
     // The layer paints it there no more.
-    if (m_pathTransformMade) {
-        update(ToScene(record.box));
+    if (QGraphicsScene* shown = scene(); shown && m_pathTransformMade) {
+        shown->update(ToScene(record.box));
     }
     return item;
 }

@@ -11,6 +11,7 @@
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/WorkPeriodCache.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/DependencyLayerItem.h"
 #include "gui/views/MovableLabelItem.h"
 #include "gui/views/TaskItem.h"
 #include "gui/views/TimeLocationActualTask.h"
@@ -657,10 +658,8 @@ TEST_F(TimeLocationViewTest, DependencyArrowsAreRedRoutesWithRoundCorners)
         dependency->SetProperty("hard", false);
     });
     hl::gui::DependencyGraphicsItem* arrow = nullptr;
-    for (QGraphicsItem* item : m_view.GetScene().items()) {
-        if (auto* candidate = dynamic_cast<hl::gui::DependencyGraphicsItem*>(item)) {
-            arrow = candidate;
-        }
+    for (hl::gui::DependencyGraphicsItem* candidate : ArrowItems()) {
+        arrow = candidate;
     }
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->GetPenStyle(), Qt::DotLine) << "soft";
@@ -1138,10 +1137,8 @@ TEST_F(TimeLocationViewTest, ALinkArrowFollowsItsSuccessorDuringADragAfterTheLin
     Edit(QStringLiteral("Link"), [&] { dependency = hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart); });
     const auto arrowOfLink = [this] {
         hl::gui::DependencyGraphicsItem* arrow = nullptr;
-        for (QGraphicsItem* item : m_view.GetScene().items()) {
-            if (auto* candidate = dynamic_cast<hl::gui::DependencyGraphicsItem*>(item)) {
-                arrow = candidate;
-            }
+        for (hl::gui::DependencyGraphicsItem* candidate : ArrowItems()) {
+            arrow = candidate;
         }
         return arrow;
     };
@@ -1271,7 +1268,10 @@ protected:
             // The extent, without its pixel margin, holds the outline that
             // takes the mouse.
             const auto* graphicsItem = dynamic_cast<const hl::gui::GraphicsItem*>(item);
-            EXPECT_TRUE(graphicsItem && graphicsItem->GetRect().contains(item->shape().boundingRect())) << typeid(*item).name();
+            // The arrows' layer takes no mouse: its outline is empty.
+            EXPECT_TRUE(graphicsItem
+                && (item->shape().isEmpty() || graphicsItem->GetRect().contains(item->shape().boundingRect())))
+                << typeid(*item).name();
         }
         return geometry;
     }
@@ -1901,8 +1901,13 @@ TEST_F(TimeLocationViewTest, HitsAndSelectionAfterZoomStepsAreThoseOfAViewOpened
         return std::make_pair(object, std::string(typeid(*item).name()));
     };
     using Found = std::vector<std::pair<const void*, std::string>>;
-    const auto readAll = [&describe](hl::gui::GraphicalView& view) {
+    const auto readAll = [&describe](hl::gui::TimeLocationView& view) {
         hl::gui::SceneWidget& widget = *view.GetSceneWidget();
+        // The arrows the mouse reached at earlier steps keep their items:
+        // every arrow as its own item, in both views.
+        if (hl::gui::DependencyLayerItem* layer = view.GetArrowLayer()) {
+            layer->RealizeAt(QRectF(-1e9, -1e9, 2e9, 2e9));
+        }
         Found found;
         for (int y = 0; y < widget.height(); y += 7) {
             for (int x = 0; x < widget.width(); x += 7) {
