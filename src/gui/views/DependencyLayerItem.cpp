@@ -25,6 +25,9 @@ constexpr int LAYER_PIXEL_MARGIN = 5;
 constexpr double BAND_PIXELS = 256.0;
 // More changed records than this repaint the layer whole.
 constexpr std::size_t MANY_CHANGED_ARROWS = 64;
+// How far the drawing of an end that does not snap may lie from where it
+// lay at another scale, in pixels.
+constexpr double ENDS_SLACK_PIXELS = 4.0;
 
 } // namespace
 
@@ -99,6 +102,9 @@ bool DependencyLayerItem::AddKeptRecord(
         return false;
     }
     record.box = last.box;
+    record.from = last.from;
+    record.to = last.to;
+    record.reach = last.reach;
     record.realized = std::move(last.realized);
     last.dependency = nullptr;
     if (moved) {
@@ -174,11 +180,31 @@ std::vector<QPointF> DependencyLayerItem::MakePoints(const Record& record) const
         static_cast<domain::DependencyType>(record.type), static_cast<domain::DependencyHardness>(record.hardness));
 }
 
-QRectF DependencyLayerItem::MakeBox(const Record& record) const
+QRectF DependencyLayerItem::MakeBox(Record& record) const
 {
     const std::vector<QPointF> points = MakePoints(record);
     ValidateRoundedPath(points);
-    return DependencyGraphicsItem::MakePixelBox(points);
+    const QRectF box = DependencyGraphicsItem::MakePixelBox(points);
+    if (!m_endsSnap && !points.empty()) {
+        const QTransform inverse = m_pathTransform.inverted();
+        record.from = inverse.map(points.front());
+        record.to = inverse.map(points.back());
+        const QRectF ends = QRectF(points.front(), points.back()).normalized();
+        record.reach = std::max({ends.left() - box.left(), box.right() - ends.right(), ends.top() - box.top(),
+            box.bottom() - ends.bottom(), 0.0});
+    }
+    return box;
+}
+
+QRectF DependencyLayerItem::MakeReachedBox(const Record& record) const
+{
+    const QTransform& transform = m_pathTransform.Get();
+    const QPointF a = transform.map(record.from);
+    const QPointF b = transform.map(record.to);
+    // The ends' drawings may lie a little otherwise at another scale.
+    const double reach = record.reach + ENDS_SLACK_PIXELS;
+    return QRectF(QPointF(std::min(a.x(), b.x()) - reach, std::min(a.y(), b.y()) - reach),
+        QPointF(std::max(a.x(), b.x()) + reach, std::max(a.y(), b.y()) + reach));
 }
 
 QRectF DependencyLayerItem::ToScene(const QRectF& box) const
@@ -201,8 +227,11 @@ void DependencyLayerItem::UpdateGeometry(const QTransform& viewTransform)
 {
     m_pathTransform = viewTransform;
     m_pathTransformMade = true;
+    // A zoom step would make the geometry of every end drawn by an item
+    // for its routes: the routes are made where painted, their boxes from
+    // where the ends lay.
     for (Record& record : m_records) {
-        record.box = MakeBox(record);
+        record.box = record.reach >= 0.0 ? MakeReachedBox(record) : MakeBox(record);
     }
     m_rect = MakeRect();
     m_bandsMade = false;
@@ -396,8 +425,9 @@ std::vector<DependencyLayerItem::ArrowView> DependencyLayerItem::GetArrows() con
     std::vector<ArrowView> arrows;
     arrows.reserve(m_records.size());
     for (const Record& record : m_records) {
+        const QRectF box = record.reach >= 0.0 ? DependencyGraphicsItem::MakePixelBox(MakePoints(record)) : record.box;
         arrows.push_back(ArrowView {record.dependency, m_ends->GetEndTask(record.predecessor),
-            m_ends->GetEndTask(record.successor), inverse.mapRect(record.box)});
+            m_ends->GetEndTask(record.successor), inverse.mapRect(box)});
     }
     return arrows;
 }

@@ -55,7 +55,8 @@ public:
         const domain::Dependency* dependency = nullptr;
         const domain::Task* predecessor = nullptr;
         const domain::Task* successor = nullptr;
-        // The scene rectangle of the route and the head with the outline.
+        // The scene rectangle of the route and the head with the outline,
+        // as the route made now has it.
         QRectF rect;
     };
     std::vector<ArrowView> GetArrows() const;
@@ -88,6 +89,9 @@ public:
         EnsureGeometry();
         return m_rect;
     }
+    // Zooming to the selection takes the selected arrows' own items; the
+    // layer's bounds hold the routes only roughly after a zoom.
+    QRectF GetSceneRect() const override { return {}; }
     bool MayPaintOver(const QRectF& sceneRect) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -101,11 +105,23 @@ private:
         // Device pixels at the paths' transform: the route and the head
         // with the outline around.
         QRectF box;
+        // Where ends that do not snap lie in the scene, as the last route
+        // made ran between them, and how far in pixels its box reached
+        // past them: the box at another scale without a route made, which
+        // asks the ends for their geometry. Negative: not known.
+        QPointF from;
+        QPointF to;
+        double reach = -1.0;
         GraphicsItemPointer<DependencyGraphicsItem> realized;
     };
 
     std::vector<QPointF> MakePoints(const Record& record) const;
-    QRectF MakeBox(const Record& record) const;
+    // The box of the route made now; for ends that do not snap, notes where
+    // they lie too.
+    QRectF MakeBox(Record& record) const;
+    // The box at the paths' transform from where the ends lay: one that
+    // holds the route's, made without one.
+    QRectF MakeReachedBox(const Record& record) const;
     // Where the box lies in the scene, with the pixel margin around.
     QRectF ToScene(const QRectF& box) const;
     QPointF GetScrollOffset(const QTransform& transform) const;
