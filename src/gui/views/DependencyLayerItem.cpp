@@ -209,7 +209,9 @@ QRectF DependencyLayerItem::MakeReachedBox(const Record& record) const
 
 QRectF DependencyLayerItem::ToScene(const QRectF& box) const
 {
-    const double margin = LAYER_PIXEL_MARGIN + 1.0;
+    // The bounds an arrow's own item tells, which ends that snap round a
+    // pixel further.
+    const double margin = LAYER_PIXEL_MARGIN + (m_endsSnap ? 1.0 : 0.0);
     return m_pathTransform.inverted().mapRect(box.adjusted(-margin, -margin, margin, margin));
 }
 
