@@ -11,6 +11,7 @@
 
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,32 @@ constexpr int LAYER_PIXEL_MARGIN = 5;
 constexpr double BAND_PIXELS = 256.0;
 // More changed records than this repaint the layer whole.
 constexpr std::size_t MANY_CHANGED_ARROWS = 64;
+// How far from a route's points its outline may reach, in pixels: the
+// stroke's half width, the cut of a rounded corner (at most that of a right
+// angle of the largest radius) and the head.
+constexpr double ROUTE_REACH_PIXELS = 2.5 + 12.0 + 8.0;
+
+// Whether the point lies within the reach of the polyline of the points.
+bool IsNearRoute(const std::vector<QPointF>& points, const QPointF& point, double reach)
+{
+    const auto near = [&point, reach](const QPointF& a, const QPointF& b) {
+        const QPointF along = b - a;
+        const double length = QPointF::dotProduct(along, along);
+        const double t = length > 0.0 ? std::clamp(QPointF::dotProduct(point - a, along) / length, 0.0, 1.0) : 0.0;
+        const QPointF gap = point - (a + t * along);
+        return QPointF::dotProduct(gap, gap) <= reach * reach;
+    };
+    if (points.size() == 1) {
+        return near(points.front(), points.front());
+    }
+    for (std::size_t index = 0; index + 1 < points.size(); ++index) {
+        if (near(points[index], points[index + 1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // How far the drawing of an end that does not snap may lie from where it
 // lay at another scale, in pixels.
 constexpr double ENDS_SLACK_PIXELS = 4.0;
@@ -357,13 +384,23 @@ void DependencyLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
     painter->save();
     painter->resetTransform();
     // Only the records over the clip: the layer spans the whole plan.
+    const double margin = LAYER_PIXEL_MARGIN + 1.0;
     QRectF area;
+    // The parts of a frame painted again (a dragged line's old and new
+    // places) lie apart: their bounds hold many arrows that none meets.
+    QRegion parts;
     if (painter->hasClipping()) {
-        const double margin = LAYER_PIXEL_MARGIN + 1.0;
         area = painter->clipBoundingRect().translated(-offset).adjusted(-margin, -margin, margin, margin);
+        parts = painter->clipRegion();
     }
     std::vector<std::uint32_t> found;
     FindPaintedRecords(area.isNull() ? nullptr : &area, found);
+    if (parts.rectCount() > 1) {
+        std::erase_if(found, [&](std::uint32_t index) {
+            const QRectF box = m_records[index].box.translated(offset).adjusted(-margin, -margin, margin, margin);
+            return !parts.intersects(box.toAlignedRect());
+        });
+    }
     // Each arrow as its own item paints it; PaintArrow sets all it uses.
     if (!offset.isNull()) {
         painter->translate(offset);
@@ -484,14 +521,15 @@ void DependencyLayerItem::AddRealizedEnds(std::vector<const TaskItem*>& ends) co
 
 void DependencyLayerItem::RealizeAt(const QRectF& sceneRect)
 {
-    if (!scene() || !isVisible()) {
+    const bool point = sceneRect.isEmpty();
+    // While the mouse drags an item, nothing else under it takes it.
+    if (!scene() || !isVisible() || (point && scene()->mouseGrabberItem())) {
         return;
     }
     EnsureGeometry();
     if (!m_pathTransformMade) {
         return;
     }
-    const bool point = sceneRect.isEmpty();
     const QTransform inverse = m_pathTransform.inverted();
     // The box in the paths' pixels, a pixel wider than the outline's.
     const QRectF area = m_pathTransform.Get().mapRect(sceneRect).adjusted(-1.0, -1.0, 1.0, 1.0);
@@ -501,6 +539,10 @@ void DependencyLayerItem::RealizeAt(const QRectF& sceneRect)
         const Record& record = m_records[index];
         // The outline the arrow's item takes the mouse by.
         const std::vector<QPointF> points = MakePoints(record);
+        // Over thousands of arrows the mouse meets the boxes of many.
+        if (point && !IsNearRoute(points, m_pathTransform.map(sceneRect.topLeft()), ROUTE_REACH_PIXELS)) {
+            continue;
+        }
         QPainterPath outline = DependencyGraphicsItem::MakePixelOutline(points);
         outline = inverse.map(outline);
         if (point ? outline.contains(sceneRect.topLeft()) : outline.intersects(sceneRect)) {
