@@ -14,10 +14,12 @@
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/WorkPeriodCache.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/DependencyLayerItem.h"
 #include "gui/views/KeptItemOrder.h"
 #include "gui/views/LocationExtents.h"
 #include "gui/views/MovableLabelItem.h"
 #include "gui/views/TaskChanges.h"
+#include "gui/views/TaskItemEnds.h"
 #include "gui/views/TimeLocationActualTask.h"
 #include "gui/views/TimeLocationTask.h"
 #include "gui/views/TimeLocationTaskInputHandler.h"
@@ -99,6 +101,7 @@ TimeLocationView::TimeLocationView(DocumentViewManager& manager)
     : GraphicalView(manager, presentation::TimeLocationViewSettings::ClassId(), SceneFeature | LegendFeature)
     , m_taskChanges(std::make_unique<TaskChanges>())
     , m_extents(std::make_unique<LocationExtents>())
+    , m_arrowEnds(std::make_unique<TaskItemEnds>())
     , m_order(std::make_unique<KeptItemOrder>())
 {
     m_locationAxis = new LocationAxis(this);
@@ -111,6 +114,12 @@ TimeLocationView::TimeLocationView(DocumentViewManager& manager)
     // Ten thousand lines and labels change far less often than the frame:
     // the crosshair, the position text and every expose repaint it.
     GetSceneWidget()->SetKeepsSceneLayer(true);
+    // The mouse reaches the arrows' own items, made where it comes.
+    GetSceneWidget()->SetHitPreparation([this](const QRectF& area) {
+        if (m_arrowLayer) {
+            m_arrowLayer->RealizeAt(area);
+        }
+    });
     // The legend never changes: shown from the start, it takes its height
     // before the first build, which then makes its items at the size they
     // keep.
@@ -387,23 +396,22 @@ void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& it
     }
     std::sort(m_keptIndex.begin(), m_keptIndex.end());
     m_nextKept = 0;
-    m_keptArrows = std::move(m_arrowItems);
-    m_arrowItems.clear();
-    m_keptArrowIndex.clear();
-    m_keptArrowIndex.reserve(m_keptArrows.size());
-    for (std::size_t index = 0; index < m_keptArrows.size(); ++index) {
-        m_keptArrowIndex.emplace_back(m_keptArrows[index].dependency, index);
-        items.push_back(m_keptArrows[index].item);
+    // Its place comes after those of the planned items. The view's maps are
+    // empty now: the arrows' own items that nothing holds go while none of
+    // them can point to them.
+    m_keptArrowLayer = m_arrowLayer.get();
+    m_arrowLayer = nullptr;
+    if (m_keptArrowLayer) {
+        m_keptArrowLayer->DropRealized();
+        items.push_back(m_keptArrowLayer);
     }
-    std::sort(m_keptArrowIndex.begin(), m_keptArrowIndex.end());
 }
 
 void TimeLocationView::ForgetKeptItems()
 {
     m_keptItems.clear();
     m_keptIndex.clear();
-    m_keptArrows.clear();
-    m_keptArrowIndex.clear();
+    m_keptArrowLayer = nullptr;
 }
 
 void TimeLocationView::EndItemReuse()
@@ -411,15 +419,13 @@ void TimeLocationView::EndItemReuse()
     // What no build took back: tasks gone, hidden or no longer lines, and
     // items the mouse held. Arrows go before the items they join.
     std::vector<QGraphicsItem*> left;
-    for (const ArrowItem& kept : m_keptArrows) {
-        left.push_back(kept.item);
+    if (m_keptArrowLayer) {
+        left.push_back(std::exchange(m_keptArrowLayer, nullptr));
     }
     for (const PlannedItems& kept : m_keptItems) {
         left.push_back(kept.item);
     }
     DeleteItems(left);
-    m_keptArrows.clear();
-    m_keptArrowIndex.clear();
     m_keptItems.clear();
     m_keptIndex.clear();
     m_order->End();
@@ -574,7 +580,7 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
     }
     // A task shown has one task item, its line or box; only the ends of
     // links are looked up, not every item of the scene.
-    const auto drawnOf = [this](const domain::Task* task) -> const DrawnTask* {
+    const auto drawnOf = [this](const domain::Task* task) -> DrawnTask* {
         const auto found = task ? m_drawnTasks.find(task) : m_drawnTasks.end();
         return found == m_drawnTasks.end() ? nullptr : &found->second;
     };
@@ -582,59 +588,63 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
         const DrawnTask* drawn = drawnOf(task);
         return drawn ? drawn->item : nullptr;
     };
-    // The kept arrows' places come after those of the planned items.
-    const std::size_t firstArrowSlot = m_keptItems.size();
-    const auto keptArrowOf = [this](const domain::Dependency* dependency) -> std::optional<std::size_t> {
-        const auto found = std::lower_bound(
-            m_keptArrowIndex.begin(), m_keptArrowIndex.end(), std::make_pair(dependency, std::size_t {0}));
-        if (found == m_keptArrowIndex.end() || found->first != dependency) {
-            return std::nullopt;
+    // One item paints the arrows, from the ends the build gives it: the
+    // task items. A build that makes every arrow again makes a new one,
+    // which stands on top as new arrows did; the last build's goes.
+    DependencyLayerItem* kept = m_incremental ? std::exchange(m_keptArrowLayer, nullptr) : nullptr;
+    DependencyLayerItem* layer = kept ? kept : new DependencyLayerItem(*this, false);
+    m_arrowEnds->Clear();
+    const auto endOf = [this](DrawnTask& drawn) {
+        if (drawn.end == NO_END) {
+            drawn.end = m_arrowEnds->Add(*drawn.item);
         }
-        return found->second;
+        return drawn.end;
     };
+    layer->BeginRecords(*m_arrowEnds);
     // Those of every task, as the project lists them: the links into each
     // task in the order of the tasks.
-    std::vector<domain::Dependency*> dependencies;
     for (const domain::Task* task : GetBuildTasks()) {
-        dependencies.insert(dependencies.end(), task->predecessors().begin(), task->predecessors().end());
-    }
-    m_arrowItems.reserve(dependencies.size());
-    for (domain::Dependency* dependency : dependencies) {
-        const DrawnTask* predecessorDrawn = drawnOf(dependency->GetPredecessor());
-        const DrawnTask* successorDrawn = predecessorDrawn ? drawnOf(dependency->successor()) : nullptr;
-        if (!successorDrawn || !IsObjectVisible(*dependency)) {
-            continue;
+        for (domain::Dependency* dependency : task->predecessors()) {
+            DrawnTask* predecessor = drawnOf(dependency->GetPredecessor());
+            DrawnTask* successor = predecessor ? drawnOf(dependency->successor()) : nullptr;
+            if (!successor || !IsObjectVisible(*dependency)) {
+                continue;
+            }
+            const std::uint32_t from = endOf(*predecessor);
+            const std::uint32_t to = endOf(*successor);
+            // An unchanged link between two items that came over from the
+            // last build keeps its record; it follows an end whose task
+            // changed.
+            if (kept && predecessor->changed && successor->changed
+                && !m_taskChanges->IsChanged(*dependency)
+                && layer->AddKeptRecord(*dependency, from, to, *predecessor->changed || *successor->changed)) {
+                continue;
+            }
+            layer->AddRecord(*dependency, from, to);
         }
-        TaskItem* predecessor = predecessorDrawn->item;
-        TaskItem* successor = successorDrawn->item;
-        // An unchanged link between the same two items stays; it follows
-        // an end whose task changed.
-        if (m_incremental && !m_taskChanges->IsChanged(*dependency)) {
-            const std::optional<std::size_t> index = keptArrowOf(dependency);
-            // Whether each end came over from the last build, and if so
-            // whether its task changed.
-            const std::optional<bool> predecessorChanged = predecessorDrawn->changed;
-            const std::optional<bool> successorChanged = successorDrawn->changed;
-            if (index && predecessorChanged && successorChanged) {
-                ArrowItem& kept = m_keptArrows[*index];
-                if (kept.item && kept.item->GetPredecessor() == predecessor && kept.item->GetSuccessor() == successor) {
-                    DependencyGraphicsItem* arrow = std::exchange(kept.item, nullptr);
-                    // Between two lines that stayed as they were it stays
-                    // too; one end made again moves it.
-                    if (m_order->Place(scene, *arrow, firstArrowSlot + *index) && (*predecessorChanged || *successorChanged)) {
-                        arrow->Update();
-                    }
-                    AddItem(arrow, dependency);
-                    m_arrowItems.push_back(ArrowItem {dependency, arrow});
-                    continue;
+    }
+    layer->EndRecords();
+    if (layer->GetRecordCount() == 0) {
+        // No arrows: no item either.
+        DeleteItems({layer});
+    } else {
+        // Where the arrows' items stood: above the planned items.
+        m_order->Place(scene, *layer, kept ? std::optional<std::size_t>(m_keptItems.size()) : std::nullopt);
+        m_arrowLayer = layer;
+        // It makes the items of a dragged item's arrows.
+        for (std::size_t end = 0; end < m_arrowEnds->GetCount(); ++end) {
+            m_arrowEnds->RealizeEnd(static_cast<std::uint32_t>(end))->AddFollower(*layer);
+        }
+        // The highlight outlines the arrows' own items.
+        if (const presentation::Filter* highlight = GetActiveHighlight()) {
+            ObjectSet lit;
+            for (const DependencyLayerItem::ArrowView& arrow : layer->GetArrows()) {
+                if (highlight->IsPresent(*arrow.dependency)) {
+                    lit.insert(const_cast<domain::Dependency*>(arrow.dependency));
                 }
             }
+            layer->RealizeSelected(lit);
         }
-        auto* arrow = new DependencyGraphicsItem(*this, predecessor, successor, dependency->type(),
-            dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft, dependency);
-        PlaceItem(scene, *arrow, std::nullopt);
-        AddItem(arrow, dependency);
-        m_arrowItems.push_back(ArrowItem {dependency, arrow});
     }
     const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
     if (settings && settings->showMaterialDependencies()) {
@@ -684,6 +694,29 @@ QString TimeLocationView::MakePositionIndicatorText(const QPointF& scenePoint) c
 Legend::Items TimeLocationView::MakeLegendItems() const
 {
     return MakeDependencyLegendItems();
+}
+
+DependencyLayerItem* TimeLocationView::GetArrowLayer() const
+{
+    return m_arrowLayer;
+}
+
+QGraphicsItem* TimeLocationView::FindItem(const domain::Object* object) const
+{
+    QGraphicsItem* found = GraphicalView::FindItem(object);
+    if (found && found == m_arrowLayer.get()) {
+        // Found by the view's maps: the link is one of this build's.
+        return m_arrowLayer->Realize(static_cast<const domain::Dependency&>(*object));
+    }
+    return found;
+}
+
+void TimeLocationView::OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous)
+{
+    if (m_arrowLayer) {
+        m_arrowLayer->RealizeSelected(selection);
+    }
+    GraphicalView::OnSelectionChanged(selection, previous);
 }
 
 QRectF TimeLocationView::GetDefaultViewRect() const
