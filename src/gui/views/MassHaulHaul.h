@@ -205,7 +205,7 @@ private:
         const std::vector<QPointF>& route, const QRectF& labelRect, const MovedParts& moved) const;
     // The parts of the arrow as painted at one painter transform, kept
     // from its second paint there; their blend is that of the parts.
-    struct KeptPixels;
+    struct KeptPartMaking;
     class KeptPart;
     struct KeptPaint;
     // Whether the painter paints as the kept parts were made for.
