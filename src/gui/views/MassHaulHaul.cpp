@@ -231,7 +231,11 @@ KeptScratch& GetKeptScratch()
         holder = std::make_unique<KeptScratch>();
         holder->making.fill(Qt::transparent);
         // Freed with the application, before the font engines it used.
-        qAddPostRoutine(&DropKeptScratch);
+        static const bool routineAdded = [] {
+            qAddPostRoutine(&DropKeptScratch);
+            return true;
+        }();
+        (void)routineAdded;
     }
     return *holder;
 }
@@ -1466,6 +1470,12 @@ void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& 
     m_labelLayout.Draw(
         painter, labelPoint, m_label, m_brush.color(), m_calculated ? Qt::white : Qt::gray, box ? &*box : nullptr);
     painter.restore();
+}
+
+void MassHaulHaul::ReleaseKeepingScratch()
+{
+    const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
+    DropKeptScratch();
 }
 
 void MassHaulHaul::ReleaseOutlines()

@@ -154,6 +154,10 @@ public:
     // made, most of what it keeps, as its frame ends: a paint at that zoom
     // before the parts are kept makes them again.
     void ReleaseOutlines();
+    // Lets go of the image all arrows make their parts on, a quarter of a
+    // megabyte, until one makes parts again: once the view kept what its
+    // arrows painted, no other may for long.
+    static void ReleaseKeepingScratch();
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
