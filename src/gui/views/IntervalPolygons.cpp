@@ -366,7 +366,7 @@ PackedPolygons::PackedPolygons(const std::vector<StackedRectangle>& rectangles, 
     // The marks and the numbers first, in memory of their own.
     thread_local std::vector<std::uint8_t> marks;
     thread_local std::vector<double> numbers;
-    marks.assign(rectangles.size(), 0);
+    marks.assign(MarkBytes(rectangles.size()), 0);
     numbers.clear();
     QRectF before;
     for (std::size_t index = 0; index < rectangles.size(); ++index) {
@@ -389,14 +389,14 @@ PackedPolygons::PackedPolygons(const std::vector<StackedRectangle>& rectangles, 
             mark |= OWN_HEIGHT;
             numbers.push_back(rectangle.height);
         }
-        marks[index] = mark;
+        marks[index / 2] |= static_cast<std::uint8_t>(mark << ((index % 2) * 4));
         before = shown;
     }
     m_numberCount = static_cast<std::uint32_t>(numbers.size());
     m_rectangleCount = static_cast<std::uint32_t>(rectangles.size());
     if (kept == PolygonNumbers::Pooled) {
         // Sized for indices; polygons too large for a pool keep their own.
-        const std::size_t words = (2 * numbers.size() + marks.size() + 7) / 8;
+        const std::size_t words = (2 * numbers.size() + MarkBytes(rectangles.size()) + 7) / 8;
         auto block = std::make_unique<std::uint64_t[]>(words);
         m_pool = PackedPolygonsPool::Add(numbers.data(), numbers.size(), reinterpret_cast<std::uint16_t*>(block.get()));
         if (m_pool) {
@@ -413,9 +413,9 @@ PackedPolygons::PackedPolygons(const std::vector<StackedRectangle>& rectangles, 
 std::size_t PackedPolygons::BlockWords() const
 {
     if (m_pool) {
-        return (2 * std::size_t(m_numberCount) + m_rectangleCount + 7) / 8;
+        return (2 * std::size_t(m_numberCount) + MarkBytes(m_rectangleCount) + 7) / 8;
     }
-    return m_numberCount + (std::size_t(m_rectangleCount) + 7) / 8;
+    return m_numberCount + (MarkBytes(m_rectangleCount) + 7) / 8;
 }
 
 const std::uint8_t* PackedPolygons::Marks() const
@@ -500,10 +500,11 @@ void PackedPolygons::ReadBase(AmountPieces& base) const
         std::uint32_t number = 0;
         double right = 0.0;
         for (std::uint32_t rectangle = 0; rectangle < m_rectangleCount; ++rectangle) {
-            const double left = (marks[rectangle] & OWN_LEFT) ? numbers[number++] : right;
+            const std::uint8_t mark = MarkAt(marks, rectangle);
+            const double left = (mark & OWN_LEFT) ? numbers[number++] : right;
             right = numbers[number++];
             base.push_back({left, right, numbers[number++]});
-            if (marks[rectangle] & OWN_HEIGHT) {
+            if (mark & OWN_HEIGHT) {
                 ++number;
             }
         }
@@ -519,7 +520,8 @@ bool PackedPolygons::IsSameAs(const PackedPolygons& other) const
     if (m_rectangleCount == 0) {
         return true;
     }
-    if (std::memcmp(Marks(), other.Marks(), m_rectangleCount) != 0) {
+    // The half byte after an odd count's last mark is 0 in both.
+    if (std::memcmp(Marks(), other.Marks(), MarkBytes(m_rectangleCount)) != 0) {
         return false;
     }
     return WithNumbers([&](const auto& mine) {
@@ -542,7 +544,7 @@ void PackedPolygons::Iterator::ReadFrom(const Numbers& numbers, PolygonPoints* p
     const std::uint8_t* marks = m_polygons->Marks();
     const std::uint32_t count = m_polygons->m_rectangleCount;
     std::uint32_t last = place.rectangle + 1;
-    while (last < count && !(marks[last] & STARTS_RUN)) {
+    while (last < count && !(MarkAt(marks, last) & STARTS_RUN)) {
         ++last;
     }
     QRectF* into = points ? points->Reserve(static_cast<int>(last - place.rectangle)) : nullptr;
@@ -550,7 +552,7 @@ void PackedPolygons::Iterator::ReadFrom(const Numbers& numbers, PolygonPoints* p
     double right = place.right;
     double height = place.height;
     for (std::uint32_t rectangle = place.rectangle; rectangle < last; ++rectangle) {
-        const std::uint8_t mark = marks[rectangle];
+        const std::uint8_t mark = MarkAt(marks, rectangle);
         const double left = (mark & OWN_LEFT) ? numbers[number++] : right;
         right = numbers[number++];
         const double base = numbers[number++];

@@ -200,7 +200,13 @@ private:
 
     // In 8-byte words: the numbers and then the marks.
     std::size_t BlockWords() const;
+    // Two marks in a byte, the first in the low half.
+    static std::size_t MarkBytes(std::size_t rectangles) { return (rectangles + 1) / 2; }
     const std::uint8_t* Marks() const;
+    static std::uint8_t MarkAt(const std::uint8_t* marks, std::uint32_t rectangle)
+    {
+        return static_cast<std::uint8_t>((marks[rectangle >> 1] >> ((rectangle & 1U) * 4U)) & 0xfU);
+    }
     // Calls read with the numbers as they are kept, each read by [].
     template <typename Read>
     decltype(auto) WithNumbers(Read&& read) const;
@@ -208,7 +214,7 @@ private:
     // The numbers in rectangle order, for each its left edge (marked own
     // only), its right edge, its base and its height (marked own only), as
     // indices into the pool or of their own; then one mark for each
-    // rectangle.
+    // rectangle, in half a byte.
     std::unique_ptr<std::uint64_t[]> m_block;
     const PackedPolygonsPool* m_pool = nullptr;
     std::uint32_t m_numberCount = 0;
