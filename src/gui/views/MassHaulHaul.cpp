@@ -51,6 +51,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <new>
+#include <span>
 
 namespace hl::gui {
 
@@ -657,7 +659,7 @@ struct MassHaulHaul::KeptPaint {
                 count = 0;
             }
         };
-        for (const KeptPart& part : parts) {
+        for (const KeptPart& part : GetParts()) {
             release(part.GetPixels());
         }
         release(labelBox.GetPixels());
@@ -669,10 +671,33 @@ struct MassHaulHaul::KeptPaint {
     QSize dpi;
     // Painted straight: the runs along the axes fill whole pixels cheaply,
     // and the slanted ones, rare, where they do not fit the scratch image.
-    std::vector<QRectF> boxes;
+    std::span<const QRectF> GetBoxes() const
+    {
+        return {std::launder(reinterpret_cast<const QRectF*>(block.get())), boxCount};
+    }
     std::unique_ptr<std::vector<QLineF>> lines;
     // The bends, the round ends, the head, its outline and the dot.
-    std::vector<KeptPart> parts;
+    std::span<const KeptPart> GetParts() const
+    {
+        return {std::launder(reinterpret_cast<const KeptPart*>(block.get() + boxCount * BOX_WORDS)), partCount};
+    }
+    // Takes both into the block, once all parts are made.
+    void Take(const std::vector<QRectF>& boxes, const std::vector<KeptPart>& parts)
+    {
+        static_assert(sizeof(KeptPart) % sizeof(std::uint64_t) == 0 && alignof(KeptPart) <= alignof(std::uint64_t));
+        block = std::make_unique<std::uint64_t[]>(boxes.size() * BOX_WORDS + parts.size() * PART_WORDS);
+        std::uint64_t* at = block.get();
+        for (const QRectF& box : boxes) {
+            new (at) QRectF(box);
+            at += BOX_WORDS;
+        }
+        for (const KeptPart& part : parts) {
+            new (at) KeptPart(part);
+            at += PART_WORDS;
+        }
+        boxCount = static_cast<std::uint32_t>(boxes.size());
+        partCount = static_cast<std::uint32_t>(parts.size());
+    }
     // The fill of the label's box; its frame, which the raster engine
     // strokes in segments that may blend a pixel twice, and its line, laid
     // out as the straight paint lays it out, are painted straight over it.
@@ -684,6 +709,17 @@ struct MassHaulHaul::KeptPaint {
     QRectF labelBoxRect;
     QPointF textTopLeft;
     QStaticText text;
+
+private:
+    static constexpr std::size_t BOX_WORDS = sizeof(QRectF) / sizeof(std::uint64_t);
+    static constexpr std::size_t PART_WORDS = sizeof(KeptPart) / sizeof(std::uint64_t);
+    // The boxes, then the parts: one block for both, as thousands of
+    // arrows keep them.
+    std::unique_ptr<std::uint64_t[]> block;
+    std::uint32_t boxCount = 0;
+    std::uint32_t partCount = 0;
+
+public:
 
     QRectF GetLabelBounds(const QRectF& labelRect) const
     {
@@ -1248,22 +1284,23 @@ void MassHaulHaul::AddOpaquePixels(const QPainter& painter, std::vector<QRect>& 
         return;
     }
     const QTransform transform = painter.worldTransform();
-    const std::vector<QRectF>* boxes = nullptr;
+    std::span<const QRectF> boxes;
     if (m_kept && m_kept->transform == transform) {
         // Kept only for a pen the split stroke serves: every frame asks
         // this of every arrow, which then makes no pen.
-        boxes = &m_kept->boxes;
+        boxes = m_kept->GetBoxes();
     } else {
         const QPen pen = GetPen();
         if (!CanSplitStrokePen(pen)) {
             return;
         }
-        boxes = GetHaulArrowLineBoxes(m_paths, transform, pen, m_brush, true);
+        const std::vector<QRectF>* made = GetHaulArrowLineBoxes(m_paths, transform, pen, m_brush, true);
+        if (!made) {
+            return;
+        }
+        boxes = *made;
     }
-    if (!boxes) {
-        return;
-    }
-    for (const QRectF& box : *boxes) {
+    for (const QRectF& box : boxes) {
         const QRect inside = GetCoveredRectInterior(box, *device);
         if (!inside.isEmpty()) {
             pixels.push_back(inside);
@@ -1515,7 +1552,6 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     kept->transform = transform;
     kept->hints = painter.renderHints();
     kept->dpi = GetLogicalDpi(painter);
-    kept->boxes = stroke->line->boxes;
 
     // The label as the straight paint lays out a single line.
     painter.save();
@@ -1562,9 +1598,10 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     const auto keep = [&](KeptPart& part, const QRectF& reach, const std::function<void(QPainter&)>& draw) {
         made = made && part.Make(imagePainter, scratch.making, reach, draw, making);
     };
+    std::vector<KeptPart> parts;
     const auto add = [&](const QRectF& reach, const std::function<void(QPainter&)>& draw) {
-        kept->parts.emplace_back();
-        keep(kept->parts.back(), reach, draw);
+        parts.emplace_back();
+        keep(parts.back(), reach, draw);
     };
     // As PaintHaulArrow paints them, in its order. The slanted runs are one
     // fill together, which paints each pixel once; where they do not fit
@@ -1587,7 +1624,7 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
                     p.drawLines(lines.data(), static_cast<int>(lines.size()));
                 },
                 making)) {
-            kept->parts.push_back(part);
+            parts.push_back(part);
         } else {
             kept->lines = std::make_unique<std::vector<QLineF>>(lines);
         }
@@ -1626,8 +1663,9 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     });
     kept->labelBoxRect = boxRect;
     imagePainter.end();
+    // Those made go with the kept paint, made or not.
+    kept->Take(stroke->line->boxes, parts);
     if (made) {
-        kept->parts.shrink_to_fit();
         m_kept = std::move(kept);
         // The kept parts serve this transform; another makes the cut line
         // again.
@@ -1649,7 +1687,7 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
     const QRectF visible = GetPaintableBounds(painter);
     std::optional<DirectPixels> pixels;
     bool pixelsSought = false;
-    for (const QRectF& box : kept.boxes) {
+    for (const QRectF& box : kept.GetBoxes()) {
         if (box.intersects(visible) && !cover.CoversAround(box)) {
             if (!pixelsSought) {
                 pixels = FindDirectPixels(painter);
@@ -1667,7 +1705,7 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
     }
     // A thread's own: arrows may paint on several at once.
     thread_local QImage scratch(KEPT_SCRATCH_SIDE, KEPT_SCRATCH_SIDE, QImage::Format_ARGB32_Premultiplied);
-    for (const KeptPart& part : kept.parts) {
+    for (const KeptPart& part : kept.GetParts()) {
         if (QRectF(part.GetBounds()).intersects(visible) && !cover.CoversAround(QRectF(part.GetBounds()))) {
             part.Paint(painter, scratch, visible);
         }
