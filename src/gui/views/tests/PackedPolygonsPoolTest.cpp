@@ -147,6 +147,27 @@ TEST(PackedPolygonsPoolTest, MarksReadBackAtEveryPlace)
     }
 }
 
+// Numbers held in the pool already, far apart and in no order: their
+// indices step back and forth by thousands, and still read back.
+TEST(PackedPolygonsPoolTest, NumbersFarApartInThePoolReadBack)
+{
+    const int count = 3000;
+    const double start = 7e5 + 0.5;
+    const std::vector<StackedRectangle> steps = Steps(start, count);
+    const PackedPolygons held(steps);
+    std::vector<StackedRectangle> rectangles;
+    for (int index = 0; index < 40; ++index) {
+        const StackedRectangle& step = steps[static_cast<std::size_t>(index * 71)];
+        rectangles.push_back({step.left, step.right, steps[static_cast<std::size_t>(count - 1 - index * 53)].base,
+            steps[static_cast<std::size_t>((index * 1237) % count)].height});
+    }
+    const PackedPolygons packed(rectangles);
+    EXPECT_TRUE(packed.IsPooled());
+    ExpectRectangles(packed, rectangles, "far apart");
+    EXPECT_TRUE(packed.IsSameAs(PackedPolygons(rectangles, PolygonNumbers::Own)));
+    ExpectRectangles(held, steps, "the steps");
+}
+
 // Past a pool's room the polygons made after take a new pool; those made
 // before keep reading theirs from the old one, which goes with the last.
 // Polygons of more numbers than a pool should take keep their own.
