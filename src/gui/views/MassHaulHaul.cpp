@@ -433,8 +433,8 @@ public:
 
 private:
     // The part's pixels at the top left of the image, as runs and either
-    // coverages of one colour or indices into the arrow's palette; false
-    // where they reach the rim or their colours do not fit it.
+    // coverages of one colour or indices into its palette; false where
+    // they reach the rim or their colours do not fit it.
     bool Encode(const QImage& image, const QSize& size, KeptPartMaking& pixels)
     {
         pixels.coveredColour = FindCoveredColour(image, size);
