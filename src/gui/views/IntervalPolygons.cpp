@@ -376,16 +376,21 @@ struct PooledNumbers {
     std::uint16_t last[3];
     double Next(PackedNumberKind kind)
     {
-        std::uint32_t zigzag = 0;
-        int shift = 0;
-        std::uint8_t byte = 0;
-        do {
-            byte = bytes[at++];
-            zigzag |= static_cast<std::uint32_t>(byte & 0x7f) << shift;
-            shift += 7;
-        } while (byte & 0x80);
-        const std::int32_t delta = (zigzag & 1) ? -static_cast<std::int32_t>((zigzag + 1) >> 1)
-                                                : static_cast<std::int32_t>(zigzag >> 1);
+        // Most differences take one byte: a frame reads hundreds of
+        // thousands.
+        std::uint32_t zigzag = bytes[at++];
+        if (zigzag & 0x80) [[unlikely]] {
+            zigzag &= 0x7f;
+            int shift = 7;
+            std::uint8_t byte = 0;
+            do {
+                byte = bytes[at++];
+                zigzag |= static_cast<std::uint32_t>(byte & 0x7f) << shift;
+                shift += 7;
+            } while (byte & 0x80);
+        }
+        // As 16-bit indices wrap.
+        const std::uint32_t delta = (zigzag >> 1) ^ (0U - (zigzag & 1U));
         last[kind] = static_cast<std::uint16_t>(last[kind] + delta);
         return pool->Get(last[kind]);
     }
