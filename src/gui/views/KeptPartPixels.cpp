@@ -34,15 +34,16 @@ class KeptPartPixels::Pool {
 public:
     std::mutex mutex;
 
-    KeptPartPixels* Find(const KeptPartPixels& pixels) const
+    // By the pixels' hash.
+    KeptPartPixels* Find(const KeptPartPixels& pixels, std::uint32_t hash) const
     {
         if (m_slots.empty()) {
             return nullptr;
         }
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = pixels.m_hash & mask; m_slots[slot]; slot = (slot + 1) & mask) {
+        for (std::size_t slot = hash & mask; m_slots[slot]; slot = (slot + 1) & mask) {
             KeptPartPixels* held = m_slots[slot];
-            if (held->m_hash == pixels.m_hash && held->ContentBytes() == pixels.ContentBytes()
+            if (held->ContentBytes() == pixels.ContentBytes()
                 && std::memcmp(held->Content(), pixels.Content(), pixels.ContentBytes()) == 0) {
                 return held;
             }
@@ -50,19 +51,19 @@ public:
         return nullptr;
     }
 
-    void Add(KeptPartPixels* pixels)
+    void Add(KeptPartPixels* pixels, std::uint32_t hash)
     {
         if (2 * (m_count + 1) > m_slots.size()) {
             Grow();
         }
-        Place(m_slots, pixels);
+        Place(m_slots, pixels, hash);
         ++m_count;
     }
 
     void Remove(const KeptPartPixels* pixels)
     {
         const std::size_t mask = m_slots.size() - 1;
-        std::size_t slot = pixels->m_hash & mask;
+        std::size_t slot = pixels->Hash() & mask;
         while (m_slots[slot] != pixels) {
             slot = (slot + 1) & mask;
         }
@@ -71,7 +72,7 @@ public:
         // Those after the freed slot that would not be found past it move
         // into it.
         for (std::size_t next = (slot + 1) & mask; m_slots[next]; next = (next + 1) & mask) {
-            const std::size_t home = m_slots[next]->m_hash & mask;
+            const std::size_t home = m_slots[next]->Hash() & mask;
             // Whether home lies cyclically in (slot, next]: then it stays.
             const bool stays = slot <= next ? (home > slot && home <= next) : (home > slot || home <= next);
             if (!stays) {
@@ -85,10 +86,10 @@ public:
     std::size_t Count() const { return m_count; }
 
 private:
-    static void Place(std::vector<KeptPartPixels*>& slots, KeptPartPixels* pixels)
+    static void Place(std::vector<KeptPartPixels*>& slots, KeptPartPixels* pixels, std::uint32_t hash)
     {
         const std::size_t mask = slots.size() - 1;
-        std::size_t slot = pixels->m_hash & mask;
+        std::size_t slot = hash & mask;
         while (slots[slot]) {
             slot = (slot + 1) & mask;
         }
@@ -100,7 +101,7 @@ private:
         std::vector<KeptPartPixels*> slots(std::max(KEPT_PIXELS_FIRST_SLOTS, 2 * m_slots.size()), nullptr);
         for (KeptPartPixels* pixels : m_slots) {
             if (pixels) {
-                Place(slots, pixels);
+                Place(slots, pixels, pixels->Hash());
             }
         }
         m_slots = std::move(slots);
@@ -128,6 +129,11 @@ const unsigned char* KeptPartPixels::Content() const
     return reinterpret_cast<const unsigned char*>(this) + offsetof(KeptPartPixels, m_coveredColour);
 }
 
+std::uint32_t KeptPartPixels::Hash() const
+{
+    return HashKeptBytes(Content(), ContentBytes());
+}
+
 KeptPartPixels* KeptPartPixels::Make(const Made& made)
 {
     const std::size_t bytes =
@@ -137,8 +143,8 @@ KeptPartPixels* KeptPartPixels::Make(const Made& made)
     std::memset(memory, 0, sizeof(KeptPartPixels));
     auto* pixels = new (memory) KeptPartPixels();
     pixels->m_coveredColour = made.coveredColour;
-    pixels->m_runBytes = static_cast<std::uint32_t>(made.runBytes);
-    pixels->m_indexBytes = static_cast<std::uint32_t>(made.indexBytes);
+    pixels->m_runBytes = static_cast<std::uint16_t>(made.runBytes);
+    pixels->m_indexBytes = static_cast<std::uint16_t>(made.indexBytes);
     pixels->m_paletteSize = static_cast<std::uint16_t>(made.paletteSize);
     pixels->m_widthLess = static_cast<std::uint8_t>(made.width - 1);
     pixels->m_heightLess = static_cast<std::uint8_t>(made.height - 1);
@@ -154,7 +160,6 @@ KeptPartPixels* KeptPartPixels::Make(const Made& made)
     if (made.indexBytes > 0) {
         std::memcpy(data + made.runBytes, made.indices, made.indexBytes);
     }
-    pixels->m_hash = HashKeptBytes(pixels->Content(), pixels->ContentBytes());
     return pixels;
 }
 
@@ -166,17 +171,21 @@ void KeptPartPixels::Free(KeptPartPixels* pixels)
 
 const KeptPartPixels* KeptPartPixels::Hold(const Made& made)
 {
+    if (made.runBytes > MAXIMUM_BYTES || made.indexBytes > MAXIMUM_BYTES) {
+        return nullptr;
+    }
     KeptPartPixels* pixels = Make(made);
+    const std::uint32_t hash = pixels->Hash();
     KeptPartPixels* held = nullptr;
     {
         Pool& pool = GetPool();
         const std::lock_guard<std::mutex> lock(pool.mutex);
-        held = pool.Find(*pixels);
+        held = pool.Find(*pixels, hash);
         if (held) {
             ++held->m_holders;
         } else {
             pixels->m_holders = 1;
-            pool.Add(pixels);
+            pool.Add(pixels, hash);
         }
     }
     if (held) {

@@ -17,7 +17,8 @@ class KeptPartPixels {
 public:
     // What a part made, to be held: width and height up to 256, the row of
     // its first run, its covered colour or 0 with the palette of at most
-    // 256 colours its indices name.
+    // 256 colours its indices name, and up to MAXIMUM_BYTES of runs and of
+    // indices.
     struct Made {
         int width = 0;
         int height = 0;
@@ -31,8 +32,10 @@ public:
         std::size_t indexBytes = 0;
     };
 
+    static constexpr std::size_t MAXIMUM_BYTES = 0xffff;
     // The pixels, held once more for the caller: those held already where
-    // some part holds the same.
+    // some part holds the same. Null, holding nothing, for more bytes than
+    // pixels keep: the part is not kept.
     static const KeptPartPixels* Hold(const Made& made);
     // Lets go of each, as many as given; each goes with its last holder.
     static void Release(const KeptPartPixels* const* pixels, std::size_t count);
@@ -57,20 +60,22 @@ private:
     static Pool& GetPool();
     KeptPartPixels() = default;
     ~KeptPartPixels() = default;
-    // All but the holders and the hash, as bytes.
+    // All but the holders, as bytes.
     std::size_t ContentBytes() const;
     const unsigned char* Content() const;
+    // Of the content: the pool finds the pixels by it.
+    std::uint32_t Hash() const;
     static KeptPartPixels* Make(const Made& made);
     static void Free(KeptPartPixels* pixels);
 
-    // Of the content, which starts at the covered colour and runs to the
-    // end of the indices; the colours, runs and indices follow this.
-    std::uint32_t m_hash = 0;
     // Under the pool's lock.
     std::uint32_t m_holders = 0;
+    // The content starts here and runs to the end of the indices; the
+    // colours, runs and indices follow this. Thousands are held: a small
+    // head, the hash made when asked.
     QRgb m_coveredColour = 0;
-    std::uint32_t m_runBytes = 0;
-    std::uint32_t m_indexBytes = 0;
+    std::uint16_t m_runBytes = 0;
+    std::uint16_t m_indexBytes = 0;
     std::uint16_t m_paletteSize = 0;
     std::uint8_t m_widthLess = 0;
     std::uint8_t m_heightLess = 0;

@@ -414,7 +414,7 @@ public:
             made.indexBytes = making.indices.size();
             m_pixels = KeptPartPixels::Hold(made);
         }
-        return encoded;
+        return m_pixels != nullptr;
     }
 
     // Empty for a part not made.

@@ -97,6 +97,36 @@ TEST(KeptPartPixelsTest, SameMadePixelsAreHeldOnce)
     EXPECT_EQ(KeptPartPixels::CountHeld(), before);
 }
 
+// Runs or indices beyond what pixels keep are not held: the part is not
+// kept, and its arrow paints straight.
+TEST(KeptPartPixelsTest, TooManyBytesAreNotHeld)
+{
+    const std::size_t before = KeptPartPixels::CountHeld();
+    const std::size_t most = KeptPartPixels::MAXIMUM_BYTES;
+    const struct {
+        const char* name;
+        std::size_t runs;
+        std::size_t indices;
+        bool held;
+    } cases[] = {
+        {"most of both", most, most, true},
+        {"a run byte more", most + 1, 4, false},
+        {"an index more", 4, most + 1, false},
+    };
+    for (const auto& entry : cases) {
+        Pixels made;
+        made.runs.assign(entry.runs, 0x41);
+        made.indices.assign(entry.indices, 1);
+        const KeptPartPixels* held = KeptPartPixels::Hold(made.ToMade());
+        EXPECT_EQ(held != nullptr, entry.held) << entry.name;
+        if (held) {
+            ExpectReadsAs(*held, made);
+            Release(held);
+        }
+        EXPECT_EQ(KeptPartPixels::CountHeld(), before) << entry.name;
+    }
+}
+
 // Thousands held and let go in another order, as the arrows of a zoom drop
 // theirs: those still held are found again, and nothing is left.
 TEST(KeptPartPixelsTest, PixelsStayFoundWhileOthersGo)
