@@ -344,16 +344,56 @@ QRectF* PolygonPoints::Reserve(int count)
 
 namespace {
 
-// The numbers of packed polygons as they keep them, each read by [].
+// The kinds of numbers of packed polygons: an index follows the one
+// before of its kind.
+enum PackedNumberKind : std::uint8_t { EDGE_NUMBER, BASE_NUMBER, HEIGHT_NUMBER };
+
+// An index's difference to the one before, zigzagged, in 7 bits a byte,
+// the low first, each but the last with its high bit set.
+void WritePackedIndex(std::vector<std::uint8_t>& bytes, std::uint16_t index, std::uint16_t& last)
+{
+    const std::int32_t delta = static_cast<std::int32_t>(index) - static_cast<std::int32_t>(last);
+    auto zigzag = static_cast<std::uint32_t>(delta < 0 ? -2 * delta - 1 : 2 * delta);
+    while (zigzag >= 0x80) {
+        bytes.push_back(static_cast<std::uint8_t>(zigzag | 0x80));
+        zigzag >>= 7;
+    }
+    bytes.push_back(static_cast<std::uint8_t>(zigzag));
+    last = index;
+}
+
+// The numbers of packed polygons as they keep them, read in turn.
 struct OwnNumbers {
     const double* numbers;
-    double operator[](std::uint32_t index) const { return numbers[index]; }
+    std::uint32_t at;
+    double Next(PackedNumberKind) { return numbers[at++]; }
 };
 
 struct PooledNumbers {
-    const std::uint16_t* indices;
+    const std::uint8_t* bytes;
     const PackedPolygonsPool* pool;
-    double operator[](std::uint32_t index) const { return pool->Get(indices[index]); }
+    std::uint32_t at;
+    std::uint16_t last[3];
+    double Next(PackedNumberKind kind)
+    {
+        // Most differences take one byte: a frame reads hundreds of
+        // thousands.
+        std::uint32_t zigzag = bytes[at++];
+        if (zigzag & 0x80) [[unlikely]] {
+            zigzag &= 0x7f;
+            int shift = 7;
+            std::uint8_t byte = 0;
+            do {
+                byte = bytes[at++];
+                zigzag |= static_cast<std::uint32_t>(byte & 0x7f) << shift;
+                shift += 7;
+            } while (byte & 0x80);
+        }
+        // As 16-bit indices wrap.
+        const std::uint32_t delta = (zigzag >> 1) ^ (0U - (zigzag & 1U));
+        last[kind] = static_cast<std::uint16_t>(last[kind] + delta);
+        return pool->Get(last[kind]);
+    }
 };
 
 } // namespace
@@ -366,8 +406,10 @@ PackedPolygons::PackedPolygons(const std::vector<StackedRectangle>& rectangles, 
     // The marks and the numbers first, in memory of their own.
     thread_local std::vector<std::uint8_t> marks;
     thread_local std::vector<double> numbers;
-    marks.assign(rectangles.size(), 0);
+    thread_local std::vector<std::uint8_t> kinds;
+    marks.assign(MarkBytes(rectangles.size()), 0);
     numbers.clear();
+    kinds.clear();
     QRectF before;
     for (std::size_t index = 0; index < rectangles.size(); ++index) {
         const StackedRectangle& rectangle = rectangles[index];
@@ -382,25 +424,37 @@ PackedPolygons::PackedPolygons(const std::vector<StackedRectangle>& rectangles, 
         if (index == 0 || differ(rectangle.left, rectangles[index - 1].right)) {
             mark |= OWN_LEFT;
             numbers.push_back(rectangle.left);
+            kinds.push_back(EDGE_NUMBER);
         }
         numbers.push_back(rectangle.right);
+        kinds.push_back(EDGE_NUMBER);
         numbers.push_back(rectangle.base);
+        kinds.push_back(BASE_NUMBER);
         if (index == 0 || differ(rectangle.height, rectangles[index - 1].height)) {
             mark |= OWN_HEIGHT;
             numbers.push_back(rectangle.height);
+            kinds.push_back(HEIGHT_NUMBER);
         }
-        marks[index] = mark;
+        marks[index / 2] |= static_cast<std::uint8_t>(mark << ((index % 2) * 4));
         before = shown;
     }
     m_numberCount = static_cast<std::uint32_t>(numbers.size());
     m_rectangleCount = static_cast<std::uint32_t>(rectangles.size());
     if (kept == PolygonNumbers::Pooled) {
-        // Sized for indices; polygons too large for a pool keep their own.
-        const std::size_t words = (2 * numbers.size() + marks.size() + 7) / 8;
-        auto block = std::make_unique<std::uint64_t[]>(words);
-        m_pool = PackedPolygonsPool::Add(numbers.data(), numbers.size(), reinterpret_cast<std::uint16_t*>(block.get()));
+        // Polygons too large for a pool keep their own.
+        thread_local std::vector<std::uint16_t> indices;
+        thread_local std::vector<std::uint8_t> bytes;
+        indices.resize(numbers.size());
+        m_pool = PackedPolygonsPool::Add(numbers.data(), numbers.size(), indices.data());
         if (m_pool) {
-            m_block = std::move(block);
+            bytes.clear();
+            std::uint16_t last[3] = {0, 0, 0};
+            for (std::size_t index = 0; index < indices.size(); ++index) {
+                WritePackedIndex(bytes, indices[index], last[kinds[index]]);
+            }
+            m_indexBytes = static_cast<std::uint32_t>(bytes.size());
+            m_block = std::make_unique<std::uint64_t[]>(BlockWords());
+            std::memcpy(m_block.get(), bytes.data(), bytes.size());
         }
     }
     if (!m_pool) {
@@ -413,28 +467,34 @@ PackedPolygons::PackedPolygons(const std::vector<StackedRectangle>& rectangles, 
 std::size_t PackedPolygons::BlockWords() const
 {
     if (m_pool) {
-        return (2 * std::size_t(m_numberCount) + m_rectangleCount + 7) / 8;
+        return (std::size_t(m_indexBytes) + MarkBytes(m_rectangleCount) + 7) / 8;
     }
-    return m_numberCount + (std::size_t(m_rectangleCount) + 7) / 8;
+    return m_numberCount + (MarkBytes(m_rectangleCount) + 7) / 8;
 }
 
 const std::uint8_t* PackedPolygons::Marks() const
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(m_block.get());
-    return bytes + (m_pool ? 2 : 8) * std::size_t(m_numberCount);
+    return bytes + (m_pool ? std::size_t(m_indexBytes) : 8 * std::size_t(m_numberCount));
 }
 
 template <typename Read>
-decltype(auto) PackedPolygons::WithNumbers(Read&& read) const
+decltype(auto) PackedPolygons::WithNumbers(const NumberPlace& place, Read&& read) const
 {
     if (m_pool) {
-        return read(PooledNumbers {reinterpret_cast<const std::uint16_t*>(m_block.get()), m_pool});
+        PooledNumbers numbers {reinterpret_cast<const std::uint8_t*>(m_block.get()), m_pool, place.at,
+            {place.last[0], place.last[1], place.last[2]}};
+        return read(numbers, [&numbers] {
+            return NumberPlace {numbers.at, {numbers.last[0], numbers.last[1], numbers.last[2]}};
+        });
     }
-    return read(OwnNumbers {reinterpret_cast<const double*>(m_block.get())});
+    OwnNumbers numbers {reinterpret_cast<const double*>(m_block.get()), place.at};
+    return read(numbers, [&numbers] { return NumberPlace {numbers.at, {0, 0, 0}}; });
 }
 
 PackedPolygons::PackedPolygons(const PackedPolygons& other)
     : m_pool(other.m_pool)
+    , m_indexBytes(other.m_indexBytes)
     , m_numberCount(other.m_numberCount)
     , m_rectangleCount(other.m_rectangleCount)
     , m_runCount(other.m_runCount)
@@ -459,6 +519,7 @@ PackedPolygons& PackedPolygons::operator=(const PackedPolygons& other)
 PackedPolygons::PackedPolygons(PackedPolygons&& other) noexcept
     : m_block(std::move(other.m_block))
     , m_pool(std::exchange(other.m_pool, nullptr))
+    , m_indexBytes(std::exchange(other.m_indexBytes, 0))
     , m_numberCount(std::exchange(other.m_numberCount, 0))
     , m_rectangleCount(std::exchange(other.m_rectangleCount, 0))
     , m_runCount(std::exchange(other.m_runCount, 0))
@@ -473,6 +534,7 @@ PackedPolygons& PackedPolygons::operator=(PackedPolygons&& other) noexcept
         }
         m_block = std::move(other.m_block);
         m_pool = std::exchange(other.m_pool, nullptr);
+        m_indexBytes = std::exchange(other.m_indexBytes, 0);
         m_numberCount = std::exchange(other.m_numberCount, 0);
         m_rectangleCount = std::exchange(other.m_rectangleCount, 0);
         m_runCount = std::exchange(other.m_runCount, 0);
@@ -496,15 +558,15 @@ void PackedPolygons::ReadBase(AmountPieces& base) const
         return;
     }
     const std::uint8_t* marks = Marks();
-    WithNumbers([&](const auto& numbers) {
-        std::uint32_t number = 0;
+    WithNumbers(NumberPlace(), [&](auto& numbers, const auto&) {
         double right = 0.0;
         for (std::uint32_t rectangle = 0; rectangle < m_rectangleCount; ++rectangle) {
-            const double left = (marks[rectangle] & OWN_LEFT) ? numbers[number++] : right;
-            right = numbers[number++];
-            base.push_back({left, right, numbers[number++]});
-            if (marks[rectangle] & OWN_HEIGHT) {
-                ++number;
+            const std::uint8_t mark = MarkAt(marks, rectangle);
+            const double left = (mark & OWN_LEFT) ? numbers.Next(EDGE_NUMBER) : right;
+            right = numbers.Next(EDGE_NUMBER);
+            base.push_back({left, right, numbers.Next(BASE_NUMBER)});
+            if (mark & OWN_HEIGHT) {
+                numbers.Next(HEIGHT_NUMBER);
             }
         }
     });
@@ -519,15 +581,22 @@ bool PackedPolygons::IsSameAs(const PackedPolygons& other) const
     if (m_rectangleCount == 0) {
         return true;
     }
-    if (std::memcmp(Marks(), other.Marks(), m_rectangleCount) != 0) {
+    // The half byte after an odd count's last mark is 0 in both.
+    if (std::memcmp(Marks(), other.Marks(), MarkBytes(m_rectangleCount)) != 0) {
         return false;
     }
-    return WithNumbers([&](const auto& mine) {
-        return other.WithNumbers([&](const auto& theirs) {
-            for (std::uint32_t number = 0; number < m_numberCount; ++number) {
-                const double a = mine[number];
-                const double b = theirs[number];
-                if (std::memcmp(&a, &b, sizeof a) != 0) {
+    const std::uint8_t* marks = Marks();
+    return WithNumbers(NumberPlace(), [&](auto& mine, const auto&) {
+        return other.WithNumbers(NumberPlace(), [&](auto& theirs, const auto&) {
+            const auto same = [&](PackedNumberKind kind) {
+                const double a = mine.Next(kind);
+                const double b = theirs.Next(kind);
+                return std::memcmp(&a, &b, sizeof a) == 0;
+            };
+            for (std::uint32_t rectangle = 0; rectangle < m_rectangleCount; ++rectangle) {
+                const std::uint8_t mark = MarkAt(marks, rectangle);
+                if (((mark & OWN_LEFT) && !same(EDGE_NUMBER)) || !same(EDGE_NUMBER) || !same(BASE_NUMBER)
+                    || ((mark & OWN_HEIGHT) && !same(HEIGHT_NUMBER))) {
                     return false;
                 }
             }
@@ -537,36 +606,40 @@ bool PackedPolygons::IsSameAs(const PackedPolygons& other) const
 }
 
 template <typename Numbers>
-void PackedPolygons::Iterator::ReadFrom(const Numbers& numbers, PolygonPoints* points, Place& place) const
+void PackedPolygons::Iterator::ReadFrom(Numbers& numbers, PolygonPoints* points, Place& place) const
 {
     const std::uint8_t* marks = m_polygons->Marks();
     const std::uint32_t count = m_polygons->m_rectangleCount;
     std::uint32_t last = place.rectangle + 1;
-    while (last < count && !(marks[last] & STARTS_RUN)) {
+    while (last < count && !(MarkAt(marks, last) & STARTS_RUN)) {
         ++last;
     }
     QRectF* into = points ? points->Reserve(static_cast<int>(last - place.rectangle)) : nullptr;
-    std::uint32_t number = place.number;
     double right = place.right;
     double height = place.height;
     for (std::uint32_t rectangle = place.rectangle; rectangle < last; ++rectangle) {
-        const std::uint8_t mark = marks[rectangle];
-        const double left = (mark & OWN_LEFT) ? numbers[number++] : right;
-        right = numbers[number++];
-        const double base = numbers[number++];
+        const std::uint8_t mark = MarkAt(marks, rectangle);
+        const double left = (mark & OWN_LEFT) ? numbers.Next(EDGE_NUMBER) : right;
+        right = numbers.Next(EDGE_NUMBER);
+        const double base = numbers.Next(BASE_NUMBER);
         if (mark & OWN_HEIGHT) {
-            height = numbers[number++];
+            height = numbers.Next(HEIGHT_NUMBER);
         }
         if (into) {
             new (into++) QRectF(StackedRectangle {left, right, base, height}.ToRect());
         }
     }
-    place = {last, number, right, height};
+    place.rectangle = last;
+    place.right = right;
+    place.height = height;
 }
 
 void PackedPolygons::Iterator::Read(PolygonPoints* points, Place& place) const
 {
-    m_polygons->WithNumbers([&](const auto& numbers) { ReadFrom(numbers, points, place); });
+    m_polygons->WithNumbers(place.number, [&](auto& numbers, const auto& where) {
+        ReadFrom(numbers, points, place);
+        place.number = where();
+    });
 }
 
 PolygonPoints PackedPolygons::Iterator::operator*() const

@@ -127,9 +127,17 @@ enum class PolygonNumbers { Pooled, Own };
 // Polygons one after another in one block: a diagram holds hundreds of
 // thousands of their rectangles. Touching rectangles share their edge and
 // rectangles of the same height their height, and the numbers left are
-// mostly 16-bit indices into a pool that holds each once; each rectangle
-// is read back as the rectangle it was, to the bit.
+// mostly indices into a pool that holds each once, each kept as its
+// difference to the index of the number of its kind before, in a byte or
+// a few; each rectangle is read back as the rectangle it was, to the bit.
 class PackedPolygons {
+    // Where the numbers are read from: the place in the block, and for
+    // pooled ones the index read last of each kind.
+    struct NumberPlace {
+        std::uint32_t at = 0;
+        std::uint16_t last[3] = {0, 0, 0};
+    };
+
 public:
     // Walks the runs in order: each is read from where the one before ends.
     class Iterator {
@@ -149,13 +157,13 @@ public:
         // given, and moves the place to the next run.
         void Read(PolygonPoints* points, Place& place) const;
         template <typename Numbers>
-        void ReadFrom(const Numbers& numbers, PolygonPoints* points, Place& place) const;
+        void ReadFrom(Numbers& numbers, PolygonPoints* points, Place& place) const;
 
         // Where a run starts: its first rectangle and number, and the right
         // edge and the height of the rectangle before.
         struct Place {
             std::uint32_t rectangle = 0;
-            std::uint32_t number = 0;
+            NumberPlace number;
             double right = 0.0;
             double height = 0.0;
         };
@@ -200,17 +208,27 @@ private:
 
     // In 8-byte words: the numbers and then the marks.
     std::size_t BlockWords() const;
+    // Two marks in a byte, the first in the low half.
+    static std::size_t MarkBytes(std::size_t rectangles) { return (rectangles + 1) / 2; }
     const std::uint8_t* Marks() const;
-    // Calls read with the numbers as they are kept, each read by [].
+    static std::uint8_t MarkAt(const std::uint8_t* marks, std::uint32_t rectangle)
+    {
+        return static_cast<std::uint8_t>((marks[rectangle >> 1] >> ((rectangle & 1U) * 4U)) & 0xfU);
+    }
+    // Calls read with a reader of the numbers as they are kept from the
+    // place on, each read in turn by Next with its kind; Place tells where
+    // the reader is.
     template <typename Read>
-    decltype(auto) WithNumbers(Read&& read) const;
+    decltype(auto) WithNumbers(const NumberPlace& place, Read&& read) const;
 
     // The numbers in rectangle order, for each its left edge (marked own
     // only), its right edge, its base and its height (marked own only), as
     // indices into the pool or of their own; then one mark for each
-    // rectangle.
+    // rectangle, in half a byte.
     std::unique_ptr<std::uint64_t[]> m_block;
     const PackedPolygonsPool* m_pool = nullptr;
+    // The bytes of the pooled numbers' indices.
+    std::uint32_t m_indexBytes = 0;
     std::uint32_t m_numberCount = 0;
     std::uint32_t m_rectangleCount = 0;
     std::uint32_t m_runCount = 0;

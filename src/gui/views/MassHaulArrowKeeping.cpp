@@ -102,7 +102,11 @@ bool MassHaulArrowKeeping::Keep(double milliseconds)
             break;
         }
     }
-    return m_arrows.empty();
+    if (!m_arrows.empty()) {
+        return false;
+    }
+    MassHaulHaul::ReleaseKeepingScratch();
+    return true;
 }
 
 void MassHaulArrowKeeping::Forget()

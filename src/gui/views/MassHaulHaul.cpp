@@ -20,6 +20,7 @@
 #include "gui/views/MassHaulView.h"
 #include "gui/views/KeptBrushes.h"
 #include "gui/views/KeptPartCoverage.h"
+#include "gui/views/KeptPartPixels.h"
 #include "gui/views/KeptPartRuns.h"
 
 #include "date/Date.h"
@@ -50,6 +51,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <new>
+#include <span>
 
 namespace hl::gui {
 
@@ -230,7 +233,11 @@ KeptScratch& GetKeptScratch()
         holder = std::make_unique<KeptScratch>();
         holder->making.fill(Qt::transparent);
         // Freed with the application, before the font engines it used.
-        qAddPostRoutine(&DropKeptScratch);
+        static const bool routineAdded = [] {
+            qAddPostRoutine(&DropKeptScratch);
+            return true;
+        }();
+        (void)routineAdded;
     }
     return *holder;
 }
@@ -339,24 +346,31 @@ std::vector<MaterialAmount> SumMaterials(const MassHaulHaul::Hauls& hauls)
 // pixels. The raster engine blends a solid colour at a pixel's coverage as
 // it blends such a pixel of an image: blitted over any picture, the pixels
 // give what painting the part there gives, to the bit, for a part that
-// paints each pixel once. Kept as runs of the rows in indices into the
-// arrow's colours, all parts of an arrow in the same arrays; a part
-// in one opaque colour at its pixels' coverages keeps the coverages
-// instead, and no colours.
-struct MassHaulHaul::KeptPixels {
-    // The parts of an arrow share most of their colours: one palette of at
-    // most 256 for all. An arrow whose colours do not fit paints straight,
-    // which paints the same.
+// paints each pixel once. Each part is kept as runs of its rows in indices
+// into a palette of its own, or, in one opaque colour at its pixels'
+// coverages, the coverages instead; the pixels are held once for all parts
+// that paint the same (see KeptPartPixels). What a part is made in before
+// it is held, reused by the parts of an arrow.
+struct MassHaulHaul::KeptPartMaking {
+    // At most 256 colours: a part whose colours do not fit leaves its
+    // arrow to paint straight, which paints the same.
     std::vector<QRgb> palette;
-    // While the parts are made: the runs of the rows, in two bytes each as
-    // a part lies within the scratch image (see KeptPartRunWriter); a run
-    // of one colour has its one index follow the indices before. Longer
-    // runs are kept as several.
+    // The runs of the rows, in two bytes each as a part lies within the
+    // scratch image (see KeptPartRunWriter); a run of one colour has its
+    // one index follow the indices before. Longer runs are kept as several.
     std::vector<std::uint8_t> runs;
     std::vector<std::uint8_t> indices;
-    // Once all parts are made, the runs and then the indices, in one array
-    // of the arrow's: the two above are let go.
-    std::vector<std::uint8_t> bytes;
+    QRgb coveredColour = 0;
+    int firstRow = 0;
+
+    void Clear()
+    {
+        palette.clear();
+        runs.clear();
+        indices.clear();
+        coveredColour = 0;
+        firstRow = 0;
+    }
 };
 
 class MassHaulHaul::KeptPart {
@@ -366,7 +380,7 @@ public:
     // where it does not fit the scratch or paints beyond the reach. The
     // scratch image is transparent before and after.
     bool Make(QPainter& painter, QImage& image, const QRectF& reach, const std::function<void(QPainter&)>& draw,
-        KeptPixels& pixels)
+        KeptPartMaking& making)
     {
         const QRect area = reach.toAlignedRect().adjusted(-2, -2, 2, 2);
         if (area.isEmpty() || area.width() > image.width() || area.height() > image.height()) {
@@ -378,44 +392,56 @@ public:
         draw(painter);
         m_left = area.left();
         m_top = area.top();
-        m_widthLess = static_cast<std::uint8_t>(area.width() - 1);
-        m_heightLess = static_cast<std::uint8_t>(area.height() - 1);
-        m_runs = static_cast<std::uint32_t>(pixels.runs.size());
-        m_indices = static_cast<std::uint32_t>(pixels.indices.size());
-        const bool encoded = Encode(image, area.size(), pixels);
+        making.Clear();
+        const bool encoded = Encode(image, area.size(), making);
         uchar* bits = image.bits();
         const qsizetype stride = image.bytesPerLine();
         const std::size_t rowBytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
         for (int y = 0; y < area.height(); ++y) {
             std::memset(bits + y * stride, 0, rowBytes);
         }
-        m_runsEnd = static_cast<std::uint32_t>(pixels.runs.size());
-        return encoded;
+        if (encoded) {
+            KeptPartPixels::Made made;
+            made.width = area.width();
+            made.height = area.height();
+            made.firstRow = making.firstRow;
+            made.coveredColour = making.coveredColour;
+            made.palette = making.palette.data();
+            made.paletteSize = making.palette.size();
+            made.runs = making.runs.data();
+            made.runBytes = making.runs.size();
+            made.indices = making.indices.data();
+            made.indexBytes = making.indices.size();
+            m_pixels = KeptPartPixels::Hold(made);
+        }
+        return m_pixels != nullptr;
     }
 
-    QRect GetBounds() const { return QRect(m_left, m_top, m_widthLess + 1, m_heightLess + 1); }
-    // The indices were moved that far into the pixels' bytes, after the runs.
-    void MoveIndices(std::size_t offset) { m_indices += static_cast<std::uint32_t>(offset); }
-    // The opaque colour of a part kept as coverages, else 0.
-    QRgb GetCoveredColour() const { return m_coveredColour; }
+    // Empty for a part not made.
+    QRect GetBounds() const
+    {
+        return m_pixels ? QRect(m_left, m_top, m_pixels->GetWidth(), m_pixels->GetHeight()) : QRect();
+    }
+    // Null for a part not made; the arrow's kept paint lets go of them.
+    const KeptPartPixels* GetPixels() const { return m_pixels; }
 
     // Through the scratch image, which must be as large as the part. Only
     // the part's pixels inside visible (the painter's coordinates, holding
     // all it may paint) are made and drawn: a band of a frame meets a few
     // rows of most parts, and the pixels outside it are clipped anyway.
-    void Paint(QPainter& painter, QImage& scratch, const KeptPixels& pixels, const QRectF& visible) const;
+    void Paint(QPainter& painter, QImage& scratch, const QRectF& visible) const;
 
 private:
     // The part's pixels at the top left of the image, as runs and either
-    // coverages of one colour or indices into the arrow's palette; false
-    // where they reach the rim or their colours do not fit it.
-    bool Encode(const QImage& image, const QSize& size, KeptPixels& pixels)
+    // coverages of one colour or indices into its palette; false where
+    // they reach the rim or their colours do not fit it.
+    bool Encode(const QImage& image, const QSize& size, KeptPartMaking& pixels)
     {
-        m_coveredColour = FindCoveredColour(image, size);
+        pixels.coveredColour = FindCoveredColour(image, size);
         // Palette indices by a hash of their colour, which finds most.
         std::array<std::uint8_t, 64> recent {};
         const auto addIndex = [&](QRgb value) {
-            if (m_coveredColour) {
+            if (pixels.coveredColour) {
                 pixels.indices.push_back(static_cast<std::uint8_t>(qAlpha(value)));
                 return true;
             }
@@ -440,7 +466,7 @@ private:
         KeptPartRunWriter writer(pixels.runs);
         const auto addRun = [&](int row, int column, int length, bool repeat) {
             writer.Add(row, column, length, repeat);
-            m_firstRow = static_cast<std::uint8_t>(writer.GetFirstRow());
+            pixels.firstRow = writer.GetFirstRow();
         };
         const int width = size.width();
         const int height = size.height();
@@ -538,19 +564,10 @@ private:
 
     std::int32_t m_left = 0;
     std::int32_t m_top = 0;
-    std::uint8_t m_widthLess = 0;
-    std::uint8_t m_heightLess = 0;
-    // The row of the part's first run.
-    std::uint8_t m_firstRow = 0;
-    // Where the part's runs and indices start in the arrays.
-    std::uint32_t m_runs = 0;
-    std::uint32_t m_runsEnd = 0;
-    std::uint32_t m_indices = 0;
-    QRgb m_coveredColour = 0;
+    const KeptPartPixels* m_pixels = nullptr;
 };
 
-void MassHaulHaul::KeptPart::Paint(
-    QPainter& painter, QImage& scratch, const KeptPixels& pixels, const QRectF& visible) const
+void MassHaulHaul::KeptPart::Paint(QPainter& painter, QImage& scratch, const QRectF& visible) const
 {
     const QRect bounds = GetBounds();
     const QRect shown = bounds & visible.toAlignedRect();
@@ -566,13 +583,15 @@ void MassHaulHaul::KeptPart::Paint(
     for (int y = firstRow; y <= lastRow; ++y) {
         std::memset(bits + y * stride, 0, rowBytes);
     }
-    const QRgb* palette = pixels.palette.data();
-    const QRgb covered = m_coveredColour;
+    const KeptPartPixels& pixels = *m_pixels;
+    const QRgb* palette = pixels.GetPalette();
+    const QRgb covered = pixels.GetCoveredColour();
     const auto colourOf = [palette, covered](std::uint8_t index) {
         return covered ? KeptPartColourAt(covered, index) : palette[index];
     };
-    const std::uint8_t* runs = pixels.bytes.data();
-    const std::uint8_t* next = pixels.bytes.data() + m_indices;
+    const std::uint8_t* runs = pixels.GetRuns();
+    const std::uint8_t* next = pixels.GetIndices();
+    const std::size_t runsEnd = pixels.GetRunBytes();
     // Paints a run at row, reading its indices from index on.
     const auto paintRun = [&](const KeptPartRun& run, int row, const std::uint8_t*& index) {
         QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride) + run.column;
@@ -586,14 +605,14 @@ void MassHaulHaul::KeptPart::Paint(
     };
     // The runs of the last row told and where its indices start: rows of
     // the same pixels paint them again.
-    std::size_t rowStart = m_runs;
-    std::size_t rowEnd = m_runs;
+    std::size_t rowStart = 0;
+    std::size_t rowEnd = 0;
     const std::uint8_t* rowIndices = next;
     int rowOfRuns = -1;
     // The runs go down the rows: those above are passed over, those below
     // end the walk.
-    KeptPartRunReader reader(m_firstRow);
-    for (std::size_t at = m_runs; at < m_runsEnd; at += 2) {
+    KeptPartRunReader reader(pixels.GetFirstRow());
+    for (std::size_t at = 0; at < runsEnd; at += 2) {
         const KeptPartRun run = reader.Read(runs + at);
         if (run.row > lastRow) {
             break;
@@ -625,16 +644,60 @@ void MassHaulHaul::KeptPart::Paint(
 }
 
 struct MassHaulHaul::KeptPaint {
+    KeptPaint() = default;
+    KeptPaint(const KeptPaint&) = delete;
+    KeptPaint& operator=(const KeptPaint&) = delete;
+    ~KeptPaint()
+    {
+        // A few at a time under the pool's lock.
+        std::array<const KeptPartPixels*, 16> held {};
+        std::size_t count = 0;
+        const auto release = [&held, &count](const KeptPartPixels* pixels) {
+            held[count++] = pixels;
+            if (count == held.size()) {
+                KeptPartPixels::Release(held.data(), count);
+                count = 0;
+            }
+        };
+        for (const KeptPart& part : GetParts()) {
+            release(part.GetPixels());
+        }
+        release(labelBox.GetPixels());
+        KeptPartPixels::Release(held.data(), count);
+    }
+
     KeptTransform transform;
     QPainter::RenderHints hints;
     QSize dpi;
     // Painted straight: the runs along the axes fill whole pixels cheaply,
     // and the slanted ones, rare, where they do not fit the scratch image.
-    std::vector<QRectF> boxes;
+    std::span<const QRectF> GetBoxes() const
+    {
+        return {std::launder(reinterpret_cast<const QRectF*>(block.get())), boxCount};
+    }
     std::unique_ptr<std::vector<QLineF>> lines;
     // The bends, the round ends, the head, its outline and the dot.
-    std::vector<KeptPart> parts;
-    KeptPixels pixels;
+    std::span<const KeptPart> GetParts() const
+    {
+        return {std::launder(reinterpret_cast<const KeptPart*>(block.get() + boxCount * BOX_WORDS)), partCount};
+    }
+    // Takes both into the block, once all parts are made.
+    void Take(const std::vector<QRectF>& boxes, const std::vector<KeptPart>& parts)
+    {
+        static_assert(sizeof(KeptPart) % sizeof(std::uint64_t) == 0 && alignof(KeptPart) <= alignof(std::uint64_t));
+        block = std::make_unique<std::uint64_t[]>(boxes.size() * BOX_WORDS + parts.size() * PART_WORDS);
+        std::uint64_t* at = block.get();
+        for (const QRectF& box : boxes) {
+            new (at) QRectF(box);
+            at += BOX_WORDS;
+        }
+        for (const KeptPart& part : parts) {
+            new (at) KeptPart(part);
+            at += PART_WORDS;
+        }
+        boxCount = static_cast<std::uint32_t>(boxes.size());
+        partCount = static_cast<std::uint32_t>(parts.size());
+    }
     // The fill of the label's box; its frame, which the raster engine
     // strokes in segments that may blend a pixel twice, and its line, laid
     // out as the straight paint lays it out, are painted straight over it.
@@ -646,6 +709,17 @@ struct MassHaulHaul::KeptPaint {
     QRectF labelBoxRect;
     QPointF textTopLeft;
     QStaticText text;
+
+private:
+    static constexpr std::size_t BOX_WORDS = sizeof(QRectF) / sizeof(std::uint64_t);
+    static constexpr std::size_t PART_WORDS = sizeof(KeptPart) / sizeof(std::uint64_t);
+    // The boxes, then the parts: one block for both, as thousands of
+    // arrows keep them.
+    std::unique_ptr<std::uint64_t[]> block;
+    std::uint32_t boxCount = 0;
+    std::uint32_t partCount = 0;
+
+public:
 
     QRectF GetLabelBounds(const QRectF& labelRect) const
     {
@@ -1213,22 +1287,23 @@ void MassHaulHaul::AddOpaquePixels(const QPainter& painter, std::vector<QRect>& 
         return;
     }
     const QTransform transform = painter.worldTransform();
-    const std::vector<QRectF>* boxes = nullptr;
+    std::span<const QRectF> boxes;
     if (m_kept && m_kept->transform == transform) {
         // Kept only for a pen the split stroke serves: every frame asks
         // this of every arrow, which then makes no pen.
-        boxes = &m_kept->boxes;
+        boxes = m_kept->GetBoxes();
     } else {
         const QPen pen = GetPen();
         if (!CanSplitStrokePen(pen)) {
             return;
         }
-        boxes = GetHaulArrowLineBoxes(m_paths, transform, pen, m_brush, true);
+        const std::vector<QRectF>* made = GetHaulArrowLineBoxes(m_paths, transform, pen, m_brush, true);
+        if (!made) {
+            return;
+        }
+        boxes = *made;
     }
-    if (!boxes) {
-        return;
-    }
-    for (const QRectF& box : *boxes) {
+    for (const QRectF& box : boxes) {
         const QRect inside = GetCoveredRectInterior(box, *device);
         if (!inside.isEmpty()) {
             pixels.push_back(inside);
@@ -1437,6 +1512,12 @@ void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& 
     painter.restore();
 }
 
+void MassHaulHaul::ReleaseKeepingScratch()
+{
+    const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
+    DropKeptScratch();
+}
+
 void MassHaulHaul::ReleaseOutlines()
 {
     ReleaseHaulArrowOutlines(m_paths);
@@ -1474,7 +1555,6 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     kept->transform = transform;
     kept->hints = painter.renderHints();
     kept->dpi = GetLogicalDpi(painter);
-    kept->boxes = stroke->line->boxes;
 
     // The label as the straight paint lays out a single line.
     painter.save();
@@ -1517,12 +1597,14 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     CopyPainterState(painter, imagePainter);
     imagePainter.setRenderHint(QPainter::Antialiasing, true);
     bool made = true;
+    KeptPartMaking making;
     const auto keep = [&](KeptPart& part, const QRectF& reach, const std::function<void(QPainter&)>& draw) {
-        made = made && part.Make(imagePainter, scratch.making, reach, draw, kept->pixels);
+        made = made && part.Make(imagePainter, scratch.making, reach, draw, making);
     };
+    std::vector<KeptPart> parts;
     const auto add = [&](const QRectF& reach, const std::function<void(QPainter&)>& draw) {
-        kept->parts.emplace_back();
-        keep(kept->parts.back(), reach, draw);
+        parts.emplace_back();
+        keep(parts.back(), reach, draw);
     };
     // As PaintHaulArrow paints them, in its order. The slanted runs are one
     // fill together, which paints each pixel once; where they do not fit
@@ -1535,9 +1617,6 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
         }
         const double halfWidth = m_penWidth / 2.0;
         reach.adjust(-halfWidth, -halfWidth, halfWidth, halfWidth);
-        const std::size_t palette = kept->pixels.palette.size();
-        const std::size_t runs = kept->pixels.runs.size();
-        const std::size_t indices = kept->pixels.indices.size();
         KeptPart part;
         QPen flat(pen);
         flat.setCapStyle(Qt::FlatCap);
@@ -1547,12 +1626,9 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
                     p.setBrush(Qt::NoBrush);
                     p.drawLines(lines.data(), static_cast<int>(lines.size()));
                 },
-                kept->pixels)) {
-            kept->parts.push_back(part);
+                making)) {
+            parts.push_back(part);
         } else {
-            kept->pixels.palette.resize(palette);
-            kept->pixels.runs.resize(runs);
-            kept->pixels.indices.resize(indices);
             kept->lines = std::make_unique<std::vector<QLineF>>(lines);
         }
     }
@@ -1590,19 +1666,9 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     });
     kept->labelBoxRect = boxRect;
     imagePainter.end();
+    // Those made go with the kept paint, made or not.
+    kept->Take(stroke->line->boxes, parts);
     if (made) {
-        kept->parts.shrink_to_fit();
-        kept->pixels.palette.shrink_to_fit();
-        KeptPixels& pixels = kept->pixels;
-        pixels.bytes.reserve(pixels.runs.size() + pixels.indices.size());
-        pixels.bytes.assign(pixels.runs.begin(), pixels.runs.end());
-        pixels.bytes.insert(pixels.bytes.end(), pixels.indices.begin(), pixels.indices.end());
-        for (KeptPart& part : kept->parts) {
-            part.MoveIndices(pixels.runs.size());
-        }
-        kept->labelBox.MoveIndices(pixels.runs.size());
-        std::vector<std::uint8_t>().swap(pixels.runs);
-        std::vector<std::uint8_t>().swap(pixels.indices);
         m_kept = std::move(kept);
         // The kept parts serve this transform; another makes the cut line
         // again.
@@ -1624,7 +1690,7 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
     const QRectF visible = GetPaintableBounds(painter);
     std::optional<DirectPixels> pixels;
     bool pixelsSought = false;
-    for (const QRectF& box : kept.boxes) {
+    for (const QRectF& box : kept.GetBoxes()) {
         if (box.intersects(visible) && !cover.CoversAround(box)) {
             if (!pixelsSought) {
                 pixels = FindDirectPixels(painter);
@@ -1642,14 +1708,14 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
     }
     // A thread's own: arrows may paint on several at once.
     thread_local QImage scratch(KEPT_SCRATCH_SIDE, KEPT_SCRATCH_SIDE, QImage::Format_ARGB32_Premultiplied);
-    for (const KeptPart& part : kept.parts) {
+    for (const KeptPart& part : kept.GetParts()) {
         if (QRectF(part.GetBounds()).intersects(visible) && !cover.CoversAround(QRectF(part.GetBounds()))) {
-            part.Paint(painter, scratch, kept.pixels, visible);
+            part.Paint(painter, scratch, visible);
         }
     }
     const QRectF labelBounds = kept.GetLabelBounds(m_labelRect);
     if (labelBounds.intersects(visible) && !cover.CoversAround(labelBounds)) {
-        kept.labelBox.Paint(painter, scratch, kept.pixels, visible);
+        kept.labelBox.Paint(painter, scratch, visible);
         // The frame and the text are clipped to the text's area, which a
         // band may not reach: then neither paints a pixel.
         const QRectF textArea = kept.GetTextArea();

@@ -154,6 +154,10 @@ public:
     // made, most of what it keeps, as its frame ends: a paint at that zoom
     // before the parts are kept makes them again.
     void ReleaseOutlines();
+    // Lets go of the image all arrows make their parts on, a quarter of a
+    // megabyte, until one makes parts again: once the view kept what its
+    // arrows painted, no other may for long.
+    static void ReleaseKeepingScratch();
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
@@ -205,7 +209,7 @@ private:
         const std::vector<QPointF>& route, const QRectF& labelRect, const MovedParts& moved) const;
     // The parts of the arrow as painted at one painter transform, kept
     // from its second paint there; their blend is that of the parts.
-    struct KeptPixels;
+    struct KeptPartMaking;
     class KeptPart;
     struct KeptPaint;
     // Whether the painter paints as the kept parts were made for.

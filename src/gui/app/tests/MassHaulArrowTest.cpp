@@ -8,6 +8,7 @@
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/KeptPartPixels.h"
 #include "gui/views/MassHaulArrowKeeping.h"
 #include "gui/views/MassHaulHaul.h"
 #include "gui/views/MassHaulRect.h"
@@ -263,10 +264,9 @@ TEST_F(MassHaulArrowTest, KeptArrowsPaintAsStraightOnes)
     ExpectKeptArrowsPaintAsStraightOnesOver(MakeNoise(12345));
 }
 
-// The kept parts of an arrow index one palette together: the line, its
-// bends and round ends, the head and the dot in the arrow's colour at every
-// coverage, and the label's box, white for calculated hauls and grey for
-// the others. Kept, each arrow paints as straight, to the bit, whatever its
+// The kept parts of an arrow: the line, its bends and round ends, the head
+// and the dot in the arrow's colour at every coverage, and the label's box,
+// white for calculated hauls and grey for the others. Kept, each arrow paints as straight, to the bit, whatever its
 // colour, its width and its box, dark or light against the box's own.
 TEST_F(MassHaulArrowTest, KeptArrowsOfEveryColourWidthAndBoxPaintAsStraightOnes)
 {
@@ -299,6 +299,54 @@ TEST_F(MassHaulArrowTest, KeptArrowsOfEveryColourWidthAndBoxPaintAsStraightOnes)
         sceneWidget.ZoomAtCenter(entry.zoom > 1.0, entry.zoom > 1.0 ? entry.zoom : 1.0 / entry.zoom);
         ExpectKeptArrowsPaintAsStraightOnesOver(MakeNoise(seed++));
     }
+}
+
+// Arrows share the pixels of the parts they paint alike. Each arrow in
+// turn lets go of its parts, painted a pixel to the right, and every arrow,
+// kept or not, whichever pixels the others still hold, paints as it painted
+// straight. Once all let go, none are left held.
+TEST_F(MassHaulArrowTest, ArrowsSharingKeptPixelsPaintAsStraightOnesWhileOthersLetGo)
+{
+    const std::size_t heldBefore = hl::gui::KeptPartPixels::CountHeld();
+    AddCrossingHauls();
+    // Of the same amounts: labels alike.
+    Edit(QStringLiteral("Arrows"), [&] {
+        Task* cut = AddTask(Rock(), 950.0, 1100.0);
+        Task* fill = AddTask(FillMaterial(), 1300.0, 1500.0);
+        AddHaul(*cut, *fill, 500.0, 600.0);
+    });
+    const std::vector<MassHaulHaul*> arrows = Arrows();
+    ASSERT_GE(arrows.size(), 5U);
+    m_view.GetSceneWidget()->ZoomAtCenter(true, 1.3);
+    const QImage noise = MakeNoise(4242);
+    const auto paint = [&noise](MassHaulHaul& arrow, const QTransform& transform) {
+        QImage image = noise.copy();
+        QPainter painter(&image);
+        painter.setTransform(transform);
+        arrow.paint(&painter, nullptr, nullptr);
+        return image;
+    };
+    std::vector<QTransform> transforms;
+    std::vector<QImage> straight;
+    for (MassHaulHaul* arrow : arrows) {
+        transforms.push_back(arrow->sceneTransform() * arrow->GetViewTransform());
+        straight.push_back(paint(*arrow, transforms.back()));
+        paint(*arrow, transforms.back());
+        ASSERT_TRUE(arrow->KeepsParts());
+    }
+    EXPECT_GT(hl::gui::KeptPartPixels::CountHeld(), heldBefore);
+    for (std::size_t index = 0; index < arrows.size(); ++index) {
+        transforms[index] *= QTransform::fromTranslate(1.0, 0.0);
+        straight[index] = paint(*arrows[index], transforms[index]);
+        ASSERT_FALSE(arrows[index]->KeepsParts()) << "let go at the move";
+        for (std::size_t other = 0; other < arrows.size(); ++other) {
+            EXPECT_EQ(arrows[other]->KeepsParts(), other > index);
+            const QImage painted = paint(*arrows[other], transforms[other]);
+            EXPECT_EQ(test::LargestChannelDifference(straight[other], painted), 0)
+                << "arrow " << other << " after arrow " << index << " let go";
+        }
+    }
+    EXPECT_EQ(hl::gui::KeptPartPixels::CountHeld(), heldBefore);
 }
 
 // An arrow painted straight at a zoom keeps its parts once the view is

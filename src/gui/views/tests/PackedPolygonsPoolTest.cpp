@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -94,6 +95,77 @@ TEST(PackedPolygonsPoolTest, PooledNumbersReadBackToTheBit)
     const PackedPolygons minusZero(std::vector<StackedRectangle> {{0.0, 1.0, -0.0, 1.0}}, PolygonNumbers::Own);
     EXPECT_FALSE(zero.IsSameAs(minusZero));
     EXPECT_FALSE(minusZero.IsSameAs(zero));
+}
+
+// Each rectangle's mark (a new run, its own left edge, its own height)
+// sits at every place of the ones before, in either half of its byte:
+// the rectangles and their runs read back as GroupRectangles makes them,
+// and sets that differ in their last rectangle alone are not the same.
+TEST(PackedPolygonsPoolTest, MarksReadBackAtEveryPlace)
+{
+    // After the first: touching at the same height, touching at another,
+    // and apart.
+    const auto make = [](int count, int shift) {
+        std::vector<StackedRectangle> rectangles;
+        double left = 0.0;
+        double height = 1.0;
+        for (int index = 0; index < count; ++index) {
+            switch ((index + shift) % 3) {
+            case 1:
+                height += 0.5;
+                break;
+            case 2:
+                left += 0.75;
+                break;
+            default:
+                break;
+            }
+            rectangles.push_back({left, left + 1.0, 0.25 * index, height});
+            left += 1.0;
+        }
+        return rectangles;
+    };
+    for (int count = 1; count <= 7; ++count) {
+        for (int shift = 0; shift < 3; ++shift) {
+            const std::string name = std::to_string(count) + " rectangles, shifted " + std::to_string(shift);
+            const std::vector<StackedRectangle> rectangles = make(count, shift);
+            std::vector<QRectF> shown;
+            for (const StackedRectangle& rectangle : rectangles) {
+                shown.push_back(rectangle.ToRect());
+            }
+            for (const PolygonNumbers numbers : {PolygonNumbers::Pooled, PolygonNumbers::Own}) {
+                const PackedPolygons packed(rectangles, numbers);
+                ExpectRectangles(packed, rectangles, name.c_str());
+                EXPECT_EQ(packed.size(), hl::gui::GroupRectangles(shown).size()) << name;
+                std::vector<StackedRectangle> apart = rectangles;
+                apart.back().left += 0.5;
+                apart.back().right += 0.5;
+                EXPECT_FALSE(packed.IsSameAs(PackedPolygons(apart, numbers))) << name;
+                EXPECT_TRUE(packed.IsSameAs(PackedPolygons(rectangles, numbers))) << name;
+            }
+        }
+    }
+}
+
+// Numbers held in the pool already, far apart and in no order: their
+// indices step back and forth by thousands, and still read back.
+TEST(PackedPolygonsPoolTest, NumbersFarApartInThePoolReadBack)
+{
+    const int count = 3000;
+    const double start = 7e5 + 0.5;
+    const std::vector<StackedRectangle> steps = Steps(start, count);
+    const PackedPolygons held(steps);
+    std::vector<StackedRectangle> rectangles;
+    for (int index = 0; index < 40; ++index) {
+        const StackedRectangle& step = steps[static_cast<std::size_t>(index * 71)];
+        rectangles.push_back({step.left, step.right, steps[static_cast<std::size_t>(count - 1 - index * 53)].base,
+            steps[static_cast<std::size_t>((index * 1237) % count)].height});
+    }
+    const PackedPolygons packed(rectangles);
+    EXPECT_TRUE(packed.IsPooled());
+    ExpectRectangles(packed, rectangles, "far apart");
+    EXPECT_TRUE(packed.IsSameAs(PackedPolygons(rectangles, PolygonNumbers::Own)));
+    ExpectRectangles(held, steps, "the steps");
 }
 
 // Past a pool's room the polygons made after take a new pool; those made
