@@ -1,11 +1,13 @@
 #pragma once
 
 #include "gui/graphics/GraphicalView.h"
+#include "gui/graphics/GraphicsItemPointer.h"
 
 #include "domain/TaskSegment.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -34,6 +36,7 @@ class LocationExtents;
 class TaskChanges;
 class TaskItem;
 class TimeLocationTask;
+class TimeLocationTaskLayerItem;
 class WorkPeriodCache;
 
 // The time-location chart: stations of the active locations across, dates
@@ -82,11 +85,24 @@ public:
     // The name of the tasks' property that holds the place of their line's
     // label, as the last build gave it to all of them.
     const QString& GetLabelKey() const;
+    // The layer that paints the planned lines of the last build; null
+    // where they are items of their own.
+    TimeLocationTaskLayerItem* GetTaskLayer() const;
+    // The fewest planned lines the layer paints from the next build on: a
+    // plan of fewer keeps an item for each. None by default: while the
+    // arrows of links end at items, most lines of a linked plan keep one
+    // anyway.
+    void SetTaskLayerThreshold(std::size_t lines) { m_taskLayerThreshold = lines; }
+    // The item of the task's line, made where the layer paints it.
+    QGraphicsItem* FindItem(const domain::Object* object) const override;
 
 protected:
+    void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
     void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items) override;
     void ForgetKeptItems() override;
     void EndItemReuse() override;
+    // The lines the layer paints are dimmed through their items.
+    void SetObjectOpacity(const ObjectSet& objects, double inside, double outside) override;
 
 private:
     // The line or box of a planned task, with its label.
@@ -105,6 +121,11 @@ private:
     // place follow the scene around it.
     void PlaceItem(QGraphicsScene& scene, GraphicsItem& item, std::optional<std::size_t> slot);
     void AddTaskItems(QGraphicsScene& scene, const Tasks& tasks);
+    // Whether the build's planned tasks are painted by the task layer: all
+    // of them plain lines, and no critical path or haul drawn, whose lines
+    // stack among items.
+    bool UsesTaskLayer(const Tasks& tasks, bool criticalPath) const;
+    void AddTaskRecords(QGraphicsScene& scene, const Tasks& tasks);
     void AddSumTaskItems(QGraphicsScene& scene);
     void AddDependencyItems(QGraphicsScene& scene);
     void AddActualItems(QGraphicsScene& scene, const Tasks& tasks);
@@ -153,6 +174,8 @@ private:
     struct DrawnTask {
         TaskItem* item = nullptr;
         std::optional<bool> changed;
+        // The task layer's record where the layer paints the line.
+        std::optional<std::uint32_t> record;
     };
     std::unordered_map<const domain::Task*, DrawnTask> m_drawnTasks;
     // By task, for a binary search: the place in m_keptItems. The tasks
@@ -164,6 +187,11 @@ private:
     mutable std::optional<std::vector<domain::Task*>> m_buildTasks;
     // Where the build stands in the order of the kept items.
     std::unique_ptr<KeptItemOrder> m_order;
+    // The planned lines of the last build, and during a build the last
+    // one's, which it may take back.
+    GraphicsItemPointer<TimeLocationTaskLayerItem> m_taskLayer;
+    GraphicsItemPointer<TimeLocationTaskLayerItem> m_keptTaskLayer;
+    std::size_t m_taskLayerThreshold = std::numeric_limits<std::size_t>::max();
 };
 
 // The recorded progress of the task as segments: one per record with an
