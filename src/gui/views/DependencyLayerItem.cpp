@@ -3,16 +3,15 @@
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/GraphicalView.h"
 #include "gui/graphics/GraphicalViewSupport.h"
+#include "gui/views/DependencyEnds.h"
 #include "gui/views/DependencyGraphicsItem.h"
-#include "gui/views/GanttBarLayerItem.h"
-#include "gui/views/GanttBarPicture.h"
-#include "gui/views/GanttViewTask.h"
 #include "gui/views/TaskItem.h"
 
 #include "domain/Dependency.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -27,21 +26,51 @@ constexpr int LAYER_PIXEL_MARGIN = 5;
 constexpr double BAND_PIXELS = 256.0;
 // More changed records than this repaint the layer whole.
 constexpr std::size_t MANY_CHANGED_ARROWS = 64;
+// How far from a route's points its outline may reach, in pixels: the
+// stroke's half width, the cut of a rounded corner (at most that of a right
+// angle of the largest radius) and the head.
+constexpr double ROUTE_REACH_PIXELS = 2.5 + 12.0 + 8.0;
+
+// Whether the point lies within the reach of the polyline of the points.
+bool IsNearRoute(const std::vector<QPointF>& points, const QPointF& point, double reach)
+{
+    const auto near = [&point, reach](const QPointF& a, const QPointF& b) {
+        const QPointF along = b - a;
+        const double length = QPointF::dotProduct(along, along);
+        const double t = length > 0.0 ? std::clamp(QPointF::dotProduct(point - a, along) / length, 0.0, 1.0) : 0.0;
+        const QPointF gap = point - (a + t * along);
+        return QPointF::dotProduct(gap, gap) <= reach * reach;
+    };
+    if (points.size() == 1) {
+        return near(points.front(), points.front());
+    }
+    for (std::size_t index = 0; index + 1 < points.size(); ++index) {
+        if (near(points[index], points[index + 1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// How far the drawing of an end that does not snap may lie from where it
+// lay at another scale, in pixels.
+constexpr double ENDS_SLACK_PIXELS = 4.0;
 
 } // namespace
 
-DependencyLayerItem::DependencyLayerItem(GraphicalView& view)
+DependencyLayerItem::DependencyLayerItem(GraphicalView& view, bool endsSnap)
     : RecordLayerItem(*view.GetSceneWidget())
     , m_view(&view)
+    , m_endsSnap(endsSnap)
 {
     SetPixelMargin(LAYER_PIXEL_MARGIN);
 }
 
 DependencyLayerItem::~DependencyLayerItem() = default;
 
-void DependencyLayerItem::BeginRecords(GanttBarLayerItem& bars)
+void DependencyLayerItem::BeginRecords(DependencyEnds& ends)
 {
-    m_bars = &bars;
+    m_ends = &ends;
     m_lastRecords = std::move(m_records);
     m_records.clear();
     m_records.reserve(m_lastRecords.size());
@@ -67,6 +96,10 @@ void DependencyLayerItem::PushRecord(Record record)
 {
     if (DependencyGraphicsItem* item = record.realized) {
         m_view->AddItem(item, record.dependency);
+        // The arrows' own items stack among them as the records do.
+        if (const double z = static_cast<double>(m_records.size()); item->zValue() != z) {
+            item->setZValue(z);
+        }
     }
     m_records.push_back(std::move(record));
 }
@@ -91,11 +124,14 @@ bool DependencyLayerItem::AddKeptRecord(
     }
     Record record = MakeRecord(dependency, predecessor, successor);
     Record& last = m_lastRecords[*at];
-    // Its bars are those of its tasks, which the link still joins.
+    // Its ends are those of its tasks, which the link still joins.
     if (last.type != record.type || last.hardness != record.hardness) {
         return false;
     }
     record.box = last.box;
+    record.from = last.from;
+    record.to = last.to;
+    record.reach = last.reach;
     record.realized = std::move(last.realized);
     last.dependency = nullptr;
     if (moved) {
@@ -148,12 +184,17 @@ void DependencyLayerItem::EndRecords()
         Update();
         return;
     }
-    if (m_changedBoxes.size() > MANY_CHANGED_ARROWS) {
+    // Many bars' records changed where rows came or went above them,
+    // which moves nearly every arrow below.
+    if (m_endsSnap && m_changedBoxes.size() > MANY_CHANGED_ARROWS) {
         update();
-    } else {
+    } else if (QGraphicsScene* shown = scene()) {
+        // Told to the scene: the scene widget has no view of the scene,
+        // and the scene tells a part of an item updated as all its bounds,
+        // which are the whole plan's.
         for (const QRectF& box : m_changedBoxes) {
             if (!box.isNull()) {
-                update(ToScene(box));
+                shown->update(ToScene(box));
             }
         }
     }
@@ -162,23 +203,42 @@ void DependencyLayerItem::EndRecords()
 
 std::vector<QPointF> DependencyLayerItem::MakePoints(const Record& record) const
 {
-    // As the predecessor's bar item routes it (GanttViewTask::MakeDependencyLine).
-    const QTransform& transform = m_pathTransform.Get();
-    return MakeGanttDependencyRoute(transform.mapRect(m_bars->GetBarRect(record.predecessor)).toRect(),
-        transform.mapRect(m_bars->GetBarRect(record.successor)).toRect(),
+    return m_ends->MakeDependencyRoute(m_pathTransform.Get(), record.predecessor, record.successor,
         static_cast<domain::DependencyType>(record.type), static_cast<domain::DependencyHardness>(record.hardness));
 }
 
-QRectF DependencyLayerItem::MakeBox(const Record& record) const
+QRectF DependencyLayerItem::MakeBox(Record& record) const
 {
     const std::vector<QPointF> points = MakePoints(record);
     ValidateRoundedPath(points);
-    return DependencyGraphicsItem::MakePixelBox(points);
+    const QRectF box = DependencyGraphicsItem::MakePixelBox(points);
+    if (!m_endsSnap && !points.empty()) {
+        const QTransform inverse = m_pathTransform.inverted();
+        record.from = inverse.map(points.front());
+        record.to = inverse.map(points.back());
+        const QRectF ends = QRectF(points.front(), points.back()).normalized();
+        record.reach = std::max({ends.left() - box.left(), box.right() - ends.right(), ends.top() - box.top(),
+            box.bottom() - ends.bottom(), 0.0});
+    }
+    return box;
+}
+
+QRectF DependencyLayerItem::MakeReachedBox(const Record& record) const
+{
+    const QTransform& transform = m_pathTransform.Get();
+    const QPointF a = transform.map(record.from);
+    const QPointF b = transform.map(record.to);
+    // The ends' drawings may lie a little otherwise at another scale.
+    const double reach = record.reach + ENDS_SLACK_PIXELS;
+    return QRectF(QPointF(std::min(a.x(), b.x()) - reach, std::min(a.y(), b.y()) - reach),
+        QPointF(std::max(a.x(), b.x()) + reach, std::max(a.y(), b.y()) + reach));
 }
 
 QRectF DependencyLayerItem::ToScene(const QRectF& box) const
 {
-    const double margin = LAYER_PIXEL_MARGIN + 1.0;
+    // The bounds an arrow's own item tells, which ends that snap round a
+    // pixel further.
+    const double margin = LAYER_PIXEL_MARGIN + (m_endsSnap ? 1.0 : 0.0);
     return m_pathTransform.inverted().mapRect(box.adjusted(-margin, -margin, margin, margin));
 }
 
@@ -196,8 +256,11 @@ void DependencyLayerItem::UpdateGeometry(const QTransform& viewTransform)
 {
     m_pathTransform = viewTransform;
     m_pathTransformMade = true;
+    // A zoom step would make the geometry of every end drawn by an item
+    // for its routes: the routes are made where painted, their boxes from
+    // where the ends lay.
     for (Record& record : m_records) {
-        record.box = MakeBox(record);
+        record.box = record.reach >= 0.0 ? MakeReachedBox(record) : MakeBox(record);
     }
     m_rect = MakeRect();
     m_bandsMade = false;
@@ -298,7 +361,7 @@ QPointF DependencyLayerItem::GetScrollOffset(const QTransform& transform) const
     }
     const QPointF offset = transform.map(QPointF(0.0, 0.0)) - m_pathTransform.map(QPointF(0.0, 0.0));
     // Ends that snap moved by whole pixels.
-    return QPointF(std::round(offset.x()), std::round(offset.y()));
+    return m_endsSnap ? QPointF(std::round(offset.x()), std::round(offset.y())) : offset;
 }
 
 bool DependencyLayerItem::MayPaintOver(const QRectF& sceneRect) const
@@ -321,13 +384,23 @@ void DependencyLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
     painter->save();
     painter->resetTransform();
     // Only the records over the clip: the layer spans the whole plan.
+    const double margin = LAYER_PIXEL_MARGIN + 1.0;
     QRectF area;
+    // The parts of a frame painted again (a dragged line's old and new
+    // places) lie apart: their bounds hold many arrows that none meets.
+    QRegion parts;
     if (painter->hasClipping()) {
-        const double margin = LAYER_PIXEL_MARGIN + 1.0;
         area = painter->clipBoundingRect().translated(-offset).adjusted(-margin, -margin, margin, margin);
+        parts = painter->clipRegion();
     }
     std::vector<std::uint32_t> found;
     FindPaintedRecords(area.isNull() ? nullptr : &area, found);
+    if (parts.rectCount() > 1) {
+        std::erase_if(found, [&](std::uint32_t index) {
+            const QRectF box = m_records[index].box.translated(offset).adjusted(-margin, -margin, margin, margin);
+            return !parts.intersects(box.toAlignedRect());
+        });
+    }
     // Each arrow as its own item paints it; PaintArrow sets all it uses.
     if (!offset.isNull()) {
         painter->translate(offset);
@@ -346,18 +419,20 @@ DependencyGraphicsItem* DependencyLayerItem::Realize(std::size_t index)
     if (DependencyGraphicsItem* item = record.realized) {
         return item;
     }
-    TaskItem* predecessor = m_bars->Realize(record.predecessor);
-    TaskItem* successor = m_bars->Realize(record.successor);
+    TaskItem* predecessor = m_ends->RealizeEnd(record.predecessor);
+    TaskItem* successor = m_ends->RealizeEnd(record.successor);
     auto* item = new DependencyGraphicsItem(*m_view, predecessor, successor,
         static_cast<domain::DependencyType>(record.type), static_cast<domain::DependencyHardness>(record.hardness),
         record.dependency);
+    // Stacked among the others as the records are, whenever it was made.
+    item->setZValue(static_cast<double>(index));
     // Given its parent once made, so that it tells the scene widget it came.
     item->setParentItem(this);
     record.realized = item;
     m_view->AddItem(item, record.dependency);
     // The layer paints it there no more.
-    if (m_pathTransformMade) {
-        update(ToScene(record.box));
+    if (QGraphicsScene* shown = scene(); shown && m_pathTransformMade) {
+        shown->update(ToScene(record.box));
     }
     return item;
 }
@@ -389,8 +464,9 @@ std::vector<DependencyLayerItem::ArrowView> DependencyLayerItem::GetArrows() con
     std::vector<ArrowView> arrows;
     arrows.reserve(m_records.size());
     for (const Record& record : m_records) {
-        arrows.push_back(ArrowView {record.dependency, m_bars->GetRecord(record.predecessor).task,
-            m_bars->GetRecord(record.successor).task, inverse.mapRect(record.box)});
+        const QRectF box = record.reach >= 0.0 ? DependencyGraphicsItem::MakePixelBox(MakePoints(record)) : record.box;
+        arrows.push_back(ArrowView {record.dependency, m_ends->GetEndTask(record.predecessor),
+            m_ends->GetEndTask(record.successor), inverse.mapRect(box)});
     }
     return arrows;
 }
@@ -418,7 +494,8 @@ void DependencyLayerItem::RealizeArrowsOf(const TaskItem& item)
     for (std::size_t index = 0; index < m_records.size(); ++index) {
         const Record& record = m_records[index];
         if (!record.realized
-            && (m_bars->GetRealized(record.predecessor) == &item || m_bars->GetRealized(record.successor) == &item)) {
+            && (m_ends->GetRealizedEnd(record.predecessor) == &item
+                || m_ends->GetRealizedEnd(record.successor) == &item)) {
             Realize(index);
         }
     }
@@ -444,14 +521,15 @@ void DependencyLayerItem::AddRealizedEnds(std::vector<const TaskItem*>& ends) co
 
 void DependencyLayerItem::RealizeAt(const QRectF& sceneRect)
 {
-    if (!scene() || !isVisible()) {
+    const bool point = sceneRect.isEmpty();
+    // While the mouse drags an item, nothing else under it takes it.
+    if (!scene() || !isVisible() || (point && scene()->mouseGrabberItem())) {
         return;
     }
     EnsureGeometry();
     if (!m_pathTransformMade) {
         return;
     }
-    const bool point = sceneRect.isEmpty();
     const QTransform inverse = m_pathTransform.inverted();
     // The box in the paths' pixels, a pixel wider than the outline's.
     const QRectF area = m_pathTransform.Get().mapRect(sceneRect).adjusted(-1.0, -1.0, 1.0, 1.0);
@@ -461,6 +539,10 @@ void DependencyLayerItem::RealizeAt(const QRectF& sceneRect)
         const Record& record = m_records[index];
         // The outline the arrow's item takes the mouse by.
         const std::vector<QPointF> points = MakePoints(record);
+        // Over thousands of arrows the mouse meets the boxes of many.
+        if (point && !IsNearRoute(points, m_pathTransform.map(sceneRect.topLeft()), ROUTE_REACH_PIXELS)) {
+            continue;
+        }
         QPainterPath outline = DependencyGraphicsItem::MakePixelOutline(points);
         outline = inverse.map(outline);
         if (point ? outline.contains(sceneRect.topLeft()) : outline.intersects(sceneRect)) {

@@ -17,8 +17,8 @@ class Task;
 
 namespace hl::gui {
 
+class DependencyEnds;
 class DependencyGraphicsItem;
-class GanttBarLayerItem;
 class GraphicalView;
 class TaskItem;
 
@@ -28,21 +28,23 @@ class TaskItem;
 // selection, a task of it dragged), the layer makes a DependencyGraphicsItem
 // for it, a child that paints right above the layer and does all an arrow
 // does; while that item lives, the layer leaves its record out. Arrows run
-// between the Gantt chart's bars, which a bar layer records: their ends
-// snap to pixels and follow a scroll as a whole. An arrow's item is made
-// with the items of the bars it joins.
+// between the drawings of tasks that the ends give (the Gantt chart's bars,
+// the time-location chart's lines): they follow a scroll as a whole, by
+// whole pixels where the ends snap to pixels. An arrow's item is made with
+// the items of the drawings it joins.
 class DependencyLayerItem : public RecordLayerItem {
 public:
-    explicit DependencyLayerItem(GraphicalView& view);
+    // endsSnap: the ends lie on whole pixels, as the Gantt chart's bars do.
+    explicit DependencyLayerItem(GraphicalView& view, bool endsSnap = true);
     ~DependencyLayerItem() override;
 
     // A build gives the records anew, in the order the arrows stack, once
-    // the bars' records are given; an arrow's ends are places of those.
-    void BeginRecords(GanttBarLayerItem& bars);
+    // the ends are given; an arrow's ends are their numbers there.
+    void BeginRecords(DependencyEnds& ends);
     void AddRecord(domain::Dependency& dependency, std::uint32_t predecessor, std::uint32_t successor);
     // Takes back the last build's record of the link, for a link that did
-    // not change between bars the last build made too; moved: one of the
-    // bars moved since. False where there is none.
+    // not change between ends the last build had too; moved: one of the
+    // ends moved since. False where there is none.
     bool AddKeptRecord(domain::Dependency& dependency, std::uint32_t predecessor, std::uint32_t successor, bool moved);
     // Repaints where records came, went or changed, and tells the view the
     // links the layer shows.
@@ -53,7 +55,8 @@ public:
         const domain::Dependency* dependency = nullptr;
         const domain::Task* predecessor = nullptr;
         const domain::Task* successor = nullptr;
-        // The scene rectangle of the route and the head with the outline.
+        // The scene rectangle of the route and the head with the outline,
+        // as the route made now has it.
         QRectF rect;
     };
     std::vector<ArrowView> GetArrows() const;
@@ -75,16 +78,20 @@ public:
     // Null while the arrow is painted by the layer.
     DependencyGraphicsItem* FindRealized(const domain::Dependency& dependency) const;
     std::size_t CountRealized() const;
-    // The bars' items that the arrows' own items join.
+    // The ends' items that the arrows' own items join.
     void AddRealizedEnds(std::vector<const TaskItem*>& ends) const;
 
     void UpdateGeometry(const QTransform& viewTransform) override;
     bool IsScrollInvariant() const override { return true; }
+    bool SnapsToPixels() const override { return m_endsSnap; }
     QRectF GetRect() const override
     {
         EnsureGeometry();
         return m_rect;
     }
+    // Zooming to the selection takes the selected arrows' own items; the
+    // layer's bounds hold the routes only roughly after a zoom.
+    QRectF GetSceneRect() const override { return {}; }
     bool MayPaintOver(const QRectF& sceneRect) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -98,11 +105,23 @@ private:
         // Device pixels at the paths' transform: the route and the head
         // with the outline around.
         QRectF box;
+        // Where ends that do not snap lie in the scene, as the last route
+        // made ran between them, and how far in pixels its box reached
+        // past them: the box at another scale without a route made, which
+        // asks the ends for their geometry. Negative: not known.
+        QPointF from;
+        QPointF to;
+        double reach = -1.0;
         GraphicsItemPointer<DependencyGraphicsItem> realized;
     };
 
     std::vector<QPointF> MakePoints(const Record& record) const;
-    QRectF MakeBox(const Record& record) const;
+    // The box of the route made now; for ends that do not snap, notes where
+    // they lie too.
+    QRectF MakeBox(Record& record) const;
+    // The box at the paths' transform from where the ends lay: one that
+    // holds the route's, made without one.
+    QRectF MakeReachedBox(const Record& record) const;
     // Where the box lies in the scene, with the pixel margin around.
     QRectF ToScene(const QRectF& box) const;
     QPointF GetScrollOffset(const QTransform& transform) const;
@@ -121,7 +140,8 @@ private:
     void MakeBands() const;
 
     GraphicalView* m_view;
-    GanttBarLayerItem* m_bars = nullptr;
+    DependencyEnds* m_ends = nullptr;
+    bool m_endsSnap = true;
     std::vector<Record> m_records;
     std::vector<Record> m_lastRecords;
     // Where the last records lie in them by link, while a build runs.

@@ -423,4 +423,21 @@ void GanttBarLayerItem::SetArrowLayer(DependencyLayerItem* arrows)
     }
 }
 
+std::vector<QPointF> GanttBarLayerItem::MakeDependencyRoute(const QTransform& transform, std::uint32_t predecessor,
+    std::uint32_t successor, domain::DependencyType type, domain::DependencyHardness hardness) const
+{
+    return MakeGanttDependencyRoute(transform.mapRect(GetBarRect(predecessor)).toRect(),
+        transform.mapRect(GetBarRect(successor)).toRect(), type, hardness);
+}
+
+TaskItem* GanttBarLayerItem::GetRealizedEnd(std::uint32_t end) const
+{
+    return GetRealized(end);
+}
+
+TaskItem* GanttBarLayerItem::RealizeEnd(std::uint32_t end)
+{
+    return Realize(end);
+}
+
 } // namespace hl::gui

@@ -2,6 +2,7 @@
 
 #include "gui/framework/ObjectSet.h"
 #include "gui/graphics/GraphicsItemPointer.h"
+#include "gui/views/DependencyEnds.h"
 #include "gui/views/RecordLayerItem.h"
 #include "gui/views/TaskItem.h"
 
@@ -32,8 +33,9 @@ class GanttViewTask;
 // GanttViewTask for it, a child that paints right above the layer and does
 // all a bar does; while that item lives, the layer leaves its record out.
 // Bars that show more than their bar, baseline and texts (recorded
-// progress, the critical highlight) always have their item.
-class GanttBarLayerItem : public RecordLayerItem {
+// progress, the critical highlight) always have their item. The arrows'
+// layer reaches the bars as its ends by their records' places.
+class GanttBarLayerItem : public RecordLayerItem, public DependencyEnds {
 public:
     struct BarRecord {
         domain::Task* task = nullptr;
@@ -107,6 +109,13 @@ public:
     std::size_t CountRealized() const;
     // The arrows' layer, which follows every bar's item.
     void SetArrowLayer(DependencyLayerItem* arrows);
+
+    // As the predecessor's bar item routes it (GanttViewTask::MakeDependencyLine).
+    std::vector<QPointF> MakeDependencyRoute(const QTransform& transform, std::uint32_t predecessor,
+        std::uint32_t successor, domain::DependencyType type, domain::DependencyHardness hardness) const override;
+    const domain::Task* GetEndTask(std::uint32_t end) const override { return m_records[end].task; }
+    TaskItem* GetRealizedEnd(std::uint32_t end) const override;
+    TaskItem* RealizeEnd(std::uint32_t end) override;
 
     void UpdateGeometry(const QTransform& viewTransform) override;
     bool HasFixedGeometry() const override { return true; }

@@ -820,34 +820,48 @@ QPointF TimeLocationTask::GetEndPoint(const QTransform& transform, int which) co
     return transform.map(m_line->GetPathPoint(which == 1 || which == 2 ? which : 0));
 }
 
-std::vector<QPointF> TimeLocationTask::MakeDependencyLine(const QTransform& transform, const TaskItem* other,
-    domain::DependencyType type, domain::DependencyHardness hardness) const
+std::pair<int, int> TimeLocationTask::GetRouteEnds(domain::DependencyType type, domain::DependencyHardness hardness)
 {
     using domain::DependencyType;
-    const auto* otherTask = dynamic_cast<const TimeLocationTask*>(other);
     if (hardness == domain::DependencyHardness::Material) {
-        HL_ASSERT(otherTask);
-        const QPointF a = GetEndPoint(transform, 1);
-        const QPointF b = otherTask->GetEndPoint(transform, 1);
-        const double middle = (a.y() + b.y()) / 2.0;
-        return {a, QPointF(a.x(), middle), QPointF(b.x(), middle), b};
+        return {1, 1};
     }
     const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
     const bool toStart = type == DependencyType::FinishStart || type == DependencyType::StartStart;
-    const QPointF a = GetEndPoint(transform, fromStart ? 0 : 2);
-    QPointF b;
-    if (otherTask) {
-        b = otherTask->GetEndPoint(transform, toStart ? 0 : 2);
-    } else if (other) {
-        b = transform.map(QPointF(other->boundingRect().center().x(), toStart ? other->GetStartX() : other->GetFinishX()));
-    } else {
-        b = QPointF(GetLastPos());
+    return {fromStart ? 0 : 2, toStart ? 0 : 2};
+}
+
+std::vector<QPointF> TimeLocationTask::MakeRoute(const QPointF& a, const QPointF& b, domain::DependencyHardness hardness)
+{
+    if (hardness == domain::DependencyHardness::Material) {
+        const double middle = (a.y() + b.y()) / 2.0;
+        return {a, QPointF(a.x(), middle), QPointF(b.x(), middle), b};
     }
     const double k = a.y() + ROUTE_DROP;
     if (b.y() > k) {
         return {a, QPointF(a.x(), k), QPointF(b.x(), k), b};
     }
     return {a, QPointF(a.x(), b.y()), b};
+}
+
+std::vector<QPointF> TimeLocationTask::MakeDependencyLine(const QTransform& transform, const TaskItem* other,
+    domain::DependencyType type, domain::DependencyHardness hardness) const
+{
+    const auto* otherTask = dynamic_cast<const TimeLocationTask*>(other);
+    if (hardness == domain::DependencyHardness::Material) {
+        HL_ASSERT(otherTask);
+    }
+    const auto [from, to] = GetRouteEnds(type, hardness);
+    const QPointF a = GetEndPoint(transform, from);
+    QPointF b;
+    if (otherTask) {
+        b = otherTask->GetEndPoint(transform, to);
+    } else if (other) {
+        b = transform.map(QPointF(other->boundingRect().center().x(), to == 0 ? other->GetStartX() : other->GetFinishX()));
+    } else {
+        b = QPointF(GetLastPos());
+    }
+    return MakeRoute(a, b, hardness);
 }
 
 } // namespace hl::gui

@@ -118,6 +118,12 @@ public:
 
     // Device pixels: 0 the start, 1 the middle, 2 the finish.
     QPointF GetEndPoint(const QTransform& transform, int which) const;
+    // Which end points an arrow of the type joins (see GetEndPoint): the
+    // predecessor's and the successor's.
+    static std::pair<int, int> GetRouteEnds(domain::DependencyType type, domain::DependencyHardness hardness);
+    // The arrow's route from the predecessor's end point to the
+    // successor's, in device pixels.
+    static std::vector<QPointF> MakeRoute(const QPointF& from, const QPointF& to, domain::DependencyHardness hardness);
     bool IsBoxForm() const;
     const TimeLocationTaskLine* GetLine() const
     {

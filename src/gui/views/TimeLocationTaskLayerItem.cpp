@@ -2,6 +2,7 @@
 
 #include "gui/framework/PaintHelpers.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/DependencyLayerItem.h"
 #include "gui/views/TimeLocationTask.h"
 #include "gui/views/TimeLocationTaskRecord.h"
 #include "gui/views/TimeLocationView.h"
@@ -29,6 +30,8 @@ constexpr std::size_t MANY_CHANGED_LINES = 256;
 // How much the bounds kept as floats are widened, relative to their size:
 // more than the rounding to floats.
 constexpr double BOUNDS_SLACK = 1e-5;
+// Marks the number of an end that is an item of its own, not a record.
+constexpr std::uint32_t ITEM_END = 1U << 31;
 
 // Deletes the items. The scene tells an item removed while shown as a
 // change of everything it holds: hidden first, each tells its own bounds as
@@ -85,6 +88,7 @@ void TimeLocationTaskLayerItem::BeginRecords(const TaskItem::TimingFrame& frame,
     m_lastFinder.Reset();
     m_changed.clear();
     m_remade.clear();
+    m_itemEnds.clear();
 }
 
 bool TimeLocationTaskLayerItem::ShowsOwnState(const Entry& entry)
@@ -183,7 +187,7 @@ void TimeLocationTaskLayerItem::TakeBack(Entry& entry)
 
 std::uint32_t TimeLocationTaskLayerItem::AddRecord(const domain::Task& task,
     const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods,
-    const QString& text)
+    const QString& text, bool& remade)
 {
     Entry* last = nullptr;
     if (const std::optional<std::size_t> at = m_lastFinder.Find(&task, m_lastEntries.size(),
@@ -193,6 +197,7 @@ std::uint32_t TimeLocationTaskLayerItem::AddRecord(const domain::Task& task,
             })) {
         last = &m_lastEntries[*at];
     }
+    remade = last != nullptr;
     auto record = std::make_unique<TimeLocationTaskRecord>(*m_view, task, segments, std::move(workPeriods));
     std::unique_ptr<TimeLocationTaskLabel> label;
     TimeLocationTask* item = nullptr;
@@ -343,6 +348,9 @@ TimeLocationTask* TimeLocationTaskLayerItem::Realize(std::uint32_t index)
     item->setZValue(zValue());
     const domain::Task* task = entry.record->task;
     m_view->AddItem(item, const_cast<domain::Task*>(task));
+    if (m_arrows) {
+        item->AddFollower(*m_arrows);
+    }
     if (m_view->GetSelection().count(const_cast<domain::Task*>(task))) {
         GetSceneWidget().SelectItem(item, true);
     }
@@ -427,19 +435,25 @@ void TimeLocationTaskLayerItem::RealizeAll()
     }
 }
 
-bool TimeLocationTaskLayerItem::IsHeld(const TimeLocationTask& item) const
+bool TimeLocationTaskLayerItem::IsHeld(const TimeLocationTask& item, const std::vector<const TaskItem*>& arrowEnds) const
 {
     const QGraphicsScene* shown = item.scene();
     return item.isSelected() || item.hasFocus() || (shown && shown->mouseGrabberItem() == &item)
         || item.GetDragState() != TaskItem::Idle || item.GetDependencyLine() || item.PaintsOwnLine()
-        || item.GetDimming() != 1.0;
+        || item.GetDimming() != 1.0 || std::binary_search(arrowEnds.begin(), arrowEnds.end(), &item);
 }
 
 void TimeLocationTaskLayerItem::DropRealized()
 {
+    // The lines the arrows' own items join stay with them.
+    std::vector<const TaskItem*> arrowEnds;
+    if (m_arrows) {
+        m_arrows->AddRealizedEnds(arrowEnds);
+        std::sort(arrowEnds.begin(), arrowEnds.end());
+    }
     std::vector<TimeLocationTask*> gone;
     for (Entry& entry : m_entries) {
-        if (TimeLocationTask* item = entry.realized; item && !entry.pinned && !IsHeld(*item)) {
+        if (TimeLocationTask* item = entry.realized; item && !entry.pinned && !IsHeld(*item, arrowEnds)) {
             // Painted by the layer as before: the pixels stay.
             TakeBack(entry);
             gone.push_back(item);
@@ -552,6 +566,74 @@ void TimeLocationTaskLayerItem::paint(QPainter* painter, const QStyleOptionGraph
         PaintTimeLocationTaskLine(*painter, record.line, lineRect, LINE_PIXEL_MARGIN, label);
         painter->restore();
     }
+}
+
+std::uint32_t TimeLocationTaskLayerItem::AddItemEnd(TaskItem& item)
+{
+    m_itemEnds.push_back(&item);
+    return static_cast<std::uint32_t>(m_itemEnds.size() - 1) | ITEM_END;
+}
+
+void TimeLocationTaskLayerItem::SetArrowLayer(DependencyLayerItem* arrows)
+{
+    m_arrows = arrows;
+    if (!arrows) {
+        return;
+    }
+    ForEachRealized([arrows](TimeLocationTask& item) { item.AddFollower(*arrows); });
+    for (TaskItem* item : m_itemEnds) {
+        item->AddFollower(*arrows);
+    }
+}
+
+QPointF TimeLocationTaskLayerItem::GetEndPoint(const QTransform& transform, std::uint32_t end, int which) const
+{
+    const Entry& entry = m_entries[end];
+    if (const TimeLocationTask* item = entry.realized) {
+        return item->GetEndPoint(transform, which);
+    }
+    // A plain line's, as its item gives it.
+    EnsureRecord(*entry.record);
+    return transform.map(entry.record->line.GetPathPoint(which == 1 || which == 2 ? which : 0));
+}
+
+std::vector<QPointF> TimeLocationTaskLayerItem::MakeDependencyRoute(const QTransform& transform,
+    std::uint32_t predecessor, std::uint32_t successor, domain::DependencyType type,
+    domain::DependencyHardness hardness) const
+{
+    if ((predecessor & ITEM_END) || (successor & ITEM_END)) {
+        // An item's own at one end: the predecessor's item routes it.
+        auto& self = const_cast<TimeLocationTaskLayerItem&>(*this);
+        TaskItem* from = self.RealizeEnd(predecessor);
+        return from->MakeDependencyLine(transform, self.RealizeEnd(successor), type, hardness);
+    }
+    const auto [from, to] = TimeLocationTask::GetRouteEnds(type, hardness);
+    return TimeLocationTask::MakeRoute(
+        GetEndPoint(transform, predecessor, from), GetEndPoint(transform, successor, to), hardness);
+}
+
+const domain::Task* TimeLocationTaskLayerItem::GetEndTask(std::uint32_t end) const
+{
+    if (end & ITEM_END) {
+        return &m_itemEnds[end & ~ITEM_END]->GetTask();
+    }
+    return m_entries[end].record->task;
+}
+
+TaskItem* TimeLocationTaskLayerItem::GetRealizedEnd(std::uint32_t end) const
+{
+    if (end & ITEM_END) {
+        return m_itemEnds[end & ~ITEM_END];
+    }
+    return m_entries[end].realized;
+}
+
+TaskItem* TimeLocationTaskLayerItem::RealizeEnd(std::uint32_t end)
+{
+    if (end & ITEM_END) {
+        return m_itemEnds[end & ~ITEM_END];
+    }
+    return Realize(end);
 }
 
 } // namespace hl::gui

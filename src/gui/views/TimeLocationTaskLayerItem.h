@@ -2,6 +2,7 @@
 
 #include "gui/framework/ObjectSet.h"
 #include "gui/graphics/GraphicsItemPointer.h"
+#include "gui/views/DependencyEnds.h"
 #include "gui/views/RecordLayerItem.h"
 #include "gui/views/TaskItem.h"
 
@@ -20,6 +21,7 @@ struct TaskSegment;
 
 namespace hl::gui {
 
+class DependencyLayerItem;
 class TimeLocationTask;
 class TimeLocationTaskLabel;
 class TimeLocationView;
@@ -36,7 +38,10 @@ struct TimeLocationTaskRecord;
 // over each other stack as the build stacked them; an item paints only
 // while it shows what its record does not (a drag, a label held or slid),
 // and the layer leaves its record out then.
-class TimeLocationTaskLayerItem : public RecordLayerItem {
+//
+// As the ends of the arrows' layer, a record's end is its place; the items
+// of the build that the layer has no record of (summary boxes) are ends too.
+class TimeLocationTaskLayerItem : public RecordLayerItem, public DependencyEnds {
 public:
     explicit TimeLocationTaskLayerItem(TimeLocationView& view);
     // Its items go with it.
@@ -51,8 +56,9 @@ public:
     std::optional<std::uint32_t> AddKeptRecord(const domain::Task& task);
     // A new record of the task; text: its label, none where empty. The
     // last build's label and item of the task are made again in place.
+    // remade: the last build had a record of the task.
     std::uint32_t AddRecord(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
-        std::shared_ptr<WorkPeriodCache> workPeriods, const QString& text);
+        std::shared_ptr<WorkPeriodCache> workPeriods, const QString& text, bool& remade);
     // The view learns the tasks the layer shows, and the scene where
     // records came, went or changed; the items of the last records not
     // taken wait for DeleteGone.
@@ -93,6 +99,17 @@ public:
     // The record's line and label laid out at the layer's scale, where they
     // wait; by its item where it has one.
     void EnsureRecord(const TimeLocationTaskRecord& record) const;
+    // An item of the build as an end of the arrows, for this build.
+    std::uint32_t AddItemEnd(TaskItem& item);
+    // The arrows' layer, which follows every item the layer makes, and
+    // whose own items keep the items they join.
+    void SetArrowLayer(DependencyLayerItem* arrows);
+
+    std::vector<QPointF> MakeDependencyRoute(const QTransform& transform, std::uint32_t predecessor,
+        std::uint32_t successor, domain::DependencyType type, domain::DependencyHardness hardness) const override;
+    const domain::Task* GetEndTask(std::uint32_t end) const override;
+    TaskItem* GetRealizedEnd(std::uint32_t end) const override;
+    TaskItem* RealizeEnd(std::uint32_t end) override;
     // Paints the record again where its item would stand: an item tells
     // the scene all its bounds at any change.
     void RepaintRecord(const TimeLocationTaskRecord& record) const;
@@ -124,7 +141,9 @@ private:
         float bottom;
         float reach;
     };
-    bool IsHeld(const TimeLocationTask& item) const;
+    bool IsHeld(const TimeLocationTask& item, const std::vector<const TaskItem*>& arrowEnds) const;
+    // The end's point as the line's item has it (TimeLocationTask::GetEndPoint).
+    QPointF GetEndPoint(const QTransform& transform, std::uint32_t end, int which) const;
     // Whether the last entry's item shows what its task may no longer hold.
     static bool ShowsOwnState(const Entry& entry);
     Bounds MakeBounds(const TimeLocationTaskRecord& record) const;
@@ -151,6 +170,8 @@ private:
     LastRecordFinder<domain::Task> m_lastFinder;
     std::vector<Bounds> m_bounds;
     std::vector<GraphicsItemPointer<TimeLocationTask>> m_gone;
+    std::vector<TaskItem*> m_itemEnds;
+    GraphicsItemPointer<DependencyLayerItem> m_arrows;
     // The lines the items gone draw with, until they go.
     std::vector<std::unique_ptr<TimeLocationTaskRecord>> m_goneRecords;
     // Where records came, went or changed.

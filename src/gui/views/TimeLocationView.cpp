@@ -15,10 +15,12 @@
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/WorkPeriodCache.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/DependencyLayerItem.h"
 #include "gui/views/KeptItemOrder.h"
 #include "gui/views/LocationExtents.h"
 #include "gui/views/MovableLabelItem.h"
 #include "gui/views/TaskChanges.h"
+#include "gui/views/TaskItemEnds.h"
 #include "gui/views/TimeLocationActualTask.h"
 #include "gui/views/TimeLocationTask.h"
 #include "gui/views/TimeLocationTaskInputHandler.h"
@@ -103,6 +105,7 @@ TimeLocationView::TimeLocationView(DocumentViewManager& manager)
     : GraphicalView(manager, presentation::TimeLocationViewSettings::ClassId(), SceneFeature | LegendFeature)
     , m_taskChanges(std::make_unique<TaskChanges>())
     , m_extents(std::make_unique<LocationExtents>())
+    , m_arrowEnds(std::make_unique<TaskItemEnds>())
     , m_order(std::make_unique<KeptItemOrder>())
 {
     m_locationAxis = new LocationAxis(this);
@@ -115,10 +118,14 @@ TimeLocationView::TimeLocationView(DocumentViewManager& manager)
     // Ten thousand lines and labels change far less often than the frame:
     // the crosshair, the position text and every expose repaint it.
     GetSceneWidget()->SetKeepsSceneLayer(true);
-    // The mouse reaches the lines the layer paints through their items.
+    // The mouse reaches the lines the layer paints and the arrows through
+    // their own items, made where it comes.
     GetSceneWidget()->SetHitPreparation([this](const QRectF& area) {
         if (TimeLocationTaskLayerItem* layer = m_taskLayer) {
             layer->RealizeAt(area);
+        }
+        if (m_arrowLayer) {
+            m_arrowLayer->RealizeAt(area);
         }
     });
     // The legend never changes: shown from the start, it takes its height
@@ -396,9 +403,12 @@ TimeLocationTaskLayerItem* TimeLocationView::GetTaskLayer() const
 QGraphicsItem* TimeLocationView::FindItem(const domain::Object* object) const
 {
     QGraphicsItem* found = GraphicalView::FindItem(object);
+    // Found by the view's maps: the task or link is one of this build's.
     if (found && found == m_taskLayer.get()) {
-        // Found by the view's maps: the task is one of this build's.
         return m_taskLayer->Realize(static_cast<const domain::Task&>(*object));
+    }
+    if (found && found == m_arrowLayer.get()) {
+        return m_arrowLayer->Realize(static_cast<const domain::Dependency&>(*object));
     }
     return found;
 }
@@ -407,6 +417,9 @@ void TimeLocationView::OnSelectionChanged(const ObjectSet& selection, const Obje
 {
     if (TimeLocationTaskLayerItem* layer = m_taskLayer) {
         layer->RealizeSelected(selection);
+    }
+    if (m_arrowLayer) {
+        m_arrowLayer->RealizeSelected(selection);
     }
     GraphicalView::OnSelectionChanged(selection, previous);
 }
@@ -431,6 +444,11 @@ void TimeLocationView::SetObjectOpacity(const ObjectSet& objects, double inside,
 
 void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
 {
+    // The arrows' own items that nothing holds go first: the lines they
+    // joined may go then.
+    if (m_arrowLayer) {
+        m_arrowLayer->DropRealized();
+    }
     m_keptTaskLayer = m_taskLayer;
     m_taskLayer = nullptr;
     if (TimeLocationTaskLayerItem* layer = m_keptTaskLayer) {
@@ -451,15 +469,15 @@ void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& it
     }
     std::sort(m_keptIndex.begin(), m_keptIndex.end());
     m_nextKept = 0;
-    m_keptArrows = std::move(m_arrowItems);
-    m_arrowItems.clear();
-    m_keptArrowIndex.clear();
-    m_keptArrowIndex.reserve(m_keptArrows.size());
-    for (std::size_t index = 0; index < m_keptArrows.size(); ++index) {
-        m_keptArrowIndex.emplace_back(m_keptArrows[index].dependency, index);
-        items.push_back(m_keptArrows[index].item);
+    // Its place comes after those of the planned items. The view's maps are
+    // empty now: the arrows' own items that nothing holds go while none of
+    // them can point to them.
+    m_keptArrowLayer = m_arrowLayer.get();
+    m_arrowLayer = nullptr;
+    if (m_keptArrowLayer) {
+        m_keptArrowLayer->DropRealized();
+        items.push_back(m_keptArrowLayer);
     }
-    std::sort(m_keptArrowIndex.begin(), m_keptArrowIndex.end());
 }
 
 void TimeLocationView::ForgetKeptItems()
@@ -467,8 +485,7 @@ void TimeLocationView::ForgetKeptItems()
     m_keptTaskLayer = nullptr;
     m_keptItems.clear();
     m_keptIndex.clear();
-    m_keptArrows.clear();
-    m_keptArrowIndex.clear();
+    m_keptArrowLayer = nullptr;
 }
 
 void TimeLocationView::EndItemReuse()
@@ -476,8 +493,8 @@ void TimeLocationView::EndItemReuse()
     // What no build took back: tasks gone, hidden or no longer lines, and
     // items the mouse held. Arrows go before the items they join.
     std::vector<QGraphicsItem*> left;
-    for (const ArrowItem& kept : m_keptArrows) {
-        left.push_back(kept.item);
+    if (m_keptArrowLayer) {
+        left.push_back(std::exchange(m_keptArrowLayer, nullptr));
     }
     for (const PlannedItems& kept : m_keptItems) {
         left.push_back(kept.item);
@@ -490,8 +507,6 @@ void TimeLocationView::EndItemReuse()
     if (TimeLocationTaskLayerItem* layer = m_taskLayer) {
         layer->DeleteGone();
     }
-    m_keptArrows.clear();
-    m_keptArrowIndex.clear();
     m_keptItems.clear();
     m_keptIndex.clear();
     m_order->End();
@@ -579,9 +594,10 @@ void TimeLocationView::AddTaskRecords(QGraphicsScene& scene, const Tasks& tasks)
                 text = MakeObjectLabel(*task, *this, labelKey);
                 text.squeeze();
             }
-            record = layer->AddRecord(*task, segments, GetWorkPeriodCache(task->calendar()), text);
-            // Its item came over from the last build, made again in place.
-            if (m_incremental && layer->GetRealized(*record)) {
+            bool remade = false;
+            record = layer->AddRecord(*task, segments, GetWorkPeriodCache(task->calendar()), text, remade);
+            // The last build had a record of it, made again.
+            if (m_incremental && remade) {
                 carried = true;
             }
         }
@@ -718,75 +734,88 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
     }
     // A task shown has one task item, its line or box; only the ends of
     // links are looked up, not every item of the scene.
-    const auto drawnOf = [this](const domain::Task* task) -> const DrawnTask* {
+    const auto drawnOf = [this](const domain::Task* task) -> DrawnTask* {
         const auto found = task ? m_drawnTasks.find(task) : m_drawnTasks.end();
         if (found == m_drawnTasks.end()) {
             return nullptr;
         }
-        // An arrow's item joins the items of the lines the layer paints.
-        DrawnTask& drawn = found->second;
-        if (!drawn.item && drawn.record && m_taskLayer) {
-            drawn.item = m_taskLayer->Pin(*drawn.record);
-        }
-        return &drawn;
+        return &found->second;
     };
-    const auto itemOf = [&drawnOf](const domain::Task* task) -> TaskItem* {
-        const DrawnTask* drawn = drawnOf(task);
+    // The material links' arrows are items of their own, which join the
+    // items of the lines.
+    const auto itemOf = [this, &drawnOf](const domain::Task* task) -> TaskItem* {
+        DrawnTask* drawn = drawnOf(task);
+        if (drawn && !drawn->item && drawn->record && m_taskLayer) {
+            drawn->item = m_taskLayer->Pin(*drawn->record);
+        }
         return drawn ? drawn->item : nullptr;
     };
-    // The kept arrows' places come after those of the planned items.
-    const std::size_t firstArrowSlot = m_keptItems.size() + (m_taskLayer ? 1 : 0);
-    const auto keptArrowOf = [this](const domain::Dependency* dependency) -> std::optional<std::size_t> {
-        const auto found = std::lower_bound(
-            m_keptArrowIndex.begin(), m_keptArrowIndex.end(), std::make_pair(dependency, std::size_t {0}));
-        if (found == m_keptArrowIndex.end() || found->first != dependency) {
-            return std::nullopt;
-        }
-        return found->second;
-    };
-    // Those of every task, as the project lists them: the links into each
-    // task in the order of the tasks.
-    std::vector<domain::Dependency*> dependencies;
-    for (const domain::Task* task : GetBuildTasks()) {
-        dependencies.insert(dependencies.end(), task->predecessors().begin(), task->predecessors().end());
-    }
-    m_arrowItems.reserve(dependencies.size());
-    for (domain::Dependency* dependency : dependencies) {
-        const DrawnTask* predecessorDrawn = drawnOf(dependency->GetPredecessor());
-        const DrawnTask* successorDrawn = predecessorDrawn ? drawnOf(dependency->successor()) : nullptr;
-        if (!successorDrawn || !IsObjectVisible(*dependency)) {
-            continue;
-        }
-        TaskItem* predecessor = predecessorDrawn->item;
-        TaskItem* successor = successorDrawn->item;
-        // An unchanged link between the same two items stays; it follows
-        // an end whose task changed.
-        if (m_incremental && !m_taskChanges->IsChanged(*dependency)) {
-            const std::optional<std::size_t> index = keptArrowOf(dependency);
-            // Whether each end came over from the last build, and if so
-            // whether its task changed.
-            const std::optional<bool> predecessorChanged = predecessorDrawn->changed;
-            const std::optional<bool> successorChanged = successorDrawn->changed;
-            if (index && predecessorChanged && successorChanged) {
-                ArrowItem& kept = m_keptArrows[*index];
-                if (kept.item && kept.item->GetPredecessor() == predecessor && kept.item->GetSuccessor() == successor) {
-                    DependencyGraphicsItem* arrow = std::exchange(kept.item, nullptr);
-                    // Between two lines that stayed as they were it stays
-                    // too; one end made again moves it.
-                    if (m_order->Place(scene, *arrow, firstArrowSlot + *index) && (*predecessorChanged || *successorChanged)) {
-                        arrow->Update();
-                    }
-                    AddItem(arrow, dependency);
-                    m_arrowItems.push_back(ArrowItem {dependency, arrow});
-                    continue;
-                }
+    // One item paints the arrows, from the ends the build gives it: the
+    // task items. A build that makes every arrow again makes a new one,
+    // which stands on top as new arrows did; the last build's goes.
+    DependencyLayerItem* kept = m_incremental ? std::exchange(m_keptArrowLayer, nullptr) : nullptr;
+    DependencyLayerItem* layer = kept ? kept : new DependencyLayerItem(*this, false);
+    m_arrowEnds->Clear();
+    // Where the task layer paints the lines, its records are the ends.
+    TimeLocationTaskLayerItem* lines = m_taskLayer;
+    const auto endOf = [this, lines](DrawnTask& drawn) {
+        if (drawn.end == NO_END) {
+            if (lines) {
+                drawn.end = drawn.record ? *drawn.record : lines->AddItemEnd(*drawn.item);
+            } else {
+                drawn.end = m_arrowEnds->Add(*drawn.item);
             }
         }
-        auto* arrow = new DependencyGraphicsItem(*this, predecessor, successor, dependency->type(),
-            dependency->hard() ? domain::DependencyHardness::Hard : domain::DependencyHardness::Soft, dependency);
-        PlaceItem(scene, *arrow, std::nullopt);
-        AddItem(arrow, dependency);
-        m_arrowItems.push_back(ArrowItem {dependency, arrow});
+        return drawn.end;
+    };
+    layer->BeginRecords(lines ? static_cast<DependencyEnds&>(*lines) : *m_arrowEnds);
+    // Those of every task, as the project lists them: the links into each
+    // task in the order of the tasks.
+    for (const domain::Task* task : GetBuildTasks()) {
+        for (domain::Dependency* dependency : task->predecessors()) {
+            DrawnTask* predecessor = drawnOf(dependency->GetPredecessor());
+            DrawnTask* successor = predecessor ? drawnOf(dependency->successor()) : nullptr;
+            if (!successor || !IsObjectVisible(*dependency)) {
+                continue;
+            }
+            const std::uint32_t from = endOf(*predecessor);
+            const std::uint32_t to = endOf(*successor);
+            // An unchanged link between two items that came over from the
+            // last build keeps its record; it follows an end whose task
+            // changed.
+            if (kept && predecessor->changed && successor->changed
+                && !m_taskChanges->IsChanged(*dependency)
+                && layer->AddKeptRecord(*dependency, from, to, *predecessor->changed || *successor->changed)) {
+                continue;
+            }
+            layer->AddRecord(*dependency, from, to);
+        }
+    }
+    layer->EndRecords();
+    if (layer->GetRecordCount() == 0) {
+        // No arrows: no item either.
+        DeleteItems({layer});
+    } else {
+        // Where the arrows' items stood: above the planned items.
+        m_order->Place(scene, *layer, kept ? std::optional<std::size_t>(m_keptItems.size() + 1) : std::nullopt);
+        m_arrowLayer = layer;
+        // It makes the items of a dragged item's arrows.
+        if (lines) {
+            lines->SetArrowLayer(layer);
+        }
+        for (std::size_t end = 0; end < m_arrowEnds->GetCount(); ++end) {
+            m_arrowEnds->RealizeEnd(static_cast<std::uint32_t>(end))->AddFollower(*layer);
+        }
+        // The highlight outlines the arrows' own items.
+        if (const presentation::Filter* highlight = GetActiveHighlight()) {
+            ObjectSet lit;
+            for (const DependencyLayerItem::ArrowView& arrow : layer->GetArrows()) {
+                if (highlight->IsPresent(*arrow.dependency)) {
+                    lit.insert(const_cast<domain::Dependency*>(arrow.dependency));
+                }
+            }
+            layer->RealizeSelected(lit);
+        }
     }
     const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
     if (settings && settings->showMaterialDependencies()) {
@@ -836,6 +865,11 @@ QString TimeLocationView::MakePositionIndicatorText(const QPointF& scenePoint) c
 Legend::Items TimeLocationView::MakeLegendItems() const
 {
     return MakeDependencyLegendItems();
+}
+
+DependencyLayerItem* TimeLocationView::GetArrowLayer() const
+{
+    return m_arrowLayer;
 }
 
 QRectF TimeLocationView::GetDefaultViewRect() const

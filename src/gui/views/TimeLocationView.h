@@ -29,12 +29,13 @@ class TimeLocationViewSettings;
 namespace hl::gui {
 
 class CalendarAxis;
-class DependencyGraphicsItem;
+class DependencyLayerItem;
 class KeptItemOrder;
 class LocationAxis;
 class LocationExtents;
 class TaskChanges;
 class TaskItem;
+class TaskItemEnds;
 class TimeLocationTask;
 class TimeLocationTaskLayerItem;
 class WorkPeriodCache;
@@ -70,6 +71,12 @@ public:
     QString MakePositionIndicatorText(const QPointF& scenePoint) const override;
     Legend::Items MakeLegendItems() const override;
     QRectF GetDefaultViewRect() const override;
+    // A link's item is that of its arrow, made where the arrows' layer
+    // paints it; a task's that of its line, made where the task layer
+    // paints it.
+    QGraphicsItem* FindItem(const domain::Object* object) const override;
+    // The layer that paints the arrows of links; null while none is shown.
+    DependencyLayerItem* GetArrowLayer() const;
 
     // The tasks in the active filter that are drawn as planned lines or
     // boxes, and those drawn as actual lines, in project order.
@@ -89,12 +96,8 @@ public:
     // where they are items of their own.
     TimeLocationTaskLayerItem* GetTaskLayer() const;
     // The fewest planned lines the layer paints from the next build on: a
-    // plan of fewer keeps an item for each. None by default: while the
-    // arrows of links end at items, most lines of a linked plan keep one
-    // anyway.
+    // plan of fewer keeps an item for each, which costs little there.
     void SetTaskLayerThreshold(std::size_t lines) { m_taskLayerThreshold = lines; }
-    // The item of the task's line, made where the layer paints it.
-    QGraphicsItem* FindItem(const domain::Object* object) const override;
 
 protected:
     void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
@@ -109,11 +112,6 @@ private:
     struct PlannedItems {
         const domain::Task* task = nullptr;
         TimeLocationTask* item = nullptr;
-    };
-    // The arrow of a dependency between two planned items.
-    struct ArrowItem {
-        const domain::Dependency* dependency = nullptr;
-        DependencyGraphicsItem* item = nullptr;
     };
     // Puts a planned item of the build where a new one would stand in the
     // scene's stacking order (KeptItemOrder); null slot for a new item. A
@@ -157,10 +155,11 @@ private:
     // that it may take back (taken ones are nulled), found by task.
     std::vector<PlannedItems> m_plannedItems;
     std::vector<PlannedItems> m_keptItems;
-    // The same for the arrows of links.
-    std::vector<ArrowItem> m_arrowItems;
-    std::vector<ArrowItem> m_keptArrows;
-    std::vector<std::pair<const domain::Dependency*, std::size_t>> m_keptArrowIndex;
+    // The arrows of links, painted by one item from a record each, between
+    // the task items; the last build's layer while a build may take it back.
+    GraphicsItemPointer<DependencyLayerItem> m_arrowLayer;
+    DependencyLayerItem* m_keptArrowLayer = nullptr;
+    std::unique_ptr<TaskItemEnds> m_arrowEnds;
     // While a build makes again only the items of changed tasks and links:
     // those.
     bool m_incremental = false;
@@ -170,12 +169,15 @@ private:
     std::uint64_t m_extentsVersion = 0;
     // During a build, the task item of each task it drew, the ends the
     // arrows look up: for one carried over from the last build also whether
-    // its task changed (an arrow between two unchanged ones stays as it is).
+    // its task changed (an arrow between two unchanged ones stays as it is),
+    // and its number among the arrows' ends once an arrow reaches it.
+    static constexpr std::uint32_t NO_END = UINT32_MAX;
     struct DrawnTask {
         TaskItem* item = nullptr;
         std::optional<bool> changed;
         // The task layer's record where the layer paints the line.
         std::optional<std::uint32_t> record;
+        std::uint32_t end = NO_END;
     };
     std::unordered_map<const domain::Task*, DrawnTask> m_drawnTasks;
     // By task, for a binary search: the place in m_keptItems. The tasks
@@ -191,7 +193,7 @@ private:
     // one's, which it may take back.
     GraphicsItemPointer<TimeLocationTaskLayerItem> m_taskLayer;
     GraphicsItemPointer<TimeLocationTaskLayerItem> m_keptTaskLayer;
-    std::size_t m_taskLayerThreshold = std::numeric_limits<std::size_t>::max();
+    std::size_t m_taskLayerThreshold = 1000;
 };
 
 // The recorded progress of the task as segments: one per record with an

@@ -7,6 +7,8 @@
 #include "gui/graphics/CalendarAxis.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/DependencyLayerItem.h"
 #include "gui/views/MovableLabelItem.h"
 #include "gui/views/TimeLocationActualTask.h"
 #include "gui/views/TimeLocationTask.h"
@@ -21,6 +23,7 @@
 #include "serialization/StateManager.h"
 
 #include <QCoreApplication>
+#include <QGraphicsScene>
 #include <QTest>
 #include <QWindow>
 
@@ -171,6 +174,21 @@ MovableLabel* TimeLocationViewFixture::LabelOf(const domain::Task& task) const
 TimeLocationActualTask* TimeLocationViewFixture::ActualItemOf(const domain::Task& task) const
 {
     return FindItemOf<TimeLocationActualTask>(m_view, task);
+}
+
+std::vector<DependencyGraphicsItem*> TimeLocationViewFixture::ArrowItems()
+{
+    if (DependencyLayerItem* layer = m_view.GetArrowLayer()) {
+        layer->RealizeAt(QRectF(-1e9, -1e9, 2e9, 2e9));
+    }
+    std::vector<DependencyGraphicsItem*> arrows;
+    const QRectF everywhere(-1e9, -1e9, 2e9, 2e9);
+    for (QGraphicsItem* item : m_view.GetScene().items(everywhere, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+        if (auto* arrow = dynamic_cast<DependencyGraphicsItem*>(item)) {
+            arrows.push_back(arrow);
+        }
+    }
+    return arrows;
 }
 
 QPoint TimeLocationViewFixture::OnLine(const domain::Task& task, double fraction)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 class QGraphicsItem;
 class QWindow;
@@ -27,6 +28,7 @@ class Task;
 }
 
 namespace hl::gui {
+class DependencyGraphicsItem;
 class MovableLabel;
 class TimeLocationActualTask;
 class TimeLocationTask;
@@ -64,6 +66,9 @@ protected:
     // task (a summary box's, an actual line's); null for none.
     MovableLabel* LabelOf(const domain::Task& task) const;
     TimeLocationActualTask* ActualItemOf(const domain::Task& task) const;
+    // Every arrow of the scene as its own item: the arrows' layer makes those
+    // of links, as for a rubber band over the whole plan; in stacking order.
+    std::vector<DependencyGraphicsItem*> ArrowItems();
     // A pixel point on the task's line at the fraction of its length.
     QPoint OnLine(const domain::Task& task, double fraction);
 

@@ -5,12 +5,14 @@
 #include "gui/framework/Accessors.h"
 #include "gui/framework/DocumentViewManager.h"
 #include "gui/framework/ObjectDialogRunner.h"
+#include "gui/framework/ViewDialogs.h"
 #include "gui/graphics/CalendarAxis.h"
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/WorkPeriodCache.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/DependencyLayerItem.h"
 #include "gui/views/MovableLabelItem.h"
 #include "gui/views/TaskItem.h"
 #include "gui/views/TimeLocationActualTask.h"
@@ -657,10 +659,8 @@ TEST_F(TimeLocationViewTest, DependencyArrowsAreRedRoutesWithRoundCorners)
         dependency->SetProperty("hard", false);
     });
     hl::gui::DependencyGraphicsItem* arrow = nullptr;
-    for (QGraphicsItem* item : m_view.GetScene().items()) {
-        if (auto* candidate = dynamic_cast<hl::gui::DependencyGraphicsItem*>(item)) {
-            arrow = candidate;
-        }
+    for (hl::gui::DependencyGraphicsItem* candidate : ArrowItems()) {
+        arrow = candidate;
     }
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->GetPenStyle(), Qt::DotLine) << "soft";
@@ -1138,10 +1138,8 @@ TEST_F(TimeLocationViewTest, ALinkArrowFollowsItsSuccessorDuringADragAfterTheLin
     Edit(QStringLiteral("Link"), [&] { dependency = hl::gui::CreateDependency(Cut(), Fill(), DependencyType::FinishStart); });
     const auto arrowOfLink = [this] {
         hl::gui::DependencyGraphicsItem* arrow = nullptr;
-        for (QGraphicsItem* item : m_view.GetScene().items()) {
-            if (auto* candidate = dynamic_cast<hl::gui::DependencyGraphicsItem*>(item)) {
-                arrow = candidate;
-            }
+        for (hl::gui::DependencyGraphicsItem* candidate : ArrowItems()) {
+            arrow = candidate;
         }
         return arrow;
     };
@@ -1271,7 +1269,10 @@ protected:
             // The extent, without its pixel margin, holds the outline that
             // takes the mouse.
             const auto* graphicsItem = dynamic_cast<const hl::gui::GraphicsItem*>(item);
-            EXPECT_TRUE(graphicsItem && graphicsItem->GetRect().contains(item->shape().boundingRect())) << typeid(*item).name();
+            // The arrows' layer takes no mouse: its outline is empty.
+            EXPECT_TRUE(graphicsItem
+                && (item->shape().isEmpty() || graphicsItem->GetRect().contains(item->shape().boundingRect())))
+                << typeid(*item).name();
         }
         return geometry;
     }
@@ -1901,8 +1902,13 @@ TEST_F(TimeLocationViewTest, HitsAndSelectionAfterZoomStepsAreThoseOfAViewOpened
         return std::make_pair(object, std::string(typeid(*item).name()));
     };
     using Found = std::vector<std::pair<const void*, std::string>>;
-    const auto readAll = [&describe](hl::gui::GraphicalView& view) {
+    const auto readAll = [&describe](hl::gui::TimeLocationView& view) {
         hl::gui::SceneWidget& widget = *view.GetSceneWidget();
+        // The arrows the mouse reached at earlier steps keep their items:
+        // every arrow as its own item, in both views.
+        if (hl::gui::DependencyLayerItem* layer = view.GetArrowLayer()) {
+            layer->RealizeAt(QRectF(-1e9, -1e9, 2e9, 2e9));
+        }
         Found found;
         for (int y = 0; y < widget.height(); y += 7) {
             for (int x = 0; x < widget.width(); x += 7) {
@@ -1964,6 +1970,223 @@ TEST_F(TimeLocationViewTest, HitsAndSelectionAfterZoomStepsAreThoseOfAViewOpened
         test::RenderOnWhite(widget);
         EXPECT_EQ(readAll(m_view), opened) << step.what;
     }
+}
+
+// The frame painted straight, not from the kept picture of the scene.
+QImage Straight(hl::gui::SceneWidget& widget)
+{
+    return test::RenderWithoutSceneLayer(widget, test::RenderOnWhite);
+}
+
+// The arrows of links are painted by one layer. The mouse over an arrow and
+// a link selected elsewhere make the arrow's own item, which gives the tool
+// tip, stands for the link and shows it selected, and paints as the layer
+// did; a rebuild drops those that nothing holds.
+TEST_F(TimeLocationViewTest, AnArrowTheMouseOrASelectionReachesGetsItsOwnItem)
+{
+    MakeLinkedChart(false);
+    hl::gui::DependencyLayerItem* layer = m_view.GetArrowLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_GE(layer->GetRecordCount(), 8U);
+    EXPECT_EQ(layer->CountRealized(), 0U);
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    const QImage layered = Straight(widget);
+    // Where each arrow's own item takes the mouse, and its tool tip.
+    struct Reach {
+        QPoint point;
+        const hl::domain::Dependency* dependency = nullptr;
+        QString tip;
+    };
+    std::vector<Reach> reaches;
+    for (hl::gui::DependencyGraphicsItem* arrow : ArrowItems()) {
+        const QPoint point = arrow->GetLinePath().pointAtPercent(0.5).toPoint();
+        if (arrow->GetDependency() && widget.ItemAt(point) == arrow) {
+            reaches.push_back({point, arrow->GetDependency(), arrow->MakeToolTipText()});
+        }
+    }
+    ASSERT_GE(reaches.size(), 4U);
+    EXPECT_EQ(layer->CountRealized(), layer->GetRecordCount());
+    EXPECT_EQ(Straight(widget), layered) << "every arrow as its own item";
+
+    Rebuild();
+    layer = m_view.GetArrowLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->CountRealized(), 0U);
+    EXPECT_EQ(Straight(widget), layered) << "every arrow painted by the layer again";
+    for (const Reach& reach : reaches) {
+        QTest::mouseMove(Window(), WindowFromWidget(reach.point + QPoint(0, 1)));
+        QTest::mouseMove(Window(), WindowFromWidget(reach.point));
+        hl::gui::DependencyGraphicsItem* arrow = layer->FindRealized(*reach.dependency);
+        ASSERT_NE(arrow, nullptr) << "the mouse over the arrow";
+        EXPECT_FALSE(reach.tip.isEmpty());
+        EXPECT_EQ(arrow->toolTip(), reach.tip);
+        EXPECT_EQ(m_view.FindObject(arrow), reach.dependency);
+    }
+    EXPECT_EQ(Straight(widget), layered) << "the arrows the mouse reached";
+
+    // Selected elsewhere, through a rebuild and looked up.
+    auto* link = const_cast<hl::domain::Dependency*>(reaches.back().dependency);
+    Rebuild();
+    layer = m_view.GetArrowLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->FindRealized(*link), nullptr);
+    m_view.Select({link});
+    hl::gui::DependencyGraphicsItem* selected = layer->FindRealized(*link);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->isSelected());
+    Rebuild();
+    layer = m_view.GetArrowLayer();
+    ASSERT_NE(layer, nullptr);
+    selected = layer->FindRealized(*link);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->isSelected());
+    EXPECT_EQ(layer->CountRealized(), 1U);
+    EXPECT_EQ(m_view.FindItem(link), selected);
+    m_view.Select({});
+    Rebuild();
+    layer = m_view.GetArrowLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->CountRealized(), 0U);
+    QGraphicsItem* found = m_view.FindItem(link);
+    EXPECT_NE(found, nullptr) << "a look-up makes the arrow's item";
+    EXPECT_EQ(found, layer->FindRealized(*link));
+}
+
+// A link clicked on its arrow and deleted through the view takes its arrow
+// along; the undo brings the arrow back where it was.
+TEST_F(TimeLocationViewTest, ALinkDeletedOnItsArrowAndTheUndoOfItsDeletion)
+{
+    MakeLinkedChart(true);
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    const QImage linked = Straight(widget);
+    hl::gui::DependencyLayerItem* layer = m_view.GetArrowLayer();
+    ASSERT_NE(layer, nullptr);
+    const std::size_t links = layer->GetRecordCount();
+    QPoint point;
+    const hl::domain::Dependency* clicked = nullptr;
+    for (hl::gui::DependencyGraphicsItem* arrow : ArrowItems()) {
+        const QPoint middle = arrow->GetLinePath().pointAtPercent(0.5).toPoint();
+        if (!clicked && arrow->GetDependency() && widget.ItemAt(middle) == arrow) {
+            point = middle;
+            clicked = arrow->GetDependency();
+        }
+    }
+    ASSERT_NE(clicked, nullptr);
+    Rebuild();
+    layer = m_view.GetArrowLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->CountRealized(), 0U);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, WindowFromWidget(point));
+    ASSERT_EQ(m_view.GetSelection(), hl::gui::ObjectSet({const_cast<hl::domain::Dependency*>(clicked)}));
+    ASSERT_NE(layer->FindRealized(*clicked), nullptr);
+    EXPECT_TRUE(layer->FindRealized(*clicked)->isSelected());
+
+    // The view's removal of its selection, without the question.
+    const hl::gui::ViewDialogs dialogs = hl::gui::GetViewDialogs();
+    hl::gui::ViewDialogs removing = dialogs;
+    removing.remove = [this](const hl::gui::ObjectSet& objects, QWidget*) {
+        m_document.Edit(QStringLiteral("Remove"), [&] {
+            for (hl::domain::Object* object : objects) {
+                object->Destroy();
+            }
+        });
+    };
+    hl::gui::SetViewDialogs(removing);
+    m_view.Delete();
+    hl::gui::SetViewDialogs(dialogs);
+    Rebuild();
+    layer = m_view.GetArrowLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetRecordCount(), links - 1);
+    for (const hl::gui::DependencyLayerItem::ArrowView& arrow : layer->GetArrows()) {
+        EXPECT_NE(static_cast<const void*>(arrow.dependency), static_cast<const void*>(clicked));
+    }
+    for (hl::gui::DependencyGraphicsItem* arrow : ArrowItems()) {
+        EXPECT_NE(arrow->GetDependency(), nullptr);
+    }
+    Rebuild();
+    EXPECT_NE(Straight(widget), linked) << "the arrow is gone";
+
+    m_document.GetDocument().Undo();
+    Rebuild();
+    m_view.Select({});
+    Rebuild();
+    layer = m_view.GetArrowLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetRecordCount(), links);
+    EXPECT_EQ(Straight(widget), linked) << "the arrow is back";
+    auto* back = dynamic_cast<hl::gui::DependencyGraphicsItem*>(widget.ItemAt(point));
+    ASSERT_NE(back, nullptr) << "the mouse finds it where it was";
+    ASSERT_NE(back->GetDependency(), nullptr);
+    EXPECT_EQ(m_view.FindObject(back), back->GetDependency());
+}
+
+// A line dragged makes the own items of its arrows, which follow it and
+// paint as every arrow as its own item would; the other arrows stay with
+// the layer.
+TEST_F(TimeLocationViewTest, TheArrowsOfADraggedLineFollowItAsTheirOwnItems)
+{
+    MakeLinkedChart(false);
+    hl::gui::DependencyLayerItem* layer = m_view.GetArrowLayer();
+    ASSERT_NE(layer, nullptr);
+    // A task of the chain with a link in and a link out.
+    const Task* dragged = nullptr;
+    std::vector<const hl::domain::Dependency*> itsLinks;
+    const std::vector<hl::gui::DependencyLayerItem::ArrowView> arrows = layer->GetArrows();
+    for (const auto& into : arrows) {
+        for (const auto& out : arrows) {
+            if (!dragged && into.successor == out.predecessor && into.successor != &Cut() && into.successor != &Fill()) {
+                dragged = into.successor;
+                itsLinks = {into.dependency, out.dependency};
+            }
+        }
+    }
+    ASSERT_NE(dragged, nullptr);
+    for (const auto& arrow : arrows) {
+        const bool its = arrow.predecessor == dragged || arrow.successor == dragged;
+        EXPECT_EQ(its, std::find(itsLinks.begin(), itsLinks.end(), arrow.dependency) != itsLinks.end());
+    }
+    std::vector<QRectF> before;
+    for (hl::gui::DependencyGraphicsItem* arrow : ArrowItems()) {
+        if (std::find(itsLinks.begin(), itsLinks.end(), arrow->GetDependency()) != itsLinks.end()) {
+            before.push_back(arrow->GetLinePath().boundingRect());
+        }
+    }
+    ASSERT_EQ(before.size(), 2U);
+    Rebuild();
+    layer = m_view.GetArrowLayer();
+    ASSERT_NE(layer, nullptr);
+    // A point of the line that no arrow covers.
+    QPoint press;
+    for (const double fraction : {0.3, 0.4, 0.5, 0.6, 0.7, 0.2, 0.8}) {
+        const QPoint point = OnLine(*dragged, fraction);
+        if (press.isNull() && m_view.GetSceneWidget()->ItemAt(point) == TaskItemOf(*dragged)) {
+            press = point;
+        }
+    }
+    ASSERT_FALSE(press.isNull());
+    Rebuild();
+    layer = m_view.GetArrowLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->CountRealized(), 0U);
+    QTest::mousePress(Window(), Qt::LeftButton, {}, WindowFromWidget(press));
+    QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 20)));
+    QTest::mouseMove(Window(), WindowFromWidget(press + QPoint(0, 60)));
+    ASSERT_EQ(TaskItemOf(*dragged)->GetDragState(), TaskItem::Moving);
+    EXPECT_EQ(layer->CountRealized(), 2U) << "the dragged line's arrows, not the others";
+    for (std::size_t index = 0; index < itsLinks.size(); ++index) {
+        hl::gui::DependencyGraphicsItem* arrow = layer->FindRealized(*itsLinks[index]);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_NE(arrow->GetLinePath().boundingRect(), before[index]) << "it follows the line";
+    }
+    hl::gui::SceneWidget& widget = *m_view.GetSceneWidget();
+    QCoreApplication::processEvents();
+    const QImage during = Straight(widget);
+    ArrowItems();
+    EXPECT_EQ(Straight(widget), during) << "every arrow as its own item";
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, WindowFromWidget(press + QPoint(0, 60)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TaskItemOf(*dragged)->GetDragState(), TaskItem::Idle);
 }
 
 TEST_F(TimeLocationViewTest, ScreenshotOfTheChart)
