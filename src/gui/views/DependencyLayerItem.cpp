@@ -74,6 +74,11 @@ void DependencyLayerItem::BeginRecords(DependencyEnds& ends)
     m_lastRecords = std::move(m_records);
     m_records.clear();
     m_records.reserve(m_lastRecords.size());
+    m_lastPlaces = std::move(m_places);
+    m_places.clear();
+    if (!m_endsSnap) {
+        m_places.reserve(m_lastRecords.size());
+    }
     m_lastFinder.Reset();
     m_changedBoxes.clear();
     m_bandsMade = false;
@@ -92,8 +97,11 @@ DependencyLayerItem::Record DependencyLayerItem::MakeRecord(
     return record;
 }
 
-void DependencyLayerItem::PushRecord(Record record)
+void DependencyLayerItem::PushRecord(Record record, const EndsPlace& place)
 {
+    if (!m_endsSnap) {
+        m_places.push_back(place);
+    }
     if (DependencyGraphicsItem* item = record.realized) {
         m_view->AddItem(item, record.dependency);
         // The arrows' own items stack among them as the records do.
@@ -107,11 +115,12 @@ void DependencyLayerItem::PushRecord(Record record)
 void DependencyLayerItem::AddRecord(domain::Dependency& dependency, std::uint32_t predecessor, std::uint32_t successor)
 {
     Record record = MakeRecord(dependency, predecessor, successor);
+    EndsPlace place;
     if (m_pathTransformMade) {
-        record.box = MakeBox(record);
+        record.box = MakeBox(record, &place);
         m_changedBoxes.push_back(record.box);
     }
-    PushRecord(std::move(record));
+    PushRecord(std::move(record), place);
 }
 
 bool DependencyLayerItem::AddKeptRecord(
@@ -129,22 +138,20 @@ bool DependencyLayerItem::AddKeptRecord(
         return false;
     }
     record.box = last.box;
-    record.from = last.from;
-    record.to = last.to;
-    record.reach = last.reach;
     record.realized = std::move(last.realized);
     last.dependency = nullptr;
+    EndsPlace place = m_endsSnap ? EndsPlace() : m_lastPlaces[*at];
     if (moved) {
         m_changedBoxes.push_back(record.box);
         if (m_pathTransformMade) {
-            record.box = MakeBox(record);
+            record.box = MakeBox(record, &place);
             m_changedBoxes.push_back(record.box);
         }
         if (DependencyGraphicsItem* item = record.realized) {
             item->Update();
         }
     }
-    PushRecord(std::move(record));
+    PushRecord(std::move(record), place);
     return true;
 }
 
@@ -161,6 +168,9 @@ void DependencyLayerItem::EndRecords()
     }
     m_lastRecords.clear();
     m_lastRecords.shrink_to_fit();
+    m_lastPlaces.clear();
+    m_lastPlaces.shrink_to_fit();
+    m_places.shrink_to_fit();
     m_lastFinder.Reset();
     m_bandsMade = false;
     for (QGraphicsItem* item : gone) {
@@ -207,29 +217,29 @@ std::vector<QPointF> DependencyLayerItem::MakePoints(const Record& record) const
         static_cast<domain::DependencyType>(record.type), static_cast<domain::DependencyHardness>(record.hardness));
 }
 
-QRectF DependencyLayerItem::MakeBox(Record& record) const
+QRectF DependencyLayerItem::MakeBox(const Record& record, EndsPlace* place) const
 {
     const std::vector<QPointF> points = MakePoints(record);
     ValidateRoundedPath(points);
     const QRectF box = DependencyGraphicsItem::MakePixelBox(points);
-    if (!m_endsSnap && !points.empty()) {
+    if (place && !points.empty()) {
         const QTransform inverse = m_pathTransform.inverted();
-        record.from = inverse.map(points.front());
-        record.to = inverse.map(points.back());
+        place->from = inverse.map(points.front());
+        place->to = inverse.map(points.back());
         const QRectF ends = QRectF(points.front(), points.back()).normalized();
-        record.reach = std::max({ends.left() - box.left(), box.right() - ends.right(), ends.top() - box.top(),
+        place->reach = std::max({ends.left() - box.left(), box.right() - ends.right(), ends.top() - box.top(),
             box.bottom() - ends.bottom(), 0.0});
     }
     return box;
 }
 
-QRectF DependencyLayerItem::MakeReachedBox(const Record& record) const
+QRectF DependencyLayerItem::MakeReachedBox(const EndsPlace& place) const
 {
     const QTransform& transform = m_pathTransform.Get();
-    const QPointF a = transform.map(record.from);
-    const QPointF b = transform.map(record.to);
+    const QPointF a = transform.map(place.from);
+    const QPointF b = transform.map(place.to);
     // The ends' drawings may lie a little otherwise at another scale.
-    const double reach = record.reach + ENDS_SLACK_PIXELS;
+    const double reach = place.reach + ENDS_SLACK_PIXELS;
     return QRectF(QPointF(std::min(a.x(), b.x()) - reach, std::min(a.y(), b.y()) - reach),
         QPointF(std::max(a.x(), b.x()) + reach, std::max(a.y(), b.y()) + reach));
 }
@@ -259,8 +269,14 @@ void DependencyLayerItem::UpdateGeometry(const QTransform& viewTransform)
     // A zoom step would make the geometry of every end drawn by an item
     // for its routes: the routes are made where painted, their boxes from
     // where the ends lay.
-    for (Record& record : m_records) {
-        record.box = record.reach >= 0.0 ? MakeReachedBox(record) : MakeBox(record);
+    for (std::size_t index = 0; index < m_records.size(); ++index) {
+        Record& record = m_records[index];
+        if (m_endsSnap) {
+            record.box = MakeBox(record, nullptr);
+        } else {
+            EndsPlace& place = m_places[index];
+            record.box = place.reach >= 0.0 ? MakeReachedBox(place) : MakeBox(record, &place);
+        }
     }
     m_rect = MakeRect();
     m_bandsMade = false;
@@ -464,7 +480,7 @@ std::vector<DependencyLayerItem::ArrowView> DependencyLayerItem::GetArrows() con
     std::vector<ArrowView> arrows;
     arrows.reserve(m_records.size());
     for (const Record& record : m_records) {
-        const QRectF box = record.reach >= 0.0 ? DependencyGraphicsItem::MakePixelBox(MakePoints(record)) : record.box;
+        const QRectF box = m_endsSnap ? record.box : DependencyGraphicsItem::MakePixelBox(MakePoints(record));
         arrows.push_back(ArrowView {record.dependency, m_ends->GetEndTask(record.predecessor),
             m_ends->GetEndTask(record.successor), inverse.mapRect(box)});
     }

@@ -105,29 +105,30 @@ private:
         // Device pixels at the paths' transform: the route and the head
         // with the outline around.
         QRectF box;
-        // Where ends that do not snap lie in the scene, as the last route
-        // made ran between them, and how far in pixels its box reached
-        // past them: the box at another scale without a route made, which
-        // asks the ends for their geometry. Negative: not known.
+        GraphicsItemPointer<DependencyGraphicsItem> realized;
+    };
+    // For ends that do not snap: where they lay in the scene as the last
+    // route made ran between them, and how far in pixels its box reached
+    // past them; the box at another scale without a route made, which asks
+    // the ends for their geometry. Negative reach: not known.
+    struct EndsPlace {
         QPointF from;
         QPointF to;
         double reach = -1.0;
-        GraphicsItemPointer<DependencyGraphicsItem> realized;
     };
 
     std::vector<QPointF> MakePoints(const Record& record) const;
-    // The box of the route made now; for ends that do not snap, notes where
-    // they lie too.
-    QRectF MakeBox(Record& record) const;
+    // The box of the route made now; notes where the ends lie in place.
+    QRectF MakeBox(const Record& record, EndsPlace* place) const;
     // The box at the paths' transform from where the ends lay: one that
     // holds the route's, made without one.
-    QRectF MakeReachedBox(const Record& record) const;
+    QRectF MakeReachedBox(const EndsPlace& place) const;
     // Where the box lies in the scene, with the pixel margin around.
     QRectF ToScene(const QRectF& box) const;
     QPointF GetScrollOffset(const QTransform& transform) const;
     DependencyGraphicsItem* Realize(std::size_t index);
     Record MakeRecord(domain::Dependency& dependency, std::uint32_t predecessor, std::uint32_t successor) const;
-    void PushRecord(Record record);
+    void PushRecord(Record record, const EndsPlace& place);
     // The union of the boxes in the scene.
     QRectF MakeRect() const;
     bool IsHeld(const DependencyGraphicsItem& item) const;
@@ -144,6 +145,9 @@ private:
     bool m_endsSnap = true;
     std::vector<Record> m_records;
     std::vector<Record> m_lastRecords;
+    // One for each record where the ends do not snap, else none.
+    std::vector<EndsPlace> m_places;
+    std::vector<EndsPlace> m_lastPlaces;
     // Where the last records lie in them by link, while a build runs.
     LastRecordFinder<domain::Dependency> m_lastFinder;
     std::vector<QRectF> m_changedBoxes;

@@ -5,6 +5,7 @@
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyGraphicsItem.h"
+#include "gui/views/DependencyLayerItem.h"
 #include "gui/views/MovableLabelItem.h"
 #include "gui/views/TaskItem.h"
 #include "gui/views/TimeLocationTask.h"
@@ -269,9 +270,15 @@ TEST_F(TaskItemTest, DraggingAcrossLinksTheNearEnds)
     EXPECT_EQ(TaskItemOf(Cut())->GetDragState(), TaskItem::Idle);
 }
 
-// The arrows from a task, in the scene now.
+// The arrows from a task as their own items, in the scene now: the view's
+// arrows' layer makes those of the task's links, as a drag of it would.
 std::vector<const hl::gui::DependencyGraphicsItem*> ArrowsFrom(const TaskItem& task)
 {
+    if (const auto* view = dynamic_cast<const hl::gui::TimeLocationView*>(&task.GetView())) {
+        if (hl::gui::DependencyLayerItem* layer = view->GetArrowLayer()) {
+            layer->RealizeArrowsOf(task);
+        }
+    }
     std::vector<const hl::gui::DependencyGraphicsItem*> arrows;
     for (const QGraphicsItem* item : task.scene()->items()) {
         if (const auto* arrow = dynamic_cast<const hl::gui::DependencyGraphicsItem*>(item);
