@@ -2,11 +2,14 @@
 #include "TimeLocationTestSupport.h"
 
 #include "gui/graphics/SceneWidget.h"
+#include "gui/views/DependencyLayerItem.h"
+#include "gui/views/TaskItem.h"
 #include "gui/views/TimeLocationTask.h"
 #include "gui/views/TimeLocationTaskLayerItem.h"
 #include "gui/views/TimeLocationTaskRecord.h"
 
 #include "date/TimeDuration.h"
+#include "domain/Dependency.h"
 #include "domain/Task.h"
 
 #include <QImage>
@@ -16,6 +19,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +161,38 @@ TEST_F(TimeLocationTaskLayerTest, ASelectionMadeElsewhereMakesTheItemsOfItsTasks
     const QGraphicsItem* found = m_view.FindItem(&Cut());
     EXPECT_NE(found, nullptr);
     EXPECT_EQ(found, Layer().GetRealized(*RecordOf(Cut()))) << "a look-up makes it";
+}
+
+TEST_F(TimeLocationTaskLayerTest, ArrowsRunBetweenPaintedLinesAsBetweenTheirItems)
+{
+    Edit(QStringLiteral("Link"), [&] { hl::gui::CreateDependency(Cut(), Fill(), hl::domain::DependencyType::FinishStart); });
+    UseLayer(false);
+    const QImage items = Frame();
+    UseLayer(true);
+    ASSERT_NE(m_view.GetArrowLayer(), nullptr);
+    EXPECT_EQ(Frame(), items);
+    const std::uint32_t cut = *RecordOf(Cut());
+    const std::uint32_t fill = *RecordOf(Fill());
+    EXPECT_EQ(Layer().GetRealized(cut), nullptr) << "the link keeps no item of its ends";
+    EXPECT_EQ(Layer().GetRealized(fill), nullptr);
+    using hl::domain::DependencyHardness;
+    using hl::domain::DependencyType;
+    const QTransform transform = m_view.GetSceneWidget()->GetTransform();
+    for (const DependencyType type :
+        {DependencyType::FinishStart, DependencyType::StartStart, DependencyType::FinishFinish, DependencyType::StartFinish}) {
+        for (const DependencyHardness hardness :
+            {DependencyHardness::Hard, DependencyHardness::Soft, DependencyHardness::Material}) {
+            const std::vector<QPointF> route = Layer().MakeDependencyRoute(transform, cut, fill, type, hardness);
+            const TimeLocationTask* from = static_cast<TimeLocationTask*>(Layer().RealizeEnd(cut));
+            const TimeLocationTask* to = static_cast<TimeLocationTask*>(Layer().RealizeEnd(fill));
+            EXPECT_EQ(route, from->MakeDependencyLine(transform, to, type, hardness))
+                << static_cast<int>(type) << " " << static_cast<int>(hardness);
+            EXPECT_EQ(Layer().MakeDependencyRoute(transform, cut, fill, type, hardness), route)
+                << "the same through the items made";
+        }
+    }
+    EXPECT_EQ(Layer().GetEndTask(cut), &Cut());
+    EXPECT_EQ(Layer().GetRealizedEnd(fill), Layer().GetRealized(fill));
 }
 
 } // namespace
