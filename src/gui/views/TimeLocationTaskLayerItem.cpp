@@ -210,7 +210,7 @@ std::uint32_t TimeLocationTaskLayerItem::AddRecord(const domain::Task& task,
                 label = lastItem->TakeLabel();
             }
             item = lastItem;
-            pinned = last->pinned;
+            pinned = last->record->pinned;
             last->realized = nullptr;
         } else {
             // As the item of the line would when made again.
@@ -238,7 +238,7 @@ std::uint32_t TimeLocationTaskLayerItem::AddRecord(const domain::Task& task,
     entry.record = std::move(record);
     if (item && item->Reuse(*entry.record, &m_frame)) {
         entry.realized = item;
-        entry.pinned = pinned;
+        entry.record->pinned = pinned;
         m_view->AddItem(item, &object);
         item->Update();
         item = nullptr;
@@ -369,7 +369,7 @@ TimeLocationTask* TimeLocationTaskLayerItem::Realize(const domain::Task& task)
 
 TimeLocationTask* TimeLocationTaskLayerItem::Pin(std::uint32_t index)
 {
-    m_entries[index].pinned = true;
+    m_entries[index].record->pinned = true;
     return Realize(index);
 }
 
@@ -453,7 +453,7 @@ void TimeLocationTaskLayerItem::DropRealized()
     }
     std::vector<TimeLocationTask*> gone;
     for (Entry& entry : m_entries) {
-        if (TimeLocationTask* item = entry.realized; item && !entry.pinned && !IsHeld(*item, arrowEnds)) {
+        if (TimeLocationTask* item = entry.realized; item && !entry.record->pinned && !IsHeld(*item, arrowEnds)) {
             // Painted by the layer as before: the pixels stay.
             TakeBack(entry);
             gone.push_back(item);

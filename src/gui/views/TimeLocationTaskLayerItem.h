@@ -47,6 +47,8 @@ public:
     // Its items go with it.
     ~TimeLocationTaskLayerItem() override;
 
+    TimeLocationView& GetView() const { return *m_view; }
+
     // A build gives the records anew in the order they stack in; the last
     // build's may be taken back.
     void BeginRecords(const TaskItem::TimingFrame& frame, std::size_t count);
@@ -129,7 +131,6 @@ private:
     struct Entry {
         std::unique_ptr<TimeLocationTaskRecord> record;
         GraphicsItemPointer<TimeLocationTask> realized;
-        bool pinned = false;
     };
     // The records' scale-free bounds in scene units and their reach in
     // pixels, in the order of the build: a frame reads these alone to find

@@ -19,17 +19,19 @@ const QStringList LABEL_TOOL_TIP = {"startTime", "finishTime", "duration", "mate
 
 } // namespace
 
+// Ten thousand labels, one on each line: the label's part and its holder.
+static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLabel) <= sizeof(MovableLabel) + 16);
+
 TimeLocationTaskLabel::TimeLocationTaskLabel(
     GraphicsItem& host, TimeLocationView& view, const domain::Task& task, const QString& text)
     : MovableLabel(host, text, false, const_cast<domain::Task&>(task), view.GetLabelKey(), 0.5)
-    , m_view(&view)
-    , m_task(&task)
+    , m_item(dynamic_cast<TimeLocationTask*>(&host))
 {
 }
 
 domain::Object& TimeLocationTaskLabel::GetObject() const
 {
-    return const_cast<domain::Task&>(*m_task);
+    return const_cast<domain::Task&>(m_item ? m_item->GetTask() : *m_record->task);
 }
 
 void TimeLocationTaskLabel::SetItem(TimeLocationTask& item)
@@ -57,7 +59,10 @@ bool TimeLocationTaskLabel::GetPathSceneBounds(QRectF& sceneRect, double& reachP
 
 GraphicalView& TimeLocationTaskLabel::GetView() const
 {
-    return *m_view;
+    if (m_item) {
+        return m_item->GetView();
+    }
+    return static_cast<const TimeLocationTaskLayerItem&>(GetHost()).GetView();
 }
 
 const QStringList& TimeLocationTaskLabel::GetToolTipProperties() const
@@ -67,7 +72,7 @@ const QStringList& TimeLocationTaskLabel::GetToolTipProperties() const
 
 const QString& TimeLocationTaskLabel::GetKey() const
 {
-    return m_view->GetLabelKey();
+    return static_cast<const TimeLocationView&>(GetView()).GetLabelKey();
 }
 
 void TimeLocationTaskLabel::SetObjectAndKey(domain::Object& object, const QString& key)

@@ -46,9 +46,8 @@ protected:
     void OnCrowdingChanged() override;
 
 private:
-    TimeLocationView* m_view;
-    const domain::Task* m_task;
-    // One of the two holds the label.
+    // One of the two holds the label; the task and the view are theirs.
+    // Ten thousand labels kept them twice.
     TimeLocationTask* m_item = nullptr;
     TimeLocationTaskRecord* m_record = nullptr;
 };
@@ -75,6 +74,8 @@ struct TimeLocationTaskRecord {
     // The layer's count of scales at which the geometry was made; 0 for
     // none yet.
     std::uint32_t epoch = 0;
+    // The layer keeps the record's item for as long as the record.
+    bool pinned = false;
 };
 
 // The line and its label as the task's item paints them (see
