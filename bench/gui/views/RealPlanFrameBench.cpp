@@ -21,6 +21,8 @@
 #include "gui/views/GanttViewTask.h"
 #include "gui/views/MassHaulView.h"
 #include "gui/views/TimeLocationTask.h"
+#include "gui/views/TimeLocationTaskLayerItem.h"
+#include "gui/views/TimeLocationTaskRecord.h"
 #include "gui/views/TimeLocationView.h"
 
 #include "domain/Project.h"
@@ -326,6 +328,16 @@ std::optional<QPoint> FindTaskPoint(hl::gui::SceneWidget& widget, bool gantt)
             const auto* line = dynamic_cast<const hl::gui::TimeLocationTask*>(item);
             if (line && !line->IsBoxForm()) {
                 points.push_back(line->GetPath().pointAtPercent(0.5));
+            }
+            // The lines a layer paints, found without their items.
+            if (const auto* layer = dynamic_cast<const hl::gui::TimeLocationTaskLayerItem*>(item)) {
+                for (std::uint32_t index = 0; index < layer->GetRecordCount(); ++index) {
+                    const hl::gui::TimeLocationTaskRecord& record = layer->GetRecord(index);
+                    if (!layer->GetRealized(index)) {
+                        layer->EnsureRecord(record);
+                        points.push_back(record.line.GetPath().pointAtPercent(0.5));
+                    }
+                }
             }
         }
     }

@@ -285,6 +285,9 @@ protected:
     // After the build, also one that failed: a view deletes the kept items
     // its build did not take back.
     virtual void EndItemReuse() {}
+    // Dims the items of the objects and lights the others, or the other
+    // way round (HighlightObjects, DimObjects).
+    virtual void SetObjectOpacity(const ObjectSet& objects, double inside, double outside);
     // Deletes a build's leftover items so that only the places where they
     // stood are painted again, not the whole kept picture. Null entries are
     // passed over.
@@ -354,7 +357,6 @@ private:
     using DrawOrderOperation = void (presentation::ViewSettings::*)(const domain::Object*);
     void ChangeDrawOrder(DrawOrderOperation operation, const QString& description);
     void SetObjectsLocked(bool locked, const QString& description);
-    void SetObjectOpacity(const ObjectSet& objects, double inside, double outside);
     void SortGrid(Qt::SortOrder order);
     void FindInScene(const QString& text, int flags, int direction);
     void ReplaceInScene(const QString& text, const QString& replacement, int flags, bool all);

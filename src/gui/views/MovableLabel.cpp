@@ -279,6 +279,11 @@ MovableLabel::MovableLabel(GraphicsItem& host, const QString& text, bool default
     JoinCrowding(host.GetSceneWidget().GetLabelCrowding());
 }
 
+void MovableLabel::EnsureLayout() const
+{
+    m_host->EnsureGeometry();
+}
+
 QPainterPath MovableLabel::GetOutline() const
 {
     QPainterPath outline;
@@ -289,7 +294,7 @@ QPainterPath MovableLabel::GetOutline() const
 
 QPolygonF MovableLabel::GetPolygon() const
 {
-    m_host->EnsureGeometry();
+    EnsureLayout();
     if (!m_hasCorners) {
         return {};
     }
@@ -299,7 +304,7 @@ QPolygonF MovableLabel::GetPolygon() const
 
 QRectF MovableLabel::GetRect() const
 {
-    m_host->EnsureGeometry();
+    EnsureLayout();
     if (!m_hasCorners) {
         return {};
     }
@@ -326,7 +331,7 @@ bool MovableLabel::Contains(const QPointF& point) const
     if (IsCrowded()) {
         return false;
     }
-    m_host->EnsureGeometry();
+    EnsureLayout();
     if (!m_hasCorners) {
         return false;
     }
@@ -355,7 +360,7 @@ double MovableLabel::GetReachPixels(double pathReachPixels) const
 
 bool MovableLabel::HasCrowdingCorners() const
 {
-    m_host->EnsureGeometry();
+    EnsureLayout();
     // Held by the mouse, the label neither gives way nor crowds others out.
     return !m_pressed && m_hasCorners;
 }

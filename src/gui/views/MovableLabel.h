@@ -48,6 +48,9 @@ public:
     bool Reuse(const QString& text, domain::Object& object, const QString& key, double defaultPosition);
 
     GraphicsItem& GetHost() const { return *m_host; }
+    // Another item holds the label from now on, in the same place of the
+    // crowding; it lays the label out as the last one did.
+    void SetHost(GraphicsItem& host) { m_host = &host; }
     double GetPosition() const { return m_position; }
     const QString& GetText() const { return m_text; }
     // The object whose property holds the place, as the last build gave
@@ -104,6 +107,10 @@ public:
 protected:
     // The view the label's host stands in.
     virtual GraphicalView& GetView() const = 0;
+    // Works out the layout that waits, as every reader of the label's
+    // geometry does first: the host's geometry, where the host lays the
+    // label out.
+    virtual void EnsureLayout() const;
     // The name of the object's property that holds the place, as the last
     // build gave it.
     virtual const QString& GetKey() const = 0;

@@ -7,6 +7,7 @@
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/WorkPeriodCache.h"
+#include "gui/views/TimeLocationTaskLayerItem.h"
 #include "gui/views/TimeLocationTaskLine.h"
 #include "gui/views/TimeLocationView.h"
 
@@ -34,8 +35,6 @@ namespace {
 constexpr double BOX_PIXELS = 50.0;
 constexpr double CRITICAL_WIDTH = 15.0;
 constexpr double ROUTE_DROP = 20.0;
-// What a line's label shows as its tool tip.
-const QStringList LABEL_TOOL_TIP = {"startTime", "finishTime", "duration", "material", "quantity_u"};
 
 QPainterPath StrokePixels(const QPainterPath& pixels, double width)
 {
@@ -65,7 +64,7 @@ double FindMiddle(const std::vector<std::pair<double, double>>& ranges)
 } // namespace
 
 // What the item keeps past the task item's part, its line in place.
-static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTask) - sizeof(TaskItem) <= 256);
+static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTask) - sizeof(TaskItem) <= 272);
 
 TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& task,
     const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods,
@@ -74,6 +73,50 @@ TimeLocationTask::TimeLocationTask(TimeLocationView& view, const domain::Task& t
 {
     setFlag(ItemIsSelectable, true);
     SetUp(task, segments, std::move(workPeriods));
+}
+
+TimeLocationTask::TimeLocationTask(
+    TimeLocationView& view, TimeLocationTaskLayerItem& layer, TimeLocationTaskRecord& record, const TimingFrame* frame)
+    : TaskItem(view, *record.task, nullptr, false, false, &view.GetCalendarAxis(), frame)
+    , m_layer(&layer)
+{
+    setFlag(ItemIsSelectable, true);
+    SetUp(*record.task, {}, nullptr, &record.line);
+    if (record.label) {
+        m_label = std::move(record.label);
+        m_label->SetItem(*this);
+    }
+}
+
+bool TimeLocationTask::Reuse(TimeLocationTaskRecord& record, const TimingFrame* frame)
+{
+    if (!m_layer || !ResetTask(*record.task, frame)) {
+        return false;
+    }
+    m_line.reset();
+    m_box.reset();
+    m_criticalShape = QPainterPath();
+    m_rect = QRectF();
+    m_xStart = m_xEnd = m_yStart = m_yFinish = 0.0;
+    SetUp(*record.task, {}, nullptr, &record.line);
+    m_line.SetLabelSlid(false);
+    m_label = std::move(record.label);
+    if (m_label) {
+        m_label->SetItem(*this);
+    }
+    return true;
+}
+
+std::unique_ptr<TimeLocationTaskLabel> TimeLocationTask::TakeLabel()
+{
+    m_line.SetLabelSlid(false);
+    return std::move(m_label);
+}
+
+bool TimeLocationTask::PaintsOwnLine() const
+{
+    return !m_layer || GetDragState() != Idle || IsDraggedSinceBuild() || HasSlidLabel()
+        || (m_label && m_label->IsPressed());
 }
 
 TimeLocationView& TimeLocationTask::GetTimeLocationView() const
@@ -97,7 +140,7 @@ bool TimeLocationTask::Reuse(const domain::Task& task, const std::vector<domain:
 }
 
 void TimeLocationTask::SetUp(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
-    std::shared_ptr<WorkPeriodCache> workPeriods)
+    std::shared_ptr<WorkPeriodCache> workPeriods, TimeLocationTaskLine* shared)
 {
     TimeLocationView& view = GetTimeLocationView();
     const CalendarAxis& axis = view.GetCalendarAxis();
@@ -128,7 +171,9 @@ void TimeLocationTask::SetUp(const domain::Task& task, const std::vector<domain:
     default:
         break;
     }
-    if (GetTiming() == ALL) {
+    if (shared) {
+        m_line.Share(*shared);
+    } else if (GetTiming() == ALL) {
         // The line draws with the task's own pen and brush.
         m_line.emplace(view, task, segments, workPeriods, false);
     } else {
@@ -342,46 +387,20 @@ MovableLabel& TimeLocationTask::SetLabel(const QString& text, domain::Object& ob
     if (!m_label || !m_label->Reuse(text, object, key, 0.5)) {
         // The old label leaves the crowding before the new one joins it.
         m_label.reset();
-        m_label = std::make_unique<Label>(*this, text, false, object, key, 0.5);
+        m_label = std::make_unique<TimeLocationTaskLabel>(*this, GetTimeLocationView(), GetTask(), text);
+        m_label->SetItem(*this);
     }
     // At the place its object holds.
     m_line.SetLabelSlid(false);
     return *m_label;
 }
 
-GraphicalView& TimeLocationTask::Label::GetView() const
+bool TimeLocationTask::GetLabelPathSceneBounds(QRectF& sceneRect, double& reachPixels) const
 {
-    return static_cast<const TimeLocationTask&>(GetHost()).GetView();
-}
-
-const QStringList& TimeLocationTask::Label::GetToolTipProperties() const
-{
-    return LABEL_TOOL_TIP;
-}
-
-domain::Object& TimeLocationTask::Label::GetObject() const
-{
-    return const_cast<domain::Task&>(static_cast<const TimeLocationTask&>(GetHost()).GetTask());
-}
-
-const QString& TimeLocationTask::Label::GetKey() const
-{
-    return static_cast<const TimeLocationTask&>(GetHost()).GetTimeLocationView().GetLabelKey();
-}
-
-void TimeLocationTask::Label::SetObjectAndKey(domain::Object& object, const QString& key)
-{
-    // The build gives the label its item's task and the view's name.
-    HL_ASSERT(&object == &GetObject() && key == GetKey());
-}
-
-bool TimeLocationTask::Label::GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const
-{
-    const auto& item = static_cast<const TimeLocationTask&>(GetHost());
-    if (!item.GetOwnScaleFreeBounds(sceneRect, reachPixels) || !item.IsOnlyMoved()) {
+    if (!GetOwnScaleFreeBounds(sceneRect, reachPixels) || !IsOnlyMoved()) {
         return false;
     }
-    sceneRect.translate(item.pos());
+    sceneRect.translate(pos());
     return true;
 }
 
@@ -562,6 +581,10 @@ bool TimeLocationTask::OwnMayPaintInto(const QRectF& pixels, const QTransform& t
 
 void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
+    // The layer paints what its record shows.
+    if (!PaintsOwnLine()) {
+        return;
+    }
     EnsureGeometry();
     if (!m_label) {
         PaintOwn(painter, option, widget);
@@ -599,6 +622,9 @@ void TimeLocationTask::paint(QPainter* painter, const QStyleOptionGraphicsItem* 
 
 bool TimeLocationTask::MayPaintOver(const QRectF& sceneRect) const
 {
+    if (!PaintsOwnLine()) {
+        return false;
+    }
     if (!m_label) {
         return true;
     }
@@ -794,34 +820,48 @@ QPointF TimeLocationTask::GetEndPoint(const QTransform& transform, int which) co
     return transform.map(m_line->GetPathPoint(which == 1 || which == 2 ? which : 0));
 }
 
-std::vector<QPointF> TimeLocationTask::MakeDependencyLine(const QTransform& transform, const TaskItem* other,
-    domain::DependencyType type, domain::DependencyHardness hardness) const
+std::pair<int, int> TimeLocationTask::GetRouteEnds(domain::DependencyType type, domain::DependencyHardness hardness)
 {
     using domain::DependencyType;
-    const auto* otherTask = dynamic_cast<const TimeLocationTask*>(other);
     if (hardness == domain::DependencyHardness::Material) {
-        HL_ASSERT(otherTask);
-        const QPointF a = GetEndPoint(transform, 1);
-        const QPointF b = otherTask->GetEndPoint(transform, 1);
-        const double middle = (a.y() + b.y()) / 2.0;
-        return {a, QPointF(a.x(), middle), QPointF(b.x(), middle), b};
+        return {1, 1};
     }
     const bool fromStart = type == DependencyType::StartFinish || type == DependencyType::StartStart;
     const bool toStart = type == DependencyType::FinishStart || type == DependencyType::StartStart;
-    const QPointF a = GetEndPoint(transform, fromStart ? 0 : 2);
-    QPointF b;
-    if (otherTask) {
-        b = otherTask->GetEndPoint(transform, toStart ? 0 : 2);
-    } else if (other) {
-        b = transform.map(QPointF(other->boundingRect().center().x(), toStart ? other->GetStartX() : other->GetFinishX()));
-    } else {
-        b = QPointF(GetLastPos());
+    return {fromStart ? 0 : 2, toStart ? 0 : 2};
+}
+
+std::vector<QPointF> TimeLocationTask::MakeRoute(const QPointF& a, const QPointF& b, domain::DependencyHardness hardness)
+{
+    if (hardness == domain::DependencyHardness::Material) {
+        const double middle = (a.y() + b.y()) / 2.0;
+        return {a, QPointF(a.x(), middle), QPointF(b.x(), middle), b};
     }
     const double k = a.y() + ROUTE_DROP;
     if (b.y() > k) {
         return {a, QPointF(a.x(), k), QPointF(b.x(), k), b};
     }
     return {a, QPointF(a.x(), b.y()), b};
+}
+
+std::vector<QPointF> TimeLocationTask::MakeDependencyLine(const QTransform& transform, const TaskItem* other,
+    domain::DependencyType type, domain::DependencyHardness hardness) const
+{
+    const auto* otherTask = dynamic_cast<const TimeLocationTask*>(other);
+    if (hardness == domain::DependencyHardness::Material) {
+        HL_ASSERT(otherTask);
+    }
+    const auto [from, to] = GetRouteEnds(type, hardness);
+    const QPointF a = GetEndPoint(transform, from);
+    QPointF b;
+    if (otherTask) {
+        b = otherTask->GetEndPoint(transform, to);
+    } else if (other) {
+        b = transform.map(QPointF(other->boundingRect().center().x(), to == 0 ? other->GetStartX() : other->GetFinishX()));
+    } else {
+        b = QPointF(GetLastPos());
+    }
+    return MakeRoute(a, b, hardness);
 }
 
 } // namespace hl::gui

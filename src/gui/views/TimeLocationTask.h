@@ -4,6 +4,7 @@
 #include "gui/views/MovableLabel.h"
 #include "gui/views/TaskItem.h"
 #include "gui/views/TimeLocationTaskLine.h"
+#include "gui/views/TimeLocationTaskRecord.h"
 
 #include "date/TimeDuration.h"
 #include "domain/TaskSegment.h"
@@ -25,6 +26,7 @@ class Calendar;
 
 namespace hl::gui {
 
+class TimeLocationTaskLayerItem;
 class TimeLocationView;
 class WorkPeriodCache;
 
@@ -41,6 +43,12 @@ public:
         std::shared_ptr<WorkPeriodCache> workPeriods, const TimingFrame* frame = nullptr);
     // The summary box; the task must be a summary task with a start and a finish.
     TimeLocationTask(TimeLocationView& view, const domain::Task& task, const std::vector<const domain::Task*>& children);
+    // The line of a record of the task layer, drawn by the record's line
+    // and taking its label while the item lives: the layer paints both
+    // but while the item shows what the record does not (a drag, a label
+    // slid or held).
+    TimeLocationTask(TimeLocationView& view, TimeLocationTaskLayerItem& layer, TimeLocationTaskRecord& record,
+        const TimingFrame* frame);
     ~TimeLocationTask() override;
 
     // The line or box of a new build for the task, made in place as the
@@ -48,6 +56,17 @@ public:
     // while the mouse drags the item. The caller updates the geometry.
     bool Reuse(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
         std::shared_ptr<WorkPeriodCache> workPeriods, const TimingFrame* frame = nullptr);
+    // The same for an item of the task layer, drawn by the new record's line.
+    bool Reuse(TimeLocationTaskRecord& record, const TimingFrame* frame);
+    // The layer's record gives the label back, and its line, when the item goes.
+    std::unique_ptr<TimeLocationTaskLabel> TakeLabel();
+    // Whether the item paints its line and label itself rather than the
+    // layer: true but for an item of the task layer that shows what its
+    // record does.
+    bool PaintsOwnLine() const;
+    // The scale-free part of the bounds of the path the label runs along,
+    // in scene units, as the label's crowding reads it.
+    bool GetLabelPathSceneBounds(QRectF& sceneRect, double& reachPixels) const;
 
     double GetStartX() const override
     {
@@ -99,6 +118,12 @@ public:
 
     // Device pixels: 0 the start, 1 the middle, 2 the finish.
     QPointF GetEndPoint(const QTransform& transform, int which) const;
+    // Which end points an arrow of the type joins (see GetEndPoint): the
+    // predecessor's and the successor's.
+    static std::pair<int, int> GetRouteEnds(domain::DependencyType type, domain::DependencyHardness hardness);
+    // The arrow's route from the predecessor's end point to the
+    // successor's, in device pixels.
+    static std::vector<QPointF> MakeRoute(const QPointF& from, const QPointF& to, domain::DependencyHardness hardness);
     bool IsBoxForm() const;
     const TimeLocationTaskLine* GetLine() const
     {
@@ -112,8 +137,8 @@ public:
     std::array<double, 3> GetBoxAlphas() const;
 
     // The label along the line; null for none.
-    MovableLabel* GetLabel() { return m_label.get(); }
-    const MovableLabel* GetLabel() const { return m_label.get(); }
+    TimeLocationTaskLabel* GetLabel() { return m_label.get(); }
+    const TimeLocationTaskLabel* GetLabel() const { return m_label.get(); }
     // The label of a build: the one the item had, made in place as new
     // while the mouse does not hold it, else a new one. The caller updates
     // the geometry.
@@ -138,23 +163,6 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    // The label runs along the item's own path.
-    class Label final : public MovableLabel {
-    public:
-        using MovableLabel::MovableLabel;
-
-        // The item's task, and the name the view's build gave all its
-        // labels: ten thousand labels kept both.
-        domain::Object& GetObject() const override;
-
-    protected:
-        bool GetPathSceneBounds(QRectF& sceneRect, double& reachPixels) const override;
-        GraphicalView& GetView() const override;
-        const QStringList& GetToolTipProperties() const override;
-        const QString& GetKey() const override;
-        void SetObjectAndKey(domain::Object& object, const QString& key) override;
-    };
-
     // Whether the line or box, within its own bounds, may paint into the
     // pixels of a painter at the transform from item units; with the
     // label's MayPaintInto, the test of both a part painted and a frame
@@ -174,8 +182,9 @@ private:
     bool IsOnLabel(const QPointF& point) const { return m_label && m_label->Contains(point); }
     void PaintOwn(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget);
 
+    // shared: the line of the layer's record the item draws with.
     void SetUp(const domain::Task& task, const std::vector<domain::TaskSegment>& segments,
-        std::shared_ptr<WorkPeriodCache> workPeriods);
+        std::shared_ptr<WorkPeriodCache> workPeriods, TimeLocationTaskLine* shared = nullptr);
 
     TimeLocationView& GetTimeLocationView() const;
     // The task's time from start to finish where it has a duration, which
@@ -213,9 +222,15 @@ private:
         InPlaceLine& operator=(const InPlaceLine&) = delete;
         ~InPlaceLine() { reset(); }
 
-        explicit operator bool() const { return m_made; }
+        explicit operator bool() const { return m_made || m_shared; }
         TimeLocationTaskLine& operator*() const { return *Get(); }
         TimeLocationTaskLine* operator->() const { return Get(); }
+        // Another's line, drawn with in place of one of its own.
+        void Share(TimeLocationTaskLine& line)
+        {
+            reset();
+            m_shared = &line;
+        }
         template <class... Args>
         TimeLocationTaskLine& emplace(Args&&... args)
         {
@@ -226,6 +241,7 @@ private:
         }
         void reset()
         {
+            m_shared = nullptr;
             if (m_made) {
                 m_made = false;
                 Get()->~TimeLocationTaskLine();
@@ -239,10 +255,14 @@ private:
     private:
         TimeLocationTaskLine* Get() const
         {
+            if (m_shared) {
+                return m_shared;
+            }
             return std::launder(reinterpret_cast<TimeLocationTaskLine*>(const_cast<std::byte*>(m_room)));
         }
 
         alignas(TimeLocationTaskLine) std::byte m_room[sizeof(TimeLocationTaskLine)];
+        TimeLocationTaskLine* m_shared = nullptr;
         bool m_made = false;
         bool m_labelSlid = false;
     };
@@ -252,8 +272,10 @@ private:
     // Only where a label is shown: one item for the two saved ten thousand
     // items' private parts and entries in the scene, and a line without
     // its label keeps no room for one.
-    std::unique_ptr<Label> m_label;
+    std::unique_ptr<TimeLocationTaskLabel> m_label;
     std::unique_ptr<Box> m_box;
+    // The layer whose record the item draws with; null for an item of its own.
+    TimeLocationTaskLayerItem* m_layer = nullptr;
     QPainterPath m_criticalShape;
     QRectF m_rect;
     double m_xStart = 0.0;

@@ -9,6 +9,7 @@
 #include "gui/graphics/AxisSceneWidget.h"
 #include "gui/graphics/CalendarAxis.h"
 #include "gui/graphics/GraphicalViewSupport.h"
+#include "gui/graphics/HaulInputHandler.h"
 #include "gui/graphics/HaulTarget.h"
 #include "gui/graphics/LocationAxis.h"
 #include "gui/graphics/SceneWidget.h"
@@ -23,10 +24,13 @@
 #include "gui/views/TimeLocationActualTask.h"
 #include "gui/views/TimeLocationTask.h"
 #include "gui/views/TimeLocationTaskInputHandler.h"
+#include "gui/views/TimeLocationTaskLayerItem.h"
+#include "gui/views/TimeLocationTaskRecord.h"
 #include "gui/views/TimeLocationTaskLine.h"
 
 #include "date/Calendar.h"
 #include "domain/Dependency.h"
+#include "domain/Haul.h"
 #include "domain/Location.h"
 #include "domain/MaterialDependency.h"
 #include "domain/Project.h"
@@ -114,8 +118,12 @@ TimeLocationView::TimeLocationView(DocumentViewManager& manager)
     // Ten thousand lines and labels change far less often than the frame:
     // the crosshair, the position text and every expose repaint it.
     GetSceneWidget()->SetKeepsSceneLayer(true);
-    // The mouse reaches the arrows' own items, made where it comes.
+    // The mouse reaches the lines the layer paints and the arrows through
+    // their own items, made where it comes.
     GetSceneWidget()->SetHitPreparation([this](const QRectF& area) {
+        if (TimeLocationTaskLayerItem* layer = m_taskLayer) {
+            layer->RealizeAt(area);
+        }
         if (m_arrowLayer) {
             m_arrowLayer->RealizeAt(area);
         }
@@ -164,6 +172,10 @@ bool TimeLocationView::Insert(const boost::uuids::uuid& classId)
     if (classId == domain::Task::ClassId() && GetSceneWidget()) {
         SetInputHandler(std::make_unique<TimeLocationTaskInputHandler>(*this));
         return true;
+    }
+    // A haul is drawn between tasks' items, which it finds and lights.
+    if (classId == domain::Haul::ClassId() && m_taskLayer) {
+        m_taskLayer->RealizeAll();
     }
     return GraphicalView::Insert(classId);
 }
@@ -383,8 +395,69 @@ void TimeLocationView::UpdateScene(QGraphicsScene& scene)
     }
 }
 
+TimeLocationTaskLayerItem* TimeLocationView::GetTaskLayer() const
+{
+    return m_taskLayer;
+}
+
+QGraphicsItem* TimeLocationView::FindItem(const domain::Object* object) const
+{
+    QGraphicsItem* found = GraphicalView::FindItem(object);
+    // Found by the view's maps: the task or link is one of this build's.
+    if (found && found == m_taskLayer.get()) {
+        return m_taskLayer->Realize(static_cast<const domain::Task&>(*object));
+    }
+    if (found && found == m_arrowLayer.get()) {
+        return m_arrowLayer->Realize(static_cast<const domain::Dependency&>(*object));
+    }
+    return found;
+}
+
+void TimeLocationView::OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous)
+{
+    if (TimeLocationTaskLayerItem* layer = m_taskLayer) {
+        layer->RealizeSelected(selection);
+    }
+    if (m_arrowLayer) {
+        m_arrowLayer->RealizeSelected(selection);
+    }
+    GraphicalView::OnSelectionChanged(selection, previous);
+}
+
+void TimeLocationView::SetObjectOpacity(const ObjectSet& objects, double inside, double outside)
+{
+    TimeLocationTaskLayerItem* layer = m_taskLayer;
+    if (layer) {
+        for (std::uint32_t index = 0; index < layer->GetRecordCount(); ++index) {
+            auto* task = const_cast<domain::Task*>(layer->GetRecord(index).task);
+            if ((objects.count(task) ? inside : outside) != 1.0) {
+                layer->Realize(index);
+            }
+        }
+    }
+    GraphicalView::SetObjectOpacity(objects, inside, outside);
+    // The layer stands for all its tasks: it dims none of them itself.
+    if (layer) {
+        layer->SetOpacity(1.0);
+    }
+}
+
 void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
 {
+    // The arrows' own items that nothing holds go first: the lines they
+    // joined may go then.
+    if (m_arrowLayer) {
+        m_arrowLayer->DropRealized();
+    }
+    m_keptTaskLayer = m_taskLayer;
+    m_taskLayer = nullptr;
+    if (TimeLocationTaskLayerItem* layer = m_keptTaskLayer) {
+        // The items of lines nothing holds go while none of the view's maps
+        // points to them; the layer paints them as before.
+        layer->DropRealized();
+        items.push_back(layer);
+        layer->ForEachRealized([&items](const TimeLocationTask& item) { items.push_back(&item); });
+    }
     m_keptItems = std::move(m_plannedItems);
     m_plannedItems.clear();
     m_keptIndex.clear();
@@ -409,6 +482,7 @@ void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& it
 
 void TimeLocationView::ForgetKeptItems()
 {
+    m_keptTaskLayer = nullptr;
     m_keptItems.clear();
     m_keptIndex.clear();
     m_keptArrowLayer = nullptr;
@@ -425,7 +499,14 @@ void TimeLocationView::EndItemReuse()
     for (const PlannedItems& kept : m_keptItems) {
         left.push_back(kept.item);
     }
+    // A layer no build took back goes with the items it made.
+    if (TimeLocationTaskLayerItem* layer = std::exchange(m_keptTaskLayer, nullptr)) {
+        left.push_back(layer);
+    }
     DeleteItems(left);
+    if (TimeLocationTaskLayerItem* layer = m_taskLayer) {
+        layer->DeleteGone();
+    }
     m_keptItems.clear();
     m_keptIndex.clear();
     m_order->End();
@@ -461,6 +542,75 @@ const QString& TimeLocationView::GetLabelKey() const
     return m_labelKey;
 }
 
+bool TimeLocationView::UsesTaskLayer(const Tasks& tasks, bool criticalPath) const
+{
+    if (tasks.size() < m_taskLayerThreshold || !GetSceneWidget() || criticalPath
+        || dynamic_cast<HaulInputHandler*>(GetInputHandler())) {
+        return false;
+    }
+    return std::all_of(tasks.begin(), tasks.end(), [](const domain::Task* task) {
+        return TaskItem::FindTiming(*task, false) == TaskItem::ALL && task->order() != domain::Task::Order::NON_LINEAR;
+    });
+}
+
+void TimeLocationView::AddTaskRecords(QGraphicsScene& scene, const Tasks& tasks)
+{
+    const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
+    const bool labels = !settings || settings->showTaskLabels();
+    const std::string labelKey = MakeObjectLabelKey(*this);
+    TimeLocationTaskLayerItem* layer = std::exchange(m_keptTaskLayer, nullptr);
+    if (layer) {
+        m_order->Place(scene, *layer, m_keptItems.size());
+    } else {
+        layer = new TimeLocationTaskLayerItem(*this);
+        m_order->Place(scene, *layer, std::nullopt);
+    }
+    m_taskLayer = layer;
+    m_drawnTasks.reserve(tasks.size());
+    layer->BeginRecords(TaskItem::MakeTimingFrame(*this, false), tasks.size());
+    // The highlight outlines the items of the tasks it holds.
+    const presentation::Filter* highlight = GetActiveHighlight();
+    std::optional<const domain::Calendar*> keptCalendar;
+    for (const domain::Task* task : tasks) {
+        std::optional<std::uint32_t> record;
+        std::optional<bool> carried;
+        if (m_incremental && !m_taskChanges->IsChanged(*task)) {
+            record = layer->AddKeptRecord(*task);
+            if (record) {
+                carried = false;
+                // The calendar's copy stays in use; told once for a run of
+                // tasks on one calendar.
+                if (!keptCalendar || *keptCalendar != task->calendar()) {
+                    GetWorkPeriodCache(task->calendar());
+                    keptCalendar = task->calendar();
+                }
+            }
+        }
+        if (!record) {
+            const std::vector<domain::TaskSegment> segments =
+                domain::GetTaskSegments(*task, domain::TaskSegmentMode::Span);
+            QString text;
+            if (labels) {
+                text = MakeObjectLabel(*task, *this, labelKey);
+                text.squeeze();
+            }
+            bool remade = false;
+            record = layer->AddRecord(*task, segments, GetWorkPeriodCache(task->calendar()), text, remade);
+            // The last build had a record of it, made again.
+            if (m_incremental && remade) {
+                carried = true;
+            }
+        }
+        if (highlight && highlight->IsPresent(*task)) {
+            layer->Pin(*record);
+        }
+        m_drawnTasks.emplace(task, DrawnTask {nullptr, carried, record});
+    }
+    layer->EndRecords();
+    // The selection shows on the items of its tasks.
+    layer->RealizeSelected(GetSelection());
+}
+
 void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
 {
     const presentation::TimeLocationViewSettings* settings = GetTimeLocationSettings();
@@ -471,6 +621,10 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
     // Drawings made before the view's items stand below them: kept items go
     // on top of those again.
     m_order->Begin(HasItemsBeforeViewItems());
+    if (UsesTaskLayer(tasks, TaskItem::MakeTimingFrame(*this, false).showCriticalPath)) {
+        AddTaskRecords(scene, tasks);
+        return;
+    }
     m_plannedItems.reserve(tasks.size());
     m_drawnTasks.reserve(tasks.size());
     // The same for every line of the build.
@@ -582,10 +736,18 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
     // links are looked up, not every item of the scene.
     const auto drawnOf = [this](const domain::Task* task) -> DrawnTask* {
         const auto found = task ? m_drawnTasks.find(task) : m_drawnTasks.end();
-        return found == m_drawnTasks.end() ? nullptr : &found->second;
+        if (found == m_drawnTasks.end()) {
+            return nullptr;
+        }
+        return &found->second;
     };
-    const auto itemOf = [&drawnOf](const domain::Task* task) -> TaskItem* {
-        const DrawnTask* drawn = drawnOf(task);
+    // The material links' arrows are items of their own, which join the
+    // items of the lines.
+    const auto itemOf = [this, &drawnOf](const domain::Task* task) -> TaskItem* {
+        DrawnTask* drawn = drawnOf(task);
+        if (drawn && !drawn->item && drawn->record && m_taskLayer) {
+            drawn->item = m_taskLayer->Pin(*drawn->record);
+        }
         return drawn ? drawn->item : nullptr;
     };
     // One item paints the arrows, from the ends the build gives it: the
@@ -594,13 +756,19 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
     DependencyLayerItem* kept = m_incremental ? std::exchange(m_keptArrowLayer, nullptr) : nullptr;
     DependencyLayerItem* layer = kept ? kept : new DependencyLayerItem(*this, false);
     m_arrowEnds->Clear();
-    const auto endOf = [this](DrawnTask& drawn) {
+    // Where the task layer paints the lines, its records are the ends.
+    TimeLocationTaskLayerItem* lines = m_taskLayer;
+    const auto endOf = [this, lines](DrawnTask& drawn) {
         if (drawn.end == NO_END) {
-            drawn.end = m_arrowEnds->Add(*drawn.item);
+            if (lines) {
+                drawn.end = drawn.record ? *drawn.record : lines->AddItemEnd(*drawn.item);
+            } else {
+                drawn.end = m_arrowEnds->Add(*drawn.item);
+            }
         }
         return drawn.end;
     };
-    layer->BeginRecords(*m_arrowEnds);
+    layer->BeginRecords(lines ? static_cast<DependencyEnds&>(*lines) : *m_arrowEnds);
     // Those of every task, as the project lists them: the links into each
     // task in the order of the tasks.
     for (const domain::Task* task : GetBuildTasks()) {
@@ -629,9 +797,12 @@ void TimeLocationView::AddDependencyItems(QGraphicsScene& scene)
         DeleteItems({layer});
     } else {
         // Where the arrows' items stood: above the planned items.
-        m_order->Place(scene, *layer, kept ? std::optional<std::size_t>(m_keptItems.size()) : std::nullopt);
+        m_order->Place(scene, *layer, kept ? std::optional<std::size_t>(m_keptItems.size() + 1) : std::nullopt);
         m_arrowLayer = layer;
         // It makes the items of a dragged item's arrows.
+        if (lines) {
+            lines->SetArrowLayer(layer);
+        }
         for (std::size_t end = 0; end < m_arrowEnds->GetCount(); ++end) {
             m_arrowEnds->RealizeEnd(static_cast<std::uint32_t>(end))->AddFollower(*layer);
         }
@@ -699,24 +870,6 @@ Legend::Items TimeLocationView::MakeLegendItems() const
 DependencyLayerItem* TimeLocationView::GetArrowLayer() const
 {
     return m_arrowLayer;
-}
-
-QGraphicsItem* TimeLocationView::FindItem(const domain::Object* object) const
-{
-    QGraphicsItem* found = GraphicalView::FindItem(object);
-    if (found && found == m_arrowLayer.get()) {
-        // Found by the view's maps: the link is one of this build's.
-        return m_arrowLayer->Realize(static_cast<const domain::Dependency&>(*object));
-    }
-    return found;
-}
-
-void TimeLocationView::OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous)
-{
-    if (m_arrowLayer) {
-        m_arrowLayer->RealizeSelected(selection);
-    }
-    GraphicalView::OnSelectionChanged(selection, previous);
 }
 
 QRectF TimeLocationView::GetDefaultViewRect() const

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -36,6 +37,7 @@ class TaskChanges;
 class TaskItem;
 class TaskItemEnds;
 class TimeLocationTask;
+class TimeLocationTaskLayerItem;
 class WorkPeriodCache;
 
 // The time-location chart: stations of the active locations across, dates
@@ -70,6 +72,7 @@ public:
     Legend::Items MakeLegendItems() const override;
     QRectF GetDefaultViewRect() const override;
     // A link's item is that of its arrow, made where the arrows' layer
+    // paints it; a task's that of its line, made where the task layer
     // paints it.
     QGraphicsItem* FindItem(const domain::Object* object) const override;
     // The layer that paints the arrows of links; null while none is shown.
@@ -89,12 +92,20 @@ public:
     // The name of the tasks' property that holds the place of their line's
     // label, as the last build gave it to all of them.
     const QString& GetLabelKey() const;
+    // The layer that paints the planned lines of the last build; null
+    // where they are items of their own.
+    TimeLocationTaskLayerItem* GetTaskLayer() const;
+    // The fewest planned lines the layer paints from the next build on: a
+    // plan of fewer keeps an item for each, which costs little there.
+    void SetTaskLayerThreshold(std::size_t lines) { m_taskLayerThreshold = lines; }
 
 protected:
+    void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
     void KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items) override;
     void ForgetKeptItems() override;
     void EndItemReuse() override;
-    void OnSelectionChanged(const ObjectSet& selection, const ObjectSet& previous) override;
+    // The lines the layer paints are dimmed through their items.
+    void SetObjectOpacity(const ObjectSet& objects, double inside, double outside) override;
 
 private:
     // The line or box of a planned task, with its label.
@@ -108,6 +119,11 @@ private:
     // place follow the scene around it.
     void PlaceItem(QGraphicsScene& scene, GraphicsItem& item, std::optional<std::size_t> slot);
     void AddTaskItems(QGraphicsScene& scene, const Tasks& tasks);
+    // Whether the build's planned tasks are painted by the task layer: all
+    // of them plain lines, and no critical path or haul drawn, whose lines
+    // stack among items.
+    bool UsesTaskLayer(const Tasks& tasks, bool criticalPath) const;
+    void AddTaskRecords(QGraphicsScene& scene, const Tasks& tasks);
     void AddSumTaskItems(QGraphicsScene& scene);
     void AddDependencyItems(QGraphicsScene& scene);
     void AddActualItems(QGraphicsScene& scene, const Tasks& tasks);
@@ -159,6 +175,8 @@ private:
     struct DrawnTask {
         TaskItem* item = nullptr;
         std::optional<bool> changed;
+        // The task layer's record where the layer paints the line.
+        std::optional<std::uint32_t> record;
         std::uint32_t end = NO_END;
     };
     std::unordered_map<const domain::Task*, DrawnTask> m_drawnTasks;
@@ -171,6 +189,11 @@ private:
     mutable std::optional<std::vector<domain::Task*>> m_buildTasks;
     // Where the build stands in the order of the kept items.
     std::unique_ptr<KeptItemOrder> m_order;
+    // The planned lines of the last build, and during a build the last
+    // one's, which it may take back.
+    GraphicsItemPointer<TimeLocationTaskLayerItem> m_taskLayer;
+    GraphicsItemPointer<TimeLocationTaskLayerItem> m_keptTaskLayer;
+    std::size_t m_taskLayerThreshold = 1000;
 };
 
 // The recorded progress of the task as segments: one per record with an

@@ -12,6 +12,7 @@
 #include "gui/views/MovableLabelItem.h"
 #include "gui/views/TimeLocationActualTask.h"
 #include "gui/views/TimeLocationTask.h"
+#include "gui/views/TimeLocationTaskLayerItem.h"
 #include "gui/views/TimeLocationTaskLine.h"
 
 #include "presentation/CalendarAxisInterval.h"
@@ -25,6 +26,8 @@
 #include <QGraphicsScene>
 #include <QTest>
 #include <QWindow>
+
+#include <type_traits>
 
 namespace hl::gui::test {
 
@@ -40,6 +43,14 @@ T* FindItemOf(const GraphicalView& view, const domain::Task& task)
     for (QGraphicsItem* item : found->second) {
         if (auto* typed = dynamic_cast<T*>(item)) {
             return typed;
+        }
+    }
+    // A line the task layer paints has its item made when looked up.
+    if constexpr (std::is_same_v<T, TimeLocationTask>) {
+        for (QGraphicsItem* item : found->second) {
+            if (auto* layer = dynamic_cast<TimeLocationTaskLayerItem*>(item)) {
+                return layer->Realize(task);
+            }
         }
     }
     return nullptr;
