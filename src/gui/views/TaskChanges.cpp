@@ -408,6 +408,7 @@ void TaskChanges::AddKnown(const std::vector<boost::uuids::uuid>& ids)
         return;
     }
     const std::size_t old = m_fingerprints.size();
+    MakeRoomFor(missing.size());
     m_fingerprints.insert(m_fingerprints.end(), missing.begin(), missing.end());
     std::inplace_merge(m_fingerprints.begin(), m_fingerprints.begin() + static_cast<std::ptrdiff_t>(old),
         m_fingerprints.end(), ByKey<Fingerprint, Fingerprint>);
@@ -431,9 +432,19 @@ void TaskChanges::AddFingerprints(std::vector<Fingerprint>& added)
     }
     added.resize(kept);
     const std::size_t old = m_fingerprints.size();
+    MakeRoomFor(added.size());
     m_fingerprints.insert(m_fingerprints.end(), added.begin(), added.end());
     std::inplace_merge(m_fingerprints.begin(), m_fingerprints.begin() + static_cast<std::ptrdiff_t>(old),
         m_fingerprints.end(), byId);
+}
+
+void TaskChanges::MakeRoomFor(std::size_t count)
+{
+    // Held while the view lives: grown by what comes and a little more, not
+    // doubled, as the first object an edit made did to the whole list.
+    if (m_fingerprints.capacity() < m_fingerprints.size() + count) {
+        m_fingerprints.reserve(m_fingerprints.size() + count + FewChanges);
+    }
 }
 
 void TaskChanges::Clear()

@@ -81,6 +81,8 @@ private:
     // The ids become known; an id without an entry gets one without a
     // fingerprint.
     void AddKnown(const std::vector<boost::uuids::uuid>& ids);
+    // Room in the list for this many more entries.
+    void MakeRoomFor(std::size_t count);
 
     std::vector<Fingerprint> m_fingerprints;
     // Two objects of the last full build share a key: an entry could then
