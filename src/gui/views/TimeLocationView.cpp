@@ -103,9 +103,9 @@ std::vector<domain::TaskSegment> GetActualSegments(const domain::Task& task)
 
 TimeLocationView::TimeLocationView(DocumentViewManager& manager)
     : GraphicalView(manager, presentation::TimeLocationViewSettings::ClassId(), SceneFeature | LegendFeature)
+    , m_arrowEnds(std::make_unique<TaskItemEnds>())
     , m_taskChanges(std::make_unique<TaskChanges>())
     , m_extents(std::make_unique<LocationExtents>())
-    , m_arrowEnds(std::make_unique<TaskItemEnds>())
     , m_order(std::make_unique<KeptItemOrder>())
 {
     m_locationAxis = new LocationAxis(this);
@@ -647,7 +647,7 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
             TimeLocationTask* item = std::exchange(kept->item, nullptr);
             m_order->Place(scene, *item, keptIndex);
             AddItem(item, &object);
-            m_drawnTasks.emplace(task, DrawnTask {item, false});
+            m_drawnTasks.emplace(task, DrawnTask {item, false, std::nullopt});
             m_plannedItems.emplace_back(PlannedItems {task, item});
             // The calendar's copy stays in use; told once for a run of
             // tasks on one calendar.
@@ -688,7 +688,7 @@ void TimeLocationView::AddTaskItems(QGraphicsScene& scene, const Tasks& tasks)
         }
         PlaceItem(scene, *item, slot);
         AddItem(item, &object);
-        m_drawnTasks.emplace(task, DrawnTask {item, carried});
+        m_drawnTasks.emplace(task, DrawnTask {item, carried, std::nullopt});
         m_plannedItems.emplace_back(PlannedItems {task, item});
     }
 }
@@ -716,7 +716,7 @@ void TimeLocationView::AddSumTaskItems(QGraphicsScene& scene)
         item->setZValue(-10.0);
         scene.addItem(item);
         AddItem(item, task);
-        m_drawnTasks.emplace(task, DrawnTask {item, std::nullopt});
+        m_drawnTasks.emplace(task, DrawnTask {item, std::nullopt, std::nullopt});
         const QString text = labels ? MakeObjectLabel(*task, *this) : QString();
         if (!text.isEmpty() && !item->GetPath().isEmpty()) {
             auto* label = new TaskLabelItem(*this, *item, text, true, *task, key, SUM_TOOL_TIP);
