@@ -20,27 +20,6 @@ namespace hl::gui {
 
 namespace {
 
-// Deletes the items. The scene tells an item removed while shown as a
-// change of everything it holds: hidden first, each tells its own bounds as
-// changed, and once the scene has taken those in, it forgets a hidden item
-// without a word.
-void DeleteShown(const std::vector<MassHaulTask*>& items)
-{
-    QGraphicsScene* shown = nullptr;
-    for (MassHaulTask* item : items) {
-        if (item->scene() && item->isVisible()) {
-            shown = item->scene();
-            item->hide();
-        }
-    }
-    if (shown) {
-        QCoreApplication::sendPostedEvents(shown, QEvent::MetaCall);
-    }
-    for (MassHaulTask* item : items) {
-        delete item;
-    }
-}
-
 // The reach of a task's paint past its amounts, as its item's bounds have
 // it: 2 pixels off the centre line, the outline a pixel past the polygons,
 // a pixel for the rounding.
@@ -288,14 +267,7 @@ void MassHaulTaskLayerItem::FindNear(const QRectF& area, std::vector<std::uint32
 
 void MassHaulTaskLayerItem::DeleteGone()
 {
-    std::vector<MassHaulTask*> gone;
-    for (const GraphicsItemPointer<MassHaulTask>& item : m_gone) {
-        if (item) {
-            gone.push_back(item);
-        }
-    }
-    m_gone.clear();
-    DeleteShown(gone);
+    DeleteLiving(m_gone);
 }
 
 const MassHaulTaskRecord& MassHaulTaskLayerItem::GetRecord(std::uint32_t index) const
@@ -419,12 +391,7 @@ void MassHaulTaskLayerItem::RealizeAt(const QRectF& sceneRect)
         return;
     }
     EnsureGeometry();
-    const QTransform transform = GetViewTransform();
-    // A point comes as an empty rectangle, often of an invalid size.
-    const bool point = sceneRect.isEmpty();
-    const QRectF area = point ? QRectF(sceneRect.topLeft(), QSizeF(0.0, 0.0)) : sceneRect.normalized();
-    const QRectF reach = transform.inverted().mapRect(transform.mapRect(area).adjusted(
-        -REALIZE_REACH_PIXELS, -REALIZE_REACH_PIXELS, REALIZE_REACH_PIXELS, REALIZE_REACH_PIXELS));
+    const QRectF reach = MakeReachArea(sceneRect, REALIZE_REACH_PIXELS);
     std::vector<std::uint32_t> near;
     FindNear(reach, near);
     for (const std::uint32_t index : near) {

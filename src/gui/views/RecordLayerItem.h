@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/graphics/GraphicsItem.h"
+#include "gui/graphics/GraphicsItemPointer.h"
 
 #include <QPainterPath>
 #include <QRectF>
@@ -32,6 +33,33 @@ public:
     void AddOutlines(std::vector<QPainterPath>& /*outlines*/) const override {}
 
 protected:
+    // Deletes the items the layer made. The scene tells an item removed
+    // while shown as a change of everything it holds: hidden first, each
+    // tells its own bounds as changed, and once the scene has taken those
+    // in, it forgets a hidden item without a word.
+    template <typename Item>
+    static void DeleteShown(const std::vector<Item*>& items)
+    {
+        DeleteShownItems(std::vector<QGraphicsItem*>(items.begin(), items.end()));
+    }
+    static void DeleteShownItems(const std::vector<QGraphicsItem*>& items);
+    // Deletes those of the items that still live, and forgets them all.
+    template <typename Item>
+    static void DeleteLiving(std::vector<GraphicsItemPointer<Item>>& items)
+    {
+        std::vector<QGraphicsItem*> living;
+        for (const GraphicsItemPointer<Item>& item : items) {
+            if (item) {
+                living.push_back(item);
+            }
+        }
+        items.clear();
+        DeleteShownItems(living);
+    }
+    // The scene rectangle (a point as an empty one) widened by the pixels
+    // at the view's transform, where the mouse makes the items of records.
+    QRectF MakeReachArea(const QRectF& sceneRect, double pixels) const;
+
     // The union, where a null rectangle adds nothing.
     static QRectF Unite(const QRectF& a, const QRectF& b)
     {

@@ -93,11 +93,7 @@ bool TimeLocationTask::Reuse(TimeLocationTaskRecord& record, const TimingFrame* 
     if (!m_layer || !ResetTask(*record.task, frame)) {
         return false;
     }
-    m_line.reset();
-    m_box.reset();
-    m_criticalShape = QPainterPath();
-    m_rect = QRectF();
-    m_xStart = m_xEnd = m_yStart = m_yFinish = 0.0;
+    ClearGeometry();
     SetUp(*record.task, {}, nullptr, &record.line);
     m_line.SetLabelSlid(false);
     m_label = std::move(record.label);
@@ -105,6 +101,15 @@ bool TimeLocationTask::Reuse(TimeLocationTaskRecord& record, const TimingFrame* 
         m_label->SetItem(*this);
     }
     return true;
+}
+
+void TimeLocationTask::ClearGeometry()
+{
+    m_line.reset();
+    m_box.reset();
+    m_criticalShape = QPainterPath();
+    m_rect = QRectF();
+    m_xStart = m_xEnd = m_yStart = m_yFinish = 0.0;
 }
 
 std::unique_ptr<TimeLocationTaskLabel> TimeLocationTask::TakeLabel()
@@ -130,11 +135,7 @@ bool TimeLocationTask::Reuse(const domain::Task& task, const std::vector<domain:
     if ((m_box && m_box->summary) || !ResetTask(task, frame)) {
         return false;
     }
-    m_line.reset();
-    m_box.reset();
-    m_criticalShape = QPainterPath();
-    m_rect = QRectF();
-    m_xStart = m_xEnd = m_yStart = m_yFinish = 0.0;
+    ClearGeometry();
     SetUp(task, segments, std::move(workPeriods));
     return true;
 }

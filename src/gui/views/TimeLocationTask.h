@@ -187,6 +187,8 @@ private:
         std::shared_ptr<WorkPeriodCache> workPeriods, TimeLocationTaskLine* shared = nullptr);
 
     TimeLocationView& GetTimeLocationView() const;
+    // Forgets the line or box a build made, for a build that makes it anew.
+    void ClearGeometry();
     // The task's time from start to finish where it has a duration, which
     // a drag stretches the line by; made when asked, as few lines are
     // ever stretched.

@@ -33,27 +33,6 @@ constexpr double BOUNDS_SLACK = 1e-5;
 // Marks the number of an end that is an item of its own, not a record.
 constexpr std::uint32_t ITEM_END = 1U << 31;
 
-// Deletes the items. The scene tells an item removed while shown as a
-// change of everything it holds: hidden first, each tells its own bounds as
-// changed, and once the scene has taken those in, it forgets a hidden item
-// without a word.
-void DeleteShown(const std::vector<TimeLocationTask*>& items)
-{
-    QGraphicsScene* shown = nullptr;
-    for (TimeLocationTask* item : items) {
-        if (item->scene() && item->isVisible()) {
-            shown = item->scene();
-            item->hide();
-        }
-    }
-    if (shown) {
-        QCoreApplication::sendPostedEvents(shown, QEvent::MetaCall);
-    }
-    for (TimeLocationTask* item : items) {
-        delete item;
-    }
-}
-
 } // namespace
 
 TimeLocationTaskLayerItem::TimeLocationTaskLayerItem(TimeLocationView& view)
@@ -323,14 +302,7 @@ void TimeLocationTaskLayerItem::EndRecords()
 
 void TimeLocationTaskLayerItem::DeleteGone()
 {
-    std::vector<TimeLocationTask*> gone;
-    for (const GraphicsItemPointer<TimeLocationTask>& item : m_gone) {
-        if (item) {
-            gone.push_back(item);
-        }
-    }
-    m_gone.clear();
-    DeleteShown(gone);
+    DeleteLiving(m_gone);
     m_goneRecords.clear();
 }
 
@@ -394,12 +366,7 @@ void TimeLocationTaskLayerItem::RealizeAt(const QRectF& sceneRect)
         return;
     }
     EnsureGeometry();
-    const QTransform transform = GetViewTransform();
-    // A point comes as an empty rectangle, often of an invalid size.
-    const bool point = sceneRect.isEmpty();
-    const QRectF area = point ? QRectF(sceneRect.topLeft(), QSizeF(0.0, 0.0)) : sceneRect.normalized();
-    const QRectF reach = transform.inverted().mapRect(transform.mapRect(area).adjusted(
-        -REALIZE_REACH_PIXELS, -REALIZE_REACH_PIXELS, REALIZE_REACH_PIXELS, REALIZE_REACH_PIXELS));
+    const QRectF reach = MakeReachArea(sceneRect, REALIZE_REACH_PIXELS);
     std::vector<std::uint32_t> near;
     FindNear(reach, REALIZE_REACH_PIXELS, near);
     for (const std::uint32_t index : near) {
