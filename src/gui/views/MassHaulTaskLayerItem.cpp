@@ -114,7 +114,7 @@ QRectF MassHaulTaskLayerItem::MakePaintedBounds(const MassHaulTaskRecord& record
     if (record.rect.isNull()) {
         return {};
     }
-    return record.rect.adjusted(-m_paintReach.width(), -m_paintReach.height(), m_paintReach.width(),
+    return QRectF(record.rect).adjusted(-m_paintReach.width(), -m_paintReach.height(), m_paintReach.width(),
         m_paintReach.height());
 }
 

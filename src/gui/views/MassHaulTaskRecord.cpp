@@ -21,8 +21,13 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace hl::gui {
 
@@ -134,9 +139,114 @@ QRectF MapBounds(const PolygonPoints& polygon, const QTransform& transform)
         QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
+// The brushes records hold, at places that never move: in blocks each
+// twice the one before, the first of FIRST_BLOCK, found without a lock by
+// the threads that paint.
+class KeptBrushTable {
+public:
+    static KeptBrushTable& Get()
+    {
+        static KeptBrushTable table;
+        return table;
+    }
+
+    std::uint32_t Place(const QBrush& brush)
+    {
+        // Most records of a build take the brush of the one before.
+        thread_local std::vector<std::pair<QBrush, std::uint32_t>> known;
+        for (const auto& [knownBrush, place] : known) {
+            if (knownBrush == brush) {
+                return place;
+            }
+        }
+        std::uint32_t place = 0;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            for (std::uint32_t at = 1; at <= m_count; ++at) {
+                if (At(at) == brush) {
+                    place = at;
+                    break;
+                }
+            }
+            if (place == 0) {
+                place = ++m_count;
+                const auto [block, offset] = Locate(place);
+                if (!m_blocks[block]) {
+                    m_blocks[block] = std::make_unique<QBrush[]>(FIRST_BLOCK << block);
+                    m_readBlocks[block].store(m_blocks[block].get(), std::memory_order_release);
+                }
+                m_blocks[block][offset] = brush;
+            }
+        }
+        known.emplace_back(brush, place);
+        return place;
+    }
+
+    // The place was given by Place before, on this thread or one the
+    // record came from.
+    const QBrush& At(std::uint32_t place) const
+    {
+        const auto [block, offset] = Locate(place);
+        return m_readBlocks[block].load(std::memory_order_acquire)[offset];
+    }
+
+private:
+    static constexpr std::uint32_t FIRST_BLOCK = 64;
+
+    static std::pair<std::uint32_t, std::uint32_t> Locate(std::uint32_t place)
+    {
+        // Block b holds the places from FIRST_BLOCK * (2^b - 1) + 1 on.
+        const std::uint64_t index = place - 1;
+        const std::uint32_t block = std::bit_width(index / FIRST_BLOCK + 1) - 1;
+        const std::uint64_t start = std::uint64_t(FIRST_BLOCK) * ((std::uint64_t(1) << block) - 1);
+        return {block, static_cast<std::uint32_t>(index - start)};
+    }
+
+    static constexpr std::size_t BLOCKS = 27;
+    std::mutex m_mutex;
+    std::uint32_t m_count = 0;
+    std::array<std::unique_ptr<QBrush[]>, BLOCKS> m_blocks;
+    std::array<std::atomic<const QBrush*>, BLOCKS> m_readBlocks {};
+};
+
 } // namespace
 
+MassHaulKeptBrush& MassHaulKeptBrush::operator=(const QBrush& brush)
+{
+    m_place = KeptBrushTable::Get().Place(brush);
+    return *this;
+}
+
+const QBrush& MassHaulKeptBrush::Get() const
+{
+    static const QBrush none;
+    return m_place == 0 ? none : KeptBrushTable::Get().At(m_place);
+}
+
+MassHaulLineRect& MassHaulLineRect::operator=(const QRectF& rect)
+{
+    // Below the line the top is zero, above it the bottom: the rectangle
+    // comes back as made from its corners, to the bit, the top's sign too.
+    // Others keep their height as what reaches the line.
+    const bool below = rect.y() == 0.0 && !std::signbit(rect.y());
+    m_above = !below;
+    const double numbers[3] = {rect.x(), rect.width(), below ? rect.height() : rect.y()};
+    std::memcpy(m_numbers, numbers, sizeof(numbers));
+    return *this;
+}
+
+MassHaulLineRect::operator QRectF() const
+{
+    double numbers[3];
+    std::memcpy(numbers, m_numbers, sizeof(numbers));
+    if (m_above) {
+        return QRectF(numbers[0], numbers[2], numbers[1], 0.0 - numbers[2]);
+    }
+    return QRectF(numbers[0], 0.0, numbers[1], numbers[2]);
+}
+
 struct MassHaulTaskRecord::LabelPaint {
+    QString label;
     QColor fontColor;
     QFont font;
     // The label's bounds in the font as painted, for the resolution of the
@@ -164,23 +274,41 @@ const PackedPolygons& MassHaulTaskRecord::GetHauledPolygons() const
     return ReadHauledPolygons(polygons, parts.polygons, parts.overPolygons, hauledWhole);
 }
 
+namespace {
+
+// What painting a label of the task needs but its measures.
+std::unique_ptr<MassHaulTaskRecord::LabelPaint> MakeLabelPaint(const domain::Task& task)
+{
+    auto made = std::make_unique<MassHaulTaskRecord::LabelPaint>();
+    made->fontColor = GetObjectFontColor(task);
+    made->font = MakeObjectFont(task);
+    return made;
+}
+
+} // namespace
+
 const QString& MassHaulTaskRecord::GetLabel(const MassHaulView& view) const
 {
     if (!labelMade) {
         if (showsLabel) {
-            label = MakeObjectLabel(*task, view);
+            QString made = MakeObjectLabel(*task, view);
+            if (!made.isEmpty()) {
+                if (!labelPaint) {
+                    labelPaint = MakeLabelPaint(*task);
+                }
+                labelPaint->label = std::move(made);
+            }
         }
         labelMade = true;
     }
-    return label;
+    static const QString none;
+    return labelPaint ? labelPaint->label : none;
 }
 
 MassHaulTaskRecord::LabelPaint& MassHaulTaskRecord::GetLabelPaint(const QTransform& viewTransform)
 {
     if (!labelPaint) {
-        labelPaint = std::make_unique<LabelPaint>();
-        labelPaint->fontColor = GetObjectFontColor(*task);
-        labelPaint->font = MakeObjectFont(*task);
+        labelPaint = MakeLabelPaint(*task);
         labelPaint->fitsTransform = viewTransform;
     }
     return *labelPaint;
@@ -188,10 +316,10 @@ MassHaulTaskRecord::LabelPaint& MassHaulTaskRecord::GetLabelPaint(const QTransfo
 
 bool MassHaulTaskRecord::KeepsLook(const MassHaulView& view) const
 {
-    if (upper != IsSourceTask(*task) || solidBrush.color() != GetMassHaulTaskColor(task->material())) {
+    if (upper != IsSourceTask(*task) || solidBrush.Get().color() != GetMassHaulTaskColor(task->material())) {
         return false;
     }
-    if (showsLabel && labelMade && label != MakeObjectLabel(*task, view)) {
+    if (showsLabel && labelMade && GetLabel(view) != MakeObjectLabel(*task, view)) {
         return false;
     }
     return !labelPaint
@@ -359,9 +487,10 @@ void PaintMassHaulTask(QPainter& painter, MassHaulTaskRecord& record, const Mass
         const QPainterPath path = MakePlacedPath(record.polygons, placement);
         const QPainterPath hauledPath
             = record.hauledWhole ? path : MakePlacedPath(record.GetHauledPolygons(), placement);
-        painter.setBrush(QBrush(record.solidBrush.color(), Qt::DiagCrossPattern));
+        const QBrush& solidBrush = record.solidBrush.Get();
+        painter.setBrush(QBrush(solidBrush.color(), Qt::DiagCrossPattern));
         FillPathWithPattern(painter, path, 1.0);
-        painter.fillPath(hauledPath, record.solidBrush);
+        painter.fillPath(hauledPath, solidBrush);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(GetOutlinePen());
         painter.drawPath(path);
@@ -381,21 +510,22 @@ void PaintMassHaulTask(QPainter& painter, MassHaulTaskRecord& record, const Mass
             PlacePolygons(deviceHauledPath, record.GetHauledPolygons(), devicePlacement, &cover);
         }
         painter.resetTransform();
+        const QBrush& solidBrush = record.solidBrush.Get();
         // The opaque solid fill of all the amounts hides the hatching
         // under it to the pixel, unless it blends or its edges do.
-        const bool hidden = record.hauledWhole && record.solidBrush.isOpaque() && painter.opacity() >= 1.0
+        const bool hidden = record.hauledWhole && solidBrush.isOpaque() && painter.opacity() >= 1.0
             && painter.compositionMode() == QPainter::CompositionMode_SourceOver
             && !painter.testRenderHint(QPainter::Antialiasing);
         if (!hidden) {
             // In device pixels the hatch keeps its pixel size as it is; the
             // kept one serves where those are the painter's pixels, moved.
             if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
-                painter.fillPath(devicePath, GetKeptHatchBrush(record.solidBrush.color()));
+                painter.fillPath(devicePath, GetKeptHatchBrush(solidBrush.color()));
             } else {
-                painter.fillPath(devicePath, QBrush(record.solidBrush.color(), Qt::DiagCrossPattern));
+                painter.fillPath(devicePath, QBrush(solidBrush.color(), Qt::DiagCrossPattern));
             }
         }
-        painter.fillPath(record.hauledWhole ? devicePath : deviceHauledPath, record.solidBrush);
+        painter.fillPath(record.hauledWhole ? devicePath : deviceHauledPath, solidBrush);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(GetOutlinePen());
         painter.drawPath(devicePath);

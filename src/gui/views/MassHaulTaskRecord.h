@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,38 @@ namespace hl::gui {
 
 class MassHaulView;
 class PixelCoverAbove;
+
+// A brush held as its place among the brushes given so far, in a quarter of
+// a QBrush's room beside other small members: the records of thousands of
+// tasks share a few colours' brushes.
+class MassHaulKeptBrush {
+public:
+    MassHaulKeptBrush& operator=(const QBrush& brush);
+    // The brush given, shared: a default brush where none was.
+    const QBrush& Get() const;
+
+private:
+    // Zero for none; past it the places in the shared table.
+    std::uint32_t m_place = 0;
+};
+
+// A rectangle with an edge on the centre line, as the amounts' rectangles
+// are, held in three numbers, unaligned: the one on the line is left out.
+// It gives back the QRectF it was given, to the bit.
+class MassHaulLineRect {
+public:
+    MassHaulLineRect& operator=(const QRectF& rect);
+    operator QRectF() const;
+    // As QRectF's, for the code reading the rectangle as one.
+    bool isNull() const { return QRectF(*this).isNull(); }
+    QPointF center() const { return QRectF(*this).center(); }
+
+private:
+    // Left, width and, below the line, the height; above it the top, the
+    // height being what reaches from there to the line.
+    unsigned char m_numbers[3 * sizeof(double)] = {};
+    bool m_above = false;
+};
 
 // What the amounts of one task paint, made from its shape and look: held by
 // the task's own item, or by the layer that paints the amounts of thousands
@@ -82,22 +115,24 @@ struct MassHaulTaskRecord {
     // Null where the hauled amounts keep neither, as most tasks, hauled
     // nowhere or whole, do.
     std::unique_ptr<HauledParts> hauled;
-    // The hatch is made in its colour when painted, in device pixels.
-    QBrush solidBrush;
-    // From the centre line to the top of the stack, in scene units.
-    QRectF rect;
     // What the view made the record from (see MakeMassHaulTaskInputKey).
     std::size_t inputKey = 0;
-    mutable QString label;
-    std::unique_ptr<LabelPaint> labelPaint;
+    // Made with the first label that is not empty, which it holds.
+    mutable std::unique_ptr<LabelPaint> labelPaint;
+    // From the centre line to the top of the stack, in scene units.
+    MassHaulLineRect rect;
     // Together, as thousands of records hold them.
-    bool baseInPolygons = false;
+    bool baseInPolygons : 1 = false;
     // The hauled amounts are all the amounts.
-    bool hauledWhole = false;
-    bool showsLabel = false;
-    mutable bool labelMade = false;
+    bool hauledWhole : 1 = false;
+    bool showsLabel : 1 = false;
     // Drawn above the centre line, as the amounts of a source task.
-    bool upper = false;
+    bool upper : 1 = false;
+    // Apart from the others: it is set while other threads paint the
+    // record.
+    mutable bool labelMade = false;
+    // The hatch is made in its colour when painted, in device pixels.
+    MassHaulKeptBrush solidBrush;
 };
 
 // What a task paints of its amounts, made from them alone: a build makes

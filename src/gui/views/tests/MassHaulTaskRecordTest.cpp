@@ -1,0 +1,93 @@
+#include "gui/views/MassHaulTaskRecord.h"
+
+#include <QColor>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using hl::gui::MassHaulKeptBrush;
+using hl::gui::MassHaulLineRect;
+
+// Equal to the bit: a zero's sign too, which maps on as it is.
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+
+struct LineRectCase {
+    double left;
+    double right;
+    double extent;
+    bool upper;
+};
+
+TEST(MassHaulTaskRecordTest, RectanglesOnTheCentreLineComeBackToTheBit)
+{
+    const LineRectCase cases[] = {
+        {10.0, 250.5, 3.25, false},
+        {10.0, 250.5, 3.25, true},
+        {-1e7, 1e7 + 0.1, 1e-9, true},
+        {0.1, 0.3, 0.7, false},
+        {0.1, 0.3, 0.7, true},
+        {5.0, 5.0, 0.0, true},
+        {5.0, 5.0, 0.0, false},
+        {0.0, 0.0, 0.0, true},
+        {0.0, 0.0, -0.0, true},
+    };
+    for (const LineRectCase& c : cases) {
+        // As the task shapes make them, from their corners.
+        const QRectF given = c.upper ? QRectF(QPointF(c.left, -c.extent), QPointF(c.right, 0.0))
+                                     : QRectF(QPointF(c.left, 0.0), QPointF(c.right, c.extent));
+        MassHaulLineRect held;
+        held = given;
+        const QRectF back = held;
+        SCOPED_TRACE(testing::Message() << c.left << " " << c.right << " " << c.extent << " upper " << c.upper);
+        EXPECT_TRUE(SameBits(back.x(), given.x()));
+        EXPECT_TRUE(SameBits(back.y(), given.y()));
+        EXPECT_TRUE(SameBits(back.width(), given.width()));
+        EXPECT_TRUE(SameBits(back.height(), given.height()));
+        EXPECT_EQ(held.isNull(), given.isNull());
+        EXPECT_EQ(held.center(), given.center());
+    }
+    const QRectF none = MassHaulLineRect();
+    EXPECT_TRUE(none.isNull());
+}
+
+TEST(MassHaulTaskRecordTest, KeptBrushesComeBackAsGivenAcrossThreads)
+{
+    EXPECT_EQ(MassHaulKeptBrush().Get(), QBrush());
+    // More colours than the first block of the table holds, given on
+    // several threads at once and read on another.
+    constexpr int THREADS = 4;
+    constexpr int COLOURS = 150;
+    std::vector<std::vector<MassHaulKeptBrush>> kept(THREADS, std::vector<MassHaulKeptBrush>(COLOURS));
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < THREADS; ++thread) {
+        threads.emplace_back([&kept, thread] {
+            for (int colour = 0; colour < COLOURS; ++colour) {
+                kept[thread][colour] = QBrush(QColor::fromRgb(colour, thread * 40, 255 - colour, 200 + thread));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int thread = 0; thread < THREADS; ++thread) {
+        for (int colour = 0; colour < COLOURS; ++colour) {
+            const QBrush& brush = kept[thread][colour].Get();
+            EXPECT_EQ(brush, QBrush(QColor::fromRgb(colour, thread * 40, 255 - colour, 200 + thread)));
+            EXPECT_EQ(brush.style(), Qt::SolidPattern);
+        }
+    }
+    // The same brush given again is the one kept.
+    MassHaulKeptBrush again;
+    again = QBrush(QColor::fromRgb(7, 40, 248, 201));
+    EXPECT_EQ(&again.Get(), &kept[1][7].Get());
+}
+
+} // namespace
