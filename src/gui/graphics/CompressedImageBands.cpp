@@ -92,20 +92,11 @@ int CompressedImageBands::GetBandHeight(int band) const
     return std::min(m_bandRows, m_size.height() - band * m_bandRows);
 }
 
-void CompressedImageBands::ReadBand(int band, uchar* rows, qsizetype bytesPerLine) const
+void CompressedImageBands::ReadBand(int band, uchar* rows) const
 {
     const Band& held = m_bands[static_cast<std::size_t>(band)];
     const qsizetype rowBytes = static_cast<qsizetype>(m_size.width()) * 4;
-    const int height = GetBandHeight(band);
-    const int bytes = static_cast<int>(rowBytes * height);
-    if (bytesPerLine != rowBytes) {
-        std::unique_ptr<char[]> together = std::make_unique<char[]>(static_cast<std::size_t>(bytes));
-        ReadBand(band, reinterpret_cast<uchar*>(together.get()), rowBytes);
-        for (int row = 0; row < height; ++row) {
-            std::memcpy(rows + row * bytesPerLine, together.get() + row * rowBytes, static_cast<std::size_t>(rowBytes));
-        }
-        return;
-    }
+    const int bytes = static_cast<int>(rowBytes * GetBandHeight(band));
     if (held.raw) {
         std::memcpy(rows, held.bytes.get(), static_cast<std::size_t>(bytes));
         return;
@@ -128,7 +119,7 @@ QImage CompressedImageBands::ToImage(std::size_t threads) const
     uchar* bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
     utils::RunInParallel(m_bands.size(), threads, [&](std::size_t band) {
-        ReadBand(static_cast<int>(band), bits + static_cast<qsizetype>(band) * m_bandRows * bytesPerLine, bytesPerLine);
+        ReadBand(static_cast<int>(band), bits + static_cast<qsizetype>(band) * m_bandRows * bytesPerLine);
     });
     return image;
 }
@@ -186,6 +177,9 @@ void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, st
             // Copied as they are, the pixels go straight into the image,
             // as a painter copies them.
             const bool copies = pixels->mode == QPainter::CompositionMode_Source && pixels->format == m_format;
+            // Blended bands go through one painter over the image for the run.
+            QImage target;
+            QPainter bandPainter;
             for (std::size_t place = from; place < to; ++place) {
                 const int band = firstBand + static_cast<int>(place);
                 const QRect whole(
@@ -196,10 +190,10 @@ void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, st
                 }
                 uchar* const first = pixels->bits + covered.top() * pixels->bytesPerLine;
                 if (copies && covered == whole && pixels->bytesPerLine == rowBytes) {
-                    ReadBand(band, first + covered.left() * 4, pixels->bytesPerLine);
+                    ReadBand(band, first + covered.left() * 4);
                     continue;
                 }
-                ReadBand(band, scratch.get(), rowBytes);
+                ReadBand(band, scratch.get());
                 if (copies) {
                     const uchar* source =
                         scratch.get() + (covered.top() - whole.top()) * rowBytes + (covered.left() - whole.left()) * 4;
@@ -209,10 +203,12 @@ void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, st
                     }
                     continue;
                 }
-                QImage target(pixels->bits, pixels->width, pixels->height, pixels->bytesPerLine, pixels->format);
-                QPainter bandPainter(&target);
+                if (!bandPainter.isActive()) {
+                    target = QImage(pixels->bits, pixels->width, pixels->height, pixels->bytesPerLine, pixels->format);
+                    bandPainter.begin(&target);
+                    bandPainter.setCompositionMode(pixels->mode);
+                }
                 bandPainter.setClipRect(covered);
-                bandPainter.setCompositionMode(pixels->mode);
                 bandPainter.drawImage(whole.topLeft(), bandImage(scratch.get(), band));
             }
         });
@@ -227,8 +223,7 @@ void CompressedImageBands::Draw(QPainter& painter, int firstRow, int lastRow, st
     for (int from = firstBand; from < endBand; from += together) {
         const int count = std::min(together, endBand - from);
         utils::RunInParallel(static_cast<std::size_t>(count), threads, [&](std::size_t place) {
-            ReadBand(
-                from + static_cast<int>(place), scratch.get() + static_cast<qsizetype>(place) * bandBytes, rowBytes);
+            ReadBand(from + static_cast<int>(place), scratch.get() + static_cast<qsizetype>(place) * bandBytes);
         });
         for (int place = 0; place < count; ++place) {
             const int band = from + place;

@@ -54,8 +54,8 @@ private:
         bool raw = false;
     };
     int GetBandHeight(int band) const;
-    // The pixels of band into rows, bytesPerLine apart.
-    void ReadBand(int band, uchar* rows, qsizetype bytesPerLine) const;
+    // The pixels of band into rows one right after another.
+    void ReadBand(int band, uchar* rows) const;
 
     QSize m_size;
     QImage::Format m_format = QImage::Format_Invalid;

@@ -8,6 +8,12 @@
 
 namespace hl::gui {
 
+bool IsWholePixelOffset(const QTransform& transform)
+{
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
+        && transform.dy() == std::floor(transform.dy());
+}
+
 std::optional<PainterImagePixels> FindPainterImagePixels(const QPainter& painter)
 {
     // A widget's painter paints on the image behind it, its place in that
@@ -19,8 +25,7 @@ std::optional<PainterImagePixels> FindPainterImagePixels(const QPainter& painter
         return std::nullopt;
     }
     const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
-        || transform.dy() != std::floor(transform.dy())) {
+    if (!IsWholePixelOffset(transform)) {
         return std::nullopt;
     }
     auto* image = static_cast<QImage*>(device);

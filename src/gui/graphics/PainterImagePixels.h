@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QTransform;
+
 namespace hl::gui {
 
 // The memory of the image a painter paints on, for code that writes pixels
@@ -26,6 +28,9 @@ struct PainterImagePixels {
     // What the painter may paint, in the image's pixels.
     QRect clip;
 };
+
+// Moves by whole pixels alone: no scale, rotation or part of a pixel.
+bool IsWholePixelOffset(const QTransform& transform);
 
 // Found once for many writes, while the painter's transform, clip, opacity
 // and composition stay; none where the painter does not paint so.

@@ -118,13 +118,6 @@ std::optional<std::vector<Segment>> ReadSegments(const QPainterPath& path)
     return segments;
 }
 
-// Painting through it moves pixels by whole pixels only.
-bool IsWholePixelOffset(const QTransform& transform)
-{
-    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx())
-        && transform.dy() == std::floor(transform.dy());
-}
-
 } // namespace
 
 std::optional<SplitStroke> MakeSplitStroke(const QPainterPath& path, const QPen& pen)

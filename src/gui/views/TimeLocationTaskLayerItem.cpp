@@ -553,8 +553,15 @@ void TimeLocationTaskLayerItem::SetArrowLayer(DependencyLayerItem* arrows)
     }
 }
 
-QPointF TimeLocationTaskLayerItem::GetEndPoint(const QTransform& transform, std::uint32_t end, int which) const
+std::optional<QPointF> TimeLocationTaskLayerItem::FindEndPoint(
+    const QTransform& transform, std::uint32_t end, int which) const
 {
+    if (end & ITEM_END) {
+        // A summary box is a time-location item as well; another item
+        // routes its arrows itself.
+        const auto* item = dynamic_cast<const TimeLocationTask*>(m_itemEnds[end & ~ITEM_END]);
+        return item ? std::optional<QPointF>(item->GetEndPoint(transform, which)) : std::nullopt;
+    }
     const Entry& entry = m_entries[end];
     if (const TimeLocationTask* item = entry.realized) {
         return item->GetEndPoint(transform, which);
@@ -568,15 +575,16 @@ std::vector<QPointF> TimeLocationTaskLayerItem::MakeDependencyRoute(const QTrans
     std::uint32_t predecessor, std::uint32_t successor, domain::DependencyType type,
     domain::DependencyHardness hardness) const
 {
-    if ((predecessor & ITEM_END) || (successor & ITEM_END)) {
-        // An item's own at one end: the predecessor's item routes it.
-        auto& self = const_cast<TimeLocationTaskLayerItem&>(*this);
-        TaskItem* from = self.RealizeEnd(predecessor);
-        return from->MakeDependencyLine(transform, self.RealizeEnd(successor), type, hardness);
-    }
+    // As the predecessor's item routes it (TimeLocationTask::MakeDependencyLine),
+    // without making items of the lines.
     const auto [from, to] = TimeLocationTask::GetRouteEnds(type, hardness);
-    return TimeLocationTask::MakeRoute(
-        GetEndPoint(transform, predecessor, from), GetEndPoint(transform, successor, to), hardness);
+    const std::optional<QPointF> start = FindEndPoint(transform, predecessor, from);
+    const std::optional<QPointF> finish = FindEndPoint(transform, successor, to);
+    if (start && finish) {
+        return TimeLocationTask::MakeRoute(*start, *finish, hardness);
+    }
+    auto& self = const_cast<TimeLocationTaskLayerItem&>(*this);
+    return self.RealizeEnd(predecessor)->MakeDependencyLine(transform, self.RealizeEnd(successor), type, hardness);
 }
 
 const domain::Task* TimeLocationTaskLayerItem::GetEndTask(std::uint32_t end) const

@@ -143,8 +143,9 @@ private:
         float reach;
     };
     bool IsHeld(const TimeLocationTask& item, const std::vector<const TaskItem*>& arrowEnds) const;
-    // The end's point as the line's item has it (TimeLocationTask::GetEndPoint).
-    QPointF GetEndPoint(const QTransform& transform, std::uint32_t end, int which) const;
+    // The end's point as its item has it (TimeLocationTask::GetEndPoint);
+    // none for an end of another kind of item.
+    std::optional<QPointF> FindEndPoint(const QTransform& transform, std::uint32_t end, int which) const;
     // Whether the last entry's item shows what its task may no longer hold.
     static bool ShowsOwnState(const Entry& entry);
     Bounds MakeBounds(const TimeLocationTaskRecord& record) const;

@@ -444,7 +444,8 @@ void TimeLocationView::SetObjectOpacity(const ObjectSet& objects, double inside,
 
 void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& items)
 {
-    // The arrows' own items that nothing holds go first: the lines they
+    // The arrows' own items that nothing holds go first, while the view's
+    // maps are empty and none of them can point to them: the lines they
     // joined may go then.
     if (m_arrowLayer) {
         m_arrowLayer->DropRealized();
@@ -469,13 +470,11 @@ void TimeLocationView::KeepItemsForRebuild(std::vector<const QGraphicsItem*>& it
     }
     std::sort(m_keptIndex.begin(), m_keptIndex.end());
     m_nextKept = 0;
-    // Its place comes after those of the planned items. The view's maps are
-    // empty now: the arrows' own items that nothing holds go while none of
-    // them can point to them.
+    // Its place comes after those of the planned items; its own items that
+    // nothing holds went first of all.
     m_keptArrowLayer = m_arrowLayer.get();
     m_arrowLayer = nullptr;
     if (m_keptArrowLayer) {
-        m_keptArrowLayer->DropRealized();
         items.push_back(m_keptArrowLayer);
     }
 }
