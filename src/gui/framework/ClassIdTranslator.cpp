@@ -136,13 +136,11 @@ void ClassIdTranslator::MakeTable()
         {p::ProjectViewSettings::ClassId(), "Project Explorer", "Project Explorer", "application_side_tree.png"},
     };
     for (const Row& row : rows) {
-        Entry entry{QCoreApplication::translate(kTranslatorContext, row.singular),
-                    QCoreApplication::translate(kTranslatorContext, row.plural),
-                    row.iconFile == nullptr ? QIcon() : MakeIcon(QString::fromLatin1(row.iconFile)), QIcon()};
+        Entry entry;
+        entry.singular = QCoreApplication::translate(kTranslatorContext, row.singular);
+        entry.plural = QCoreApplication::translate(kTranslatorContext, row.plural);
+        entry.iconFile = row.iconFile;
         m_entries.emplace(row.classId, std::move(entry));
-    }
-    for (auto& [classId, entry] : m_entries) {
-        entry.fadedIcon = MakeFadedIcon(entry.icon, 0.1);
     }
 }
 
@@ -163,7 +161,18 @@ const QIcon& ClassIdTranslator::GetIcon(const boost::uuids::uuid& classId, bool 
         static const QIcon missing = MakeIcon(QStringLiteral("missing.png"));
         return missing;
     }
-    const QIcon& icon = visible ? found->second.icon : found->second.fadedIcon;
+    const Entry& entry = found->second;
+    if (!entry.iconMade) {
+        if (entry.iconFile != nullptr) {
+            entry.icon = MakeIcon(QString::fromLatin1(entry.iconFile));
+        }
+        entry.iconMade = true;
+    }
+    if (!visible && !entry.fadedMade) {
+        entry.fadedIcon = MakeFadedIcon(entry.icon, 0.1);
+        entry.fadedMade = true;
+    }
+    const QIcon& icon = visible ? entry.icon : entry.fadedIcon;
     HL_ASSERT(!icon.pixmap(16, 16).isNull());
     return icon;
 }

@@ -17,11 +17,15 @@ const boost::uuids::uuid& DatasetClassId();
 // The display names and icons of the persisted classes, by class id.
 class ClassIdTranslator {
 public:
+    // The icons are made at the first ask: a window asks for a few of them.
     struct Entry {
         QString singular;
         QString plural;
-        QIcon icon;
-        QIcon fadedIcon;
+        const char* iconFile = nullptr;
+        mutable QIcon icon;
+        mutable QIcon fadedIcon;
+        mutable bool iconMade = false;
+        mutable bool fadedMade = false;
     };
     using Table = std::unordered_map<boost::uuids::uuid, Entry, boost::hash<boost::uuids::uuid>>;
 
@@ -30,7 +34,7 @@ public:
     // "Unknown" for a class id that is not in the table.
     const QString& GetName(const boost::uuids::uuid& classId, bool plural) const;
     // The faded icon when not visible; the "missing.png" icon for a class id
-    // that is not in the table.
+    // that is not in the table. On the gui thread, as pixmaps are.
     const QIcon& GetIcon(const boost::uuids::uuid& classId, bool visible) const;
 
     Table::const_iterator begin() const { return m_entries.begin(); }

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPixmap>
@@ -40,14 +41,19 @@ QIcon MakeIcon(const QString& fileName)
 QIcon MakeFadedIcon(const QIcon& icon, double opacity)
 {
     const QPixmap source = icon.pixmap(16, 16, QIcon::Normal, QIcon::Off);
-    QPixmap faded(source.size().isEmpty() ? QSize(16, 16) : source.size());
+    if (source.isNull()) {
+        return QIcon();
+    }
+    // Painted on an image that goes with its paint engine: a pixmap once
+    // painted on keeps one for as long as it lives.
+    QImage faded(source.size(), QImage::Format_ARGB32_Premultiplied);
     faded.fill(Qt::transparent);
-    if (!source.isNull()) {
+    {
         QPainter painter(&faded);
         painter.setOpacity(opacity);
         painter.drawPixmap(0, 0, source);
     }
-    return source.isNull() ? QIcon() : QIcon(faded);
+    return QIcon(QPixmap::fromImage(std::move(faded)));
 }
 
 QIcon MakeOverlayIcon(const QIcon& base, const QIcon& overlay, double opacity)
