@@ -9,6 +9,7 @@
 #include <QPointF>
 
 #include <lz4.h>
+#include <lz4hc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -104,6 +105,34 @@ void CompressedImageBands::ReadBand(int band, uchar* rows) const
     if (LZ4_decompress_safe(held.bytes.get(), reinterpret_cast<char*>(rows), held.size, bytes) != bytes) {
         HL_THROW_MESSAGE("A band of a kept picture does not unpack to its pixels");
     }
+}
+
+bool CompressedImageBands::PackNextBandDensely()
+{
+    if (IsPackedDensely()) {
+        return false;
+    }
+    const int band = static_cast<int>(m_denseBands++);
+    Band& held = m_bands[static_cast<std::size_t>(band)];
+    const int bytes = static_cast<int>(static_cast<qsizetype>(m_size.width()) * 4 * GetBandHeight(band));
+    std::unique_ptr<char[]> pixels;
+    const char* source = held.bytes.get();
+    if (!held.raw) {
+        pixels = std::make_unique<char[]>(static_cast<std::size_t>(bytes));
+        ReadBand(band, reinterpret_cast<uchar*>(pixels.get()));
+        source = pixels.get();
+    }
+    const int bound = LZ4_compressBound(bytes);
+    auto packed = std::make_unique<char[]>(static_cast<std::size_t>(bound));
+    const int size = LZ4_compress_HC(source, packed.get(), bytes, bound, LZ4HC_CLEVEL_DEFAULT);
+    if (size > 0 && size < held.size
+        && static_cast<qsizetype>(size) * 8 <= static_cast<qsizetype>(bytes) * RawBandEighths) {
+        held.bytes = std::make_unique<char[]>(static_cast<std::size_t>(size));
+        std::memcpy(held.bytes.get(), packed.get(), static_cast<std::size_t>(size));
+        held.size = size;
+        held.raw = false;
+    }
+    return !IsPackedDensely();
 }
 
 QImage CompressedImageBands::ToImage(std::size_t threads) const

@@ -45,6 +45,12 @@ public:
     void Draw(QPainter& painter, int firstRow, int lastRow, std::size_t threads) const;
     // The bytes it holds on the heap.
     std::size_t GetBytes() const;
+    // Packs the next band again, tighter and many times slower, keeping
+    // the smaller of the two: a band at a time while the view rests, as
+    // the packing that keeps frames short leaves much to gain. False once
+    // every band has been.
+    bool PackNextBandDensely();
+    bool IsPackedDensely() const { return m_denseBands == m_bands.size(); }
 
 private:
     struct Band {
@@ -62,6 +68,8 @@ private:
     double m_pixelRatio = 1.0;
     int m_bandRows = 0;
     std::vector<Band> m_bands;
+    // The bands before this one are packed densely.
+    std::size_t m_denseBands = 0;
 };
 
 } // namespace hl::gui

@@ -968,6 +968,14 @@ void SceneLayerCache::PackPicture()
     m_image = QImage();
 }
 
+bool SceneLayerCache::PackDenselyStep()
+{
+    if (!IsDensePackDue() || (m_imagePainter && m_imagePainter->isActive())) {
+        return false;
+    }
+    return m_packed.PackNextBandDensely();
+}
+
 void SceneLayerCache::UnpackPicture()
 {
     if (m_image.isNull() && !m_packed.IsNull()) {

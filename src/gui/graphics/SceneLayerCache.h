@@ -169,6 +169,11 @@ public:
     void SetPacking(std::size_t smallest, int rows, double rest = RestMilliseconds);
     // The milliseconds without a frame after which a view calls Pack.
     static constexpr int RestMilliseconds = 400;
+    // Packs one more band of the compressed picture tighter, a few
+    // milliseconds' work; false once nothing is left to pack so. Not while
+    // painting.
+    bool PackDenselyStep();
+    bool IsDensePackDue() const { return IsPicturePacked() && !m_rendering && !m_packed.IsPackedDensely(); }
     // Whether the picture waits compressed.
     bool IsPicturePacked() const { return m_hasPicture && !m_packed.IsNull(); }
     // The bytes of the images held: the picture (as it is held, compressed

@@ -259,6 +259,14 @@ SceneWidget::SceneWidget(QGraphicsScene& scene, QWidget* parent)
     connect(m_packTimer, &QTimer::timeout, this, [this] {
         if (m_sceneLayer && !m_inPaintEvent) {
             m_sceneLayer->Pack();
+            StartDensePacking();
+        }
+    });
+    m_densePackTimer = new QTimer(this);
+    m_densePackTimer->setSingleShot(true);
+    connect(m_densePackTimer, &QTimer::timeout, this, [this] {
+        if (m_sceneLayer && !m_inPaintEvent && isVisible() && m_sceneLayer->PackDenselyStep()) {
+            m_densePackTimer->start(0);
         }
     });
 }
@@ -1498,6 +1506,15 @@ void SceneWidget::leaveEvent(QEvent* event)
     hack->GetPrivate() = nullptr;
 }
 
+void SceneWidget::StartDensePacking()
+{
+    if (m_sceneLayer && m_sceneLayer->IsDensePackDue()) {
+        m_densePackTimer->start(DensePackMilliseconds);
+    } else {
+        m_densePackTimer->stop();
+    }
+}
+
 void SceneWidget::paintEvent(QPaintEvent* /*event*/)
 {
     m_inPaintEvent = true;
@@ -1605,6 +1622,7 @@ void SceneWidget::Render(QPainter& painter)
         if (m_sceneLayer->IsPackDue()) {
             m_packTimer->start();
         }
+        StartDensePacking();
     } else {
         DrawBackground(painter, widgetRect);
         if (m_viewRect.isValid()) {

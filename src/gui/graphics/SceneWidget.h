@@ -47,6 +47,8 @@ public:
     // Milliseconds without a frame before the work a view leaves for idle
     // time is done: a zoom or a drag paints frame after frame.
     static constexpr int IdleMilliseconds = 200;
+    // Without a frame, before the kept picture is packed tighter.
+    static constexpr int DensePackMilliseconds = 700;
 
     SceneWidget(QGraphicsScene& scene, QWidget* parent);
     ~SceneWidget() override;
@@ -234,6 +236,8 @@ private:
     void UpdateHoverCursor(const QPointF& scenePoint);
     QList<QGraphicsItem*> GetSelectedInStackingOrder();
     void DrawSelection(QPainter& painter);
+    // After a frame or a packing: the tighter packing waits for a pause.
+    void StartDensePacking();
     // All items, or those over area (widget pixels) only.
     void RenderScene(QPainter& painter, const QRect* area = nullptr);
     // The items over source (scene units, within the view rectangle), as
@@ -332,6 +336,9 @@ private:
     // Compresses the kept picture that a repair or a scroll changed once
     // frames pause a while: a run of scroll steps compresses it once.
     QTimer* m_packTimer = nullptr;
+    // Compresses the packed picture tighter, a band at each turn of the
+    // event loop, once frames pause for longer.
+    QTimer* m_densePackTimer = nullptr;
     // A new transform told the scene that everything changed: its notice
     // needs no frame besides the one the transform asked for.
     bool m_everythingChangeAsked = false;

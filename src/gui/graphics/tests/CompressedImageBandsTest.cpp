@@ -98,6 +98,45 @@ TEST(CompressedImageBandsTest, ReadsBackAsItWasAndHoldsBadBandsRaw)
     }
 }
 
+TEST(CompressedImageBandsTest, PacksDenselyBandByBandToTheSamePixels)
+{
+    for (const auto& entry : Pictures) {
+        const QImage image = Picture(entry.size, entry.paint);
+        CompressedImageBands bands(image, entry.bandRows, 2);
+        const std::size_t before = bands.GetBytes();
+        int steps = 0;
+        while (bands.PackNextBandDensely()) {
+            ++steps;
+            // A band packed tighter reads back as it was while the others
+            // are still as first packed.
+            ASSERT_EQ(bands.ToImage(1), image) << entry.what << " after " << steps << " bands";
+        }
+        EXPECT_EQ(steps + 1, bands.CountBands()) << entry.what;
+        EXPECT_TRUE(bands.IsPackedDensely()) << entry.what;
+        EXPECT_FALSE(bands.PackNextBandDensely()) << entry.what;
+        EXPECT_EQ(bands.ToImage(2), image) << entry.what;
+        EXPECT_LE(bands.GetBytes(), before) << entry.what;
+        EXPECT_EQ(bands.CountRawBands(), entry.rawBands) << entry.what;
+    }
+    // Lines and text as a diagram paints them pack tighter.
+    QImage drawing(QSize(300, 64), QImage::Format_ARGB32_Premultiplied);
+    drawing.fill(Qt::white);
+    {
+        QPainter painter(&drawing);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        for (int line = 0; line < 40; ++line) {
+            painter.setPen(QPen(QColor::fromHsv((line * 37) % 360, 200, 180), 1.0 + line % 3));
+            painter.drawLine(QPointF(line * 7.3, 0.5), QPointF(300 - line * 5.1, 63.5));
+        }
+    }
+    CompressedImageBands bands(drawing, 16, 1);
+    const std::size_t before = bands.GetBytes();
+    while (bands.PackNextBandDensely()) {
+    }
+    EXPECT_LT(bands.GetBytes(), before);
+    EXPECT_EQ(bands.ToImage(1), drawing);
+}
+
 TEST(CompressedImageBandsTest, TakesNoImageOfAnotherDepth)
 {
     EXPECT_TRUE(CompressedImageBands(QImage(), 8, 1).IsNull());

@@ -733,6 +733,16 @@ TEST_F(PackedSceneLayerCacheTest, EveryStateBlitsTheFrameOfTheRawPicture)
         {"an area repaired after packing", [this] { Invalidate(QRect(20, 20, 30, 20)); }, false, QRect(), Held::Raw},
         {"blitted while the repaired picture waits", [] {}, false, QRect(30, 25, 40, 40), Held::Raw},
         {"packed after a rest", [this] { m_cache.Pack(); }, false, QRect(), Held::Packed},
+        {"packed tighter band by band at a longer rest",
+            [this] {
+                EXPECT_TRUE(m_cache.IsDensePackDue());
+                const std::size_t before = m_cache.GetHeldBytes();
+                while (m_cache.PackDenselyStep()) {
+                }
+                EXPECT_FALSE(m_cache.IsDensePackDue());
+                EXPECT_LE(m_cache.GetHeldBytes(), before);
+            },
+            false, QRect(), Held::Packed},
         {"scrolled after packing",
             [this] {
                 m_transform.translate(0.0, 4.0 / m_transform.m22());

@@ -4,6 +4,7 @@
 #include "gui/graphics/SceneWidget.h"
 
 #include <QApplication>
+#include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -11,12 +12,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -318,6 +321,44 @@ TEST_F(SceneWidgetTest, APackedPictureBlitsIntoAWindowAsPaintedStraight)
         EXPECT_EQ(kept, frame(paint.region)) << paint.what;
         widget.SetKeepsSceneLayer(true);
     }
+}
+
+// Shown and left at rest, the widget packs its kept picture tighter a band
+// at a time; the picture then blits the frame painted without it.
+TEST_F(SceneWidgetTest, APictureLeftAtRestIsPackedTighterAndBlitsAsBefore)
+{
+    m_scene.setSceneRect(0.0, 0.0, 100.0, 50.0);
+    m_widget.SetDefaultViewRect(QRectF(0.0, 0.0, 100.0, 50.0));
+    m_widget.SetBackgroundBrush(Qt::white);
+    m_widget.SetKeepsSceneLayer(true);
+    for (int line = 0; line < 60; ++line) {
+        QGraphicsLineItem* item = m_scene.addLine(QLineF(line * 1.7, 0.0, 100.0 - line * 1.3, 50.0),
+            QPen(QColor::fromHsv((line * 37) % 360, 200, 180), 0.3 + 0.1 * (line % 4)));
+        item->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    }
+    const auto frame = [this] {
+        QImage image(m_widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::gray);
+        m_widget.render(&image);
+        return image;
+    };
+    m_widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_widget));
+    frame();
+    frame();
+    ASSERT_TRUE(m_widget.HasSceneLayerPicture());
+    // Packed at once or after the first rest.
+    QTest::qWait(SceneWidget::IdleMilliseconds);
+    const std::size_t packed = m_widget.GetSceneLayerBytes();
+    ASSERT_LT(packed, 400U * 200U * 4U);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (m_widget.GetSceneLayerBytes() == packed && std::chrono::steady_clock::now() < deadline) {
+        QTest::qWait(20);
+    }
+    EXPECT_LT(m_widget.GetSceneLayerBytes(), packed);
+    const QImage kept = frame();
+    m_widget.SetKeepsSceneLayer(false);
+    EXPECT_EQ(kept, frame());
 }
 
 TEST(SceneWidgetSelectionTest, OverlappingSelectedItemsAreOutlinedInTheirStackingOrderWhateverOrderTheyCameIn)
