@@ -666,7 +666,9 @@ struct MassHaulHaul::KeptPaint {
         KeptPartPixels::Release(held.data(), count);
     }
 
-    KeptTransform transform;
+    // Null for the transform the arrow's paths were made for, which stay
+    // while the parts do.
+    std::unique_ptr<KeptTransform> transform;
     QPainter::RenderHints hints;
     QSize dpi;
     // Painted straight: the runs along the axes fill whole pixels cheaply,
@@ -1139,7 +1141,8 @@ bool MassHaulHaul::IsLaidOutAt(const QTransform& viewTransform) const
     const std::vector<QPointF> route = MakeRoute(
         viewTransform, GetEndPoint(m_source, m_sourceX, m_sourceEnd),
         GetEndPoint(m_destination, m_destinationX, m_destinationEnd), labelPoint);
-    return route == m_paths.route && labelPoint == m_labelPoint;
+    // The label's rectangle was moved to the centre its route gave.
+    return route == m_paths.route && labelPoint == m_labelRect.center();
 }
 
 void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
@@ -1154,12 +1157,12 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     const QPointF& b = route.back();
     const double level = labelPoint.y();
     m_paths = MakeHaulArrowPaths(route, viewTransform);
-    m_labelPoint = labelPoint;
     m_labelRect.moveCenter(labelPoint);
     m_shapeMade = false;
     m_shape = QPainterPath();
     m_kept.reset();
     m_straightKnown = false;
+    m_straightTransform.reset();
     m_keepTried = false;
     // The stroke of the shape reaches half its width past the route, whose
     // rounded corners lie inside its legs' hull.
@@ -1288,7 +1291,7 @@ void MassHaulHaul::AddOpaquePixels(const QPainter& painter, std::vector<QRect>& 
     }
     const QTransform transform = painter.worldTransform();
     std::span<const QRectF> boxes;
-    if (m_kept && m_kept->transform == transform) {
+    if (m_kept && IsKeptAt(transform)) {
         // Kept only for a pen the split stroke serves: every frame asks
         // this of every arrow, which then makes no pen.
         boxes = m_kept->GetBoxes();
@@ -1331,12 +1334,12 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     const bool keepable = CanKeep(*painter);
     const std::optional<std::uint64_t> frame = m_view->GetPaintingFrame();
     if (keepable && m_kept
-        && (m_kept->transform != painter->transform() || m_kept->hints != painter->renderHints()
+        && (!IsKeptAt(painter->transform()) || m_kept->hints != painter->renderHints()
             || m_kept->dpi != GetLogicalDpi(*painter))) {
         m_kept.reset();
     }
     if (keepable && !m_kept && !m_keepTried && IsStraightAt(painter->transform())
-        && (!frame || frame != m_straightFrame)) {
+        && (!frame || !m_straightInFrame || *frame != m_straightFrame)) {
         // The budget and the scratch are the arrows' together.
         const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         if (MayMakeKept()) {
@@ -1351,7 +1354,8 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         return;
     }
     if (!keepable || !IsStraightAt(painter->transform())) {
-        m_straightFrame = frame;
+        m_straightInFrame = frame.has_value();
+        m_straightFrame = frame.value_or(0);
     }
     NoteStraight(keepable, painter->transform());
     NoteForKeeping(*painter);
@@ -1366,12 +1370,12 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
     const bool keepable = CanKeep(painter);
     const std::optional<std::uint64_t> frame = m_view->GetPaintingFrame();
     if (keepable && m_kept
-        && (m_kept->transform != painter.transform() || m_kept->hints != painter.renderHints()
+        && (!IsKeptAt(painter.transform()) || m_kept->hints != painter.renderHints()
             || m_kept->dpi != GetLogicalDpi(painter))) {
         m_kept.reset();
     }
     if (keepable && !m_kept && !m_keepTried && IsStraightAt(painter.transform())
-        && (!frame || frame != m_straightFrame)) {
+        && (!frame || !m_straightInFrame || *frame != m_straightFrame)) {
         const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         if (MayMakeKept()) {
             const std::int64_t start = KeepClock().nsecsElapsed();
@@ -1392,7 +1396,8 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
         return;
     }
     if (!keepable || !IsStraightAt(painter.transform())) {
-        m_straightFrame = frame;
+        m_straightInFrame = frame.has_value();
+        m_straightFrame = frame.value_or(0);
     }
     NoteStraight(keepable, painter.transform());
     NoteForKeeping(painter);
@@ -1404,22 +1409,44 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
         painter.save();
         SetLabelPainter(painter);
         const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, m_font, m_labelRect);
-        m_labelLayout.PrepareDraw(painter, labelPoint, m_label, box ? &*box : nullptr);
+        GetLabelLayout().PrepareDraw(painter, labelPoint, m_label, box ? &*box : nullptr);
         painter.restore();
     }
 }
 
 bool MassHaulHaul::IsStraightAt(const QTransform& transform) const
 {
-    return m_straightKnown && m_straightTransform == transform;
+    return m_straightKnown
+        && (m_straightTransform ? *m_straightTransform == transform : m_paths.viewTransform == transform);
 }
 
 void MassHaulHaul::NoteStraight(bool keepable, const QTransform& transform)
 {
     m_straightKnown = keepable;
-    if (keepable) {
-        m_straightTransform = transform;
+    if (!keepable) {
+        return;
     }
+    // The paths stay while the note does: a new geometry forgets it.
+    if (m_paths.viewTransform == transform) {
+        m_straightTransform.reset();
+    } else if (m_straightTransform) {
+        *m_straightTransform = transform;
+    } else {
+        m_straightTransform = std::make_unique<KeptTransform>(transform);
+    }
+}
+
+bool MassHaulHaul::IsKeptAt(const QTransform& transform) const
+{
+    return m_kept->transform ? *m_kept->transform == transform : m_paths.viewTransform == transform;
+}
+
+TextAtLayout& MassHaulHaul::GetLabelLayout()
+{
+    if (!m_labelLayout) {
+        m_labelLayout = std::make_unique<TextAtLayout>();
+    }
+    return *m_labelLayout;
 }
 
 void MassHaulHaul::NoteForKeeping(const QPainter& painter)
@@ -1436,7 +1463,7 @@ void MassHaulHaul::KeepWhileIdle(QPainter& painter)
     if (m_kept || m_keepTried || !m_straightKnown) {
         return;
     }
-    painter.setTransform(m_straightTransform.Get());
+    painter.setTransform(m_straightTransform ? m_straightTransform->Get() : m_paths.viewTransform.Get());
     if (CanKeep(painter)) {
         MakeKept(painter);
     }
@@ -1462,7 +1489,7 @@ void MassHaulHaul::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsIt
     painter->save();
     SetLabelPainter(*painter);
     const QColor fill = m_calculated ? Qt::white : Qt::gray;
-    if (!m_labelLayout.DrawPrepared(*painter, labelPoint, m_label, m_brush.color(), fill)) {
+    if (!m_labelLayout || !m_labelLayout->DrawPrepared(*painter, labelPoint, m_label, m_brush.color(), fill)) {
         // Not laid out for this painter: by a layout of its own, with the
         // texts of the gui thread's fonts, one thread at a time.
         const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
@@ -1507,7 +1534,7 @@ void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& 
     painter.save();
     SetLabelPainter(painter);
     const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, m_font, m_labelRect);
-    m_labelLayout.Draw(
+    GetLabelLayout().Draw(
         painter, labelPoint, m_label, m_brush.color(), m_calculated ? Qt::white : Qt::gray, box ? &*box : nullptr);
     painter.restore();
 }
@@ -1545,6 +1572,7 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     const HaulArrowPaths::KeptStroke& stroke = m_paths.deviceStroke;
     const QPen pen = GetPen();
     m_straightKnown = false;
+    m_straightTransform.reset();
     // Tried once for the geometry: what does not keep paints straight.
     m_keepTried = true;
     if (!stroke || stroke->transform != transform || stroke->pen != pen || !stroke->line || !stroke->dotOverStart
@@ -1552,7 +1580,9 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
         return;
     }
     auto kept = std::make_unique<KeptPaint>();
-    kept->transform = transform;
+    if (m_paths.viewTransform != transform) {
+        kept->transform = std::make_unique<KeptTransform>(transform);
+    }
     kept->hints = painter.renderHints();
     kept->dpi = GetLogicalDpi(painter);
 
@@ -1567,14 +1597,14 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
         // The straight paint laid the line out already, unless its label lay
         // outside the clip; the kept paint shares that layout.
         const std::optional<QSizeF> measured = GetMeasuredLabelBox(painter, m_font, m_labelRect);
-        m_labelLayout.Prepare(painter, m_label, measured ? &*measured : nullptr);
+        GetLabelLayout().Prepare(painter, m_label, measured ? &*measured : nullptr);
     }
     painter.restore();
     if (!fits) {
         return;
     }
-    const QSizeF box = m_labelLayout.GetBoxSize();
-    const QSizeF textSize = m_labelLayout.GetTextSize();
+    const QSizeF box = m_labelLayout->GetBoxSize();
+    const QSizeF textSize = m_labelLayout->GetTextSize();
     const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
     kept->labelPoint = labelPoint;
     const QRectF textArea = kept->GetTextArea();
@@ -1585,7 +1615,7 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     }
     kept->textTopLeft = QPointF(textArea.x() + (textArea.width() - textSize.width()) / 2,
         textArea.y() + (textArea.height() - textSize.height()) / 2);
-    kept->text = m_labelLayout.GetStaticText();
+    kept->text = m_labelLayout->GetStaticText();
 
     KeptScratch& scratch = GetKeptScratch();
     QPainter& imagePainter = scratch.painter;
@@ -1671,8 +1701,9 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     if (made) {
         m_kept = std::move(kept);
         // The kept parts serve this transform; another makes the cut line
-        // again.
+        // and the label's layout again.
         m_paths.deviceStroke.reset();
+        m_labelLayout.reset();
     }
 }
 

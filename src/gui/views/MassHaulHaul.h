@@ -1,6 +1,5 @@
 #pragma once
 
-#include "gui/framework/TextAtLayout.h"
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/HaulArrowPaths.h"
 #include "gui/graphics/KeptTransform.h"
@@ -27,6 +26,7 @@ namespace hl::gui {
 
 class MassHaulView;
 class PixelCoverAbove;
+class TextAtLayout;
 class TextBoundsMemo;
 
 // What the arrows of one build read alike, looked up once for all: the keys
@@ -228,6 +228,11 @@ private:
     // transform; notes the one painted now.
     bool IsStraightAt(const QTransform& transform) const;
     void NoteStraight(bool keepable, const QTransform& transform);
+    // The layout of the label for the straight paint, made again where the
+    // kept parts let go of it.
+    TextAtLayout& GetLabelLayout();
+    // Whether the kept parts were made at the transform.
+    bool IsKeptAt(const QTransform& transform) const;
     // Whether the straight paint paints the label with the painter as it
     // is, and where its centre lies then after a reset of the transform.
     bool IsLabelPainted(const QPainter& painter, const PixelCoverAbove& cover, QPointF& labelPoint) const;
@@ -260,40 +265,44 @@ private:
     mutable EndPoint m_destinationEnd;
     QString m_label;
     QRectF m_labelRect;
-    // The centre the label's rectangle was moved to.
-    QPointF m_labelPoint;
     double m_labelFraction = 0.5;
     double m_level = 0.0;
     const domain::Haul* m_positionHaul = nullptr;
     QFont m_font;
-    TextAtLayout m_labelLayout;
+    // Only while the arrow paints straight: the kept parts hold the line
+    // they paint.
+    std::unique_ptr<TextAtLayout> m_labelLayout;
     // From the mouse to the label's centre while it is dragged.
     std::unique_ptr<QPointF> m_dragOffset;
     std::unique_ptr<KeptPaint> m_kept;
-    // The transform of the last straight paint that could have been kept,
-    // and the frame it was painted in, if any.
-    KeptTransform m_straightTransform;
-    std::optional<std::uint64_t> m_straightFrame;
-    // Together, as thousands of arrows hold them.
-    mutable bool m_shapeMade = false;
-    // The side of the line the bounds were made for.
-    bool m_boundsBelow = false;
-    bool m_hasStoredPosition = false;
-    bool m_dragging = false;
-    bool m_moved = false;
-    bool m_movedSinceBuild = false;
-    bool m_calculated = false;
-    bool m_placed = false;
-    bool m_painted = false;
-    bool m_keepTried = false;
-    bool m_notedForKeeping = false;
+    // The transform of the last straight paint that could have been kept
+    // where it is not the one the paths were made for, as it is in the
+    // view's frames; and the frame it was painted in, if any.
+    std::unique_ptr<KeptTransform> m_straightTransform;
+    std::uint64_t m_straightFrame = 0;
     // Whether the bands of the frame paint the kept parts, as
-    // PrepareWorkerPaint found.
+    // PrepareWorkerPaint found; apart from the bits below, which the gui
+    // thread changes while the bands read this.
     bool m_workerKept = false;
+    // Together, as thousands of arrows hold them.
+    mutable bool m_shapeMade : 1 = false;
+    // The side of the line the bounds were made for.
+    bool m_boundsBelow : 1 = false;
+    bool m_hasStoredPosition : 1 = false;
+    bool m_dragging : 1 = false;
+    bool m_moved : 1 = false;
+    bool m_movedSinceBuild : 1 = false;
+    bool m_calculated : 1 = false;
+    bool m_placed : 1 = false;
+    bool m_painted : 1 = false;
+    bool m_keepTried : 1 = false;
+    bool m_notedForKeeping : 1 = false;
     // Whether the item holds a tool tip a hover set.
-    bool m_toolTipMade = false;
-    // Whether m_straightTransform holds that of a straight paint.
-    bool m_straightKnown = false;
+    bool m_toolTipMade : 1 = false;
+    // Whether the arrow was painted straight at a transform it could keep
+    // its parts at, and in a frame.
+    bool m_straightKnown : 1 = false;
+    bool m_straightInFrame : 1 = false;
 };
 
 // The pen width of a group's arrow in pixels: 3 for the largest group of
