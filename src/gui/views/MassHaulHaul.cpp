@@ -1006,7 +1006,7 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
         Update();
         return;
     }
-    const std::vector<QPointF> route = m_paths.route;
+    const std::vector<QPointF> route = m_paths.route.ToVector();
     const QRectF labelRect = m_labelRect;
     const QPainterPath head = m_paths.MakeDeviceHead();
     const double reach = m_penWidth / 2.0 + 2.0;
@@ -1026,18 +1026,19 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
     // A new level alone leaves the ends where they were: the dot, the head
     // and the corners by the ends, made of the same points, paint the same
     // pixels there.
+    const std::vector<QPointF> after = m_paths.route.ToVector();
     MovedParts moved;
-    moved.dot = route.front() != m_paths.route.front();
+    moved.dot = route.front() != after.front();
     moved.head = !IsSamePath(head, m_paths.MakeDeviceHead());
-    if (route.size() == m_paths.route.size()) {
+    if (route.size() == after.size()) {
         for (std::size_t index = 1; index + 1 < route.size(); ++index) {
-            moved.corners.push_back(!IsSameCorner(route, m_paths.route, index));
+            moved.corners.push_back(!IsSameCorner(route, after, index));
         }
     }
     std::vector<QRectF> areas = MakePaintedAreas(route, labelRect, moved);
-    const std::vector<QRectF> now = MakePaintedAreas(m_paths.route, m_labelRect, moved);
+    const std::vector<QRectF> now = MakePaintedAreas(after, m_labelRect, moved);
     areas.insert(areas.end(), now.begin(), now.end());
-    AddChangedLegAreas(route, m_paths.route, reach, areas);
+    AddChangedLegAreas(route, after, reach, areas);
     const QTransform inverse = transform.inverted();
     for (const QRectF& area : areas) {
         if (changed) {
@@ -1057,10 +1058,11 @@ bool MassHaulHaul::UpdatePaintedAreas()
     if (!m_painted) {
         return true;
     }
-    std::vector<QRectF> areas = MakePaintedAreas(m_paths.route, m_labelRect, MovedParts());
+    const std::vector<QPointF> route = m_paths.route.ToVector();
+    std::vector<QRectF> areas = MakePaintedAreas(route, m_labelRect, MovedParts());
     const double reach = m_penWidth / 2.0 + 2.0;
-    for (std::size_t index = 0; index + 1 < m_paths.route.size(); ++index) {
-        areas.push_back(MakeLegArea(m_paths.route, index, reach));
+    for (std::size_t index = 0; index + 1 < route.size(); ++index) {
+        areas.push_back(MakeLegArea(route, index, reach));
     }
     const QTransform inverse = transform.inverted();
     for (const QRectF& area : areas) {
