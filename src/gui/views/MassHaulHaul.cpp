@@ -644,7 +644,6 @@ void MassHaulHaul::KeptPart::Paint(QPainter& painter, QImage& scratch, const QRe
 }
 
 struct MassHaulHaul::KeptPaint {
-    KeptPaint() = default;
     KeptPaint(const KeptPaint&) = delete;
     KeptPaint& operator=(const KeptPaint&) = delete;
     ~KeptPaint()
@@ -665,71 +664,80 @@ struct MassHaulHaul::KeptPaint {
         release(labelBox.GetPixels());
         KeptPartPixels::Release(held.data(), count);
     }
+    // Made with the boxes and the parts after it, in one block: thousands
+    // of arrows keep them. The parts and the box go with it.
+    static std::unique_ptr<KeptPaint> Make(
+        const std::vector<QRectF>& boxes, const std::vector<KeptPart>& parts, const KeptPart& labelBox)
+    {
+        static_assert(alignof(QRectF) <= alignof(KeptPaint) && alignof(KeptPart) <= alignof(QRectF));
+        static_assert(sizeof(KeptPaint) % alignof(QRectF) == 0 && sizeof(QRectF) % alignof(KeptPart) == 0);
+        void* memory = ::operator new(sizeof(KeptPaint) + boxes.size() * sizeof(QRectF) + parts.size() * sizeof(KeptPart));
+        auto* kept = new (memory) KeptPaint(boxes.size(), parts.size(), labelBox);
+        std::uninitialized_copy(boxes.begin(), boxes.end(), const_cast<QRectF*>(kept->GetBoxes().data()));
+        std::uninitialized_copy(parts.begin(), parts.end(), const_cast<KeptPart*>(kept->GetParts().data()));
+        return std::unique_ptr<KeptPaint>(kept);
+    }
+    static void operator delete(void* memory) { ::operator delete(memory); }
 
-    // Null for the transform the arrow's paths were made for, which stay
-    // while the parts do.
-    std::unique_ptr<KeptTransform> transform;
-    QPainter::RenderHints hints;
-    QSize dpi;
     // Painted straight: the runs along the axes fill whole pixels cheaply,
     // and the slanted ones, rare, where they do not fit the scratch image.
     std::span<const QRectF> GetBoxes() const
     {
-        return {std::launder(reinterpret_cast<const QRectF*>(block.get())), boxCount};
+        return {std::launder(reinterpret_cast<const QRectF*>(this + 1)), boxCount};
     }
-    std::unique_ptr<std::vector<QLineF>> lines;
     // The bends, the round ends, the head, its outline and the dot.
     std::span<const KeptPart> GetParts() const
     {
-        return {std::launder(reinterpret_cast<const KeptPart*>(block.get() + boxCount * BOX_WORDS)), partCount};
+        return {std::launder(reinterpret_cast<const KeptPart*>(GetBoxes().data() + boxCount)), partCount};
     }
-    // Takes both into the block, once all parts are made.
-    void Take(const std::vector<QRectF>& boxes, const std::vector<KeptPart>& parts)
-    {
-        static_assert(sizeof(KeptPart) % sizeof(std::uint64_t) == 0 && alignof(KeptPart) <= alignof(std::uint64_t));
-        block = std::make_unique<std::uint64_t[]>(boxes.size() * BOX_WORDS + parts.size() * PART_WORDS);
-        std::uint64_t* at = block.get();
-        for (const QRectF& box : boxes) {
-            new (at) QRectF(box);
-            at += BOX_WORDS;
-        }
-        for (const KeptPart& part : parts) {
-            new (at) KeptPart(part);
-            at += PART_WORDS;
-        }
-        boxCount = static_cast<std::uint32_t>(boxes.size());
-        partCount = static_cast<std::uint32_t>(parts.size());
-    }
-    // The fill of the label's box; its frame, which the raster engine
-    // strokes in segments that may blend a pixel twice, and its line, laid
-    // out as the straight paint lays it out, are painted straight over it.
-    // About the label's centre as painted, the arrow's label rectangle,
-    // which stays while the parts do, with the reach of its box, and the
-    // area of its text.
-    QPointF labelPoint;
-    KeptPart labelBox;
-    QRectF labelBoxRect;
-    QPointF textTopLeft;
+
+    // Null for the transform the arrow's paths were made for, which stay
+    // while the parts do.
+    std::unique_ptr<KeptTransform> transform;
+    std::unique_ptr<std::vector<QLineF>> lines;
+    // The line, laid out as the straight paint lays it out.
     QStaticText text;
+    QSize dpi;
+    QPainter::RenderHints hints;
 
 private:
-    static constexpr std::size_t BOX_WORDS = sizeof(QRectF) / sizeof(std::uint64_t);
-    static constexpr std::size_t PART_WORDS = sizeof(KeptPart) / sizeof(std::uint64_t);
-    // The boxes, then the parts: one block for both, as thousands of
-    // arrows keep them.
-    std::unique_ptr<std::uint64_t[]> block;
+    KeptPaint(std::size_t boxes, std::size_t parts, const KeptPart& box)
+        : boxCount(static_cast<std::uint32_t>(boxes))
+        , partCount(static_cast<std::uint32_t>(parts))
+        , labelBox(box)
+    {
+    }
     std::uint32_t boxCount = 0;
     std::uint32_t partCount = 0;
 
 public:
+    // The fill of the label's box; its frame, which the raster engine
+    // strokes in segments that may blend a pixel twice, and its line are
+    // painted straight over it. About the label's centre as painted, from
+    // the arrow's label rectangle, which stays while the parts do: the
+    // reach of its box, the area of its text, the box and the line's place.
+    KeptPart labelBox;
+    QSizeF boxSize;
+    QSizeF textSize;
 
-    QRectF GetLabelBounds(const QRectF& labelRect) const
+    static QRectF GetLabelBounds(const QRectF& labelRect, const QPointF& labelPoint)
     {
         QRectF bounds = labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
         bounds.moveCenter(labelPoint);
         return bounds;
     }
-    QRectF GetTextArea() const { return MakeTextAtArea(labelPoint).adjusted(2, 2, -2, -2); }
+    static QRectF GetTextArea(const QPointF& labelPoint) { return MakeTextAtArea(labelPoint).adjusted(2, 2, -2, -2); }
+    static QRectF GetBoxRect(const QRectF& textArea, const QSizeF& box)
+    {
+        QRectF boxRect(QPointF(), box);
+        boxRect.moveCenter(textArea.center());
+        return boxRect;
+    }
+    static QPointF GetTextTopLeft(const QRectF& textArea, const QSizeF& textSize)
+    {
+        return QPointF(textArea.x() + (textArea.width() - textSize.width()) / 2,
+            textArea.y() + (textArea.height() - textSize.height()) / 2);
+    }
 };
 
 double GetHaulArrowWidth(double quantity, double largestQuantity)
@@ -1166,21 +1174,9 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     m_straightKnown = false;
     m_straightTransform.reset();
     m_keepTried = false;
-    // The stroke of the shape reaches half its width past the route, whose
-    // rounded corners lie inside its legs' hull.
-    QPointF low = route.front();
-    QPointF high = route.front();
-    for (const QPointF& point : route) {
-        low = QPointF(std::min(low.x(), point.x()), std::min(low.y(), point.y()));
-        high = QPointF(std::max(high.x(), point.x()), std::max(high.y(), point.y()));
-    }
+    const QRectF bounds = MakeRouteBounds();
     const QPointF reach(SHAPE_WIDTH / 2.0, SHAPE_WIDTH / 2.0);
-    const QRectF bounds = QRectF(low - reach, high + reach)
-                              .united(m_labelRect)
-                 .united(m_paths.MakeDeviceHead().boundingRect())
-                 .united(m_paths.MakeDeviceDot());
     const QTransform inverse = viewTransform.inverted();
-    m_routeBounds = inverse.mapRect(bounds);
     // The label anywhere along the route, the level anywhere in the band of
     // the arrows on its side of the line: moving either there keeps the
     // bounds.
@@ -1197,6 +1193,35 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     reachable.setBottom(std::max(reachable.bottom(), std::max(near, far) + labelReach));
     m_bounds = inverse.mapRect(reachable);
     m_boundsBelow = m_level < 0.0;
+}
+
+QRectF MassHaulHaul::MakeRouteBounds() const
+{
+    const HaulArrowRoute& route = m_paths.route;
+    if (route.empty()) {
+        return QRectF();
+    }
+    // The stroke of the shape reaches half its width past the route, whose
+    // rounded corners lie inside its legs' hull.
+    QPointF low = route.front();
+    QPointF high = route.front();
+    for (std::size_t index = 0; index < route.size(); ++index) {
+        const QPointF point = route[index];
+        low = QPointF(std::min(low.x(), point.x()), std::min(low.y(), point.y()));
+        high = QPointF(std::max(high.x(), point.x()), std::max(high.y(), point.y()));
+    }
+    const QPointF reach(SHAPE_WIDTH / 2.0, SHAPE_WIDTH / 2.0);
+    return QRectF(low - reach, high + reach)
+        .united(m_labelRect)
+        .united(m_paths.MakeDeviceHead().boundingRect())
+        .united(m_paths.MakeDeviceDot());
+}
+
+QRectF MassHaulHaul::GetSceneRect() const
+{
+    EnsureGeometry();
+    // Asked for a zoom to the selection alone: made again then.
+    return m_paths.route.empty() ? QRectF() : m_paths.viewTransform.inverted().mapRect(MakeRouteBounds());
 }
 
 bool MassHaulHaul::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
@@ -1443,6 +1468,11 @@ bool MassHaulHaul::IsKeptAt(const QTransform& transform) const
     return m_kept->transform ? *m_kept->transform == transform : m_paths.viewTransform == transform;
 }
 
+QPointF MassHaulHaul::MapLabelPoint(const QTransform& transform) const
+{
+    return transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
+}
+
 TextAtLayout& MassHaulHaul::GetLabelLayout()
 {
     if (!m_labelLayout) {
@@ -1509,7 +1539,7 @@ void MassHaulHaul::PaintStraight(QPainter& painter, const PixelCoverAbove& cover
 
 bool MassHaulHaul::IsLabelPainted(const QPainter& painter, const PixelCoverAbove& cover, QPointF& labelPoint) const
 {
-    labelPoint = painter.transform().map(GetViewTransform().inverted().map(m_labelRect.center()));
+    labelPoint = MapLabelPoint(painter.transform());
     // The label's box and text lie within its rectangle; a label wholly
     // outside the clip is not laid out or painted.
     QRectF labelBounds = m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
@@ -1581,12 +1611,8 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
         || m_label.isEmpty() || m_label.contains(QLatin1Char('\n'))) {
         return;
     }
-    auto kept = std::make_unique<KeptPaint>();
-    if (m_paths.viewTransform != transform) {
-        kept->transform = std::make_unique<KeptTransform>(transform);
-    }
-    kept->hints = painter.renderHints();
-    kept->dpi = GetLogicalDpi(painter);
+    const QPainter::RenderHints hints = painter.renderHints();
+    const QSize dpi = GetLogicalDpi(painter);
 
     // The label as the straight paint lays out a single line.
     painter.save();
@@ -1607,17 +1633,11 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     }
     const QSizeF box = m_labelLayout->GetBoxSize();
     const QSizeF textSize = m_labelLayout->GetTextSize();
-    const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
-    kept->labelPoint = labelPoint;
-    const QRectF textArea = kept->GetTextArea();
-    QRectF boxRect(QPointF(), box);
-    boxRect.moveCenter(textArea.center());
+    const QRectF textArea = KeptPaint::GetTextArea(MapLabelPoint(transform));
+    const QRectF boxRect = KeptPaint::GetBoxRect(textArea, box);
     if (!boxRect.isValid()) {
         return;
     }
-    kept->textTopLeft = QPointF(textArea.x() + (textArea.width() - textSize.width()) / 2,
-        textArea.y() + (textArea.height() - textSize.height()) / 2);
-    kept->text = m_labelLayout->GetStaticText();
 
     KeptScratch& scratch = GetKeptScratch();
     QPainter& imagePainter = scratch.painter;
@@ -1642,6 +1662,7 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     // fill together, which paints each pixel once; where they do not fit
     // the scratch they are painted straight.
     const std::vector<QLineF>& lines = stroke->line->lines;
+    std::unique_ptr<std::vector<QLineF>> slanted;
     if (!lines.empty()) {
         QRectF reach;
         for (const QLineF& line : lines) {
@@ -1661,7 +1682,7 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
                 making)) {
             parts.push_back(part);
         } else {
-            kept->lines = std::make_unique<std::vector<QLineF>>(lines);
+            slanted = std::make_unique<std::vector<QLineF>>(lines);
         }
     }
     const QColor color = m_brush.color();
@@ -1690,16 +1711,25 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     QColor boxFill(m_calculated ? Qt::white : Qt::gray);
     boxFill.setAlphaF(0.9);
     const double opacity = 0.9;
-    keep(kept->labelBox, boxRect, [&](QPainter& p) {
+    KeptPart labelBox;
+    keep(labelBox, boxRect, [&](QPainter& p) {
         p.setOpacity(opacity);
         p.setPen(Qt::NoPen);
         p.setBrush(boxFill);
         p.drawRoundedRect(boxRect, 2, 2, Qt::AbsoluteSize);
     });
-    kept->labelBoxRect = boxRect;
     imagePainter.end();
     // Those made go with the kept paint, made or not.
-    kept->Take(stroke->line->boxes, parts);
+    std::unique_ptr<KeptPaint> kept = KeptPaint::Make(stroke->line->boxes, parts, labelBox);
+    if (m_paths.viewTransform != transform) {
+        kept->transform = std::make_unique<KeptTransform>(transform);
+    }
+    kept->lines = std::move(slanted);
+    kept->text = m_labelLayout->GetStaticText();
+    kept->dpi = dpi;
+    kept->hints = hints;
+    kept->boxSize = box;
+    kept->textSize = textSize;
     if (made) {
         m_kept = std::move(kept);
         // The kept parts serve this transform; another makes the cut line
@@ -1746,23 +1776,24 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
             part.Paint(painter, scratch, visible);
         }
     }
-    const QRectF labelBounds = kept.GetLabelBounds(m_labelRect);
+    const QPointF labelPoint = MapLabelPoint(kept.transform ? kept.transform->Get() : m_paths.viewTransform.Get());
+    const QRectF labelBounds = KeptPaint::GetLabelBounds(m_labelRect, labelPoint);
     if (labelBounds.intersects(visible) && !cover.CoversAround(labelBounds)) {
         kept.labelBox.Paint(painter, scratch, visible);
         // The frame and the text are clipped to the text's area, which a
         // band may not reach: then neither paints a pixel.
-        const QRectF textArea = kept.GetTextArea();
+        const QRectF textArea = KeptPaint::GetTextArea(labelPoint);
         if (textArea.adjusted(-1.0, -1.0, 1.0, 1.0).intersects(visible)) {
             painter.setClipRect(textArea, Qt::IntersectClip);
             painter.setOpacity(0.9);
             painter.setPen(color);
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(kept.labelBoxRect, 2, 2, Qt::AbsoluteSize);
+            painter.drawRoundedRect(KeptPaint::GetBoxRect(textArea, kept.boxSize), 2, 2, Qt::AbsoluteSize);
             painter.setFont(m_font);
             painter.setPen(Qt::black);
             // The kept text holds the glyphs of the gui thread's fonts: another
             // thread paints the same line as it laid it out itself.
-            painter.drawStaticText(kept.textTopLeft,
+            painter.drawStaticText(KeptPaint::GetTextTopLeft(textArea, kept.textSize),
                 ThreadStaticTexts::ForThisThread(kept.text, m_label, painter.font(), GetLogicalDpi(painter)));
         }
     }

@@ -122,11 +122,7 @@ public:
 
     void UpdateGeometry(const QTransform& viewTransform) override;
     // The arrow's own extent: its bounds reach over the band of levels.
-    QRectF GetSceneRect() const override
-    {
-        EnsureGeometry();
-        return m_routeBounds;
-    }
+    QRectF GetSceneRect() const override;
     QRectF GetRect() const override { return m_bounds; }
     // The ends' points on their items and the band of levels; the label,
     // the turn before a short drop, the offsets of the ends, the head and
@@ -186,6 +182,9 @@ private:
     // transform, and the centre of the label on it.
     std::vector<QPointF> MakeRoute(const QTransform& viewTransform, const QPointF& source,
         const QPointF& destination, QPointF& labelPoint) const;
+    // Those of the route, its head and dot and the label alone, in device
+    // pixels.
+    QRectF MakeRouteBounds() const;
     // Whether the geometry made for that transform is what the arrow, as it
     // is now, would make again.
     bool IsLaidOutAt(const QTransform& viewTransform) const;
@@ -231,6 +230,8 @@ private:
     // The layout of the label for the straight paint, made again where the
     // kept parts let go of it.
     TextAtLayout& GetLabelLayout();
+    // The centre of the label at a painter transform.
+    QPointF MapLabelPoint(const QTransform& transform) const;
     // Whether the kept parts were made at the transform.
     bool IsKeptAt(const QTransform& transform) const;
     // Whether the straight paint paints the label with the painter as it
@@ -249,10 +250,8 @@ private:
     // zoom makes every arrow anew; and what it and the paint reach.
     mutable QPainterPath m_shape;
     // Over the band of the arrows on the arrow's side, so that moving the
-    // level or the label within it keeps them; and those of the route and
-    // label alone.
+    // level or the label within it keeps them.
     QRectF m_bounds;
-    QRectF m_routeBounds;
     Hauls m_hauls;
     MassHaulEnd m_source;
     MassHaulEnd m_destination;
