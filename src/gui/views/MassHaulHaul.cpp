@@ -816,6 +816,9 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulEnd& source, const 
         lines.append(line);
     }
     m_label = lines.join(QLatin1Char('\n'));
+    if (shared) {
+        m_label = *shared->labels.insert(m_label);
+    }
 
     TextBoundsMemo* labelBounds = shared ? shared->labelBounds : nullptr;
     const QRect textBounds = labelBounds ? labelBounds->Get(m_label, m_font, Qt::AlignCenter, 32767, 32767)

@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPen>
+#include <QSet>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +33,8 @@ class TextBoundsMemo;
 
 // What the arrows of one build read alike, looked up once for all: the keys
 // of the label places kept on the hauls, the length unit, the locale, and
-// the layouts of labels made so far.
+// the layouts of labels made so far; and the labels made so far, whose text
+// the arrows of the same amounts and distances share.
 struct MassHaulArrowShared {
     explicit MassHaulArrowShared(const MassHaulView& view, TextBoundsMemo* labelBounds);
 
@@ -40,6 +43,7 @@ struct MassHaulArrowShared {
     QString lengthUnit;
     QLocale locale;
     TextBoundsMemo* labelBounds = nullptr;
+    mutable QSet<QString> labels;
 };
 
 // One group of planned hauls in the mass-haul diagram: an arrow up or down
