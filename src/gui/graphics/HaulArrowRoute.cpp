@@ -39,49 +39,96 @@ HaulArrowRoute::HaulArrowRoute(const std::vector<QPointF>& points)
     const bool fits = points.size() <= MOST_TURNS + 1;
     if (fits && (RunsInTurn(points, true) || RunsInTurn(points, false))) {
         m_firstAlongY = RunsInTurn(points, true);
-        m_start = points.front();
+        m_turned.start = points.front();
         for (std::size_t index = 0; index + 1 < points.size(); ++index) {
             const bool alongY = m_firstAlongY == (index % 2 == 0);
-            m_turns[index] = alongY ? points[index + 1].y() : points[index + 1].x();
+            m_turned.turns[index] = alongY ? points[index + 1].y() : points[index + 1].x();
         }
         return;
     }
-    m_whole = std::make_unique<QPointF[]>(points.size());
-    std::copy(points.begin(), points.end(), m_whole.get());
+    m_whole = new QPointF[points.size()];
+    m_heldWhole = true;
+    std::copy(points.begin(), points.end(), m_whole);
 }
 
 HaulArrowRoute::HaulArrowRoute(const HaulArrowRoute& other)
-    : m_start(other.m_start)
-    , m_turns(other.m_turns)
-    , m_count(other.m_count)
+    : m_count(other.m_count)
     , m_firstAlongY(other.m_firstAlongY)
+    , m_heldWhole(other.m_heldWhole)
 {
-    if (other.m_whole) {
-        m_whole = std::make_unique<QPointF[]>(m_count);
-        std::copy(other.m_whole.get(), other.m_whole.get() + m_count, m_whole.get());
+    if (m_heldWhole) {
+        m_whole = new QPointF[m_count];
+        std::copy(other.m_whole, other.m_whole + m_count, m_whole);
+    } else {
+        m_turned = other.m_turned;
     }
+}
+
+HaulArrowRoute::HaulArrowRoute(HaulArrowRoute&& other) noexcept
+{
+    Take(other);
 }
 
 HaulArrowRoute& HaulArrowRoute::operator=(const HaulArrowRoute& other)
 {
     if (this != &other) {
-        *this = HaulArrowRoute(other);
+        HaulArrowRoute copy(other);
+        Free();
+        Take(copy);
     }
     return *this;
 }
 
+HaulArrowRoute& HaulArrowRoute::operator=(HaulArrowRoute&& other) noexcept
+{
+    if (this != &other) {
+        Free();
+        Take(other);
+    }
+    return *this;
+}
+
+void HaulArrowRoute::Take(HaulArrowRoute& other)
+{
+    m_count = other.m_count;
+    m_firstAlongY = other.m_firstAlongY;
+    m_heldWhole = other.m_heldWhole;
+    if (m_heldWhole) {
+        m_whole = other.m_whole;
+        other.m_heldWhole = false;
+        other.m_turned = Turned();
+        other.m_count = 0;
+    } else {
+        m_turned = other.m_turned;
+    }
+}
+
+HaulArrowRoute::~HaulArrowRoute()
+{
+    Free();
+}
+
+void HaulArrowRoute::Free()
+{
+    if (m_heldWhole) {
+        delete[] m_whole;
+        m_heldWhole = false;
+        m_turned = Turned();
+    }
+}
+
 QPointF HaulArrowRoute::operator[](std::size_t index) const
 {
-    if (m_whole) {
+    if (m_heldWhole) {
         return m_whole[index];
     }
-    double x = m_start.x();
-    double y = m_start.y();
+    double x = m_turned.start.x();
+    double y = m_turned.start.y();
     for (std::size_t leg = 0; leg < index; ++leg) {
         if (m_firstAlongY == (leg % 2 == 0)) {
-            y = m_turns[leg];
+            y = m_turned.turns[leg];
         } else {
-            x = m_turns[leg];
+            x = m_turned.turns[leg];
         }
     }
     return QPointF(x, y);

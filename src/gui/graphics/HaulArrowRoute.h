@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace hl::gui {
@@ -20,10 +19,10 @@ public:
     HaulArrowRoute() = default;
     HaulArrowRoute(const std::vector<QPointF>& points);
     HaulArrowRoute(const HaulArrowRoute& other);
-    HaulArrowRoute(HaulArrowRoute&& other) noexcept = default;
+    HaulArrowRoute(HaulArrowRoute&& other) noexcept;
     HaulArrowRoute& operator=(const HaulArrowRoute& other);
-    HaulArrowRoute& operator=(HaulArrowRoute&& other) noexcept = default;
-    ~HaulArrowRoute() = default;
+    HaulArrowRoute& operator=(HaulArrowRoute&& other) noexcept;
+    ~HaulArrowRoute();
 
     std::size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
@@ -32,7 +31,7 @@ public:
     QPointF back() const { return (*this)[m_count - 1]; }
     std::vector<QPointF> ToVector() const;
     // Whether it was given outside the turns, as a route of other legs.
-    bool IsHeldWhole() const { return m_whole != nullptr; }
+    bool IsHeldWhole() const { return m_heldWhole; }
 
     // As the points' own comparison, which allows for rounding.
     friend bool operator==(const HaulArrowRoute& route, const std::vector<QPointF>& points);
@@ -41,13 +40,24 @@ public:
 private:
     static constexpr std::size_t MOST_TURNS = 4;
 
-    QPointF m_start;
-    // Leg i moves y to m_turns[i] where the first leg runs along y and i
-    // is even or it does not and i is odd; x otherwise.
-    std::array<double, MOST_TURNS> m_turns {};
-    std::unique_ptr<QPointF[]> m_whole;
+    void Free();
+
+    struct Turned {
+        QPointF start;
+        // Leg i moves y to turns[i] where the first leg runs along y and i
+        // is even or it does not and i is odd; x otherwise.
+        std::array<double, MOST_TURNS> turns {};
+    };
+    void Take(HaulArrowRoute& other);
+
+    // The start and the turns, or in their room the points held whole.
+    union {
+        Turned m_turned {};
+        QPointF* m_whole;
+    };
     std::uint32_t m_count = 0;
     bool m_firstAlongY = false;
+    bool m_heldWhole = false;
 };
 
 } // namespace hl::gui

@@ -340,6 +340,23 @@ std::vector<MaterialAmount> SumMaterials(const MassHaulHaul::Hauls& hauls)
     return materials;
 }
 
+// The fonts arrows were made in, held for the program's life: one, but
+// after a change of the application's font. Never changed once held:
+// painters on any thread read them without a lock.
+const QFont* GetArrowFont(const QFont& font)
+{
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<const QFont>> fonts;
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (const std::unique_ptr<const QFont>& held : fonts) {
+        if (held->isCopyOf(font) && held->resolve() == font.resolve()) {
+            return held.get();
+        }
+    }
+    fonts.push_back(std::make_unique<const QFont>(font));
+    return fonts.back().get();
+}
+
 } // namespace
 
 // What the parts of an arrow paint onto transparency, in premultiplied
@@ -752,6 +769,7 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulEnd& source, const 
     , m_hauls(hauls)
     , m_source(source)
     , m_destination(destination)
+    , m_font(GetArrowFont(QFont()))
     , m_calculated(calculated)
 {
     HL_ASSERT(!hauls.empty());
@@ -821,8 +839,8 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulEnd& source, const 
     }
 
     TextBoundsMemo* labelBounds = shared ? shared->labelBounds : nullptr;
-    const QRect textBounds = labelBounds ? labelBounds->Get(m_label, m_font, Qt::AlignCenter, 32767, 32767)
-                                         : GetTextBoundingRect(m_label, m_font, Qt::AlignCenter, 32767, 32767);
+    const QRect textBounds = labelBounds ? labelBounds->Get(m_label, *m_font, Qt::AlignCenter, 32767, 32767)
+                                         : GetTextBoundingRect(m_label, *m_font, Qt::AlignCenter, 32767, 32767);
     m_labelRect = QRectF(textBounds).adjusted(-2, -2, 2, 2);
 
     const domain::Task* sourceTask = hauls.front()->source();
@@ -854,7 +872,7 @@ bool MassHaulHaul::IsSameAs(const MassHaulHaul& other) const
         && m_labelFraction == other.m_labelFraction && m_level == other.m_level
         && m_hasStoredPosition == other.m_hasStoredPosition && m_positionHaul == other.m_positionHaul
         && m_sourceX == other.m_sourceX
-        && m_destinationX == other.m_destinationX && m_font == other.m_font;
+        && m_destinationX == other.m_destinationX && *m_font == *other.m_font;
 }
 
 bool MassHaulHaul::KeepsEndPlaces() const
@@ -1104,8 +1122,12 @@ QPointF MassHaulHaul::ToDevice(const QPointF& scenePoint) const
     return GetViewTransform().map(scenePoint);
 }
 
-QPointF MassHaulHaul::GetEndPoint(const MassHaulEnd& end, double x, EndPoint& known) const
+QPointF MassHaulHaul::GetEndPoint(const MassHaulEnd& end, double x, bool source) const
 {
+    QPointF& point = source ? m_sourceEndPoint : m_destinationEndPoint;
+    std::uint32_t& knownCount = source ? m_sourceEndCount : m_destinationEndCount;
+    const bool known = source ? m_sourceEndKnown : m_destinationEndKnown;
+    const bool knownUpper = source ? m_sourceEndUpper : m_destinationEndUpper;
     const bool upper = end.GetCenterY() > m_level;
     // The offset first: the item's geometry made now may move its points.
     const double offset = end.GetBaseOffset();
@@ -1114,13 +1136,18 @@ QPointF MassHaulHaul::GetEndPoint(const MassHaulEnd& end, double x, EndPoint& kn
     // record the layer no longer shows, as while a build replaces the
     // arrow, leaves the points as they were.
     const std::optional<std::uint32_t> count = end.GetHaulPointsCount();
-    if (!known.known || (count && (known.count != *count || known.upper != upper))) {
-        known.point = end.GetHaulPoint(x, upper);
-        known.count = count.value_or(0);
-        known.upper = upper;
-        known.known = true;
+    if (!known || (count && (knownCount != *count || knownUpper != upper))) {
+        point = end.GetHaulPoint(x, upper);
+        knownCount = count.value_or(0);
+        if (source) {
+            m_sourceEndUpper = upper;
+            m_sourceEndKnown = true;
+        } else {
+            m_destinationEndUpper = upper;
+            m_destinationEndKnown = true;
+        }
     }
-    return known.point + QPointF(0.0, offset);
+    return point + QPointF(0.0, offset);
 }
 
 double MassHaulHaul::DrawLevel(double level) const
@@ -1152,8 +1179,8 @@ bool MassHaulHaul::IsLaidOutAt(const QTransform& viewTransform) const
     }
     QPointF labelPoint;
     const std::vector<QPointF> route = MakeRoute(
-        viewTransform, GetEndPoint(m_source, m_sourceX, m_sourceEnd),
-        GetEndPoint(m_destination, m_destinationX, m_destinationEnd), labelPoint);
+        viewTransform, GetEndPoint(m_source, m_sourceX, true), GetEndPoint(m_destination, m_destinationX, false),
+        labelPoint);
     // The label's rectangle was moved to the centre its route gave.
     return route == m_paths.route && labelPoint == m_labelRect.center();
 }
@@ -1162,8 +1189,8 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
 {
     // The item announces a change of its bounds itself: a scroll, which
     // keeps them, paints nothing again for the arrows.
-    m_sourcePoint = GetEndPoint(m_source, m_sourceX, m_sourceEnd);
-    m_destinationPoint = GetEndPoint(m_destination, m_destinationX, m_destinationEnd);
+    m_sourcePoint = GetEndPoint(m_source, m_sourceX, true);
+    m_destinationPoint = GetEndPoint(m_destination, m_destinationX, false);
     QPointF labelPoint;
     std::vector<QPointF> route = MakeRoute(viewTransform, m_sourcePoint, m_destinationPoint, labelPoint);
     const QPointF& a = route.front();
@@ -1438,7 +1465,7 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
     if (IsLabelPainted(painter, GetSceneWidget().GetCoverAbove(*this), labelPoint)) {
         painter.save();
         SetLabelPainter(painter);
-        const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, m_font, m_labelRect);
+        const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, *m_font, m_labelRect);
         GetLabelLayout().PrepareDraw(painter, labelPoint, m_label, box ? &*box : nullptr);
         painter.restore();
     }
@@ -1528,7 +1555,7 @@ void MassHaulHaul::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsIt
         // Not laid out for this painter: by a layout of its own, with the
         // texts of the gui thread's fonts, one thread at a time.
         const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
-        const std::optional<QSizeF> box = GetMeasuredLabelBox(*painter, m_font, m_labelRect);
+        const std::optional<QSizeF> box = GetMeasuredLabelBox(*painter, *m_font, m_labelRect);
         TextAtLayout().Draw(*painter, labelPoint, m_label, m_brush.color(), fill, box ? &*box : nullptr);
     }
     painter->restore();
@@ -1553,7 +1580,7 @@ bool MassHaulHaul::IsLabelPainted(const QPainter& painter, const PixelCoverAbove
 void MassHaulHaul::SetLabelPainter(QPainter& painter) const
 {
     painter.resetTransform();
-    painter.setFont(m_font);
+    painter.setFont(*m_font);
     painter.setPen(Qt::black);
     painter.setOpacity(painter.opacity() * 0.9);
 }
@@ -1568,7 +1595,7 @@ void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& 
     const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
     painter.save();
     SetLabelPainter(painter);
-    const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, m_font, m_labelRect);
+    const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, *m_font, m_labelRect);
     GetLabelLayout().Draw(
         painter, labelPoint, m_label, m_brush.color(), m_calculated ? Qt::white : Qt::gray, box ? &*box : nullptr);
     painter.restore();
@@ -1621,13 +1648,13 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     painter.save();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setFont(m_font);
+    painter.setFont(*m_font);
     const QFont font = painter.font();
     const bool fits = font.pointSizeF() >= 1.0 && MapsOntoDevicePixels(painter) && CanPaintSplitStroke(painter, pen);
     if (fits) {
         // The straight paint laid the line out already, unless its label lay
         // outside the clip; the kept paint shares that layout.
-        const std::optional<QSizeF> measured = GetMeasuredLabelBox(painter, m_font, m_labelRect);
+        const std::optional<QSizeF> measured = GetMeasuredLabelBox(painter, *m_font, m_labelRect);
         GetLabelLayout().Prepare(painter, m_label, measured ? &*measured : nullptr);
     }
     painter.restore();
@@ -1792,7 +1819,7 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
             painter.setPen(color);
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(KeptPaint::GetBoxRect(textArea, kept.boxSize), 2, 2, Qt::AbsoluteSize);
-            painter.setFont(m_font);
+            painter.setFont(*m_font);
             painter.setPen(Qt::black);
             // The kept text holds the glyphs of the gui thread's fonts: another
             // thread paints the same line as it laid it out itself.

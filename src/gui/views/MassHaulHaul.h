@@ -171,15 +171,10 @@ private:
     QPointF ToDevice(const QPointF& scenePoint) const;
     void LoadPosition(const Hauls& hauls, const std::string& xKey, const std::string& yKey);
     std::optional<double> GetEndX(const MassHaulEnd& end, double weighted, double quantity, double plain) const;
-    // Where an end attaches as it gives it at the side facing the level,
-    // asked again only where the end or that side changed.
-    struct EndPoint {
-        QPointF point;
-        std::uint32_t count = 0;
-        bool upper = false;
-        bool known = false;
-    };
-    QPointF GetEndPoint(const MassHaulEnd& end, double x, EndPoint& known) const;
+    // Where the source or destination end attaches as it gives it at the
+    // side facing the level, asked again only where the end or that side
+    // changed.
+    QPointF GetEndPoint(const MassHaulEnd& end, double x, bool source) const;
     // Where the level is drawn, in device pixels, for one at level there.
     double DrawLevel(double level) const;
     // The route in device pixels between the ends (scene units) at the
@@ -264,14 +259,16 @@ private:
     double m_destinationX = 0.0;
     QPointF m_sourcePoint;
     QPointF m_destinationPoint;
-    mutable EndPoint m_sourceEnd;
-    mutable EndPoint m_destinationEnd;
+    // As the ends gave them, and their counts then.
+    mutable QPointF m_sourceEndPoint;
+    mutable QPointF m_destinationEndPoint;
     QString m_label;
     QRectF m_labelRect;
     double m_labelFraction = 0.5;
     double m_level = 0.0;
     const domain::Haul* m_positionHaul = nullptr;
-    QFont m_font;
+    // One for all arrows made in the same font.
+    const QFont* m_font;
     // Only while the arrow paints straight: the kept parts hold the line
     // they paint.
     std::unique_ptr<TextAtLayout> m_labelLayout;
@@ -283,6 +280,8 @@ private:
     // view's frames; and the frame it was painted in, if any.
     std::unique_ptr<KeptTransform> m_straightTransform;
     std::uint64_t m_straightFrame = 0;
+    mutable std::uint32_t m_sourceEndCount = 0;
+    mutable std::uint32_t m_destinationEndCount = 0;
     // Whether the bands of the frame paint the kept parts, as
     // PrepareWorkerPaint found; apart from the bits below, which the gui
     // thread changes while the bands read this.
@@ -306,6 +305,11 @@ private:
     // its parts at, and in a frame.
     bool m_straightKnown : 1 = false;
     bool m_straightInFrame : 1 = false;
+    // Whether the end points above are known, and at which side.
+    mutable bool m_sourceEndKnown : 1 = false;
+    mutable bool m_sourceEndUpper : 1 = false;
+    mutable bool m_destinationEndKnown : 1 = false;
+    mutable bool m_destinationEndUpper : 1 = false;
 };
 
 // The pen width of a group's arrow in pixels: 3 for the largest group of
