@@ -716,16 +716,19 @@ struct MassHaulHaul::KeptPaint {
     QStaticText text;
     QSize dpi;
     QPainter::RenderHints hints;
+    // An arrow's line is cut into a few pieces.
+    static constexpr std::size_t MOST_PIECES = 0xffff;
 
 private:
     KeptPaint(std::size_t boxes, std::size_t parts, const KeptPart& box)
-        : boxCount(static_cast<std::uint32_t>(boxes))
-        , partCount(static_cast<std::uint32_t>(parts))
+        : boxCount(static_cast<std::uint16_t>(boxes))
+        , partCount(static_cast<std::uint16_t>(parts))
         , labelBox(box)
     {
     }
-    std::uint32_t boxCount = 0;
-    std::uint32_t partCount = 0;
+    // With the hints in a word.
+    std::uint16_t boxCount = 0;
+    std::uint16_t partCount = 0;
 
 public:
     // The fill of the label's box; its frame, which the raster engine
@@ -755,6 +758,17 @@ public:
         return QPointF(textArea.x() + (textArea.width() - textSize.width()) / 2,
             textArea.y() + (textArea.height() - textSize.height()) / 2);
     }
+};
+
+// What reacts to the mouse, made when first asked after a change (a zoom
+// makes every arrow anew); from the mouse to the label's centre while it is
+// dragged; the transform of the last straight paint that could have been
+// kept where it is not the one the paths were made for, as it is in the
+// view's frames.
+struct MassHaulHaul::Passing {
+    QPainterPath shape;
+    std::optional<QPointF> dragOffset;
+    std::optional<KeptTransform> straightTransform;
 };
 
 double GetHaulArrowWidth(double quantity, double largestQuantity)
@@ -1199,10 +1213,13 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     m_paths = MakeHaulArrowPaths(route, viewTransform);
     m_labelRect.moveCenter(labelPoint);
     m_shapeMade = false;
-    m_shape = QPainterPath();
     m_kept.reset();
     m_straightKnown = false;
-    m_straightTransform.reset();
+    if (m_passing) {
+        m_passing->shape = QPainterPath();
+        m_passing->straightTransform.reset();
+        DropEmptyPassing();
+    }
     m_keepTried = false;
     const QRectF bounds = MakeRouteBounds();
     const QPointF reach(SHAPE_WIDTH / 2.0, SHAPE_WIDTH / 2.0);
@@ -1293,12 +1310,13 @@ QPainterPath MassHaulHaul::shape() const
         stroker.setJoinStyle(Qt::RoundJoin);
         QPainterPath shape = stroker.createStroke(m_paths.MakeDeviceLine());
         shape.addRect(m_labelRect);
-        m_shape = m_paths.viewTransform.inverted().map(shape);
-        m_shape.addPath(m_paths.GetDot());
-        m_shape.addPath(m_paths.GetHead());
+        QPainterPath& made = GetPassing().shape;
+        made = m_paths.viewTransform.inverted().map(shape);
+        made.addPath(m_paths.GetDot());
+        made.addPath(m_paths.GetHead());
         m_shapeMade = true;
     }
-    return m_shape;
+    return m_passing->shape;
 }
 
 bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
@@ -1473,8 +1491,11 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
 
 bool MassHaulHaul::IsStraightAt(const QTransform& transform) const
 {
-    return m_straightKnown
-        && (m_straightTransform ? *m_straightTransform == transform : m_paths.viewTransform == transform);
+    if (!m_straightKnown) {
+        return false;
+    }
+    return m_passing && m_passing->straightTransform ? *m_passing->straightTransform == transform
+                                                     : m_paths.viewTransform == transform;
 }
 
 void MassHaulHaul::NoteStraight(bool keepable, const QTransform& transform)
@@ -1484,12 +1505,26 @@ void MassHaulHaul::NoteStraight(bool keepable, const QTransform& transform)
         return;
     }
     // The paths stay while the note does: a new geometry forgets it.
-    if (m_paths.viewTransform == transform) {
-        m_straightTransform.reset();
-    } else if (m_straightTransform) {
-        *m_straightTransform = transform;
-    } else {
-        m_straightTransform = std::make_unique<KeptTransform>(transform);
+    if (m_paths.viewTransform != transform) {
+        GetPassing().straightTransform.emplace(transform);
+    } else if (m_passing) {
+        m_passing->straightTransform.reset();
+        DropEmptyPassing();
+    }
+}
+
+MassHaulHaul::Passing& MassHaulHaul::GetPassing() const
+{
+    if (!m_passing) {
+        m_passing = std::make_unique<Passing>();
+    }
+    return *m_passing;
+}
+
+void MassHaulHaul::DropEmptyPassing() const
+{
+    if (m_passing && !m_shapeMade && !m_passing->dragOffset && !m_passing->straightTransform) {
+        m_passing.reset();
     }
 }
 
@@ -1525,7 +1560,8 @@ void MassHaulHaul::KeepWhileIdle(QPainter& painter)
     if (m_kept || m_keepTried || !m_straightKnown) {
         return;
     }
-    painter.setTransform(m_straightTransform ? m_straightTransform->Get() : m_paths.viewTransform.Get());
+    painter.setTransform(m_passing && m_passing->straightTransform ? m_passing->straightTransform->Get()
+                                                                   : m_paths.viewTransform.Get());
     if (CanKeep(painter)) {
         MakeKept(painter);
     }
@@ -1634,11 +1670,16 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     const HaulArrowPaths::KeptStroke& stroke = m_paths.deviceStroke;
     const QPen pen = GetPen();
     m_straightKnown = false;
-    m_straightTransform.reset();
+    if (m_passing) {
+        m_passing->straightTransform.reset();
+        DropEmptyPassing();
+    }
     // Tried once for the geometry: what does not keep paints straight.
     m_keepTried = true;
     if (!stroke || stroke->transform != transform || stroke->pen != pen || !stroke->line || !stroke->dotOverStart
-        || m_label.isEmpty() || m_label.contains(QLatin1Char('\n'))) {
+        || m_label.isEmpty() || m_label.contains(QLatin1Char('\n'))
+        || stroke->line->boxes.size() > KeptPaint::MOST_PIECES
+        || stroke->line->bends.size() + stroke->line->discs.size() + 4 > KeptPaint::MOST_PIECES) {
         return;
     }
     const QPainter::RenderHints hints = painter.renderHints();
@@ -1860,7 +1901,7 @@ void MassHaulHaul::mousePressEvent(QGraphicsSceneMouseEvent* event)
     if (event->button() == Qt::LeftButton && m_labelRect.contains(mouse)) {
         m_dragging = true;
         m_moved = false;
-        m_dragOffset = std::make_unique<QPointF>(m_labelRect.center() - mouse);
+        GetPassing().dragOffset = m_labelRect.center() - mouse;
         event->accept();
         return;
     }
@@ -1873,7 +1914,7 @@ void MassHaulHaul::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         GraphicsItem::mouseMoveEvent(event);
         return;
     }
-    const QPointF p = GetViewTransform().inverted().map(ToDevice(event->scenePos()) + *m_dragOffset);
+    const QPointF p = GetViewTransform().inverted().map(ToDevice(event->scenePos()) + *GetPassing().dragOffset);
     const double fraction = (p.x() - m_sourcePoint.x()) / (m_destinationPoint.x() - m_sourcePoint.x());
     m_labelFraction = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
     m_level = p.y();
@@ -1889,7 +1930,10 @@ void MassHaulHaul::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         return;
     }
     m_dragging = false;
-    m_dragOffset.reset();
+    if (m_passing) {
+        m_passing->dragOffset.reset();
+        DropEmptyPassing();
+    }
     if (!m_moved) {
         return;
     }

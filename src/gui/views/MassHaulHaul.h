@@ -226,6 +226,11 @@ private:
     // transform; notes the one painted now.
     bool IsStraightAt(const QTransform& transform) const;
     void NoteStraight(bool keepable, const QTransform& transform);
+    // The shape, a drag's offset and a straight paint's transform.
+    struct Passing;
+    Passing& GetPassing() const;
+    // Lets go of it where it holds nothing.
+    void DropEmptyPassing() const;
     // The layout of the label for the straight paint, made again where the
     // kept parts let go of it.
     TextAtLayout& GetLabelLayout();
@@ -245,9 +250,8 @@ private:
     double m_penWidth = 1.0;
     // The line, the head and the dot at the source.
     HaulArrowPaths m_paths;
-    // What reacts to the mouse, made when first asked after a change: a
-    // zoom makes every arrow anew; and what it and the paint reach.
-    mutable QPainterPath m_shape;
+    // What an arrow holds only for a while, apart, as few do at once.
+    mutable std::unique_ptr<Passing> m_passing;
     // Over the band of the arrows on the arrow's side, so that moving the
     // level or the label within it keeps them.
     QRectF m_bounds;
@@ -272,13 +276,9 @@ private:
     // Only while the arrow paints straight: the kept parts hold the line
     // they paint.
     std::unique_ptr<TextAtLayout> m_labelLayout;
-    // From the mouse to the label's centre while it is dragged.
-    std::unique_ptr<QPointF> m_dragOffset;
     std::unique_ptr<KeptPaint> m_kept;
-    // The transform of the last straight paint that could have been kept
-    // where it is not the one the paths were made for, as it is in the
-    // view's frames; and the frame it was painted in, if any.
-    std::unique_ptr<KeptTransform> m_straightTransform;
+    // The frame the last straight paint that could have been kept was
+    // painted in, if any.
     std::uint64_t m_straightFrame = 0;
     mutable std::uint32_t m_sourceEndCount = 0;
     mutable std::uint32_t m_destinationEndCount = 0;
