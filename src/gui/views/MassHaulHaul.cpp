@@ -342,19 +342,21 @@ std::vector<MaterialAmount> SumMaterials(const MassHaulHaul::Hauls& hauls)
 
 // The fonts arrows were made in, held for the program's life: one, but
 // after a change of the application's font. Never changed once held:
-// painters on any thread read them without a lock.
+// painters on any thread read them without a lock. Never destroyed either:
+// a font let go after the application would free what its font engines
+// freed already.
 const QFont* GetArrowFont(const QFont& font)
 {
     static std::mutex mutex;
-    static std::vector<std::unique_ptr<const QFont>> fonts;
+    static auto* fonts = new std::vector<const QFont*>();
     const std::lock_guard<std::mutex> lock(mutex);
-    for (const std::unique_ptr<const QFont>& held : fonts) {
+    for (const QFont* held : *fonts) {
         if (held->isCopyOf(font) && held->resolve() == font.resolve()) {
-            return held.get();
+            return held;
         }
     }
-    fonts.push_back(std::make_unique<const QFont>(font));
-    return fonts.back().get();
+    fonts->push_back(new QFont(font));
+    return fonts->back();
 }
 
 } // namespace
