@@ -65,12 +65,12 @@ QRectF HaulArrowPaths::MakeDeviceDot() const
 
 QPainterPath HaulArrowPaths::MakeDeviceLine() const
 {
-    return MakeRoundedPath(route, HAUL_ARROW_CORNER_RADIUS);
+    return MakeRoundedPath(route.ToVector(), HAUL_ARROW_CORNER_RADIUS);
 }
 
 QPainterPath HaulArrowPaths::MakeDeviceHead() const
 {
-    return MakeArrowPath(route, HAUL_ARROW_HEAD_SIZE);
+    return MakeArrowPath(route.ToVector(), HAUL_ARROW_HEAD_SIZE);
 }
 
 const HaulArrowPaths::ScenePaths& HaulArrowPaths::MakeScenePaths() const

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QTransform>
 
+#include "gui/graphics/HaulArrowRoute.h"
 #include "gui/graphics/KeptTransform.h"
 #include "gui/graphics/SplitStroke.h"
 
@@ -29,7 +30,7 @@ struct HaulArrowPaths {
     KeptTransform viewTransform;
     // The route the line and the head are made from, when asked: thousands
     // of arrows would keep paths of many times its size.
-    std::vector<QPointF> route;
+    HaulArrowRoute route;
 
     // Made anew on each call, each the same.
     QPainterPath MakeDeviceLine() const;

@@ -340,6 +340,25 @@ std::vector<MaterialAmount> SumMaterials(const MassHaulHaul::Hauls& hauls)
     return materials;
 }
 
+// The fonts arrows were made in, held for the program's life: one, but
+// after a change of the application's font. Never changed once held:
+// painters on any thread read them without a lock. Never destroyed either:
+// a font let go after the application would free what its font engines
+// freed already.
+const QFont* GetArrowFont(const QFont& font)
+{
+    static std::mutex mutex;
+    static auto* fonts = new std::vector<const QFont*>();
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (const QFont* held : *fonts) {
+        if (held->isCopyOf(font) && held->resolve() == font.resolve()) {
+            return held;
+        }
+    }
+    fonts->push_back(new QFont(font));
+    return fonts->back();
+}
+
 } // namespace
 
 // What the parts of an arrow paint onto transparency, in premultiplied
@@ -644,7 +663,6 @@ void MassHaulHaul::KeptPart::Paint(QPainter& painter, QImage& scratch, const QRe
 }
 
 struct MassHaulHaul::KeptPaint {
-    KeptPaint() = default;
     KeptPaint(const KeptPaint&) = delete;
     KeptPaint& operator=(const KeptPaint&) = delete;
     ~KeptPaint()
@@ -665,69 +683,94 @@ struct MassHaulHaul::KeptPaint {
         release(labelBox.GetPixels());
         KeptPartPixels::Release(held.data(), count);
     }
+    // Made with the boxes and the parts after it, in one block: thousands
+    // of arrows keep them. The parts and the box go with it.
+    static std::unique_ptr<KeptPaint> Make(
+        const std::vector<QRectF>& boxes, const std::vector<KeptPart>& parts, const KeptPart& labelBox)
+    {
+        static_assert(alignof(QRectF) <= alignof(KeptPaint) && alignof(KeptPart) <= alignof(QRectF));
+        static_assert(sizeof(KeptPaint) % alignof(QRectF) == 0 && sizeof(QRectF) % alignof(KeptPart) == 0);
+        void* memory = ::operator new(sizeof(KeptPaint) + boxes.size() * sizeof(QRectF) + parts.size() * sizeof(KeptPart));
+        auto* kept = new (memory) KeptPaint(boxes.size(), parts.size(), labelBox);
+        std::uninitialized_copy(boxes.begin(), boxes.end(), const_cast<QRectF*>(kept->GetBoxes().data()));
+        std::uninitialized_copy(parts.begin(), parts.end(), const_cast<KeptPart*>(kept->GetParts().data()));
+        return std::unique_ptr<KeptPaint>(kept);
+    }
+    static void operator delete(void* memory) { ::operator delete(memory); }
 
-    KeptTransform transform;
-    QPainter::RenderHints hints;
-    QSize dpi;
     // Painted straight: the runs along the axes fill whole pixels cheaply,
     // and the slanted ones, rare, where they do not fit the scratch image.
     std::span<const QRectF> GetBoxes() const
     {
-        return {std::launder(reinterpret_cast<const QRectF*>(block.get())), boxCount};
+        return {std::launder(reinterpret_cast<const QRectF*>(this + 1)), boxCount};
     }
-    std::unique_ptr<std::vector<QLineF>> lines;
     // The bends, the round ends, the head, its outline and the dot.
     std::span<const KeptPart> GetParts() const
     {
-        return {std::launder(reinterpret_cast<const KeptPart*>(block.get() + boxCount * BOX_WORDS)), partCount};
+        return {std::launder(reinterpret_cast<const KeptPart*>(GetBoxes().data() + boxCount)), partCount};
     }
-    // Takes both into the block, once all parts are made.
-    void Take(const std::vector<QRectF>& boxes, const std::vector<KeptPart>& parts)
-    {
-        static_assert(sizeof(KeptPart) % sizeof(std::uint64_t) == 0 && alignof(KeptPart) <= alignof(std::uint64_t));
-        block = std::make_unique<std::uint64_t[]>(boxes.size() * BOX_WORDS + parts.size() * PART_WORDS);
-        std::uint64_t* at = block.get();
-        for (const QRectF& box : boxes) {
-            new (at) QRectF(box);
-            at += BOX_WORDS;
-        }
-        for (const KeptPart& part : parts) {
-            new (at) KeptPart(part);
-            at += PART_WORDS;
-        }
-        boxCount = static_cast<std::uint32_t>(boxes.size());
-        partCount = static_cast<std::uint32_t>(parts.size());
-    }
-    // The fill of the label's box; its frame, which the raster engine
-    // strokes in segments that may blend a pixel twice, and its line, laid
-    // out as the straight paint lays it out, are painted straight over it.
-    // About the label's centre as painted, the arrow's label rectangle,
-    // which stays while the parts do, with the reach of its box, and the
-    // area of its text.
-    QPointF labelPoint;
-    KeptPart labelBox;
-    QRectF labelBoxRect;
-    QPointF textTopLeft;
+
+    // Null for the transform the arrow's paths were made for, which stay
+    // while the parts do.
+    std::unique_ptr<KeptTransform> transform;
+    std::unique_ptr<std::vector<QLineF>> lines;
+    // The line, laid out as the straight paint lays it out.
     QStaticText text;
+    QSize dpi;
+    QPainter::RenderHints hints;
+    // An arrow's line is cut into a few pieces.
+    static constexpr std::size_t MOST_PIECES = 0xffff;
 
 private:
-    static constexpr std::size_t BOX_WORDS = sizeof(QRectF) / sizeof(std::uint64_t);
-    static constexpr std::size_t PART_WORDS = sizeof(KeptPart) / sizeof(std::uint64_t);
-    // The boxes, then the parts: one block for both, as thousands of
-    // arrows keep them.
-    std::unique_ptr<std::uint64_t[]> block;
-    std::uint32_t boxCount = 0;
-    std::uint32_t partCount = 0;
+    KeptPaint(std::size_t boxes, std::size_t parts, const KeptPart& box)
+        : boxCount(static_cast<std::uint16_t>(boxes))
+        , partCount(static_cast<std::uint16_t>(parts))
+        , labelBox(box)
+    {
+    }
+    // With the hints in a word.
+    std::uint16_t boxCount = 0;
+    std::uint16_t partCount = 0;
 
 public:
+    // The fill of the label's box; its frame, which the raster engine
+    // strokes in segments that may blend a pixel twice, and its line are
+    // painted straight over it. About the label's centre as painted, from
+    // the arrow's label rectangle, which stays while the parts do: the
+    // reach of its box, the area of its text, the box and the line's place.
+    KeptPart labelBox;
+    QSizeF boxSize;
+    QSizeF textSize;
 
-    QRectF GetLabelBounds(const QRectF& labelRect) const
+    static QRectF GetLabelBounds(const QRectF& labelRect, const QPointF& labelPoint)
     {
         QRectF bounds = labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
         bounds.moveCenter(labelPoint);
         return bounds;
     }
-    QRectF GetTextArea() const { return MakeTextAtArea(labelPoint).adjusted(2, 2, -2, -2); }
+    static QRectF GetTextArea(const QPointF& labelPoint) { return MakeTextAtArea(labelPoint).adjusted(2, 2, -2, -2); }
+    static QRectF GetBoxRect(const QRectF& textArea, const QSizeF& box)
+    {
+        QRectF boxRect(QPointF(), box);
+        boxRect.moveCenter(textArea.center());
+        return boxRect;
+    }
+    static QPointF GetTextTopLeft(const QRectF& textArea, const QSizeF& textSize)
+    {
+        return QPointF(textArea.x() + (textArea.width() - textSize.width()) / 2,
+            textArea.y() + (textArea.height() - textSize.height()) / 2);
+    }
+};
+
+// What reacts to the mouse, made when first asked after a change (a zoom
+// makes every arrow anew); from the mouse to the label's centre while it is
+// dragged; the transform of the last straight paint that could have been
+// kept where it is not the one the paths were made for, as it is in the
+// view's frames.
+struct MassHaulHaul::Passing {
+    QPainterPath shape;
+    std::optional<QPointF> dragOffset;
+    std::optional<KeptTransform> straightTransform;
 };
 
 double GetHaulArrowWidth(double quantity, double largestQuantity)
@@ -742,6 +785,7 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulEnd& source, const 
     , m_hauls(hauls)
     , m_source(source)
     , m_destination(destination)
+    , m_font(GetArrowFont(QFont()))
     , m_calculated(calculated)
 {
     HL_ASSERT(!hauls.empty());
@@ -806,10 +850,13 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulEnd& source, const 
         lines.append(line);
     }
     m_label = lines.join(QLatin1Char('\n'));
+    if (shared) {
+        m_label = *shared->labels.insert(m_label);
+    }
 
     TextBoundsMemo* labelBounds = shared ? shared->labelBounds : nullptr;
-    const QRect textBounds = labelBounds ? labelBounds->Get(m_label, m_font, Qt::AlignCenter, 32767, 32767)
-                                         : GetTextBoundingRect(m_label, m_font, Qt::AlignCenter, 32767, 32767);
+    const QRect textBounds = labelBounds ? labelBounds->Get(m_label, *m_font, Qt::AlignCenter, 32767, 32767)
+                                         : GetTextBoundingRect(m_label, *m_font, Qt::AlignCenter, 32767, 32767);
     m_labelRect = QRectF(textBounds).adjusted(-2, -2, 2, 2);
 
     const domain::Task* sourceTask = hauls.front()->source();
@@ -841,7 +888,7 @@ bool MassHaulHaul::IsSameAs(const MassHaulHaul& other) const
         && m_labelFraction == other.m_labelFraction && m_level == other.m_level
         && m_hasStoredPosition == other.m_hasStoredPosition && m_positionHaul == other.m_positionHaul
         && m_sourceX == other.m_sourceX
-        && m_destinationX == other.m_destinationX && m_font == other.m_font;
+        && m_destinationX == other.m_destinationX && *m_font == *other.m_font;
 }
 
 bool MassHaulHaul::KeepsEndPlaces() const
@@ -1004,7 +1051,7 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
         Update();
         return;
     }
-    const std::vector<QPointF> route = m_paths.route;
+    const std::vector<QPointF> route = m_paths.route.ToVector();
     const QRectF labelRect = m_labelRect;
     const QPainterPath head = m_paths.MakeDeviceHead();
     const double reach = m_penWidth / 2.0 + 2.0;
@@ -1024,18 +1071,19 @@ void MassHaulHaul::Relayout(std::vector<QRectF>* changed)
     // A new level alone leaves the ends where they were: the dot, the head
     // and the corners by the ends, made of the same points, paint the same
     // pixels there.
+    const std::vector<QPointF> after = m_paths.route.ToVector();
     MovedParts moved;
-    moved.dot = route.front() != m_paths.route.front();
+    moved.dot = route.front() != after.front();
     moved.head = !IsSamePath(head, m_paths.MakeDeviceHead());
-    if (route.size() == m_paths.route.size()) {
+    if (route.size() == after.size()) {
         for (std::size_t index = 1; index + 1 < route.size(); ++index) {
-            moved.corners.push_back(!IsSameCorner(route, m_paths.route, index));
+            moved.corners.push_back(!IsSameCorner(route, after, index));
         }
     }
     std::vector<QRectF> areas = MakePaintedAreas(route, labelRect, moved);
-    const std::vector<QRectF> now = MakePaintedAreas(m_paths.route, m_labelRect, moved);
+    const std::vector<QRectF> now = MakePaintedAreas(after, m_labelRect, moved);
     areas.insert(areas.end(), now.begin(), now.end());
-    AddChangedLegAreas(route, m_paths.route, reach, areas);
+    AddChangedLegAreas(route, after, reach, areas);
     const QTransform inverse = transform.inverted();
     for (const QRectF& area : areas) {
         if (changed) {
@@ -1055,10 +1103,11 @@ bool MassHaulHaul::UpdatePaintedAreas()
     if (!m_painted) {
         return true;
     }
-    std::vector<QRectF> areas = MakePaintedAreas(m_paths.route, m_labelRect, MovedParts());
+    const std::vector<QPointF> route = m_paths.route.ToVector();
+    std::vector<QRectF> areas = MakePaintedAreas(route, m_labelRect, MovedParts());
     const double reach = m_penWidth / 2.0 + 2.0;
-    for (std::size_t index = 0; index + 1 < m_paths.route.size(); ++index) {
-        areas.push_back(MakeLegArea(m_paths.route, index, reach));
+    for (std::size_t index = 0; index + 1 < route.size(); ++index) {
+        areas.push_back(MakeLegArea(route, index, reach));
     }
     const QTransform inverse = transform.inverted();
     for (const QRectF& area : areas) {
@@ -1089,8 +1138,12 @@ QPointF MassHaulHaul::ToDevice(const QPointF& scenePoint) const
     return GetViewTransform().map(scenePoint);
 }
 
-QPointF MassHaulHaul::GetEndPoint(const MassHaulEnd& end, double x, EndPoint& known) const
+QPointF MassHaulHaul::GetEndPoint(const MassHaulEnd& end, double x, bool source) const
 {
+    QPointF& point = source ? m_sourceEndPoint : m_destinationEndPoint;
+    std::uint32_t& knownCount = source ? m_sourceEndCount : m_destinationEndCount;
+    const bool known = source ? m_sourceEndKnown : m_destinationEndKnown;
+    const bool knownUpper = source ? m_sourceEndUpper : m_destinationEndUpper;
     const bool upper = end.GetCenterY() > m_level;
     // The offset first: the item's geometry made now may move its points.
     const double offset = end.GetBaseOffset();
@@ -1099,13 +1152,18 @@ QPointF MassHaulHaul::GetEndPoint(const MassHaulEnd& end, double x, EndPoint& kn
     // record the layer no longer shows, as while a build replaces the
     // arrow, leaves the points as they were.
     const std::optional<std::uint32_t> count = end.GetHaulPointsCount();
-    if (!known.known || (count && (known.count != *count || known.upper != upper))) {
-        known.point = end.GetHaulPoint(x, upper);
-        known.count = count.value_or(0);
-        known.upper = upper;
-        known.known = true;
+    if (!known || (count && (knownCount != *count || knownUpper != upper))) {
+        point = end.GetHaulPoint(x, upper);
+        knownCount = count.value_or(0);
+        if (source) {
+            m_sourceEndUpper = upper;
+            m_sourceEndKnown = true;
+        } else {
+            m_destinationEndUpper = upper;
+            m_destinationEndKnown = true;
+        }
     }
-    return known.point + QPointF(0.0, offset);
+    return point + QPointF(0.0, offset);
 }
 
 double MassHaulHaul::DrawLevel(double level) const
@@ -1137,45 +1195,37 @@ bool MassHaulHaul::IsLaidOutAt(const QTransform& viewTransform) const
     }
     QPointF labelPoint;
     const std::vector<QPointF> route = MakeRoute(
-        viewTransform, GetEndPoint(m_source, m_sourceX, m_sourceEnd),
-        GetEndPoint(m_destination, m_destinationX, m_destinationEnd), labelPoint);
-    return route == m_paths.route && labelPoint == m_labelPoint;
+        viewTransform, GetEndPoint(m_source, m_sourceX, true), GetEndPoint(m_destination, m_destinationX, false),
+        labelPoint);
+    // The label's rectangle was moved to the centre its route gave.
+    return route == m_paths.route && labelPoint == m_labelRect.center();
 }
 
 void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
 {
     // The item announces a change of its bounds itself: a scroll, which
     // keeps them, paints nothing again for the arrows.
-    m_sourcePoint = GetEndPoint(m_source, m_sourceX, m_sourceEnd);
-    m_destinationPoint = GetEndPoint(m_destination, m_destinationX, m_destinationEnd);
+    m_sourcePoint = GetEndPoint(m_source, m_sourceX, true);
+    m_destinationPoint = GetEndPoint(m_destination, m_destinationX, false);
     QPointF labelPoint;
     std::vector<QPointF> route = MakeRoute(viewTransform, m_sourcePoint, m_destinationPoint, labelPoint);
     const QPointF& a = route.front();
     const QPointF& b = route.back();
     const double level = labelPoint.y();
     m_paths = MakeHaulArrowPaths(route, viewTransform);
-    m_labelPoint = labelPoint;
     m_labelRect.moveCenter(labelPoint);
     m_shapeMade = false;
-    m_shape = QPainterPath();
     m_kept.reset();
     m_straightKnown = false;
-    m_keepTried = false;
-    // The stroke of the shape reaches half its width past the route, whose
-    // rounded corners lie inside its legs' hull.
-    QPointF low = route.front();
-    QPointF high = route.front();
-    for (const QPointF& point : route) {
-        low = QPointF(std::min(low.x(), point.x()), std::min(low.y(), point.y()));
-        high = QPointF(std::max(high.x(), point.x()), std::max(high.y(), point.y()));
+    if (m_passing) {
+        m_passing->shape = QPainterPath();
+        m_passing->straightTransform.reset();
+        DropEmptyPassing();
     }
+    m_keepTried = false;
+    const QRectF bounds = MakeRouteBounds();
     const QPointF reach(SHAPE_WIDTH / 2.0, SHAPE_WIDTH / 2.0);
-    const QRectF bounds = QRectF(low - reach, high + reach)
-                              .united(m_labelRect)
-                 .united(m_paths.MakeDeviceHead().boundingRect())
-                 .united(m_paths.MakeDeviceDot());
     const QTransform inverse = viewTransform.inverted();
-    m_routeBounds = inverse.mapRect(bounds);
     // The label anywhere along the route, the level anywhere in the band of
     // the arrows on its side of the line: moving either there keeps the
     // bounds.
@@ -1192,6 +1242,35 @@ void MassHaulHaul::UpdateGeometry(const QTransform& viewTransform)
     reachable.setBottom(std::max(reachable.bottom(), std::max(near, far) + labelReach));
     m_bounds = inverse.mapRect(reachable);
     m_boundsBelow = m_level < 0.0;
+}
+
+QRectF MassHaulHaul::MakeRouteBounds() const
+{
+    const HaulArrowRoute& route = m_paths.route;
+    if (route.empty()) {
+        return QRectF();
+    }
+    // The stroke of the shape reaches half its width past the route, whose
+    // rounded corners lie inside its legs' hull.
+    QPointF low = route.front();
+    QPointF high = route.front();
+    for (std::size_t index = 0; index < route.size(); ++index) {
+        const QPointF point = route[index];
+        low = QPointF(std::min(low.x(), point.x()), std::min(low.y(), point.y()));
+        high = QPointF(std::max(high.x(), point.x()), std::max(high.y(), point.y()));
+    }
+    const QPointF reach(SHAPE_WIDTH / 2.0, SHAPE_WIDTH / 2.0);
+    return QRectF(low - reach, high + reach)
+        .united(m_labelRect)
+        .united(m_paths.MakeDeviceHead().boundingRect())
+        .united(m_paths.MakeDeviceDot());
+}
+
+QRectF MassHaulHaul::GetSceneRect() const
+{
+    EnsureGeometry();
+    // Asked for a zoom to the selection alone: made again then.
+    return m_paths.route.empty() ? QRectF() : m_paths.viewTransform.inverted().mapRect(MakeRouteBounds());
 }
 
 bool MassHaulHaul::GetScaleFreeBounds(QRectF& rect, double& reachPixels) const
@@ -1233,12 +1312,13 @@ QPainterPath MassHaulHaul::shape() const
         stroker.setJoinStyle(Qt::RoundJoin);
         QPainterPath shape = stroker.createStroke(m_paths.MakeDeviceLine());
         shape.addRect(m_labelRect);
-        m_shape = m_paths.viewTransform.inverted().map(shape);
-        m_shape.addPath(m_paths.GetDot());
-        m_shape.addPath(m_paths.GetHead());
+        QPainterPath& made = GetPassing().shape;
+        made = m_paths.viewTransform.inverted().map(shape);
+        made.addPath(m_paths.GetDot());
+        made.addPath(m_paths.GetHead());
         m_shapeMade = true;
     }
-    return m_shape;
+    return m_passing->shape;
 }
 
 bool MassHaulHaul::MayPaintOver(const QRectF& sceneRect) const
@@ -1288,7 +1368,7 @@ void MassHaulHaul::AddOpaquePixels(const QPainter& painter, std::vector<QRect>& 
     }
     const QTransform transform = painter.worldTransform();
     std::span<const QRectF> boxes;
-    if (m_kept && m_kept->transform == transform) {
+    if (m_kept && IsKeptAt(transform)) {
         // Kept only for a pen the split stroke serves: every frame asks
         // this of every arrow, which then makes no pen.
         boxes = m_kept->GetBoxes();
@@ -1331,12 +1411,12 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
     const bool keepable = CanKeep(*painter);
     const std::optional<std::uint64_t> frame = m_view->GetPaintingFrame();
     if (keepable && m_kept
-        && (m_kept->transform != painter->transform() || m_kept->hints != painter->renderHints()
+        && (!IsKeptAt(painter->transform()) || m_kept->hints != painter->renderHints()
             || m_kept->dpi != GetLogicalDpi(*painter))) {
         m_kept.reset();
     }
     if (keepable && !m_kept && !m_keepTried && IsStraightAt(painter->transform())
-        && (!frame || frame != m_straightFrame)) {
+        && (!frame || !m_straightInFrame || *frame != m_straightFrame)) {
         // The budget and the scratch are the arrows' together.
         const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         if (MayMakeKept()) {
@@ -1351,7 +1431,8 @@ void MassHaulHaul::paint(QPainter* painter, const QStyleOptionGraphicsItem* /*op
         return;
     }
     if (!keepable || !IsStraightAt(painter->transform())) {
-        m_straightFrame = frame;
+        m_straightInFrame = frame.has_value();
+        m_straightFrame = frame.value_or(0);
     }
     NoteStraight(keepable, painter->transform());
     NoteForKeeping(*painter);
@@ -1366,12 +1447,12 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
     const bool keepable = CanKeep(painter);
     const std::optional<std::uint64_t> frame = m_view->GetPaintingFrame();
     if (keepable && m_kept
-        && (m_kept->transform != painter.transform() || m_kept->hints != painter.renderHints()
+        && (!IsKeptAt(painter.transform()) || m_kept->hints != painter.renderHints()
             || m_kept->dpi != GetLogicalDpi(painter))) {
         m_kept.reset();
     }
     if (keepable && !m_kept && !m_keepTried && IsStraightAt(painter.transform())
-        && (!frame || frame != m_straightFrame)) {
+        && (!frame || !m_straightInFrame || *frame != m_straightFrame)) {
         const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
         if (MayMakeKept()) {
             const std::int64_t start = KeepClock().nsecsElapsed();
@@ -1392,7 +1473,8 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
         return;
     }
     if (!keepable || !IsStraightAt(painter.transform())) {
-        m_straightFrame = frame;
+        m_straightInFrame = frame.has_value();
+        m_straightFrame = frame.value_or(0);
     }
     NoteStraight(keepable, painter.transform());
     NoteForKeeping(painter);
@@ -1403,23 +1485,67 @@ void MassHaulHaul::PrepareWorkerPaint(QPainter& painter)
     if (IsLabelPainted(painter, GetSceneWidget().GetCoverAbove(*this), labelPoint)) {
         painter.save();
         SetLabelPainter(painter);
-        const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, m_font, m_labelRect);
-        m_labelLayout.PrepareDraw(painter, labelPoint, m_label, box ? &*box : nullptr);
+        const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, *m_font, m_labelRect);
+        GetLabelLayout().PrepareDraw(painter, labelPoint, m_label, box ? &*box : nullptr);
         painter.restore();
     }
 }
 
 bool MassHaulHaul::IsStraightAt(const QTransform& transform) const
 {
-    return m_straightKnown && m_straightTransform == transform;
+    if (!m_straightKnown) {
+        return false;
+    }
+    return m_passing && m_passing->straightTransform ? *m_passing->straightTransform == transform
+                                                     : m_paths.viewTransform == transform;
 }
 
 void MassHaulHaul::NoteStraight(bool keepable, const QTransform& transform)
 {
     m_straightKnown = keepable;
-    if (keepable) {
-        m_straightTransform = transform;
+    if (!keepable) {
+        return;
     }
+    // The paths stay while the note does: a new geometry forgets it.
+    if (m_paths.viewTransform != transform) {
+        GetPassing().straightTransform.emplace(transform);
+    } else if (m_passing) {
+        m_passing->straightTransform.reset();
+        DropEmptyPassing();
+    }
+}
+
+MassHaulHaul::Passing& MassHaulHaul::GetPassing() const
+{
+    if (!m_passing) {
+        m_passing = std::make_unique<Passing>();
+    }
+    return *m_passing;
+}
+
+void MassHaulHaul::DropEmptyPassing() const
+{
+    if (m_passing && !m_shapeMade && !m_passing->dragOffset && !m_passing->straightTransform) {
+        m_passing.reset();
+    }
+}
+
+bool MassHaulHaul::IsKeptAt(const QTransform& transform) const
+{
+    return m_kept->transform ? *m_kept->transform == transform : m_paths.viewTransform == transform;
+}
+
+QPointF MassHaulHaul::MapLabelPoint(const QTransform& transform) const
+{
+    return transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
+}
+
+TextAtLayout& MassHaulHaul::GetLabelLayout()
+{
+    if (!m_labelLayout) {
+        m_labelLayout = std::make_unique<TextAtLayout>();
+    }
+    return *m_labelLayout;
 }
 
 void MassHaulHaul::NoteForKeeping(const QPainter& painter)
@@ -1436,7 +1562,8 @@ void MassHaulHaul::KeepWhileIdle(QPainter& painter)
     if (m_kept || m_keepTried || !m_straightKnown) {
         return;
     }
-    painter.setTransform(m_straightTransform.Get());
+    painter.setTransform(m_passing && m_passing->straightTransform ? m_passing->straightTransform->Get()
+                                                                   : m_paths.viewTransform.Get());
     if (CanKeep(painter)) {
         MakeKept(painter);
     }
@@ -1462,11 +1589,11 @@ void MassHaulHaul::PaintOnWorker(QPainter* painter, const QStyleOptionGraphicsIt
     painter->save();
     SetLabelPainter(*painter);
     const QColor fill = m_calculated ? Qt::white : Qt::gray;
-    if (!m_labelLayout.DrawPrepared(*painter, labelPoint, m_label, m_brush.color(), fill)) {
+    if (!m_labelLayout || !m_labelLayout->DrawPrepared(*painter, labelPoint, m_label, m_brush.color(), fill)) {
         // Not laid out for this painter: by a layout of its own, with the
         // texts of the gui thread's fonts, one thread at a time.
         const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
-        const std::optional<QSizeF> box = GetMeasuredLabelBox(*painter, m_font, m_labelRect);
+        const std::optional<QSizeF> box = GetMeasuredLabelBox(*painter, *m_font, m_labelRect);
         TextAtLayout().Draw(*painter, labelPoint, m_label, m_brush.color(), fill, box ? &*box : nullptr);
     }
     painter->restore();
@@ -1480,7 +1607,7 @@ void MassHaulHaul::PaintStraight(QPainter& painter, const PixelCoverAbove& cover
 
 bool MassHaulHaul::IsLabelPainted(const QPainter& painter, const PixelCoverAbove& cover, QPointF& labelPoint) const
 {
-    labelPoint = painter.transform().map(GetViewTransform().inverted().map(m_labelRect.center()));
+    labelPoint = MapLabelPoint(painter.transform());
     // The label's box and text lie within its rectangle; a label wholly
     // outside the clip is not laid out or painted.
     QRectF labelBounds = m_labelRect.adjusted(-LABEL_REACH, -LABEL_REACH, LABEL_REACH, LABEL_REACH);
@@ -1491,7 +1618,7 @@ bool MassHaulHaul::IsLabelPainted(const QPainter& painter, const PixelCoverAbove
 void MassHaulHaul::SetLabelPainter(QPainter& painter) const
 {
     painter.resetTransform();
-    painter.setFont(m_font);
+    painter.setFont(*m_font);
     painter.setPen(Qt::black);
     painter.setOpacity(painter.opacity() * 0.9);
 }
@@ -1506,8 +1633,8 @@ void MassHaulHaul::PaintStraightLabel(QPainter& painter, const PixelCoverAbove& 
     const std::lock_guard<SharedPaintMutex> lock(BandedSceneRender::GetSharedPaintMutex());
     painter.save();
     SetLabelPainter(painter);
-    const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, m_font, m_labelRect);
-    m_labelLayout.Draw(
+    const std::optional<QSizeF> box = GetMeasuredLabelBox(painter, *m_font, m_labelRect);
+    GetLabelLayout().Draw(
         painter, labelPoint, m_label, m_brush.color(), m_calculated ? Qt::white : Qt::gray, box ? &*box : nullptr);
     painter.restore();
 }
@@ -1545,47 +1672,45 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     const HaulArrowPaths::KeptStroke& stroke = m_paths.deviceStroke;
     const QPen pen = GetPen();
     m_straightKnown = false;
+    if (m_passing) {
+        m_passing->straightTransform.reset();
+        DropEmptyPassing();
+    }
     // Tried once for the geometry: what does not keep paints straight.
     m_keepTried = true;
     if (!stroke || stroke->transform != transform || stroke->pen != pen || !stroke->line || !stroke->dotOverStart
-        || m_label.isEmpty() || m_label.contains(QLatin1Char('\n'))) {
+        || m_label.isEmpty() || m_label.contains(QLatin1Char('\n'))
+        || stroke->line->boxes.size() > KeptPaint::MOST_PIECES
+        || stroke->line->bends.size() + stroke->line->discs.size() + 4 > KeptPaint::MOST_PIECES) {
         return;
     }
-    auto kept = std::make_unique<KeptPaint>();
-    kept->transform = transform;
-    kept->hints = painter.renderHints();
-    kept->dpi = GetLogicalDpi(painter);
+    const QPainter::RenderHints hints = painter.renderHints();
+    const QSize dpi = GetLogicalDpi(painter);
 
     // The label as the straight paint lays out a single line.
     painter.save();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setFont(m_font);
+    painter.setFont(*m_font);
     const QFont font = painter.font();
     const bool fits = font.pointSizeF() >= 1.0 && MapsOntoDevicePixels(painter) && CanPaintSplitStroke(painter, pen);
     if (fits) {
         // The straight paint laid the line out already, unless its label lay
         // outside the clip; the kept paint shares that layout.
-        const std::optional<QSizeF> measured = GetMeasuredLabelBox(painter, m_font, m_labelRect);
-        m_labelLayout.Prepare(painter, m_label, measured ? &*measured : nullptr);
+        const std::optional<QSizeF> measured = GetMeasuredLabelBox(painter, *m_font, m_labelRect);
+        GetLabelLayout().Prepare(painter, m_label, measured ? &*measured : nullptr);
     }
     painter.restore();
     if (!fits) {
         return;
     }
-    const QSizeF box = m_labelLayout.GetBoxSize();
-    const QSizeF textSize = m_labelLayout.GetTextSize();
-    const QPointF labelPoint = transform.map(GetViewTransform().inverted().map(m_labelRect.center()));
-    kept->labelPoint = labelPoint;
-    const QRectF textArea = kept->GetTextArea();
-    QRectF boxRect(QPointF(), box);
-    boxRect.moveCenter(textArea.center());
+    const QSizeF box = m_labelLayout->GetBoxSize();
+    const QSizeF textSize = m_labelLayout->GetTextSize();
+    const QRectF textArea = KeptPaint::GetTextArea(MapLabelPoint(transform));
+    const QRectF boxRect = KeptPaint::GetBoxRect(textArea, box);
     if (!boxRect.isValid()) {
         return;
     }
-    kept->textTopLeft = QPointF(textArea.x() + (textArea.width() - textSize.width()) / 2,
-        textArea.y() + (textArea.height() - textSize.height()) / 2);
-    kept->text = m_labelLayout.GetStaticText();
 
     KeptScratch& scratch = GetKeptScratch();
     QPainter& imagePainter = scratch.painter;
@@ -1610,6 +1735,7 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     // fill together, which paints each pixel once; where they do not fit
     // the scratch they are painted straight.
     const std::vector<QLineF>& lines = stroke->line->lines;
+    std::unique_ptr<std::vector<QLineF>> slanted;
     if (!lines.empty()) {
         QRectF reach;
         for (const QLineF& line : lines) {
@@ -1629,7 +1755,7 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
                 making)) {
             parts.push_back(part);
         } else {
-            kept->lines = std::make_unique<std::vector<QLineF>>(lines);
+            slanted = std::make_unique<std::vector<QLineF>>(lines);
         }
     }
     const QColor color = m_brush.color();
@@ -1658,21 +1784,31 @@ void MassHaulHaul::MakeKeptParts(QPainter& painter)
     QColor boxFill(m_calculated ? Qt::white : Qt::gray);
     boxFill.setAlphaF(0.9);
     const double opacity = 0.9;
-    keep(kept->labelBox, boxRect, [&](QPainter& p) {
+    KeptPart labelBox;
+    keep(labelBox, boxRect, [&](QPainter& p) {
         p.setOpacity(opacity);
         p.setPen(Qt::NoPen);
         p.setBrush(boxFill);
         p.drawRoundedRect(boxRect, 2, 2, Qt::AbsoluteSize);
     });
-    kept->labelBoxRect = boxRect;
     imagePainter.end();
     // Those made go with the kept paint, made or not.
-    kept->Take(stroke->line->boxes, parts);
+    std::unique_ptr<KeptPaint> kept = KeptPaint::Make(stroke->line->boxes, parts, labelBox);
+    if (m_paths.viewTransform != transform) {
+        kept->transform = std::make_unique<KeptTransform>(transform);
+    }
+    kept->lines = std::move(slanted);
+    kept->text = m_labelLayout->GetStaticText();
+    kept->dpi = dpi;
+    kept->hints = hints;
+    kept->boxSize = box;
+    kept->textSize = textSize;
     if (made) {
         m_kept = std::move(kept);
         // The kept parts serve this transform; another makes the cut line
-        // again.
+        // and the label's layout again.
         m_paths.deviceStroke.reset();
+        m_labelLayout.reset();
     }
 }
 
@@ -1713,23 +1849,24 @@ bool MassHaulHaul::PaintKept(QPainter& painter, const PixelCoverAbove& cover) co
             part.Paint(painter, scratch, visible);
         }
     }
-    const QRectF labelBounds = kept.GetLabelBounds(m_labelRect);
+    const QPointF labelPoint = MapLabelPoint(kept.transform ? kept.transform->Get() : m_paths.viewTransform.Get());
+    const QRectF labelBounds = KeptPaint::GetLabelBounds(m_labelRect, labelPoint);
     if (labelBounds.intersects(visible) && !cover.CoversAround(labelBounds)) {
         kept.labelBox.Paint(painter, scratch, visible);
         // The frame and the text are clipped to the text's area, which a
         // band may not reach: then neither paints a pixel.
-        const QRectF textArea = kept.GetTextArea();
+        const QRectF textArea = KeptPaint::GetTextArea(labelPoint);
         if (textArea.adjusted(-1.0, -1.0, 1.0, 1.0).intersects(visible)) {
             painter.setClipRect(textArea, Qt::IntersectClip);
             painter.setOpacity(0.9);
             painter.setPen(color);
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(kept.labelBoxRect, 2, 2, Qt::AbsoluteSize);
-            painter.setFont(m_font);
+            painter.drawRoundedRect(KeptPaint::GetBoxRect(textArea, kept.boxSize), 2, 2, Qt::AbsoluteSize);
+            painter.setFont(*m_font);
             painter.setPen(Qt::black);
             // The kept text holds the glyphs of the gui thread's fonts: another
             // thread paints the same line as it laid it out itself.
-            painter.drawStaticText(kept.textTopLeft,
+            painter.drawStaticText(KeptPaint::GetTextTopLeft(textArea, kept.textSize),
                 ThreadStaticTexts::ForThisThread(kept.text, m_label, painter.font(), GetLogicalDpi(painter)));
         }
     }
@@ -1766,7 +1903,7 @@ void MassHaulHaul::mousePressEvent(QGraphicsSceneMouseEvent* event)
     if (event->button() == Qt::LeftButton && m_labelRect.contains(mouse)) {
         m_dragging = true;
         m_moved = false;
-        m_dragOffset = std::make_unique<QPointF>(m_labelRect.center() - mouse);
+        GetPassing().dragOffset = m_labelRect.center() - mouse;
         event->accept();
         return;
     }
@@ -1779,7 +1916,7 @@ void MassHaulHaul::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         GraphicsItem::mouseMoveEvent(event);
         return;
     }
-    const QPointF p = GetViewTransform().inverted().map(ToDevice(event->scenePos()) + *m_dragOffset);
+    const QPointF p = GetViewTransform().inverted().map(ToDevice(event->scenePos()) + *GetPassing().dragOffset);
     const double fraction = (p.x() - m_sourcePoint.x()) / (m_destinationPoint.x() - m_sourcePoint.x());
     m_labelFraction = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
     m_level = p.y();
@@ -1795,7 +1932,10 @@ void MassHaulHaul::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         return;
     }
     m_dragging = false;
-    m_dragOffset.reset();
+    if (m_passing) {
+        m_passing->dragOffset.reset();
+        DropEmptyPassing();
+    }
     if (!m_moved) {
         return;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "gui/framework/TextAtLayout.h"
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/HaulArrowPaths.h"
 #include "gui/graphics/KeptTransform.h"
@@ -11,6 +10,8 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPen>
+#include <QSet>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -27,11 +28,13 @@ namespace hl::gui {
 
 class MassHaulView;
 class PixelCoverAbove;
+class TextAtLayout;
 class TextBoundsMemo;
 
 // What the arrows of one build read alike, looked up once for all: the keys
 // of the label places kept on the hauls, the length unit, the locale, and
-// the layouts of labels made so far.
+// the layouts of labels made so far; and the labels made so far, whose text
+// the arrows of the same amounts and distances share.
 struct MassHaulArrowShared {
     explicit MassHaulArrowShared(const MassHaulView& view, TextBoundsMemo* labelBounds);
 
@@ -40,6 +43,7 @@ struct MassHaulArrowShared {
     QString lengthUnit;
     QLocale locale;
     TextBoundsMemo* labelBounds = nullptr;
+    mutable QSet<QString> labels;
 };
 
 // One group of planned hauls in the mass-haul diagram: an arrow up or down
@@ -122,11 +126,7 @@ public:
 
     void UpdateGeometry(const QTransform& viewTransform) override;
     // The arrow's own extent: its bounds reach over the band of levels.
-    QRectF GetSceneRect() const override
-    {
-        EnsureGeometry();
-        return m_routeBounds;
-    }
+    QRectF GetSceneRect() const override;
     QRectF GetRect() const override { return m_bounds; }
     // The ends' points on their items and the band of levels; the label,
     // the turn before a short drop, the offsets of the ends, the head and
@@ -171,21 +171,19 @@ private:
     QPointF ToDevice(const QPointF& scenePoint) const;
     void LoadPosition(const Hauls& hauls, const std::string& xKey, const std::string& yKey);
     std::optional<double> GetEndX(const MassHaulEnd& end, double weighted, double quantity, double plain) const;
-    // Where an end attaches as it gives it at the side facing the level,
-    // asked again only where the end or that side changed.
-    struct EndPoint {
-        QPointF point;
-        std::uint32_t count = 0;
-        bool upper = false;
-        bool known = false;
-    };
-    QPointF GetEndPoint(const MassHaulEnd& end, double x, EndPoint& known) const;
+    // Where the source or destination end attaches as it gives it at the
+    // side facing the level, asked again only where the end or that side
+    // changed.
+    QPointF GetEndPoint(const MassHaulEnd& end, double x, bool source) const;
     // Where the level is drawn, in device pixels, for one at level there.
     double DrawLevel(double level) const;
     // The route in device pixels between the ends (scene units) at the
     // transform, and the centre of the label on it.
     std::vector<QPointF> MakeRoute(const QTransform& viewTransform, const QPointF& source,
         const QPointF& destination, QPointF& labelPoint) const;
+    // Those of the route, its head and dot and the label alone, in device
+    // pixels.
+    QRectF MakeRouteBounds() const;
     // Whether the geometry made for that transform is what the arrow, as it
     // is now, would make again.
     bool IsLaidOutAt(const QTransform& viewTransform) const;
@@ -228,6 +226,18 @@ private:
     // transform; notes the one painted now.
     bool IsStraightAt(const QTransform& transform) const;
     void NoteStraight(bool keepable, const QTransform& transform);
+    // The shape, a drag's offset and a straight paint's transform.
+    struct Passing;
+    Passing& GetPassing() const;
+    // Lets go of it where it holds nothing.
+    void DropEmptyPassing() const;
+    // The layout of the label for the straight paint, made again where the
+    // kept parts let go of it.
+    TextAtLayout& GetLabelLayout();
+    // The centre of the label at a painter transform.
+    QPointF MapLabelPoint(const QTransform& transform) const;
+    // Whether the kept parts were made at the transform.
+    bool IsKeptAt(const QTransform& transform) const;
     // Whether the straight paint paints the label with the painter as it
     // is, and where its centre lies then after a reset of the transform.
     bool IsLabelPainted(const QPainter& painter, const PixelCoverAbove& cover, QPointF& labelPoint) const;
@@ -240,14 +250,11 @@ private:
     double m_penWidth = 1.0;
     // The line, the head and the dot at the source.
     HaulArrowPaths m_paths;
-    // What reacts to the mouse, made when first asked after a change: a
-    // zoom makes every arrow anew; and what it and the paint reach.
-    mutable QPainterPath m_shape;
+    // What an arrow holds only for a while, apart, as few do at once.
+    mutable std::unique_ptr<Passing> m_passing;
     // Over the band of the arrows on the arrow's side, so that moving the
-    // level or the label within it keeps them; and those of the route and
-    // label alone.
+    // level or the label within it keeps them.
     QRectF m_bounds;
-    QRectF m_routeBounds;
     Hauls m_hauls;
     MassHaulEnd m_source;
     MassHaulEnd m_destination;
@@ -256,44 +263,53 @@ private:
     double m_destinationX = 0.0;
     QPointF m_sourcePoint;
     QPointF m_destinationPoint;
-    mutable EndPoint m_sourceEnd;
-    mutable EndPoint m_destinationEnd;
+    // As the ends gave them, and their counts then.
+    mutable QPointF m_sourceEndPoint;
+    mutable QPointF m_destinationEndPoint;
     QString m_label;
     QRectF m_labelRect;
-    // The centre the label's rectangle was moved to.
-    QPointF m_labelPoint;
     double m_labelFraction = 0.5;
     double m_level = 0.0;
     const domain::Haul* m_positionHaul = nullptr;
-    QFont m_font;
-    TextAtLayout m_labelLayout;
-    // From the mouse to the label's centre while it is dragged.
-    std::unique_ptr<QPointF> m_dragOffset;
+    // One for all arrows made in the same font.
+    const QFont* m_font;
+    // Only while the arrow paints straight: the kept parts hold the line
+    // they paint.
+    std::unique_ptr<TextAtLayout> m_labelLayout;
     std::unique_ptr<KeptPaint> m_kept;
-    // The transform of the last straight paint that could have been kept,
-    // and the frame it was painted in, if any.
-    KeptTransform m_straightTransform;
-    std::optional<std::uint64_t> m_straightFrame;
-    // Together, as thousands of arrows hold them.
-    mutable bool m_shapeMade = false;
-    // The side of the line the bounds were made for.
-    bool m_boundsBelow = false;
-    bool m_hasStoredPosition = false;
-    bool m_dragging = false;
-    bool m_moved = false;
-    bool m_movedSinceBuild = false;
-    bool m_calculated = false;
-    bool m_placed = false;
-    bool m_painted = false;
-    bool m_keepTried = false;
-    bool m_notedForKeeping = false;
+    // The frame the last straight paint that could have been kept was
+    // painted in, if any.
+    std::uint64_t m_straightFrame = 0;
+    mutable std::uint32_t m_sourceEndCount = 0;
+    mutable std::uint32_t m_destinationEndCount = 0;
     // Whether the bands of the frame paint the kept parts, as
-    // PrepareWorkerPaint found.
+    // PrepareWorkerPaint found; apart from the bits below, which the gui
+    // thread changes while the bands read this.
     bool m_workerKept = false;
+    // Together, as thousands of arrows hold them.
+    mutable bool m_shapeMade : 1 = false;
+    // The side of the line the bounds were made for.
+    bool m_boundsBelow : 1 = false;
+    bool m_hasStoredPosition : 1 = false;
+    bool m_dragging : 1 = false;
+    bool m_moved : 1 = false;
+    bool m_movedSinceBuild : 1 = false;
+    bool m_calculated : 1 = false;
+    bool m_placed : 1 = false;
+    bool m_painted : 1 = false;
+    bool m_keepTried : 1 = false;
+    bool m_notedForKeeping : 1 = false;
     // Whether the item holds a tool tip a hover set.
-    bool m_toolTipMade = false;
-    // Whether m_straightTransform holds that of a straight paint.
-    bool m_straightKnown = false;
+    bool m_toolTipMade : 1 = false;
+    // Whether the arrow was painted straight at a transform it could keep
+    // its parts at, and in a frame.
+    bool m_straightKnown : 1 = false;
+    bool m_straightInFrame : 1 = false;
+    // Whether the end points above are known, and at which side.
+    mutable bool m_sourceEndKnown : 1 = false;
+    mutable bool m_sourceEndUpper : 1 = false;
+    mutable bool m_destinationEndKnown : 1 = false;
+    mutable bool m_destinationEndUpper : 1 = false;
 };
 
 // The pen width of a group's arrow in pixels: 3 for the largest group of

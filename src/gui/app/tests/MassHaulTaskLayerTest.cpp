@@ -351,7 +351,10 @@ TEST_F(MassHaulTaskLayerTest, TheMouseMeetsTasksAndDrawingsInTheOrderTheyArePain
                 << what;
             m_view.SelectObjectAt(QPoint(1, 1), {});
             ASSERT_TRUE(m_view.GetSelection().empty()) << what;
+            // The build makes the drawing's item anew.
             Rebuild();
+            drawingItem = m_view.FindItem(drawing);
+            ASSERT_NE(drawingItem, nullptr) << what;
         }
         arrow = cutArrow();
         ASSERT_NE(arrow, nullptr);
