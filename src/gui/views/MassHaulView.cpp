@@ -809,8 +809,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     const std::size_t entryCount = entries.size();
     const Lanes lanes[2] = {keepsStacks ? m_lanes[0] : Lanes(), keepsStacks ? m_lanes[1] : Lanes()};
     double maximum = 0.0;
-    const bool knowsExtents = keepsStacks && m_stackExtents.size() == m_stackOrder.size()
-        && m_stackOrderSlots.size() == m_stackOrder.size();
+    const bool knowsExtents = keepsStacks && m_stackOrderSlots.size() == m_stackOrder.size();
     for (;;) {
         std::size_t stackCursor = knowsExtents ? 0 : m_stackOrder.size();
         records.clear();
@@ -852,18 +851,23 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                         while (at < m_stackOrder.size() && at < stackCursor + 4 && m_stackOrder[at] != key) {
                             ++at;
                         }
+                        // The record there still holds the amounts it was
+                        // noted with: where they begin and end, unless none.
+                        const std::size_t slot = at < m_stackOrder.size() ? m_stackOrderSlots[at] : 0;
+                        const MassHaulTaskRecord* noted
+                            = m_keptTaskLayer && slot < m_keptTaskLayer->GetLastRecordCount()
+                            ? &m_keptTaskLayer->GetLastRecord(static_cast<std::uint32_t>(slot))
+                            : nullptr;
                         if (at < m_stackOrder.size() && m_stackOrder[at] == key && m_stackLabels == showsLabels
-                            && !std::isnan(m_stackExtents[at].first)) {
+                            && (!noted || !noted->amounts.empty())) {
                             stackCursor = at + 1;
-                            const std::size_t slot = m_stackOrderSlots[at];
-                            if (m_keptTaskLayer && slot < m_keptTaskLayer->GetLastRecordCount()
-                                && m_keptTaskLayer->GetLastRecord(static_cast<std::uint32_t>(slot)).task == task) {
+                            if (noted && noted->task == task) {
                                 Record record;
                                 record.task = task;
                                 record.material = material;
                                 record.upper = upper;
-                                record.start = m_stackExtents[at].first;
-                                record.end = m_stackExtents[at].second;
+                                record.start = noted->amounts.front().lower;
+                                record.end = noted->amounts.back().upper;
                                 record.scale = scale;
                                 record.keptSlot = slot;
                                 records.push_back(std::move(record));
@@ -990,7 +994,6 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
             m_stackOrder.push_back(MakeStackKey(record.task, record.upper));
         }
         m_stackOrderSlots.assign(records.size(), 0);
-        m_stackExtents.assign(records.size(), {std::nan(""), std::nan("")});
         m_stackLabels = showsLabels;
         if (!keepsStacks) {
             m_stackRunning[0] = std::move(running[0]);
@@ -1120,12 +1123,6 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         }
         if (notesSlots) {
             m_stackOrderSlots[index] = placed;
-            // A record still of a kept one read the kept extents.
-            if (record.keptSlot) {
-                m_stackExtents[index] = {record.start, record.end};
-            } else if (const AmountPieces& shown = layer->GetRecord(placed).amounts; !shown.empty()) {
-                m_stackExtents[index] = {shown.front().lower, shown.back().upper};
-            }
         }
         // The records come by material.
         if (index == 0 || record.material != lastMaterial) {

@@ -367,11 +367,10 @@ private:
         double scale = 1.0;
     };
     std::unordered_map<ItemKey, ReadAmounts, ItemKeyHash> m_readAmounts;
-    // The places their records took in that build's task layer, and where their amounts
-    // begin and end along the axis (NaN for none), read without reaching
-    // into thousands of kept items; whether those show their labels.
+    // The places their records took in that build's task layer, where the
+    // next build reads where their amounts begin and end; whether those
+    // show their labels.
     std::vector<std::uint32_t> m_stackOrderSlots;
-    std::vector<std::pair<double, double>> m_stackExtents;
     bool m_stackLabels = false;
     // The materials of the tasks the build drew, in the order first drawn.
     std::vector<const domain::Material*> m_drawnMaterials;
