@@ -211,19 +211,20 @@ MassHaulView::HaulKey::EndOrder MassHaulView::HaulKey::MakeEndOrder(const MassHa
     return order;
 }
 
-MassHaulView::LastHaulKey::LastHaulKey(const HaulKey& key)
-    : source(key.source)
+MassHaulView::LastHaulKey::LastHaulKey(const domain::Haul& haul, const HaulKey& key, std::uint32_t unit)
+    : haul(&haul)
+    , source(key.source)
     , destination(key.destination)
     , distanceClass(key.distanceClass)
     , sourceStation(key.sourceStation)
     , destinationStation(key.destinationStation)
-    , direction(key.direction)
+    , unit(unit)
+    , direction(static_cast<std::int8_t>(key.direction))
     , calculated(key.calculated)
-    , unit(key.unit)
 {
 }
 
-MassHaulView::HaulKey MassHaulView::LastHaulKey::MakeKey() const
+MassHaulView::HaulKey MassHaulView::LastHaulKey::MakeKey(const std::vector<std::string>& units) const
 {
     HaulKey key;
     key.source = source;
@@ -235,8 +236,15 @@ MassHaulView::HaulKey MassHaulView::LastHaulKey::MakeKey() const
     key.distanceClass = distanceClass;
     key.sourceStation = sourceStation;
     key.destinationStation = destinationStation;
-    key.unit = unit;
+    key.unit = units[unit];
     return key;
+}
+
+const MassHaulView::LastHaulKey* MassHaulView::FindLastHaulKey(const domain::Haul* haul) const
+{
+    const auto found = std::lower_bound(m_lastHaulKeys.begin(), m_lastHaulKeys.end(), haul,
+        [](const LastHaulKey& key, const domain::Haul* other) { return std::less<>()(key.haul, other); });
+    return found != m_lastHaulKeys.end() && found->haul == haul ? &*found : nullptr;
 }
 
 bool MassHaulView::HaulKey::operator<(const HaulKey& other) const
@@ -1471,8 +1479,18 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
     sourceHauls.reserve(m_sourceHauls.size() + 16);
     std::vector<LastHaulKey> keys;
     keys.reserve(m_lastHaulKeys.size() + 16);
-    PointerHashMap<const domain::Haul*, std::size_t> keyIndex;
-    keyIndex.reserve(m_lastHaulKeys.size() + 16);
+    // The units of the keys taken back stay where they are.
+    if (!knowsKeys) {
+        m_lastHaulUnits.clear();
+    }
+    const auto placeUnit = [this](const std::string& unit) {
+        const auto found = std::find(m_lastHaulUnits.begin(), m_lastHaulUnits.end(), unit);
+        if (found != m_lastHaulUnits.end()) {
+            return static_cast<std::uint32_t>(found - m_lastHaulUnits.begin());
+        }
+        m_lastHaulUnits.push_back(unit);
+        return static_cast<std::uint32_t>(m_lastHaulUnits.size() - 1);
+    };
     domain::Task::Hauls outgoing;
     for (const domain::Task* task : tasks) {
         const bool changed = !knowsSources || m_taskChanges->IsChanged(*task);
@@ -1491,27 +1509,26 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
         if (sourceHauls.size() == first) {
             continue;
         }
-        sources.emplace_back(task, SourceHauls(first, sourceHauls.size()));
+        sources.emplace_back(
+            task, SourceHauls(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(sourceHauls.size())));
         for (std::size_t index = first; index < sourceHauls.size(); ++index) {
             const domain::Haul* haul = sourceHauls[index];
             // Grouped by the last build: the view's own verdict on the
             // unchanged haul stands.
-            const auto last = knowsKeys && !changed ? m_lastHaulKeyIndex.find(haul) : m_lastHaulKeyIndex.end();
+            const LastHaulKey* last = knowsKeys && !changed ? FindLastHaulKey(haul) : nullptr;
             // As IsObjectVisible decides, the filter asked once.
-            if ((filter && !filter->IsPresent(*haul))
-                || (last == m_lastHaulKeyIndex.end() && !View::IsObjectVisible(*haul))) {
+            if ((filter && !filter->IsPresent(*haul)) || (!last && !View::IsObjectVisible(*haul))) {
                 continue;
             }
             MassHaulEnd source = findItem(haul->source(), true);
             MassHaulEnd destination = findItem(haul->destination(), false);
-            if (last != m_lastHaulKeyIndex.end() && !source.IsNull() && !destination.IsNull() && haul->destination()
+            if (last && !source.IsNull() && !destination.IsNull() && haul->destination()
                 && !m_taskChanges->IsChanged(*haul->destination())) {
-                const LastHaulKey& lastKey = m_lastHaulKeys[last->second];
+                const LastHaulKey& lastKey = *last;
                 if (lastKey.source == source && lastKey.destination == destination && !IsMadeAnew(source)
                     && !IsMadeAnew(destination)) {
-                    keyIndex[haul] = keys.size();
                     keys.push_back(lastKey);
-                    const auto [group, made] = groups.try_emplace(lastKey.MakeKey());
+                    const auto [group, made] = groups.try_emplace(lastKey.MakeKey(m_lastHaulUnits));
                     group->first.endsKept = group->first.endsKept || made;
                     group->second.push_back(haul);
                     continue;
@@ -1570,8 +1587,7 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
             key.sourceStation = FloorToInt32(haul->sourceCenterStation() / s) * s;
             key.destinationStation = FloorToInt32(haul->destinationCenterStation() / s) * s;
             key.unit = haul->get_quantity_u().GetUnit();
-            keyIndex[haul] = keys.size();
-            keys.emplace_back(key);
+            keys.emplace_back(*haul, key, placeUnit(key.unit));
             const auto group = groups.try_emplace(key).first;
             group->first.endsKept = false;
             group->second.push_back(haul);
@@ -1584,12 +1600,19 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
     }
     m_sourceHauls = std::move(sourceHauls);
     m_haulSourcesKnown = true;
-    m_lastHaulKeys = std::move(keys);
-    m_lastHaulKeyIndex.clear();
-    m_lastHaulKeyIndex.reserve(m_lastHaulKeys.size());
-    for (const auto& [haul, index] : keyIndex) {
-        m_lastHaulKeyIndex[haul] = index;
+    // By the haul, to be looked up; a haul met twice keeps the key it took
+    // last.
+    std::stable_sort(keys.begin(), keys.end(),
+        [](const LastHaulKey& a, const LastHaulKey& b) { return std::less<>()(a.haul, b.haul); });
+    auto kept = keys.begin();
+    for (auto key = keys.begin(); key != keys.end(); ++key) {
+        if (std::next(key) == keys.end() || std::next(key)->haul != key->haul) {
+            *kept++ = *key;
+        }
     }
+    keys.erase(kept, keys.end());
+    keys.shrink_to_fit();
+    m_lastHaulKeys = std::move(keys);
     m_lastHaulCombination = {std::move(boundaries), repeat, s};
     return groups;
 }

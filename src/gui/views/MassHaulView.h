@@ -312,30 +312,34 @@ private:
     // probed for each of thousands of tasks.
     // Each maps to where its hauls, in the order of its parts, lie among
     // those of all of them.
-    using SourceHauls = std::pair<std::size_t, std::size_t>;
+    using SourceHauls = std::pair<std::uint32_t, std::uint32_t>;
     PointerHashMap<const domain::Task*, SourceHauls> m_haulSources;
     std::vector<const domain::Haul*> m_sourceHauls;
     bool m_haulSourcesKnown = false;
-    // The key each haul the last build grouped took, and the settings that
-    // combined them.
+    // The key each haul the last build grouped took, sorted by the haul,
+    // and the settings that combined them.
     // Without the ends' order, which a key taken back reads again from its
-    // ends: thousands of keys are kept from one build to the next.
+    // ends, and with its unit as its place among the units of the keys:
+    // thousands of keys are kept from one build to the next.
     struct LastHaulKey {
-        explicit LastHaulKey(const HaulKey& key);
+        LastHaulKey(const domain::Haul& haul, const HaulKey& key, std::uint32_t unit);
         // The key again, its ends' order read anew.
-        HaulKey MakeKey() const;
+        HaulKey MakeKey(const std::vector<std::string>& units) const;
 
+        const domain::Haul* haul = nullptr;
         MassHaulEnd source;
         MassHaulEnd destination;
         double distanceClass = 0.0;
         double sourceStation = 0.0;
         double destinationStation = 0.0;
-        int direction = 0;
+        std::uint32_t unit = 0;
+        std::int8_t direction = 0;
         bool calculated = false;
-        std::string unit;
     };
+    // Null for a haul the last build did not group.
+    const LastHaulKey* FindLastHaulKey(const domain::Haul* haul) const;
     std::vector<LastHaulKey> m_lastHaulKeys;
-    PointerHashMap<const domain::Haul*, std::size_t> m_lastHaulKeyIndex;
+    std::vector<std::string> m_lastHaulUnits;
     struct HaulCombination {
         std::vector<double> boundaries;
         bool repeat = false;
