@@ -26,7 +26,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace hl::gui {
@@ -267,11 +270,71 @@ MassHaulTaskRecord::MassHaulTaskRecord(MassHaulTaskRecord&& other) noexcept = de
 MassHaulTaskRecord& MassHaulTaskRecord::operator=(MassHaulTaskRecord&& other) noexcept = default;
 MassHaulTaskRecord::~MassHaulTaskRecord() = default;
 
+namespace {
+
+constexpr std::uintptr_t PIECES_MARK = 1;
+// The count of the pieces before them, in a piece's alignment.
+constexpr std::size_t PIECES_HEADER = alignof(AmountPiece) > sizeof(std::size_t) ? alignof(AmountPiece)
+                                                                                  : sizeof(std::size_t);
+
+} // namespace
+
+MassHaulHauledParts::MassHaulHauledParts(PackedPolygons polygons, std::span<const AmountPiece> overPolygons)
+{
+    if (!overPolygons.empty()) {
+        auto* block = static_cast<unsigned char*>(::operator new(PIECES_HEADER + overPolygons.size_bytes()));
+        new (block) std::size_t(overPolygons.size());
+        std::uninitialized_copy(
+            overPolygons.begin(), overPolygons.end(), reinterpret_cast<AmountPiece*>(block + PIECES_HEADER));
+        m_block = reinterpret_cast<std::uintptr_t>(block) | PIECES_MARK;
+    } else if (!polygons.empty()) {
+        m_block = reinterpret_cast<std::uintptr_t>(new PackedPolygons(std::move(polygons)));
+    }
+}
+
+MassHaulHauledParts::MassHaulHauledParts(MassHaulHauledParts&& other) noexcept
+    : m_block(std::exchange(other.m_block, 0))
+{
+}
+
+MassHaulHauledParts& MassHaulHauledParts::operator=(MassHaulHauledParts&& other) noexcept
+{
+    if (this != &other) {
+        MassHaulHauledParts gone(std::move(*this));
+        m_block = std::exchange(other.m_block, 0);
+    }
+    return *this;
+}
+
+MassHaulHauledParts::~MassHaulHauledParts()
+{
+    if ((m_block & PIECES_MARK) != 0) {
+        // The pieces are trivially destroyed.
+        ::operator delete(reinterpret_cast<void*>(m_block & ~PIECES_MARK));
+    } else {
+        delete reinterpret_cast<PackedPolygons*>(m_block);
+    }
+}
+
+const PackedPolygons& MassHaulHauledParts::GetPolygons() const
+{
+    static const PackedPolygons none;
+    return m_block != 0 && (m_block & PIECES_MARK) == 0 ? *reinterpret_cast<const PackedPolygons*>(m_block) : none;
+}
+
+std::span<const AmountPiece> MassHaulHauledParts::GetOverPolygons() const
+{
+    if ((m_block & PIECES_MARK) == 0) {
+        return {};
+    }
+    const auto* block = reinterpret_cast<const unsigned char*>(m_block & ~PIECES_MARK);
+    return {std::launder(reinterpret_cast<const AmountPiece*>(block + PIECES_HEADER)),
+        *std::launder(reinterpret_cast<const std::size_t*>(block))};
+}
+
 const PackedPolygons& MassHaulTaskRecord::GetHauledPolygons() const
 {
-    static const HauledParts none;
-    const HauledParts& parts = hauled ? *hauled : none;
-    return ReadHauledPolygons(polygons, parts.polygons, parts.overPolygons, hauledWhole);
+    return ReadHauledPolygons(polygons, hauled.GetPolygons(), hauled.GetOverPolygons(), hauledWhole);
 }
 
 namespace {
@@ -404,8 +467,8 @@ QRectF MassHaulTaskRecord::GetPaintedRect(double baseOffset, double reachWidth) 
 
 // The hauled polygons as kept, or made again from the hauled pieces over
 // the polygons' base.
-const PackedPolygons& ReadHauledPolygons(
-    const PackedPolygons& polygons, const PackedPolygons& hauled, const AmountPieces& hauledOver, bool whole)
+const PackedPolygons& ReadHauledPolygons(const PackedPolygons& polygons, const PackedPolygons& hauled,
+    std::span<const AmountPiece> hauledOver, bool whole)
 {
     if (whole) {
         return polygons;
@@ -432,12 +495,7 @@ void TakeMassHaulTaskShape(MassHaulTaskRecord& record, MassHaulTaskShape shape)
     record.baseInPolygons = shape.baseInPolygons;
     record.amounts = std::move(shape.amounts);
     record.polygons = std::move(shape.polygons);
-    if (shape.hauledPolygons.empty() && shape.hauledOverPolygons.empty()) {
-        record.hauled.reset();
-    } else {
-        record.hauled = std::make_unique<MassHaulTaskRecord::HauledParts>(
-            MassHaulTaskRecord::HauledParts {std::move(shape.hauledPolygons), std::move(shape.hauledOverPolygons)});
-    }
+    record.hauled = MassHaulHauledParts(std::move(shape.hauledPolygons), shape.hauledOverPolygons);
     record.hauledWhole = shape.hauledWhole;
     record.rect = shape.rect;
 }

@@ -10,8 +10,12 @@
 
 namespace {
 
+using hl::gui::AmountPiece;
+using hl::gui::AmountPieces;
+using hl::gui::MassHaulHauledParts;
 using hl::gui::MassHaulKeptBrush;
 using hl::gui::MassHaulLineRect;
+using hl::gui::PackedPolygons;
 
 // Equal to the bit: a zero's sign too, which maps on as it is.
 bool SameBits(double a, double b)
@@ -88,6 +92,45 @@ TEST(MassHaulTaskRecordTest, KeptBrushesComeBackAsGivenAcrossThreads)
     MassHaulKeptBrush again;
     again = QBrush(QColor::fromRgb(7, 40, 248, 201));
     EXPECT_EQ(&again.Get(), &kept[1][7].Get());
+}
+
+struct HauledPartsCase {
+    const char* name;
+    AmountPieces overPolygons;
+    bool polygons;
+};
+
+TEST(MassHaulTaskRecordTest, HauledPartsKeepTheirPiecesToTheBitOrElseTheirPolygons)
+{
+    const AmountPieces base {{0.0, 10.0, 0.0}};
+    const AmountPieces hauled {{1.0, 2.5, 0.1}, {2.5, 4.0, 0.3}};
+    const HauledPartsCase cases[] = {
+        {"nothing", {}, false},
+        {"polygons", {}, true},
+        {"one piece", {{0.1, 0.7, 1e-9}}, false},
+        {"pieces over polygons", {{1.0, 2.0, 0.3}, {2.0, 3.0, -0.0}, {3.0, 9.5, 1e7}}, true},
+    };
+    for (const HauledPartsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PackedPolygons polygons = c.polygons ? hl::gui::MakePackedPolygons(hauled, base) : PackedPolygons();
+        MassHaulHauledParts parts(polygons, c.overPolygons);
+        // Moved about as the records of a build are.
+        MassHaulHauledParts moved(std::move(parts));
+        EXPECT_TRUE(parts.empty());
+        MassHaulHauledParts held(PackedPolygons(hl::gui::MakePackedPolygons(hauled, base)), hauled);
+        held = std::move(moved);
+        EXPECT_TRUE(moved.empty());
+        EXPECT_EQ(held.empty(), !c.polygons && c.overPolygons.empty());
+        const auto pieces = held.GetOverPolygons();
+        ASSERT_EQ(pieces.size(), c.overPolygons.size());
+        for (std::size_t index = 0; index < pieces.size(); ++index) {
+            EXPECT_TRUE(SameBits(pieces[index].lower, c.overPolygons[index].lower));
+            EXPECT_TRUE(SameBits(pieces[index].upper, c.overPolygons[index].upper));
+            EXPECT_TRUE(SameBits(pieces[index].value, c.overPolygons[index].value));
+        }
+        // The polygons are made from the pieces where those are kept.
+        EXPECT_TRUE(held.GetPolygons().IsSameAs(c.overPolygons.empty() ? polygons : PackedPolygons()));
+    }
 }
 
 } // namespace
