@@ -259,10 +259,24 @@ struct MassHaulTaskRecord::LabelPaint {
     // font: no box scales it up to a readable size below this.
     int narrowest = 0;
     bool measured = false;
+    // Whether the transform the fits were measured at is affine.
+    bool fitsAffine = true;
     QSize boundsDpi;
     // The other bounds of the label's fits, kept while the scale stays.
     TextBoundsMemo fits;
-    QTransform fitsTransform;
+    // The scale of that transform, all that HasSameScale compares of it.
+    std::array<double, 4> fitsScale {1.0, 0.0, 0.0, 1.0};
+
+    void KeepFitsScale(const QTransform& transform)
+    {
+        fitsScale = {transform.m11(), transform.m12(), transform.m21(), transform.m22()};
+        fitsAffine = transform.isAffine();
+    }
+    bool HasFitsScale(const QTransform& transform) const
+    {
+        return fitsAffine
+            && HasSameScale(QTransform(fitsScale[0], fitsScale[1], fitsScale[2], fitsScale[3], 0.0, 0.0), transform);
+    }
 };
 
 MassHaulTaskRecord::MassHaulTaskRecord() = default;
@@ -372,7 +386,7 @@ MassHaulTaskRecord::LabelPaint& MassHaulTaskRecord::GetLabelPaint(const QTransfo
 {
     if (!labelPaint) {
         labelPaint = MakeLabelPaint(*task);
-        labelPaint->fitsTransform = viewTransform;
+        labelPaint->KeepFitsScale(viewTransform);
     }
     return *labelPaint;
 }
@@ -620,9 +634,9 @@ void PaintMassHaulTask(QPainter& painter, MassHaulTaskRecord& record, const Mass
                 if (!labelPaint) {
                     labelPaint = &record.GetLabelPaint(paint.viewTransform);
                     // The fits are measured at a scale.
-                    if (!HasSameScale(labelPaint->fitsTransform, paint.viewTransform)) {
+                    if (!labelPaint->HasFitsScale(paint.viewTransform)) {
                         labelPaint->fits = TextBoundsMemo();
-                        labelPaint->fitsTransform = paint.viewTransform;
+                        labelPaint->KeepFitsScale(paint.viewTransform);
                     }
                     painter.setFont(labelPaint->font);
                     painter.setPen(labelPaint->fontColor);
