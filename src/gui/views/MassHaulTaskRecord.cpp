@@ -346,6 +346,67 @@ std::span<const AmountPiece> MassHaulHauledParts::GetOverPolygons() const
         *std::launder(reinterpret_cast<const std::size_t*>(block))};
 }
 
+namespace {
+
+struct PieceCounts {
+    std::uint32_t amounts = 0;
+    std::uint32_t base = 0;
+};
+constexpr std::size_t COUNTS_BYTES = sizeof(PieceCounts) > alignof(AmountPiece) ? sizeof(PieceCounts)
+                                                                                : alignof(AmountPiece);
+
+} // namespace
+
+MassHaulRecordPieces::MassHaulRecordPieces(std::span<const AmountPiece> amounts, std::span<const AmountPiece> base)
+{
+    if (amounts.empty() && base.empty()) {
+        return;
+    }
+    m_block = static_cast<unsigned char*>(::operator new(COUNTS_BYTES + amounts.size_bytes() + base.size_bytes()));
+    new (m_block) PieceCounts {static_cast<std::uint32_t>(amounts.size()), static_cast<std::uint32_t>(base.size())};
+    auto* pieces = reinterpret_cast<AmountPiece*>(m_block + COUNTS_BYTES);
+    std::uninitialized_copy(base.begin(), base.end(), std::uninitialized_copy(amounts.begin(), amounts.end(), pieces));
+}
+
+MassHaulRecordPieces::MassHaulRecordPieces(MassHaulRecordPieces&& other) noexcept
+    : m_block(std::exchange(other.m_block, nullptr))
+{
+}
+
+MassHaulRecordPieces& MassHaulRecordPieces::operator=(MassHaulRecordPieces&& other) noexcept
+{
+    if (this != &other) {
+        ::operator delete(m_block);
+        m_block = std::exchange(other.m_block, nullptr);
+    }
+    return *this;
+}
+
+MassHaulRecordPieces::~MassHaulRecordPieces()
+{
+    // The pieces are trivially destroyed.
+    ::operator delete(m_block);
+}
+
+std::span<const AmountPiece> MassHaulRecordPieces::GetAmounts() const
+{
+    if (!m_block) {
+        return {};
+    }
+    const PieceCounts& counts = *std::launder(reinterpret_cast<const PieceCounts*>(m_block));
+    return {std::launder(reinterpret_cast<const AmountPiece*>(m_block + COUNTS_BYTES)), counts.amounts};
+}
+
+std::span<const AmountPiece> MassHaulRecordPieces::GetBase() const
+{
+    if (!m_block) {
+        return {};
+    }
+    const PieceCounts& counts = *std::launder(reinterpret_cast<const PieceCounts*>(m_block));
+    return {std::launder(reinterpret_cast<const AmountPiece*>(m_block + COUNTS_BYTES)) + counts.amounts,
+        counts.base};
+}
+
 const PackedPolygons& MassHaulTaskRecord::GetHauledPolygons() const
 {
     return ReadHauledPolygons(polygons, hauled.GetPolygons(), hauled.GetOverPolygons(), hauledWhole);
@@ -406,7 +467,8 @@ bool MassHaulTaskRecord::KeepsLook(const MassHaulView& view) const
 std::optional<double> MassHaulTaskRecord::ReadBaseAt(double x) const
 {
     if (!baseInPolygons) {
-        return base ? ReadAmountAt(*base, x) : std::nullopt;
+        const std::span<const AmountPiece> base = pieces.GetBase();
+        return base.empty() ? std::nullopt : ReadAmountAt(base, x);
     }
     // A run's polygon starts along its base side: each rectangle's two
     // corners there, left to right. The piece holding x is that of the
@@ -428,6 +490,7 @@ QPointF MassHaulTaskRecord::GetHaulPoint(double x, bool upperSide) const
 {
     // The base is kept under the amounts only: the amounts decide where the
     // point is, then the base is read there.
+    const std::span<const AmountPiece> amounts = GetAmounts();
     std::optional<double> amount = ReadAmountAt(amounts, x);
     if (!amount) {
         const std::optional<double> nearest = NearestAmountX(amounts, x);
@@ -505,9 +568,8 @@ const PackedPolygons& MassHaulTaskShape::GetHauledPolygons() const
 
 void TakeMassHaulTaskShape(MassHaulTaskRecord& record, MassHaulTaskShape shape)
 {
-    record.base = shape.base.empty() ? nullptr : std::make_unique<AmountPieces>(std::move(shape.base));
+    record.pieces = MassHaulRecordPieces(shape.amounts, shape.base);
     record.baseInPolygons = shape.baseInPolygons;
-    record.amounts = std::move(shape.amounts);
     record.polygons = std::move(shape.polygons);
     record.hauled = MassHaulHauledParts(std::move(shape.hauledPolygons), shape.hauledOverPolygons);
     record.hauledWhole = shape.hauledWhole;

@@ -86,6 +86,28 @@ private:
     std::uintptr_t m_block = 0;
 };
 
+// The pieces of a task's amounts and, where they are held apart, of the
+// base under them, in one block of the heap: ten thousand records hold
+// them, most of one or two pieces and no base.
+class MassHaulRecordPieces {
+public:
+    MassHaulRecordPieces() = default;
+    MassHaulRecordPieces(std::span<const AmountPiece> amounts, std::span<const AmountPiece> base);
+    MassHaulRecordPieces(MassHaulRecordPieces&& other) noexcept;
+    MassHaulRecordPieces& operator=(MassHaulRecordPieces&& other) noexcept;
+    MassHaulRecordPieces(const MassHaulRecordPieces&) = delete;
+    MassHaulRecordPieces& operator=(const MassHaulRecordPieces&) = delete;
+    ~MassHaulRecordPieces();
+
+    std::span<const AmountPiece> GetAmounts() const;
+    std::span<const AmountPiece> GetBase() const;
+
+private:
+    // The two counts, then the amounts' pieces and the base's; null for
+    // none.
+    unsigned char* m_block = nullptr;
+};
+
 // What the amounts of one task paint, made from its shape and look: held by
 // the task's own item, or by the layer that paints the amounts of thousands
 // of tasks from one such record each.
@@ -126,13 +148,14 @@ struct MassHaulTaskRecord {
     // outline and the labels inside them.
     bool MayPaintOver(const QRectF& sceneRect, double baseOffset, double reachWidth) const;
 
+    // The pieces of the amounts' map.
+    std::span<const AmountPiece> GetAmounts() const { return pieces.GetAmounts(); }
+
     const domain::Task* task = nullptr;
-    // Pieces held apart, as most tasks keep none. Null once its polygons
-    // are made when the amounts lie in one piece: the polygons' base sides
-    // then hold it.
-    std::unique_ptr<AmountPieces> base;
-    // The pieces of the map: most tasks hold one or two.
-    AmountPieces amounts;
+    // The amounts, and the base held apart, as most tasks keep none: none
+    // once its polygons are made when the amounts lie in one piece, the
+    // polygons' base sides then hold it.
+    MassHaulRecordPieces pieces;
     PackedPolygons polygons;
     MassHaulHauledParts hauled;
     // What the view made the record from (see MakeMassHaulTaskInputKey).

@@ -867,15 +867,15 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                             ? &m_keptTaskLayer->GetLastRecord(static_cast<std::uint32_t>(slot))
                             : nullptr;
                         if (at < m_stackOrder.size() && m_stackOrder[at] == key && m_stackLabels == showsLabels
-                            && (!noted || !noted->amounts.empty())) {
+                            && (!noted || !noted->GetAmounts().empty())) {
                             stackCursor = at + 1;
                             if (noted && noted->task == task) {
                                 Record record;
                                 record.task = task;
                                 record.material = material;
                                 record.upper = upper;
-                                record.start = noted->amounts.front().lower;
-                                record.end = noted->amounts.back().upper;
+                                record.start = noted->GetAmounts().front().lower;
+                                record.end = noted->GetAmounts().back().upper;
                                 record.scale = scale;
                                 record.keptSlot = slot;
                                 records.push_back(std::move(record));
@@ -886,7 +886,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                             = m_keptTaskLayer ? m_keptTaskLayer->FindLastRecord(*task, upper) : std::nullopt;
                         if (found) {
                             const MassHaulTaskRecord& kept = m_keptTaskLayer->GetLastRecord(*found);
-                            const AmountPieces& shown = kept.amounts;
+                            const std::span<const AmountPiece> shown = kept.GetAmounts();
                             if (!shown.empty() && kept.showsLabel == showsLabels) {
                                 Record record;
                                 record.task = task;
@@ -1167,7 +1167,7 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
         if (taken[last] || !kept.task) {
             continue;
         }
-        if (const AmountPieces& shown = kept.amounts; !shown.empty()) {
+        if (const std::span<const AmountPiece> shown = kept.GetAmounts(); !shown.empty()) {
             changed[kept.upper ? 0 : 1].add(AxisInterval::right_open(shown.front().lower, shown.back().upper));
         }
     }
