@@ -817,9 +817,9 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     const std::size_t entryCount = entries.size();
     const Lanes lanes[2] = {keepsStacks ? m_lanes[0] : Lanes(), keepsStacks ? m_lanes[1] : Lanes()};
     double maximum = 0.0;
-    const bool knowsExtents = keepsStacks && m_stackOrderSlots.size() == m_stackOrder.size();
+    const bool knowsExtents = keepsStacks;
     for (;;) {
-        std::size_t stackCursor = knowsExtents ? 0 : m_stackOrder.size();
+        std::size_t stackCursor = knowsExtents ? 0 : m_stackOrderSlots.size();
         records.clear();
         for (AmountMap& map : running) {
             map.clear();
@@ -856,26 +856,23 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                         // but for the tasks that came or went.
                         const StackKey key = MakeStackKey(task, upper);
                         std::size_t at = stackCursor;
-                        while (at < m_stackOrder.size() && at < stackCursor + 4 && m_stackOrder[at] != key) {
+                        while (at < m_stackOrderSlots.size() && at < stackCursor + 4 && GetStackedKey(at) != key) {
                             ++at;
                         }
-                        // The record there still holds the amounts it was
-                        // noted with: where they begin and end, unless none.
-                        const std::size_t slot = at < m_stackOrder.size() ? m_stackOrderSlots[at] : 0;
-                        const MassHaulTaskRecord* noted
-                            = m_keptTaskLayer && slot < m_keptTaskLayer->GetLastRecordCount()
-                            ? &m_keptTaskLayer->GetLastRecord(static_cast<std::uint32_t>(slot))
-                            : nullptr;
-                        if (at < m_stackOrder.size() && m_stackOrder[at] == key && m_stackLabels == showsLabels
-                            && (!noted || !noted->GetAmounts().empty())) {
-                            stackCursor = at + 1;
-                            if (noted && noted->task == task) {
+                        // The task's record there holds the amounts it was
+                        // stacked with: where they begin and end, unless none.
+                        if (at < m_stackOrderSlots.size() && GetStackedKey(at) == key && m_stackLabels == showsLabels) {
+                            const std::uint32_t slot = m_stackOrderSlots[at];
+                            const std::span<const AmountPiece> stacked
+                                = m_keptTaskLayer->GetLastRecord(slot).GetAmounts();
+                            if (!stacked.empty()) {
+                                stackCursor = at + 1;
                                 Record record;
                                 record.task = task;
                                 record.material = material;
                                 record.upper = upper;
-                                record.start = noted->GetAmounts().front().lower;
-                                record.end = noted->GetAmounts().back().upper;
+                                record.start = stacked.front().lower;
+                                record.end = stacked.back().upper;
                                 record.scale = scale;
                                 record.keptSlot = slot;
                                 records.push_back(std::move(record));
@@ -996,11 +993,6 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         m_lanes[1] = lanes[1];
     }
     if (m_displayMode == DisplayMode::PLAN) {
-        m_stackOrder.clear();
-        m_stackOrder.reserve(records.size());
-        for (const Record& record : records) {
-            m_stackOrder.push_back(MakeStackKey(record.task, record.upper));
-        }
         m_stackOrderSlots.assign(records.size(), 0);
         m_stackLabels = showsLabels;
         if (!keepsStacks) {
@@ -1141,6 +1133,16 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     layer->EndRecords();
 }
 
+MassHaulView::StackKey MassHaulView::GetStackedKey(std::size_t order) const
+{
+    const std::uint32_t slot = m_stackOrderSlots[order];
+    if (!m_keptTaskLayer || slot >= m_keptTaskLayer->GetLastRecordCount()) {
+        return 0;
+    }
+    const MassHaulTaskRecord& record = m_keptTaskLayer->GetLastRecord(slot);
+    return record.task ? MakeStackKey(record.task, record.upper) : 0;
+}
+
 bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (&running)[2], double& maximum)
 {
     // Where the stacks may have changed: under the amounts made now and
@@ -1181,10 +1183,10 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
         if (!record.keptSlot) {
             continue;
         }
-        while (next < m_stackOrder.size() && !isTaken(next)) {
+        while (next < m_stackOrderSlots.size() && !isTaken(next)) {
             ++next;
         }
-        if (next == m_stackOrder.size() || m_stackOrder[next] != MakeStackKey(record.task, record.upper)) {
+        if (next == m_stackOrderSlots.size() || GetStackedKey(next) != MakeStackKey(record.task, record.upper)) {
             return false;
         }
         ++next;

@@ -349,8 +349,8 @@ private:
     // The full width of the arrows of each quantity unit, as of the last build.
     std::map<std::string, double> m_lastLargest;
     // The stacks of the last build of the plan, unscaled: their tops, the
-    // largest, and the order of the tasks' sides stacked, each as one
-    // number (see MakeStackKey).
+    // largest, and the order of the tasks' sides stacked (see
+    // m_stackOrderSlots).
     bool m_stacksKept = false;
     AmountMap m_stackRunning[2];
     double m_stackMaximum = 0.0;
@@ -360,7 +360,9 @@ private:
         // Objects lie at even addresses: the side takes the lowest bit.
         return reinterpret_cast<std::uintptr_t>(task) | (upper ? 1U : 0U);
     }
-    std::vector<StackKey> m_stackOrder;
+    // The task's side the last build stacked at that place in its order,
+    // as one number, read from its record in the task layer; 0 where none.
+    StackKey GetStackedKey(std::size_t order) const;
     // The unscaled amounts of the kept tasks the last restack read, and
     // those hauled of the ones it stacked anew: an unchanged task has them
     // still over the same axis, and an edit near the last one reads the
@@ -371,9 +373,9 @@ private:
         double scale = 1.0;
     };
     std::unordered_map<ItemKey, ReadAmounts, ItemKeyHash> m_readAmounts;
-    // The places their records took in that build's task layer, where the
-    // next build reads where their amounts begin and end; whether those
-    // show their labels.
+    // The places the records of the stacks, in their order, took in that
+    // build's task layer, where the next build reads their tasks' sides and
+    // where their amounts begin and end; whether those show their labels.
     std::vector<std::uint32_t> m_stackOrderSlots;
     bool m_stackLabels = false;
     // The materials of the tasks the build drew, in the order first drawn.
