@@ -287,6 +287,11 @@ MassHaulTaskRecord::~MassHaulTaskRecord() = default;
 namespace {
 
 constexpr std::uintptr_t PIECES_MARK = 1;
+// With the pieces' mark: one piece, without the count, as most hauled
+// tasks keep.
+constexpr std::uintptr_t ONE_PIECE_MARK = 2;
+constexpr std::uintptr_t MARKS = PIECES_MARK | ONE_PIECE_MARK;
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ > MARKS);
 // The count of the pieces before them, in a piece's alignment.
 constexpr std::size_t PIECES_HEADER = alignof(AmountPiece) > sizeof(std::size_t) ? alignof(AmountPiece)
                                                                                   : sizeof(std::size_t);
@@ -295,7 +300,11 @@ constexpr std::size_t PIECES_HEADER = alignof(AmountPiece) > sizeof(std::size_t)
 
 MassHaulHauledParts::MassHaulHauledParts(PackedPolygons polygons, std::span<const AmountPiece> overPolygons)
 {
-    if (!overPolygons.empty()) {
+    if (overPolygons.size() == 1) {
+        void* block = ::operator new(sizeof(AmountPiece));
+        new (block) AmountPiece(overPolygons.front());
+        m_block = reinterpret_cast<std::uintptr_t>(block) | PIECES_MARK | ONE_PIECE_MARK;
+    } else if (!overPolygons.empty()) {
         auto* block = static_cast<unsigned char*>(::operator new(PIECES_HEADER + overPolygons.size_bytes()));
         new (block) std::size_t(overPolygons.size());
         std::uninitialized_copy(
@@ -324,7 +333,7 @@ MassHaulHauledParts::~MassHaulHauledParts()
 {
     if ((m_block & PIECES_MARK) != 0) {
         // The pieces are trivially destroyed.
-        ::operator delete(reinterpret_cast<void*>(m_block & ~PIECES_MARK));
+        ::operator delete(reinterpret_cast<void*>(m_block & ~MARKS));
     } else {
         delete reinterpret_cast<PackedPolygons*>(m_block);
     }
@@ -341,7 +350,10 @@ std::span<const AmountPiece> MassHaulHauledParts::GetOverPolygons() const
     if ((m_block & PIECES_MARK) == 0) {
         return {};
     }
-    const auto* block = reinterpret_cast<const unsigned char*>(m_block & ~PIECES_MARK);
+    const auto* block = reinterpret_cast<const unsigned char*>(m_block & ~MARKS);
+    if ((m_block & ONE_PIECE_MARK) != 0) {
+        return {std::launder(reinterpret_cast<const AmountPiece*>(block)), 1};
+    }
     return {std::launder(reinterpret_cast<const AmountPiece*>(block + PIECES_HEADER)),
         *std::launder(reinterpret_cast<const std::size_t*>(block))};
 }
@@ -354,6 +366,10 @@ struct PieceCounts {
 };
 constexpr std::size_t COUNTS_BYTES = sizeof(PieceCounts) > alignof(AmountPiece) ? sizeof(PieceCounts)
                                                                                 : alignof(AmountPiece);
+// Marks a block of one piece of amounts and no base, without the counts:
+// most tasks hold just that.
+constexpr std::uintptr_t SINGLE_PIECE = 1;
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ > SINGLE_PIECE);
 
 } // namespace
 
@@ -362,22 +378,29 @@ MassHaulRecordPieces::MassHaulRecordPieces(std::span<const AmountPiece> amounts,
     if (amounts.empty() && base.empty()) {
         return;
     }
-    m_block = static_cast<unsigned char*>(::operator new(COUNTS_BYTES + amounts.size_bytes() + base.size_bytes()));
-    new (m_block) PieceCounts {static_cast<std::uint32_t>(amounts.size()), static_cast<std::uint32_t>(base.size())};
-    auto* pieces = reinterpret_cast<AmountPiece*>(m_block + COUNTS_BYTES);
+    if (amounts.size() == 1 && base.empty()) {
+        void* block = ::operator new(sizeof(AmountPiece));
+        new (block) AmountPiece(amounts.front());
+        m_block = reinterpret_cast<std::uintptr_t>(block) | SINGLE_PIECE;
+        return;
+    }
+    auto* block = static_cast<unsigned char*>(::operator new(COUNTS_BYTES + amounts.size_bytes() + base.size_bytes()));
+    new (block) PieceCounts {static_cast<std::uint32_t>(amounts.size()), static_cast<std::uint32_t>(base.size())};
+    auto* pieces = reinterpret_cast<AmountPiece*>(block + COUNTS_BYTES);
     std::uninitialized_copy(base.begin(), base.end(), std::uninitialized_copy(amounts.begin(), amounts.end(), pieces));
+    m_block = reinterpret_cast<std::uintptr_t>(block);
 }
 
 MassHaulRecordPieces::MassHaulRecordPieces(MassHaulRecordPieces&& other) noexcept
-    : m_block(std::exchange(other.m_block, nullptr))
+    : m_block(std::exchange(other.m_block, 0))
 {
 }
 
 MassHaulRecordPieces& MassHaulRecordPieces::operator=(MassHaulRecordPieces&& other) noexcept
 {
     if (this != &other) {
-        ::operator delete(m_block);
-        m_block = std::exchange(other.m_block, nullptr);
+        MassHaulRecordPieces gone(std::move(*this));
+        m_block = std::exchange(other.m_block, 0);
     }
     return *this;
 }
@@ -385,25 +408,30 @@ MassHaulRecordPieces& MassHaulRecordPieces::operator=(MassHaulRecordPieces&& oth
 MassHaulRecordPieces::~MassHaulRecordPieces()
 {
     // The pieces are trivially destroyed.
-    ::operator delete(m_block);
+    ::operator delete(reinterpret_cast<void*>(m_block & ~SINGLE_PIECE));
 }
 
 std::span<const AmountPiece> MassHaulRecordPieces::GetAmounts() const
 {
-    if (!m_block) {
+    if (m_block == 0) {
         return {};
     }
-    const PieceCounts& counts = *std::launder(reinterpret_cast<const PieceCounts*>(m_block));
-    return {std::launder(reinterpret_cast<const AmountPiece*>(m_block + COUNTS_BYTES)), counts.amounts};
+    if ((m_block & SINGLE_PIECE) != 0) {
+        return {std::launder(reinterpret_cast<const AmountPiece*>(m_block & ~SINGLE_PIECE)), 1};
+    }
+    const auto* block = reinterpret_cast<const unsigned char*>(m_block);
+    const PieceCounts& counts = *std::launder(reinterpret_cast<const PieceCounts*>(block));
+    return {std::launder(reinterpret_cast<const AmountPiece*>(block + COUNTS_BYTES)), counts.amounts};
 }
 
 std::span<const AmountPiece> MassHaulRecordPieces::GetBase() const
 {
-    if (!m_block) {
+    if (m_block == 0 || (m_block & SINGLE_PIECE) != 0) {
         return {};
     }
-    const PieceCounts& counts = *std::launder(reinterpret_cast<const PieceCounts*>(m_block));
-    return {std::launder(reinterpret_cast<const AmountPiece*>(m_block + COUNTS_BYTES)) + counts.amounts,
+    const auto* block = reinterpret_cast<const unsigned char*>(m_block);
+    const PieceCounts& counts = *std::launder(reinterpret_cast<const PieceCounts*>(block));
+    return {std::launder(reinterpret_cast<const AmountPiece*>(block + COUNTS_BYTES)) + counts.amounts,
         counts.base};
 }
 

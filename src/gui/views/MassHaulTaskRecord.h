@@ -103,9 +103,9 @@ public:
     std::span<const AmountPiece> GetBase() const;
 
 private:
-    // The two counts, then the amounts' pieces and the base's; null for
-    // none.
-    unsigned char* m_block = nullptr;
+    // The two counts, then the amounts' pieces and the base's; or, marked by
+    // the lowest bit, the one piece of amounts without a base; 0 for none.
+    std::uintptr_t m_block = 0;
 };
 
 // What the amounts of one task paint, made from its shape and look: held by

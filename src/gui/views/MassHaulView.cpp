@@ -817,9 +817,9 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     const std::size_t entryCount = entries.size();
     const Lanes lanes[2] = {keepsStacks ? m_lanes[0] : Lanes(), keepsStacks ? m_lanes[1] : Lanes()};
     double maximum = 0.0;
-    const bool knowsExtents = keepsStacks;
+    const bool knowsOrder = keepsStacks;
     for (;;) {
-        std::size_t stackCursor = knowsExtents ? 0 : m_stackOrderSlots.size();
+        std::size_t stackCursor = knowsOrder ? 0 : m_stackOrderSlots.size();
         records.clear();
         for (AmountMap& map : running) {
             map.clear();
