@@ -856,12 +856,19 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                         // but for the tasks that came or went.
                         const StackKey key = MakeStackKey(task, upper);
                         std::size_t at = stackCursor;
-                        while (at < m_stackOrderSlots.size() && at < stackCursor + 4 && GetStackedKey(at) != key) {
-                            ++at;
+                        bool stackedHere = false;
+                        for (; at < m_stackOrderSlots.size(); ++at) {
+                            if (GetStackedKey(at) == key) {
+                                stackedHere = true;
+                                break;
+                            }
+                            if (at == stackCursor + 4) {
+                                break;
+                            }
                         }
                         // The task's record there holds the amounts it was
                         // stacked with: where they begin and end, unless none.
-                        if (at < m_stackOrderSlots.size() && GetStackedKey(at) == key && m_stackLabels == showsLabels) {
+                        if (stackedHere && m_stackLabels == showsLabels) {
                             const std::uint32_t slot = m_stackOrderSlots[at];
                             const std::span<const AmountPiece> stacked
                                 = m_keptTaskLayer->GetLastRecord(slot).GetAmounts();
