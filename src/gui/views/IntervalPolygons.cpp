@@ -37,7 +37,7 @@ double GetMapEnd(const AmountMap& map)
     return std::prev(map.end())->first.upper();
 }
 
-double GetPiecesStart(const AmountPieces& pieces)
+double GetPiecesStart(std::span<const AmountPiece> pieces)
 {
     if (pieces.empty()) {
         HL_THROW_MESSAGE("GetIntervalContainerStart: Empty intervals");
@@ -45,7 +45,7 @@ double GetPiecesStart(const AmountPieces& pieces)
     return pieces.front().lower;
 }
 
-double GetPiecesEnd(const AmountPieces& pieces)
+double GetPiecesEnd(std::span<const AmountPiece> pieces)
 {
     if (pieces.empty()) {
         HL_THROW_MESSAGE("GetIntervalContainerEnd: Empty intervals");
@@ -98,7 +98,7 @@ void ForEachRun(const std::vector<QRectF>& rectangles, Run&& run)
 
 // The rectangles of the amounts stacked on the base, left to right.
 void MakeStackedRectangles(
-    const AmountPieces& amounts, const AmountPieces& base, std::vector<StackedRectangle>& rectangles)
+    std::span<const AmountPiece> amounts, const AmountPieces& base, std::vector<StackedRectangle>& rectangles)
 {
     rectangles.clear();
     const double baseStart = GetPiecesStart(base);
@@ -250,7 +250,7 @@ PackedPolygons MakePackedPolygons(const AmountMap& amounts, const AmountPieces& 
     return MakePackedPolygons(ToPieces(amounts), base, numbers);
 }
 
-PackedPolygons MakePackedPolygons(const AmountPieces& amounts, const AmountPieces& base, PolygonNumbers numbers)
+PackedPolygons MakePackedPolygons(std::span<const AmountPiece> amounts, const AmountPieces& base, PolygonNumbers numbers)
 {
     if (amounts.empty()) {
         return {};

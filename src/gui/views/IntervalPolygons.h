@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -237,8 +238,8 @@ private:
 // MakePolygons, packed, without a polygon of its own for each.
 PackedPolygons MakePackedPolygons(
     const AmountMap& amounts, const AmountPieces& base, PolygonNumbers numbers = PolygonNumbers::Pooled);
-PackedPolygons MakePackedPolygons(
-    const AmountPieces& amounts, const AmountPieces& base, PolygonNumbers numbers = PolygonNumbers::Pooled);
+PackedPolygons MakePackedPolygons(std::span<const AmountPiece> amounts, const AmountPieces& base,
+    PolygonNumbers numbers = PolygonNumbers::Pooled);
 
 // The location chosen among the candidates in the object selection dialog;
 // null when cancelled or nothing chosen.

@@ -118,11 +118,12 @@ std::optional<double> ReadAmountAt(const AmountMap& map, double x)
     return std::nullopt;
 }
 
-std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x)
+std::optional<double> ReadAmountAt(std::span<const AmountPiece> pieces, double x)
 {
     // As in a map: the piece holding x, else the one before the first piece
     // ending after x.
-    const auto after = FindPieceEndingAfter(pieces, x);
+    const auto after = std::partition_point(
+        pieces.begin(), pieces.end(), [x](const AmountPiece& piece) { return piece.upper <= x; });
     if (after != pieces.end() && after->lower <= x) {
         return after->value;
     }
@@ -135,7 +136,7 @@ std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x)
     return std::nullopt;
 }
 
-std::optional<double> NearestAmountX(const AmountPieces& pieces, double x)
+std::optional<double> NearestAmountX(std::span<const AmountPiece> pieces, double x)
 {
     std::optional<double> gapStart;
     std::optional<double> first;

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace hl::domain {
@@ -80,7 +81,7 @@ public:
     // scene: the arrows that end at it stay theirs.
     void SetAmounts(Shape shape);
     // Along the axis, as the item shows them, as the pieces of their map.
-    const AmountPieces& GetAmounts() const { return m_record.amounts; }
+    std::span<const AmountPiece> GetAmounts() const { return m_record.GetAmounts(); }
     const PackedPolygons& GetPolygons() const { return m_record.polygons; }
     // Made again where they are not kept: valid until the next call on the
     // thread.
@@ -153,10 +154,10 @@ QColor GetMassHaulTaskColor(const domain::Material* material);
 const QStringList& GetMassHaulTaskToolTipProperties();
 // The value of the piece holding x, or of the piece ending exactly at x.
 std::optional<double> ReadAmountAt(const AmountMap& map, double x);
-std::optional<double> ReadAmountAt(const AmountPieces& pieces, double x);
+std::optional<double> ReadAmountAt(std::span<const AmountPiece> pieces, double x);
 // The position nearest x where the pieces are positive: x itself inside
 // such a piece, else the nearer end of the positive pieces around it (a tie
 // goes right); none when nothing is positive.
-std::optional<double> NearestAmountX(const AmountPieces& pieces, double x);
+std::optional<double> NearestAmountX(std::span<const AmountPiece> pieces, double x);
 
 } // namespace hl::gui

@@ -56,11 +56,11 @@ MassHaulTaskLayerItem::~MassHaulTaskLayerItem()
 
 std::optional<std::uint32_t> MassHaulTaskLayerItem::FindIn(const Index& index, Key key)
 {
-    const auto found = std::lower_bound(index.begin(), index.end(), std::pair<Key, std::uint32_t>(key, 0));
-    if (found == index.end() || found->first != key) {
+    const auto found = std::lower_bound(index.keys.begin(), index.keys.end(), key);
+    if (found == index.keys.end() || *found != key) {
         return std::nullopt;
     }
-    return found->second;
+    return index.places[static_cast<std::size_t>(found - index.keys.begin())];
 }
 
 const MassHaulTaskRecord& MassHaulTaskLayerItem::RecordOf(const Entry& entry) const
@@ -187,10 +187,12 @@ void MassHaulTaskLayerItem::EndRecords()
     const bool keepsIndex = m_sameOrder && m_entries.size() == m_lastEntries.size();
     m_lastEntries.clear();
     m_lastEntries.shrink_to_fit();
+    std::vector<std::pair<Key, std::uint32_t>> index;
     if (keepsIndex) {
         m_index = std::move(m_lastIndex);
     } else {
-        m_index.reserve(m_entries.size());
+        m_index.clear();
+        index.reserve(m_entries.size());
     }
     m_lastIndex.clear();
     m_lastIndex.shrink_to_fit();
@@ -200,7 +202,7 @@ void MassHaulTaskLayerItem::EndRecords()
     for (std::size_t at = 0; at < m_entries.size(); ++at) {
         const MassHaulTaskRecord& record = RecordOf(m_entries[at]);
         if (!keepsIndex) {
-            m_index.emplace_back(MakeKey(record.task, record.upper), static_cast<std::uint32_t>(at));
+            index.emplace_back(MakeKey(record.task, record.upper), static_cast<std::uint32_t>(at));
         }
         objects.push_back(const_cast<domain::Task*>(record.task));
         rect = Unite(rect, record.rect);
@@ -208,12 +210,18 @@ void MassHaulTaskLayerItem::EndRecords()
     if (!keepsIndex) {
         // The first of a task's records counts, as in a plan that shows
         // each once.
-        std::stable_sort(m_index.begin(), m_index.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-        m_index.erase(std::unique(m_index.begin(), m_index.end(),
-                          [](const auto& a, const auto& b) { return a.first == b.first; }),
-            m_index.end());
-        m_index.shrink_to_fit();
+        std::stable_sort(
+            index.begin(), index.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        index.erase(std::unique(index.begin(), index.end(),
+                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+            index.end());
+        m_index.keys.reserve(index.size());
+        m_index.places.reserve(index.size());
+        for (const auto& [key, place] : index) {
+            m_index.keys.push_back(key);
+            m_index.places.push_back(place);
+        }
+        index = {};
     }
     m_view->AddNewItemObjects(this, objects);
     NoteBounds();

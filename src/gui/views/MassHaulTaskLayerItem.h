@@ -164,7 +164,22 @@ private:
     {
         return reinterpret_cast<std::uintptr_t>(task) | (upper ? 1U : 0U);
     }
-    using Index = std::vector<std::pair<Key, std::uint32_t>>;
+    // The keys sorted, and the place of each key's record: apart, as the
+    // pairs would take a third more room.
+    struct Index {
+        std::vector<Key> keys;
+        std::vector<std::uint32_t> places;
+        void clear()
+        {
+            keys.clear();
+            places.clear();
+        }
+        void shrink_to_fit()
+        {
+            keys.shrink_to_fit();
+            places.shrink_to_fit();
+        }
+    };
     static std::optional<std::uint32_t> FindIn(const Index& index, Key key);
     const MassHaulTaskRecord& RecordOf(const Entry& entry) const;
     // Where the record paints, in scene units, at the last scale.

@@ -26,7 +26,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace hl::gui {
@@ -256,10 +259,24 @@ struct MassHaulTaskRecord::LabelPaint {
     // font: no box scales it up to a readable size below this.
     int narrowest = 0;
     bool measured = false;
+    // Whether the transform the fits were measured at is affine.
+    bool fitsAffine = true;
     QSize boundsDpi;
     // The other bounds of the label's fits, kept while the scale stays.
     TextBoundsMemo fits;
-    QTransform fitsTransform;
+    // The scale of that transform, all that HasSameScale compares of it.
+    std::array<double, 4> fitsScale {1.0, 0.0, 0.0, 1.0};
+
+    void KeepFitsScale(const QTransform& transform)
+    {
+        fitsScale = {transform.m11(), transform.m12(), transform.m21(), transform.m22()};
+        fitsAffine = transform.isAffine();
+    }
+    bool HasFitsScale(const QTransform& transform) const
+    {
+        return fitsAffine
+            && HasSameScale(QTransform(fitsScale[0], fitsScale[1], fitsScale[2], fitsScale[3], 0.0, 0.0), transform);
+    }
 };
 
 MassHaulTaskRecord::MassHaulTaskRecord() = default;
@@ -267,11 +284,160 @@ MassHaulTaskRecord::MassHaulTaskRecord(MassHaulTaskRecord&& other) noexcept = de
 MassHaulTaskRecord& MassHaulTaskRecord::operator=(MassHaulTaskRecord&& other) noexcept = default;
 MassHaulTaskRecord::~MassHaulTaskRecord() = default;
 
+namespace {
+
+constexpr std::uintptr_t PIECES_MARK = 1;
+// With the pieces' mark: one piece, without the count, as most hauled
+// tasks keep.
+constexpr std::uintptr_t ONE_PIECE_MARK = 2;
+constexpr std::uintptr_t MARKS = PIECES_MARK | ONE_PIECE_MARK;
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ > MARKS);
+// The count of the pieces before them, in a piece's alignment.
+constexpr std::size_t PIECES_HEADER = alignof(AmountPiece) > sizeof(std::size_t) ? alignof(AmountPiece)
+                                                                                  : sizeof(std::size_t);
+
+} // namespace
+
+MassHaulHauledParts::MassHaulHauledParts(PackedPolygons polygons, std::span<const AmountPiece> overPolygons)
+{
+    if (overPolygons.size() == 1) {
+        void* block = ::operator new(sizeof(AmountPiece));
+        new (block) AmountPiece(overPolygons.front());
+        m_block = reinterpret_cast<std::uintptr_t>(block) | PIECES_MARK | ONE_PIECE_MARK;
+    } else if (!overPolygons.empty()) {
+        auto* block = static_cast<unsigned char*>(::operator new(PIECES_HEADER + overPolygons.size_bytes()));
+        new (block) std::size_t(overPolygons.size());
+        std::uninitialized_copy(
+            overPolygons.begin(), overPolygons.end(), reinterpret_cast<AmountPiece*>(block + PIECES_HEADER));
+        m_block = reinterpret_cast<std::uintptr_t>(block) | PIECES_MARK;
+    } else if (!polygons.empty()) {
+        m_block = reinterpret_cast<std::uintptr_t>(new PackedPolygons(std::move(polygons)));
+    }
+}
+
+MassHaulHauledParts::MassHaulHauledParts(MassHaulHauledParts&& other) noexcept
+    : m_block(std::exchange(other.m_block, 0))
+{
+}
+
+MassHaulHauledParts& MassHaulHauledParts::operator=(MassHaulHauledParts&& other) noexcept
+{
+    if (this != &other) {
+        MassHaulHauledParts gone(std::move(*this));
+        m_block = std::exchange(other.m_block, 0);
+    }
+    return *this;
+}
+
+MassHaulHauledParts::~MassHaulHauledParts()
+{
+    if ((m_block & PIECES_MARK) != 0) {
+        // The pieces are trivially destroyed.
+        ::operator delete(reinterpret_cast<void*>(m_block & ~MARKS));
+    } else {
+        delete reinterpret_cast<PackedPolygons*>(m_block);
+    }
+}
+
+const PackedPolygons& MassHaulHauledParts::GetPolygons() const
+{
+    static const PackedPolygons none;
+    return m_block != 0 && (m_block & PIECES_MARK) == 0 ? *reinterpret_cast<const PackedPolygons*>(m_block) : none;
+}
+
+std::span<const AmountPiece> MassHaulHauledParts::GetOverPolygons() const
+{
+    if ((m_block & PIECES_MARK) == 0) {
+        return {};
+    }
+    const auto* block = reinterpret_cast<const unsigned char*>(m_block & ~MARKS);
+    if ((m_block & ONE_PIECE_MARK) != 0) {
+        return {std::launder(reinterpret_cast<const AmountPiece*>(block)), 1};
+    }
+    return {std::launder(reinterpret_cast<const AmountPiece*>(block + PIECES_HEADER)),
+        *std::launder(reinterpret_cast<const std::size_t*>(block))};
+}
+
+namespace {
+
+struct PieceCounts {
+    std::uint32_t amounts = 0;
+    std::uint32_t base = 0;
+};
+constexpr std::size_t COUNTS_BYTES = sizeof(PieceCounts) > alignof(AmountPiece) ? sizeof(PieceCounts)
+                                                                                : alignof(AmountPiece);
+// Marks a block of one piece of amounts and no base, without the counts:
+// most tasks hold just that.
+constexpr std::uintptr_t SINGLE_PIECE = 1;
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ > SINGLE_PIECE);
+
+} // namespace
+
+MassHaulRecordPieces::MassHaulRecordPieces(std::span<const AmountPiece> amounts, std::span<const AmountPiece> base)
+{
+    if (amounts.empty() && base.empty()) {
+        return;
+    }
+    if (amounts.size() == 1 && base.empty()) {
+        void* block = ::operator new(sizeof(AmountPiece));
+        new (block) AmountPiece(amounts.front());
+        m_block = reinterpret_cast<std::uintptr_t>(block) | SINGLE_PIECE;
+        return;
+    }
+    auto* block = static_cast<unsigned char*>(::operator new(COUNTS_BYTES + amounts.size_bytes() + base.size_bytes()));
+    new (block) PieceCounts {static_cast<std::uint32_t>(amounts.size()), static_cast<std::uint32_t>(base.size())};
+    auto* pieces = reinterpret_cast<AmountPiece*>(block + COUNTS_BYTES);
+    std::uninitialized_copy(base.begin(), base.end(), std::uninitialized_copy(amounts.begin(), amounts.end(), pieces));
+    m_block = reinterpret_cast<std::uintptr_t>(block);
+}
+
+MassHaulRecordPieces::MassHaulRecordPieces(MassHaulRecordPieces&& other) noexcept
+    : m_block(std::exchange(other.m_block, 0))
+{
+}
+
+MassHaulRecordPieces& MassHaulRecordPieces::operator=(MassHaulRecordPieces&& other) noexcept
+{
+    if (this != &other) {
+        MassHaulRecordPieces gone(std::move(*this));
+        m_block = std::exchange(other.m_block, 0);
+    }
+    return *this;
+}
+
+MassHaulRecordPieces::~MassHaulRecordPieces()
+{
+    // The pieces are trivially destroyed.
+    ::operator delete(reinterpret_cast<void*>(m_block & ~SINGLE_PIECE));
+}
+
+std::span<const AmountPiece> MassHaulRecordPieces::GetAmounts() const
+{
+    if (m_block == 0) {
+        return {};
+    }
+    if ((m_block & SINGLE_PIECE) != 0) {
+        return {std::launder(reinterpret_cast<const AmountPiece*>(m_block & ~SINGLE_PIECE)), 1};
+    }
+    const auto* block = reinterpret_cast<const unsigned char*>(m_block);
+    const PieceCounts& counts = *std::launder(reinterpret_cast<const PieceCounts*>(block));
+    return {std::launder(reinterpret_cast<const AmountPiece*>(block + COUNTS_BYTES)), counts.amounts};
+}
+
+std::span<const AmountPiece> MassHaulRecordPieces::GetBase() const
+{
+    if (m_block == 0 || (m_block & SINGLE_PIECE) != 0) {
+        return {};
+    }
+    const auto* block = reinterpret_cast<const unsigned char*>(m_block);
+    const PieceCounts& counts = *std::launder(reinterpret_cast<const PieceCounts*>(block));
+    return {std::launder(reinterpret_cast<const AmountPiece*>(block + COUNTS_BYTES)) + counts.amounts,
+        counts.base};
+}
+
 const PackedPolygons& MassHaulTaskRecord::GetHauledPolygons() const
 {
-    static const HauledParts none;
-    const HauledParts& parts = hauled ? *hauled : none;
-    return ReadHauledPolygons(polygons, parts.polygons, parts.overPolygons, hauledWhole);
+    return ReadHauledPolygons(polygons, hauled.GetPolygons(), hauled.GetOverPolygons(), hauledWhole);
 }
 
 namespace {
@@ -309,7 +475,7 @@ MassHaulTaskRecord::LabelPaint& MassHaulTaskRecord::GetLabelPaint(const QTransfo
 {
     if (!labelPaint) {
         labelPaint = MakeLabelPaint(*task);
-        labelPaint->fitsTransform = viewTransform;
+        labelPaint->KeepFitsScale(viewTransform);
     }
     return *labelPaint;
 }
@@ -329,7 +495,8 @@ bool MassHaulTaskRecord::KeepsLook(const MassHaulView& view) const
 std::optional<double> MassHaulTaskRecord::ReadBaseAt(double x) const
 {
     if (!baseInPolygons) {
-        return base ? ReadAmountAt(*base, x) : std::nullopt;
+        const std::span<const AmountPiece> base = pieces.GetBase();
+        return base.empty() ? std::nullopt : ReadAmountAt(base, x);
     }
     // A run's polygon starts along its base side: each rectangle's two
     // corners there, left to right. The piece holding x is that of the
@@ -351,6 +518,7 @@ QPointF MassHaulTaskRecord::GetHaulPoint(double x, bool upperSide) const
 {
     // The base is kept under the amounts only: the amounts decide where the
     // point is, then the base is read there.
+    const std::span<const AmountPiece> amounts = GetAmounts();
     std::optional<double> amount = ReadAmountAt(amounts, x);
     if (!amount) {
         const std::optional<double> nearest = NearestAmountX(amounts, x);
@@ -404,8 +572,8 @@ QRectF MassHaulTaskRecord::GetPaintedRect(double baseOffset, double reachWidth) 
 
 // The hauled polygons as kept, or made again from the hauled pieces over
 // the polygons' base.
-const PackedPolygons& ReadHauledPolygons(
-    const PackedPolygons& polygons, const PackedPolygons& hauled, const AmountPieces& hauledOver, bool whole)
+const PackedPolygons& ReadHauledPolygons(const PackedPolygons& polygons, const PackedPolygons& hauled,
+    std::span<const AmountPiece> hauledOver, bool whole)
 {
     if (whole) {
         return polygons;
@@ -428,16 +596,10 @@ const PackedPolygons& MassHaulTaskShape::GetHauledPolygons() const
 
 void TakeMassHaulTaskShape(MassHaulTaskRecord& record, MassHaulTaskShape shape)
 {
-    record.base = shape.base.empty() ? nullptr : std::make_unique<AmountPieces>(std::move(shape.base));
+    record.pieces = MassHaulRecordPieces(shape.amounts, shape.base);
     record.baseInPolygons = shape.baseInPolygons;
-    record.amounts = std::move(shape.amounts);
     record.polygons = std::move(shape.polygons);
-    if (shape.hauledPolygons.empty() && shape.hauledOverPolygons.empty()) {
-        record.hauled.reset();
-    } else {
-        record.hauled = std::make_unique<MassHaulTaskRecord::HauledParts>(
-            MassHaulTaskRecord::HauledParts {std::move(shape.hauledPolygons), std::move(shape.hauledOverPolygons)});
-    }
+    record.hauled = MassHaulHauledParts(std::move(shape.hauledPolygons), shape.hauledOverPolygons);
     record.hauledWhole = shape.hauledWhole;
     record.rect = shape.rect;
 }
@@ -562,9 +724,9 @@ void PaintMassHaulTask(QPainter& painter, MassHaulTaskRecord& record, const Mass
                 if (!labelPaint) {
                     labelPaint = &record.GetLabelPaint(paint.viewTransform);
                     // The fits are measured at a scale.
-                    if (!HasSameScale(labelPaint->fitsTransform, paint.viewTransform)) {
+                    if (!labelPaint->HasFitsScale(paint.viewTransform)) {
                         labelPaint->fits = TextBoundsMemo();
-                        labelPaint->fitsTransform = paint.viewTransform;
+                        labelPaint->KeepFitsScale(paint.viewTransform);
                     }
                     painter.setFont(labelPaint->font);
                     painter.setPen(labelPaint->fontColor);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QPainter;
 class QPainterPath;
@@ -57,17 +58,60 @@ private:
     bool m_above = false;
 };
 
+// What the hauled amounts of a task keep where they are not all the
+// amounts: their polygons, or the pieces they are made again from over the
+// polygons' base, in one block of the heap; nothing where they keep neither,
+// as most tasks, hauled nowhere or whole, do.
+class MassHaulHauledParts {
+public:
+    MassHaulHauledParts() = default;
+    // The pieces, where given, are kept rather than the polygons: those are
+    // made from them.
+    MassHaulHauledParts(PackedPolygons polygons, std::span<const AmountPiece> overPolygons);
+    MassHaulHauledParts(MassHaulHauledParts&& other) noexcept;
+    MassHaulHauledParts& operator=(MassHaulHauledParts&& other) noexcept;
+    MassHaulHauledParts(const MassHaulHauledParts&) = delete;
+    MassHaulHauledParts& operator=(const MassHaulHauledParts&) = delete;
+    ~MassHaulHauledParts();
+
+    bool empty() const { return m_block == 0; }
+    // Empty where the pieces are kept.
+    const PackedPolygons& GetPolygons() const;
+    // Empty where the polygons are kept.
+    std::span<const AmountPiece> GetOverPolygons() const;
+
+private:
+    // The polygons, or, marked by the lowest bit, the count of the pieces
+    // followed by the pieces.
+    std::uintptr_t m_block = 0;
+};
+
+// The pieces of a task's amounts and, where they are held apart, of the
+// base under them, in one block of the heap: ten thousand records hold
+// them, most of one or two pieces and no base.
+class MassHaulRecordPieces {
+public:
+    MassHaulRecordPieces() = default;
+    MassHaulRecordPieces(std::span<const AmountPiece> amounts, std::span<const AmountPiece> base);
+    MassHaulRecordPieces(MassHaulRecordPieces&& other) noexcept;
+    MassHaulRecordPieces& operator=(MassHaulRecordPieces&& other) noexcept;
+    MassHaulRecordPieces(const MassHaulRecordPieces&) = delete;
+    MassHaulRecordPieces& operator=(const MassHaulRecordPieces&) = delete;
+    ~MassHaulRecordPieces();
+
+    std::span<const AmountPiece> GetAmounts() const;
+    std::span<const AmountPiece> GetBase() const;
+
+private:
+    // The two counts, then the amounts' pieces and the base's; or, marked by
+    // the lowest bit, the one piece of amounts without a base; 0 for none.
+    std::uintptr_t m_block = 0;
+};
+
 // What the amounts of one task paint, made from its shape and look: held by
 // the task's own item, or by the layer that paints the amounts of thousands
 // of tasks from one such record each.
 struct MassHaulTaskRecord {
-    // What the hauled amounts keep where they are not all the amounts:
-    // their polygons, or the pieces they are made again from over the
-    // polygons' base.
-    struct HauledParts {
-        PackedPolygons polygons;
-        AmountPieces overPolygons;
-    };
     // What painting the label needs, made for the first label painted.
     struct LabelPaint;
 
@@ -104,17 +148,16 @@ struct MassHaulTaskRecord {
     // outline and the labels inside them.
     bool MayPaintOver(const QRectF& sceneRect, double baseOffset, double reachWidth) const;
 
+    // The pieces of the amounts' map.
+    std::span<const AmountPiece> GetAmounts() const { return pieces.GetAmounts(); }
+
     const domain::Task* task = nullptr;
-    // Pieces held apart, as most tasks keep none. Null once its polygons
-    // are made when the amounts lie in one piece: the polygons' base sides
-    // then hold it.
-    std::unique_ptr<AmountPieces> base;
-    // The pieces of the map: most tasks hold one or two.
-    AmountPieces amounts;
+    // The amounts, and the base held apart, as most tasks keep none: none
+    // once its polygons are made when the amounts lie in one piece, the
+    // polygons' base sides then hold it.
+    MassHaulRecordPieces pieces;
     PackedPolygons polygons;
-    // Null where the hauled amounts keep neither, as most tasks, hauled
-    // nowhere or whole, do.
-    std::unique_ptr<HauledParts> hauled;
+    MassHaulHauledParts hauled;
     // What the view made the record from (see MakeMassHaulTaskInputKey).
     std::size_t inputKey = 0;
     // Made with the first label that is not empty, which it holds.
@@ -173,8 +216,8 @@ struct MassHaulTaskPaint {
 void PaintMassHaulTask(QPainter& painter, MassHaulTaskRecord& record, const MassHaulTaskPaint& paint);
 // The hauled polygons as kept, or made again from the hauled pieces over
 // the polygons' base (valid until the next call on the thread).
-const PackedPolygons& ReadHauledPolygons(
-    const PackedPolygons& polygons, const PackedPolygons& hauled, const AmountPieces& hauledOver, bool whole);
+const PackedPolygons& ReadHauledPolygons(const PackedPolygons& polygons, const PackedPolygons& hauled,
+    std::span<const AmountPiece> hauledOver, bool whole);
 // The polygons moved into place as closed subpaths of a path.
 QPainterPath MakePlacedPath(const PackedPolygons& polygons, const QTransform& placement);
 // The offset off the centre line, two pixels, at the view's transform, for

@@ -211,19 +211,20 @@ MassHaulView::HaulKey::EndOrder MassHaulView::HaulKey::MakeEndOrder(const MassHa
     return order;
 }
 
-MassHaulView::LastHaulKey::LastHaulKey(const HaulKey& key)
-    : source(key.source)
+MassHaulView::LastHaulKey::LastHaulKey(const domain::Haul& haul, const HaulKey& key, std::uint32_t unit)
+    : haul(&haul)
+    , source(key.source)
     , destination(key.destination)
     , distanceClass(key.distanceClass)
     , sourceStation(key.sourceStation)
     , destinationStation(key.destinationStation)
-    , direction(key.direction)
+    , unit(unit)
+    , direction(static_cast<std::int8_t>(key.direction))
     , calculated(key.calculated)
-    , unit(key.unit)
 {
 }
 
-MassHaulView::HaulKey MassHaulView::LastHaulKey::MakeKey() const
+MassHaulView::HaulKey MassHaulView::LastHaulKey::MakeKey(const std::vector<std::string>& units) const
 {
     HaulKey key;
     key.source = source;
@@ -235,8 +236,15 @@ MassHaulView::HaulKey MassHaulView::LastHaulKey::MakeKey() const
     key.distanceClass = distanceClass;
     key.sourceStation = sourceStation;
     key.destinationStation = destinationStation;
-    key.unit = unit;
+    key.unit = units[unit];
     return key;
+}
+
+const MassHaulView::LastHaulKey* MassHaulView::FindLastHaulKey(const domain::Haul* haul) const
+{
+    const auto found = std::lower_bound(m_lastHaulKeys.begin(), m_lastHaulKeys.end(), haul,
+        [](const LastHaulKey& key, const domain::Haul* other) { return std::less<>()(key.haul, other); });
+    return found != m_lastHaulKeys.end() && found->haul == haul ? &*found : nullptr;
 }
 
 bool MassHaulView::HaulKey::operator<(const HaulKey& other) const
@@ -809,10 +817,9 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
     const std::size_t entryCount = entries.size();
     const Lanes lanes[2] = {keepsStacks ? m_lanes[0] : Lanes(), keepsStacks ? m_lanes[1] : Lanes()};
     double maximum = 0.0;
-    const bool knowsExtents = keepsStacks && m_stackExtents.size() == m_stackOrder.size()
-        && m_stackOrderSlots.size() == m_stackOrder.size();
+    const bool knowsOrder = keepsStacks;
     for (;;) {
-        std::size_t stackCursor = knowsExtents ? 0 : m_stackOrder.size();
+        std::size_t stackCursor = knowsOrder ? 0 : m_stackOrderSlots.size();
         records.clear();
         for (AmountMap& map : running) {
             map.clear();
@@ -849,21 +856,30 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                         // but for the tasks that came or went.
                         const StackKey key = MakeStackKey(task, upper);
                         std::size_t at = stackCursor;
-                        while (at < m_stackOrder.size() && at < stackCursor + 4 && m_stackOrder[at] != key) {
-                            ++at;
+                        bool stackedHere = false;
+                        for (; at < m_stackOrderSlots.size(); ++at) {
+                            if (GetStackedKey(at) == key) {
+                                stackedHere = true;
+                                break;
+                            }
+                            if (at == stackCursor + 4) {
+                                break;
+                            }
                         }
-                        if (at < m_stackOrder.size() && m_stackOrder[at] == key && m_stackLabels == showsLabels
-                            && !std::isnan(m_stackExtents[at].first)) {
-                            stackCursor = at + 1;
-                            const std::size_t slot = m_stackOrderSlots[at];
-                            if (m_keptTaskLayer && slot < m_keptTaskLayer->GetLastRecordCount()
-                                && m_keptTaskLayer->GetLastRecord(static_cast<std::uint32_t>(slot)).task == task) {
+                        // The task's record there holds the amounts it was
+                        // stacked with: where they begin and end, unless none.
+                        if (stackedHere && m_stackLabels == showsLabels) {
+                            const std::uint32_t slot = m_stackOrderSlots[at];
+                            const std::span<const AmountPiece> stacked
+                                = m_keptTaskLayer->GetLastRecord(slot).GetAmounts();
+                            if (!stacked.empty()) {
+                                stackCursor = at + 1;
                                 Record record;
                                 record.task = task;
                                 record.material = material;
                                 record.upper = upper;
-                                record.start = m_stackExtents[at].first;
-                                record.end = m_stackExtents[at].second;
+                                record.start = stacked.front().lower;
+                                record.end = stacked.back().upper;
                                 record.scale = scale;
                                 record.keptSlot = slot;
                                 records.push_back(std::move(record));
@@ -874,7 +890,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
                             = m_keptTaskLayer ? m_keptTaskLayer->FindLastRecord(*task, upper) : std::nullopt;
                         if (found) {
                             const MassHaulTaskRecord& kept = m_keptTaskLayer->GetLastRecord(*found);
-                            const AmountPieces& shown = kept.amounts;
+                            const std::span<const AmountPiece> shown = kept.GetAmounts();
                             if (!shown.empty() && kept.showsLabel == showsLabels) {
                                 Record record;
                                 record.task = task;
@@ -984,13 +1000,7 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         m_lanes[1] = lanes[1];
     }
     if (m_displayMode == DisplayMode::PLAN) {
-        m_stackOrder.clear();
-        m_stackOrder.reserve(records.size());
-        for (const Record& record : records) {
-            m_stackOrder.push_back(MakeStackKey(record.task, record.upper));
-        }
         m_stackOrderSlots.assign(records.size(), 0);
-        m_stackExtents.assign(records.size(), {std::nan(""), std::nan("")});
         m_stackLabels = showsLabels;
         if (!keepsStacks) {
             m_stackRunning[0] = std::move(running[0]);
@@ -1120,12 +1130,6 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         }
         if (notesSlots) {
             m_stackOrderSlots[index] = placed;
-            // A record still of a kept one read the kept extents.
-            if (record.keptSlot) {
-                m_stackExtents[index] = {record.start, record.end};
-            } else if (const AmountPieces& shown = layer->GetRecord(placed).amounts; !shown.empty()) {
-                m_stackExtents[index] = {shown.front().lower, shown.back().upper};
-            }
         }
         // The records come by material.
         if (index == 0 || record.material != lastMaterial) {
@@ -1134,6 +1138,16 @@ void MassHaulView::AddTasks(QGraphicsScene& scene, const Tasks& tasks, RectEntri
         }
     }
     layer->EndRecords();
+}
+
+MassHaulView::StackKey MassHaulView::GetStackedKey(std::size_t order) const
+{
+    const std::uint32_t slot = m_stackOrderSlots[order];
+    if (!m_keptTaskLayer || slot >= m_keptTaskLayer->GetLastRecordCount()) {
+        return 0;
+    }
+    const MassHaulTaskRecord& record = m_keptTaskLayer->GetLastRecord(slot);
+    return record.task ? MakeStackKey(record.task, record.upper) : 0;
 }
 
 bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (&running)[2], double& maximum)
@@ -1162,7 +1176,7 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
         if (taken[last] || !kept.task) {
             continue;
         }
-        if (const AmountPieces& shown = kept.amounts; !shown.empty()) {
+        if (const std::span<const AmountPiece> shown = kept.GetAmounts(); !shown.empty()) {
             changed[kept.upper ? 0 : 1].add(AxisInterval::right_open(shown.front().lower, shown.back().upper));
         }
     }
@@ -1176,10 +1190,10 @@ bool MassHaulView::RestackChanged(std::vector<StackRecord>& records, AmountMap (
         if (!record.keptSlot) {
             continue;
         }
-        while (next < m_stackOrder.size() && !isTaken(next)) {
+        while (next < m_stackOrderSlots.size() && !isTaken(next)) {
             ++next;
         }
-        if (next == m_stackOrder.size() || m_stackOrder[next] != MakeStackKey(record.task, record.upper)) {
+        if (next == m_stackOrderSlots.size() || GetStackedKey(next) != MakeStackKey(record.task, record.upper)) {
             return false;
         }
         ++next;
@@ -1474,8 +1488,18 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
     sourceHauls.reserve(m_sourceHauls.size() + 16);
     std::vector<LastHaulKey> keys;
     keys.reserve(m_lastHaulKeys.size() + 16);
-    PointerHashMap<const domain::Haul*, std::size_t> keyIndex;
-    keyIndex.reserve(m_lastHaulKeys.size() + 16);
+    // The units of the keys taken back stay where they are.
+    if (!knowsKeys) {
+        m_lastHaulUnits.clear();
+    }
+    const auto placeUnit = [this](const std::string& unit) {
+        const auto found = std::find(m_lastHaulUnits.begin(), m_lastHaulUnits.end(), unit);
+        if (found != m_lastHaulUnits.end()) {
+            return static_cast<std::uint32_t>(found - m_lastHaulUnits.begin());
+        }
+        m_lastHaulUnits.push_back(unit);
+        return static_cast<std::uint32_t>(m_lastHaulUnits.size() - 1);
+    };
     domain::Task::Hauls outgoing;
     for (const domain::Task* task : tasks) {
         const bool changed = !knowsSources || m_taskChanges->IsChanged(*task);
@@ -1494,27 +1518,26 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
         if (sourceHauls.size() == first) {
             continue;
         }
-        sources.emplace_back(task, SourceHauls(first, sourceHauls.size()));
+        sources.emplace_back(
+            task, SourceHauls(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(sourceHauls.size())));
         for (std::size_t index = first; index < sourceHauls.size(); ++index) {
             const domain::Haul* haul = sourceHauls[index];
             // Grouped by the last build: the view's own verdict on the
             // unchanged haul stands.
-            const auto last = knowsKeys && !changed ? m_lastHaulKeyIndex.find(haul) : m_lastHaulKeyIndex.end();
+            const LastHaulKey* last = knowsKeys && !changed ? FindLastHaulKey(haul) : nullptr;
             // As IsObjectVisible decides, the filter asked once.
-            if ((filter && !filter->IsPresent(*haul))
-                || (last == m_lastHaulKeyIndex.end() && !View::IsObjectVisible(*haul))) {
+            if ((filter && !filter->IsPresent(*haul)) || (!last && !View::IsObjectVisible(*haul))) {
                 continue;
             }
             MassHaulEnd source = findItem(haul->source(), true);
             MassHaulEnd destination = findItem(haul->destination(), false);
-            if (last != m_lastHaulKeyIndex.end() && !source.IsNull() && !destination.IsNull() && haul->destination()
+            if (last && !source.IsNull() && !destination.IsNull() && haul->destination()
                 && !m_taskChanges->IsChanged(*haul->destination())) {
-                const LastHaulKey& lastKey = m_lastHaulKeys[last->second];
+                const LastHaulKey& lastKey = *last;
                 if (lastKey.source == source && lastKey.destination == destination && !IsMadeAnew(source)
                     && !IsMadeAnew(destination)) {
-                    keyIndex[haul] = keys.size();
                     keys.push_back(lastKey);
-                    const auto [group, made] = groups.try_emplace(lastKey.MakeKey());
+                    const auto [group, made] = groups.try_emplace(lastKey.MakeKey(m_lastHaulUnits));
                     group->first.endsKept = group->first.endsKept || made;
                     group->second.push_back(haul);
                     continue;
@@ -1573,8 +1596,7 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
             key.sourceStation = FloorToInt32(haul->sourceCenterStation() / s) * s;
             key.destinationStation = FloorToInt32(haul->destinationCenterStation() / s) * s;
             key.unit = haul->get_quantity_u().GetUnit();
-            keyIndex[haul] = keys.size();
-            keys.emplace_back(key);
+            keys.emplace_back(*haul, key, placeUnit(key.unit));
             const auto group = groups.try_emplace(key).first;
             group->first.endsKept = false;
             group->second.push_back(haul);
@@ -1587,12 +1609,19 @@ MassHaulView::HaulGroups MassHaulView::MakeHaulGroups(const Tasks& tasks)
     }
     m_sourceHauls = std::move(sourceHauls);
     m_haulSourcesKnown = true;
-    m_lastHaulKeys = std::move(keys);
-    m_lastHaulKeyIndex.clear();
-    m_lastHaulKeyIndex.reserve(m_lastHaulKeys.size());
-    for (const auto& [haul, index] : keyIndex) {
-        m_lastHaulKeyIndex[haul] = index;
+    // By the haul, to be looked up; a haul met twice keeps the key it took
+    // last.
+    std::stable_sort(keys.begin(), keys.end(),
+        [](const LastHaulKey& a, const LastHaulKey& b) { return std::less<>()(a.haul, b.haul); });
+    auto kept = keys.begin();
+    for (auto key = keys.begin(); key != keys.end(); ++key) {
+        if (std::next(key) == keys.end() || std::next(key)->haul != key->haul) {
+            *kept++ = *key;
+        }
     }
+    keys.erase(kept, keys.end());
+    keys.shrink_to_fit();
+    m_lastHaulKeys = std::move(keys);
     m_lastHaulCombination = {std::move(boundaries), repeat, s};
     return groups;
 }

@@ -312,30 +312,34 @@ private:
     // probed for each of thousands of tasks.
     // Each maps to where its hauls, in the order of its parts, lie among
     // those of all of them.
-    using SourceHauls = std::pair<std::size_t, std::size_t>;
+    using SourceHauls = std::pair<std::uint32_t, std::uint32_t>;
     PointerHashMap<const domain::Task*, SourceHauls> m_haulSources;
     std::vector<const domain::Haul*> m_sourceHauls;
     bool m_haulSourcesKnown = false;
-    // The key each haul the last build grouped took, and the settings that
-    // combined them.
+    // The key each haul the last build grouped took, sorted by the haul,
+    // and the settings that combined them.
     // Without the ends' order, which a key taken back reads again from its
-    // ends: thousands of keys are kept from one build to the next.
+    // ends, and with its unit as its place among the units of the keys:
+    // thousands of keys are kept from one build to the next.
     struct LastHaulKey {
-        explicit LastHaulKey(const HaulKey& key);
+        LastHaulKey(const domain::Haul& haul, const HaulKey& key, std::uint32_t unit);
         // The key again, its ends' order read anew.
-        HaulKey MakeKey() const;
+        HaulKey MakeKey(const std::vector<std::string>& units) const;
 
+        const domain::Haul* haul = nullptr;
         MassHaulEnd source;
         MassHaulEnd destination;
         double distanceClass = 0.0;
         double sourceStation = 0.0;
         double destinationStation = 0.0;
-        int direction = 0;
+        std::uint32_t unit = 0;
+        std::int8_t direction = 0;
         bool calculated = false;
-        std::string unit;
     };
+    // Null for a haul the last build did not group.
+    const LastHaulKey* FindLastHaulKey(const domain::Haul* haul) const;
     std::vector<LastHaulKey> m_lastHaulKeys;
-    PointerHashMap<const domain::Haul*, std::size_t> m_lastHaulKeyIndex;
+    std::vector<std::string> m_lastHaulUnits;
     struct HaulCombination {
         std::vector<double> boundaries;
         bool repeat = false;
@@ -345,8 +349,8 @@ private:
     // The full width of the arrows of each quantity unit, as of the last build.
     std::map<std::string, double> m_lastLargest;
     // The stacks of the last build of the plan, unscaled: their tops, the
-    // largest, and the order of the tasks' sides stacked, each as one
-    // number (see MakeStackKey).
+    // largest, and the order of the tasks' sides stacked (see
+    // m_stackOrderSlots).
     bool m_stacksKept = false;
     AmountMap m_stackRunning[2];
     double m_stackMaximum = 0.0;
@@ -356,7 +360,9 @@ private:
         // Objects lie at even addresses: the side takes the lowest bit.
         return reinterpret_cast<std::uintptr_t>(task) | (upper ? 1U : 0U);
     }
-    std::vector<StackKey> m_stackOrder;
+    // The task's side the last build stacked at that place in its order,
+    // as one number, read from its record in the task layer; 0 where none.
+    StackKey GetStackedKey(std::size_t order) const;
     // The unscaled amounts of the kept tasks the last restack read, and
     // those hauled of the ones it stacked anew: an unchanged task has them
     // still over the same axis, and an edit near the last one reads the
@@ -367,11 +373,10 @@ private:
         double scale = 1.0;
     };
     std::unordered_map<ItemKey, ReadAmounts, ItemKeyHash> m_readAmounts;
-    // The places their records took in that build's task layer, and where their amounts
-    // begin and end along the axis (NaN for none), read without reaching
-    // into thousands of kept items; whether those show their labels.
+    // The places the records of the stacks, in their order, took in that
+    // build's task layer, where the next build reads their tasks' sides and
+    // where their amounts begin and end; whether those show their labels.
     std::vector<std::uint32_t> m_stackOrderSlots;
-    std::vector<std::pair<double, double>> m_stackExtents;
     bool m_stackLabels = false;
     // The materials of the tasks the build drew, in the order first drawn.
     std::vector<const domain::Material*> m_drawnMaterials;

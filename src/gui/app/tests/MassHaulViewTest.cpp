@@ -335,6 +335,9 @@ TEST_F(MassHaulViewTest, TaskToolTipNamesTheTaskAndFollowsARename)
         cut = AddTask(Rock(), 0.0, 500.0);
         cut->SetName("Big dig");
     });
+    // Selected, its item lives through the builds: one nothing holds is
+    // given back to the layer at the next.
+    m_view.Select({cut});
     hl::gui::MassHaulTask* item = TaskItemOf(*cut);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->toolTip().isEmpty()) << "not made before it is asked";
