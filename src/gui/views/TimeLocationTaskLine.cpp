@@ -87,7 +87,7 @@ QPainterPath StrokeLinePath(const QPainterPath& scenePath, const QTransform& tra
 } // namespace
 
 // Ten thousand lines, each in its task item: what a plain one keeps.
-static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLine) <= 152);
+static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLine) <= 128);
 
 std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& view,
     const domain::Location& location, double s1, double s2, const date::Date& date1, const date::Date& date2)
@@ -308,7 +308,7 @@ QPainterPath TimeLocationTaskLine::GetLabelPath() const
 std::span<const QPointF> TimeLocationTaskLine::GetPoints(std::array<QPointF, 2>& ends) const
 {
     if (!m_endsOnly) {
-        return m_points;
+        return m_points ? std::span<const QPointF>(*m_points) : std::span<const QPointF>();
     }
     const Segment& segment = m_segment;
     ends = {QPointF(segment.x1, Y(segment.date1)), QPointF(segment.x2, Y(segment.date2))};
@@ -398,7 +398,7 @@ void TimeLocationTaskLine::KeepPoints(const QPainterPath& path)
                 return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
             })) {
             m_endsOnly = true;
-            std::vector<QPointF>().swap(m_points);
+            m_points.reset();
             return;
         }
     }
@@ -417,7 +417,7 @@ void TimeLocationTaskLine::KeepPoints(const QPainterPath& path)
         }
         points.emplace_back(element.x, element.y);
     }
-    m_points = std::move(points);
+    m_points = std::make_unique<const std::vector<QPointF>>(std::move(points));
 }
 
 QPainterPath TimeLocationTaskLine::GetPath() const
@@ -540,7 +540,7 @@ void TimeLocationTaskLine::UpdateGeometry(
     }
     BuildPath(viewTransform, start, scale);
     // A line holds a line to at least one point after the first.
-    HL_ASSERT(m_nonLinear ? m_extra && !m_extra->path.isEmpty() : m_endsOnly || m_points.size() >= 2);
+    HL_ASSERT(m_nonLinear ? m_extra && !m_extra->path.isEmpty() : m_endsOnly || (m_points && m_points->size() >= 2));
     m_built = true;
     m_builtFromStart = start.has_value();
     // A drag's start and scale make the block where a plain line has none.
@@ -684,11 +684,14 @@ QPointF TimeLocationTaskLine::GetPathPoint(int which) const
 
 const QPainterPath& TimeLocationTaskLine::GetShape() const
 {
+    if (!m_extra) {
+        m_extra = std::make_unique<Extra>();
+    }
     if (!m_shapeMade) {
-        m_shape = StrokeLinePath(GetPath(), GetStrokeTransform(), GetHitWidth());
+        m_extra->shape = StrokeLinePath(GetPath(), GetStrokeTransform(), GetHitWidth());
         m_shapeMade = true;
     }
-    return m_shape;
+    return m_extra->shape;
 }
 
 std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength) const

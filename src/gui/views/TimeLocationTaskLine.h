@@ -130,6 +130,9 @@ private:
         // The transform the outlines were last made at, where it turns or
         // shears (see m_strokeParts).
         std::optional<QTransform> strokeOther;
+        // The outline that takes the mouse (GetShape): only lines with an
+        // item are ever asked for it.
+        QPainterPath shape;
     };
 
     void BuildPath(const QTransform& viewTransform, const std::optional<date::Date>& start, double scale);
@@ -179,18 +182,18 @@ private:
     // point that follows a NaN: a path keeps each element in half as much
     // room again and a private part besides, and ten thousand lines kept
     // one each, while most of them are drawn only as the scene's kept
-    // picture is made again. Empty where the ends serve (m_endsOnly).
-    std::vector<QPointF> m_points;
-    mutable QPainterPath m_shape;
+    // picture is made again. Null where the ends serve (m_endsOnly), as
+    // for most lines: in a block of its own.
+    std::unique_ptr<const std::vector<QPointF>> m_points;
     QPen m_pen;
     // The one segment most lines have, in place; a line of more keeps
     // them all in a block of their own.
     Segment m_segment;
     std::unique_ptr<const std::vector<Segment>> m_moreSegments;
     std::shared_ptr<WorkPeriodCache> m_workPeriods;
-    // Null for a plain line: only non-linear tasks, markers and drags
-    // make it.
-    std::unique_ptr<Extra> m_extra;
+    // Null for a plain line: only non-linear tasks, markers, drags and the
+    // shape of a line's item make it.
+    mutable std::unique_ptr<Extra> m_extra;
     // The transform the outlines were last made at: the scales and the
     // move (m11, m22, dx, dy) of one that neither turns nor shears, as
     // views have; any other is kept whole in the block.
