@@ -84,10 +84,23 @@ QPainterPath StrokeLinePath(const QPainterPath& scenePath, const QTransform& tra
     return transform.inverted().map(stroker.createStroke(transform.map(scenePath)));
 }
 
+// The block of the parts given: the last one made on this thread where it
+// holds them bit for bit, as it does for every line a view lays out at one
+// scale, else a new one.
+std::shared_ptr<const std::array<double, 4>> ShareStrokeParts(const std::array<double, 4>& parts)
+{
+    thread_local std::shared_ptr<const std::array<double, 4>> last;
+    const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    if (!last || !std::equal(parts.begin(), parts.end(), last->begin(), same)) {
+        last = std::make_shared<const std::array<double, 4>>(parts);
+    }
+    return last;
+}
+
 } // namespace
 
 // Ten thousand lines, each in its task item: what a plain one keeps.
-static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLine) <= 128);
+static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLine) <= 112);
 
 std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& view,
     const domain::Location& location, double s1, double s2, const date::Date& date1, const date::Date& date2)
@@ -277,7 +290,7 @@ void TimeLocationTaskLine::KeepStrokeTransform(const QTransform& transform)
         GetExtra().strokeOther = transform;
         return;
     }
-    m_strokeParts = {transform.m11(), transform.m22(), transform.dx(), transform.dy()};
+    m_strokeParts = ShareStrokeParts({transform.m11(), transform.m22(), transform.dx(), transform.dy()});
     if (m_extra) {
         m_extra->strokeOther.reset();
     }
@@ -288,7 +301,11 @@ QTransform TimeLocationTaskLine::GetStrokeTransform() const
     if (m_extra && m_extra->strokeOther) {
         return *m_extra->strokeOther;
     }
-    return QTransform(m_strokeParts[0], 0.0, 0.0, m_strokeParts[1], m_strokeParts[2], m_strokeParts[3]);
+    if (!m_strokeParts) {
+        return QTransform(1.0, 0.0, 0.0, 1.0, 0.0, 0.0);
+    }
+    const std::array<double, 4>& parts = *m_strokeParts;
+    return QTransform(parts[0], 0.0, 0.0, parts[1], parts[2], parts[3]);
 }
 
 const QBrush& TimeLocationTaskLine::GetBrush() const

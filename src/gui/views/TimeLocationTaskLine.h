@@ -196,8 +196,9 @@ private:
     mutable std::unique_ptr<Extra> m_extra;
     // The transform the outlines were last made at: the scales and the
     // move (m11, m22, dx, dy) of one that neither turns nor shears, as
-    // views have; any other is kept whole in the block.
-    std::array<double, 4> m_strokeParts {1.0, 1.0, 0.0, 0.0};
+    // views have, in one block for the lines made at it; null for the
+    // identity. Any other is kept whole in the block of the line's own.
+    std::shared_ptr<const std::array<double, 4>> m_strokeParts;
 };
 
 // The segments of a station range on the location axis, from s1 to s2, the
