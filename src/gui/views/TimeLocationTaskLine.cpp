@@ -100,7 +100,7 @@ std::shared_ptr<const std::array<double, 4>> ShareStrokeParts(const std::array<d
 } // namespace
 
 // Ten thousand lines, each in its task item: what a plain one keeps.
-static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLine) <= 112);
+static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLine) <= 96);
 
 std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& view,
     const domain::Location& location, double s1, double s2, const date::Date& date1, const date::Date& date2)
@@ -132,18 +132,16 @@ std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& v
 
 TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain::Task& task,
     const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods, bool actual)
-    : m_view(&view)
-    , m_nonLinear(task.order() == domain::Task::Order::NON_LINEAR && !actual)
+    : m_nonLinear(task.order() == domain::Task::Order::NON_LINEAR && !actual)
     , m_firstDayOfWeek(task.GetProject().firstDayOfWeek())
-    , m_workPeriods(std::move(workPeriods))
 {
     std::vector<Segment> lineSegments;
-    if (!m_workPeriods) {
-        m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
+    if (!workPeriods) {
+        workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
     }
-    const date::Calendar& calendar = *m_workPeriods->GetCalendar();
     auto [pen, brush] = MakeObjectPenAndBrush(task, 1.0, 0.25);
-    m_pen = std::move(pen);
+    m_context = ShareContext({&view, std::move(workPeriods), std::move(pen)});
+    const date::Calendar& calendar = *m_context->workPeriods->GetCalendar();
     // Only the rectangles are filled.
     if (m_nonLinear) {
         GetExtra().brush = std::move(brush);
@@ -255,7 +253,49 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
 
 double TimeLocationTaskLine::Y(const date::Date& date) const
 {
-    return m_view->GetCalendarAxis().MapToScene(date);
+    return m_context->view->GetCalendarAxis().MapToScene(date);
+}
+
+std::shared_ptr<const TimeLocationTaskLine::Context> TimeLocationTaskLine::ShareContext(Context context)
+{
+    // Lines come in runs of one look, and a plan has few looks: the one
+    // found last is tried first. Held weakly, so that a cache of a
+    // calendar goes with its last line.
+    constexpr std::size_t MOST = 32;
+    thread_local std::vector<std::weak_ptr<const Context>> made;
+    thread_local std::size_t last = 0;
+    const auto same = [&context](const Context& other) {
+        return other.view == context.view && other.workPeriods == context.workPeriods && other.pen == context.pen;
+    };
+    std::optional<std::size_t> free;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const std::size_t at = (last + i) % made.size();
+        if (std::shared_ptr<const Context> found = made[at].lock()) {
+            if (same(*found)) {
+                last = at;
+                return found;
+            }
+        } else if (!free) {
+            free = at;
+        }
+    }
+    auto shared = std::make_shared<const Context>(std::move(context));
+    if (!free && made.size() < MOST) {
+        free = made.size();
+        made.emplace_back();
+    }
+    // With as many looks in use as places, the one after the last found
+    // gives way.
+    last = free.value_or((last + 1) % MOST);
+    made[last] = shared;
+    return shared;
+}
+
+void TimeLocationTaskLine::SetDottedPen()
+{
+    Context dotted = *m_context;
+    dotted.pen.setStyle(Qt::DotLine);
+    m_context = ShareContext(std::move(dotted));
 }
 
 TimeLocationTaskLine::Extra& TimeLocationTaskLine::GetExtra()
@@ -352,7 +392,7 @@ void TimeLocationTaskLine::BuildPath(
         }
         return;
     }
-    const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
+    const date::Interval interval = m_context->view->GetCalendarAxis().GetFinestDateInterval();
     // Room for every element at once; the points kept take only what they
     // hold.
     std::vector<std::shared_ptr<const std::vector<date::Period>>> periodsOf;
@@ -360,7 +400,7 @@ void TimeLocationTaskLine::BuildPath(
     periodsOf.reserve(segments.size());
     int elements = 0;
     for (const Segment& segment : segments) {
-        periodsOf.push_back(m_workPeriods->GetWorkPeriods(segment.date1, segment.date2, interval, m_firstDayOfWeek));
+        periodsOf.push_back(m_context->workPeriods->GetWorkPeriods(segment.date1, segment.date2, interval, m_firstDayOfWeek));
         elements += 2 + 2 * static_cast<int>(periodsOf.back()->size());
     }
     QPainterPath path;
@@ -544,7 +584,7 @@ void TimeLocationTaskLine::UpdateGeometry(
 {
     // The path lies in scene units and the outlines are pixel widths mapped
     // back: a scroll, which only moves the transform, changes neither.
-    const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
+    const date::Interval interval = m_context->view->GetCalendarAxis().GetFinestDateInterval();
     const bool sameStart = m_builtFromStart == start.has_value() && (!start || GetBuiltStart() == *start);
     const bool samePath = m_built && sameStart && GetBuiltScale() == scale && m_builtInterval == interval;
     if (samePath && HasSameScale(viewTransform, GetStrokeTransform())) {
@@ -620,7 +660,7 @@ double TimeLocationTaskLine::GetReachPixels() const
 
 double TimeLocationTaskLine::GetHitWidth() const
 {
-    return m_pen.widthF() + HIT_EXTRA;
+    return m_context->pen.widthF() + HIT_EXTRA;
 }
 
 QRectF TimeLocationTaskLine::ReachAround(const QTransform& viewTransform, double width) const
@@ -734,7 +774,7 @@ void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& tra
     QFont font = QApplication::font();
     font.setPointSizeF(markers.size);
     painter.setFont(font);
-    painter.setPen(m_pen.color());
+    painter.setPen(m_context->pen.color());
     for (double fraction : GetMarkerFractions(path.length())) {
         const double percent = path.percentAtLength(fraction * path.length());
         const QPointF point = path.pointAtPercent(percent);
@@ -771,7 +811,7 @@ void TimeLocationTaskLine::Paint(QPainter* painter) const
         painter->save();
     }
     painter->setRenderHint(QPainter::Antialiasing, !m_nonLinear);
-    painter->setPen(m_pen);
+    painter->setPen(m_context->pen);
     painter->setBrush(m_nonLinear ? GetBrush() : QBrush(Qt::NoBrush));
     painter->resetTransform();
     painter->drawPath(pixels);

@@ -53,7 +53,7 @@ public:
     void UpdateGeometry(const QTransform& viewTransform, std::optional<date::Date> start, double scale);
     // Last in an item's paint: the painter's state is left changed.
     void Paint(QPainter* painter) const;
-    void SetDottedPen() { m_pen.setStyle(Qt::DotLine); }
+    void SetDottedPen();
 
     // Made from the kept points where asked (see m_points).
     QPainterPath GetPath() const;
@@ -92,7 +92,7 @@ public:
     // Whether the path's points are kept: not where they are the ends of
     // the line's one segment, made again when asked.
     bool KeepsPoints() const { return !m_endsOnly; }
-    const QPen& GetPen() const { return m_pen; }
+    const QPen& GetPen() const { return m_context->pen; }
     // The rectangles' fill; none for a line, which is not filled.
     const QBrush& GetBrush() const;
     bool ShowsMarkers() const { return m_showMarkers; }
@@ -102,6 +102,13 @@ public:
     std::vector<double> GetMarkerFractions(double pixelLength) const;
 
 private:
+    // What the lines of a view drawn alike hold the same, in one block for
+    // them all (see ShareContext).
+    struct Context {
+        TimeLocationView* view;
+        std::shared_ptr<WorkPeriodCache> workPeriods;
+        QPen pen;
+    };
     // The markers as the task's presentation sets them; none without a
     // marker symbol, as on most tasks.
     struct Markers {
@@ -142,6 +149,9 @@ private:
     // The points of the path: those kept, or the two ends made again in
     // the room given.
     std::span<const QPointF> GetPoints(std::array<QPointF, 2>& ends) const;
+    // The block of a line made lately on this thread that holds the same,
+    // else a new one.
+    static std::shared_ptr<const Context> ShareContext(Context context);
     Extra& GetExtra();
     const Markers* GetMarkers() const;
     date::Date GetBuiltStart() const;
@@ -157,7 +167,9 @@ private:
     double Y(const date::Date& date) const;
     void PaintMarkers(QPainter& painter, const QTransform& transform) const;
 
-    TimeLocationView* m_view;
+    // The view, the cache of the work periods on the task's calendar and
+    // the pen.
+    std::shared_ptr<const Context> m_context;
     // In bits, so that the flags, the first day and the resolution below
     // share one word: ten thousand lines keep them.
     bool m_nonLinear : 1 = false;
@@ -185,12 +197,10 @@ private:
     // picture is made again. Null where the ends serve (m_endsOnly), as
     // for most lines: in a block of its own.
     std::unique_ptr<const std::vector<QPointF>> m_points;
-    QPen m_pen;
     // The one segment most lines have, in place; a line of more keeps
     // them all in a block of their own.
     Segment m_segment;
     std::unique_ptr<const std::vector<Segment>> m_moreSegments;
-    std::shared_ptr<WorkPeriodCache> m_workPeriods;
     // Null for a plain line: only non-linear tasks, markers, drags and the
     // shape of a line's item make it.
     mutable std::unique_ptr<Extra> m_extra;
