@@ -365,7 +365,7 @@ QPainterPath TimeLocationTaskLine::GetLabelPath() const
 std::span<const QPointF> TimeLocationTaskLine::GetPoints(std::array<QPointF, 2>& ends) const
 {
     if (!m_endsOnly) {
-        return m_points ? std::span<const QPointF>(*m_points) : std::span<const QPointF>();
+        return std::span<const QPointF>(m_points.get(), m_pointCount);
     }
     const Segment& segment = m_segment;
     ends = {QPointF(segment.x1, Y(segment.date1)), QPointF(segment.x2, Y(segment.date2))};
@@ -456,6 +456,7 @@ void TimeLocationTaskLine::KeepPoints(const QPainterPath& path)
             })) {
             m_endsOnly = true;
             m_points.reset();
+            m_pointCount = 0;
             return;
         }
     }
@@ -464,17 +465,25 @@ void TimeLocationTaskLine::KeepPoints(const QPainterPath& path)
     for (int i = 1; i < count; ++i) {
         moves += path.elementAt(i).isMoveTo() ? 1 : 0;
     }
-    std::vector<QPointF> points;
-    points.reserve(static_cast<std::size_t>(count + moves));
+    // Exactly as many as there are: a vector's own part was a block more.
+    const auto total = static_cast<std::size_t>(count + moves);
+    m_pointCount = 0;
+    if (total == 0) {
+        m_points.reset();
+        return;
+    }
+    auto points = std::make_unique<QPointF[]>(total);
+    std::size_t at = 0;
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element& element = path.elementAt(i);
         HL_ASSERT(element.isMoveTo() || element.isLineTo());
         if (i > 0 && element.isMoveTo()) {
-            points.emplace_back(std::numeric_limits<double>::quiet_NaN(), 0.0);
+            points[at++] = QPointF(std::numeric_limits<double>::quiet_NaN(), 0.0);
         }
-        points.emplace_back(element.x, element.y);
+        points[at++] = QPointF(element.x, element.y);
     }
-    m_points = std::make_unique<const std::vector<QPointF>>(std::move(points));
+    m_points = std::move(points);
+    m_pointCount = static_cast<std::uint32_t>(total);
 }
 
 QPainterPath TimeLocationTaskLine::GetPath() const
@@ -586,7 +595,7 @@ void TimeLocationTaskLine::UpdateGeometry(
     // back: a scroll, which only moves the transform, changes neither.
     const date::Interval interval = m_context->view->GetCalendarAxis().GetFinestDateInterval();
     const bool sameStart = m_builtFromStart == start.has_value() && (!start || GetBuiltStart() == *start);
-    const bool samePath = m_built && sameStart && GetBuiltScale() == scale && m_builtInterval == interval;
+    const bool samePath = m_built && sameStart && GetBuiltScale() == scale && m_builtInterval == static_cast<std::int8_t>(interval);
     if (samePath && HasSameScale(viewTransform, GetStrokeTransform())) {
         return;
     }
@@ -597,7 +606,7 @@ void TimeLocationTaskLine::UpdateGeometry(
     }
     BuildPath(viewTransform, start, scale);
     // A line holds a line to at least one point after the first.
-    HL_ASSERT(m_nonLinear ? m_extra && !m_extra->path.isEmpty() : m_endsOnly || (m_points && m_points->size() >= 2));
+    HL_ASSERT(m_nonLinear ? m_extra && !m_extra->path.isEmpty() : m_endsOnly || m_pointCount >= 2);
     m_built = true;
     m_builtFromStart = start.has_value();
     // A drag's start and scale make the block where a plain line has none.
@@ -608,7 +617,7 @@ void TimeLocationTaskLine::UpdateGeometry(
         m_extra->builtStart = start.value_or(date::Date());
         m_extra->builtScale = scale;
     }
-    m_builtInterval = interval;
+    m_builtInterval = static_cast<std::int8_t>(interval);
     if (m_nonLinear) {
         const QPainterPath& rectangles = m_extra->path;
         QPainterPath& top = m_extra->labelPath;

@@ -15,6 +15,7 @@
 #include <QTransform>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -189,14 +190,16 @@ private:
     // The axis resolution the path's work periods were taken at. They are
     // looked up in the cache the lines share whenever the path is made,
     // which is only at a new resolution or while the mouse drags the line.
-    date::Interval m_builtInterval = date::Interval::Invalid;
+    std::int8_t m_builtInterval = static_cast<std::int8_t>(date::Interval::Invalid);
+    // The count of the kept points (see m_points).
+    std::uint32_t m_pointCount = 0;
     // A line's path as the points of its elements, a move before each
     // point that follows a NaN: a path keeps each element in half as much
     // room again and a private part besides, and ten thousand lines kept
     // one each, while most of them are drawn only as the scene's kept
     // picture is made again. Null where the ends serve (m_endsOnly), as
     // for most lines: in a block of its own.
-    std::unique_ptr<const std::vector<QPointF>> m_points;
+    std::unique_ptr<QPointF[]> m_points;
     // The one segment most lines have, in place; a line of more keeps
     // them all in a block of their own.
     Segment m_segment;
