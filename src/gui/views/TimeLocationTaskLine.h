@@ -210,7 +210,7 @@ private:
     // The transform the outlines were last made at: the scales and the
     // move (m11, m22, dx, dy) of one that neither turns nor shears, as
     // views have, in one block for the lines made at it; null for the
-    // identity. Any other is kept whole in the block of the line's own.
+    // identity. Any other is kept whole in m_extra.
     std::shared_ptr<const std::array<double, 4>> m_strokeParts;
 };
 
