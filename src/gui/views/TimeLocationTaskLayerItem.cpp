@@ -114,7 +114,7 @@ QRectF TimeLocationTaskLayerItem::MakeItemBounds(const TimeLocationTaskRecord& r
     const double marginX = LINE_PIXEL_MARGIN * m_pixelWidth;
     const double marginY = LINE_PIXEL_MARGIN * m_pixelHeight;
     if (record.epoch == m_epoch) {
-        QRectF rect = record.rect;
+        QRectF rect = record.GetRect();
         if (record.label) {
             rect = rect.united(record.label->GetRect());
         }
@@ -446,12 +446,7 @@ void TimeLocationTaskLayerItem::EnsureRecord(const TimeLocationTaskRecord& shown
     const QTransform transform = GetViewTransform();
     record.line.UpdateGeometry(transform, std::nullopt, 1.0);
     // The bounds only grow, as a line's item's do.
-    const QRectF bounds = record.line.GetBoundsRect();
-    if (record.rect.isEmpty()) {
-        record.rect = bounds;
-    } else if (!record.rect.contains(bounds)) {
-        record.rect = record.rect.united(bounds);
-    }
+    record.HoldRect(record.line.GetBoundsRect());
     if (record.label) {
         // Made when read, as an item's geometry that waited: the crowding
         // may be reading it, and a new or remade label is noted already.
@@ -461,7 +456,7 @@ void TimeLocationTaskLayerItem::EnsureRecord(const TimeLocationTaskRecord& shown
 
 QRectF TimeLocationTaskLayerItem::MakePaintedBounds(const TimeLocationTaskRecord& record) const
 {
-    QRectF rect = record.rect;
+    QRectF rect = record.GetRect();
     if (record.label && !record.label->IsCrowded()) {
         rect = Unite(rect, record.label->GetRect());
     }
@@ -522,7 +517,7 @@ void TimeLocationTaskLayerItem::paint(QPainter* painter, const QStyleOptionGraph
             lineRect = record.line.GetBoundsRect();
         } else {
             EnsureRecord(record);
-            lineRect = record.rect;
+            lineRect = record.GetRect();
         }
         // Each line as its own item paints it, on a painter of its own state,
         // dimmed as its item is.

@@ -84,10 +84,23 @@ QPainterPath StrokeLinePath(const QPainterPath& scenePath, const QTransform& tra
     return transform.inverted().map(stroker.createStroke(transform.map(scenePath)));
 }
 
+// The block of the parts given: the last one made on this thread where it
+// holds them bit for bit, as it does for every line a view lays out at one
+// scale, else a new one.
+std::shared_ptr<const std::array<double, 4>> ShareStrokeParts(const std::array<double, 4>& parts)
+{
+    thread_local std::shared_ptr<const std::array<double, 4>> last;
+    const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    if (!last || !std::equal(parts.begin(), parts.end(), last->begin(), same)) {
+        last = std::make_shared<const std::array<double, 4>>(parts);
+    }
+    return last;
+}
+
 } // namespace
 
 // Ten thousand lines, each in its task item: what a plain one keeps.
-static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLine) <= 152);
+static_assert(sizeof(void*) != 8 || sizeof(TimeLocationTaskLine) <= 96);
 
 std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& view,
     const domain::Location& location, double s1, double s2, const date::Date& date1, const date::Date& date2)
@@ -119,18 +132,16 @@ std::vector<TimeLocationTaskLine::Segment> GetSegments(const TimeLocationView& v
 
 TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain::Task& task,
     const std::vector<domain::TaskSegment>& segments, std::shared_ptr<WorkPeriodCache> workPeriods, bool actual)
-    : m_view(&view)
-    , m_nonLinear(task.order() == domain::Task::Order::NON_LINEAR && !actual)
+    : m_nonLinear(task.order() == domain::Task::Order::NON_LINEAR && !actual)
     , m_firstDayOfWeek(task.GetProject().firstDayOfWeek())
-    , m_workPeriods(std::move(workPeriods))
 {
     std::vector<Segment> lineSegments;
-    if (!m_workPeriods) {
-        m_workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
+    if (!workPeriods) {
+        workPeriods = std::make_shared<WorkPeriodCache>(std::make_shared<date::Calendar>());
     }
-    const date::Calendar& calendar = *m_workPeriods->GetCalendar();
     auto [pen, brush] = MakeObjectPenAndBrush(task, 1.0, 0.25);
-    m_pen = std::move(pen);
+    m_context = ShareContext({&view, std::move(workPeriods), std::move(pen)});
+    const date::Calendar& calendar = *m_context->workPeriods->GetCalendar();
     // Only the rectangles are filled.
     if (m_nonLinear) {
         GetExtra().brush = std::move(brush);
@@ -242,7 +253,49 @@ TimeLocationTaskLine::TimeLocationTaskLine(TimeLocationView& view, const domain:
 
 double TimeLocationTaskLine::Y(const date::Date& date) const
 {
-    return m_view->GetCalendarAxis().MapToScene(date);
+    return m_context->view->GetCalendarAxis().MapToScene(date);
+}
+
+std::shared_ptr<const TimeLocationTaskLine::Context> TimeLocationTaskLine::ShareContext(Context context)
+{
+    // Lines come in runs of one look, and a plan has few looks: the one
+    // found last is tried first. Held weakly, so that a cache of a
+    // calendar goes with its last line.
+    constexpr std::size_t MOST = 32;
+    thread_local std::vector<std::weak_ptr<const Context>> made;
+    thread_local std::size_t last = 0;
+    const auto same = [&context](const Context& other) {
+        return other.view == context.view && other.workPeriods == context.workPeriods && other.pen == context.pen;
+    };
+    std::optional<std::size_t> free;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const std::size_t at = (last + i) % made.size();
+        if (std::shared_ptr<const Context> found = made[at].lock()) {
+            if (same(*found)) {
+                last = at;
+                return found;
+            }
+        } else if (!free) {
+            free = at;
+        }
+    }
+    auto shared = std::make_shared<const Context>(std::move(context));
+    if (!free && made.size() < MOST) {
+        free = made.size();
+        made.emplace_back();
+    }
+    // With as many looks in use as places, the one after the last found
+    // gives way.
+    last = free.value_or((last + 1) % MOST);
+    made[last] = shared;
+    return shared;
+}
+
+void TimeLocationTaskLine::SetDottedPen()
+{
+    Context dotted = *m_context;
+    dotted.pen.setStyle(Qt::DotLine);
+    m_context = ShareContext(std::move(dotted));
 }
 
 TimeLocationTaskLine::Extra& TimeLocationTaskLine::GetExtra()
@@ -277,7 +330,7 @@ void TimeLocationTaskLine::KeepStrokeTransform(const QTransform& transform)
         GetExtra().strokeOther = transform;
         return;
     }
-    m_strokeParts = {transform.m11(), transform.m22(), transform.dx(), transform.dy()};
+    m_strokeParts = ShareStrokeParts({transform.m11(), transform.m22(), transform.dx(), transform.dy()});
     if (m_extra) {
         m_extra->strokeOther.reset();
     }
@@ -288,7 +341,11 @@ QTransform TimeLocationTaskLine::GetStrokeTransform() const
     if (m_extra && m_extra->strokeOther) {
         return *m_extra->strokeOther;
     }
-    return QTransform(m_strokeParts[0], 0.0, 0.0, m_strokeParts[1], m_strokeParts[2], m_strokeParts[3]);
+    if (!m_strokeParts) {
+        return QTransform(1.0, 0.0, 0.0, 1.0, 0.0, 0.0);
+    }
+    const std::array<double, 4>& parts = *m_strokeParts;
+    return QTransform(parts[0], 0.0, 0.0, parts[1], parts[2], parts[3]);
 }
 
 const QBrush& TimeLocationTaskLine::GetBrush() const
@@ -308,7 +365,7 @@ QPainterPath TimeLocationTaskLine::GetLabelPath() const
 std::span<const QPointF> TimeLocationTaskLine::GetPoints(std::array<QPointF, 2>& ends) const
 {
     if (!m_endsOnly) {
-        return m_points;
+        return std::span<const QPointF>(m_points.get(), m_pointCount);
     }
     const Segment& segment = m_segment;
     ends = {QPointF(segment.x1, Y(segment.date1)), QPointF(segment.x2, Y(segment.date2))};
@@ -335,7 +392,7 @@ void TimeLocationTaskLine::BuildPath(
         }
         return;
     }
-    const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
+    const date::Interval interval = m_context->view->GetCalendarAxis().GetFinestDateInterval();
     // Room for every element at once; the points kept take only what they
     // hold.
     std::vector<std::shared_ptr<const std::vector<date::Period>>> periodsOf;
@@ -343,7 +400,7 @@ void TimeLocationTaskLine::BuildPath(
     periodsOf.reserve(segments.size());
     int elements = 0;
     for (const Segment& segment : segments) {
-        periodsOf.push_back(m_workPeriods->GetWorkPeriods(segment.date1, segment.date2, interval, m_firstDayOfWeek));
+        periodsOf.push_back(m_context->workPeriods->GetWorkPeriods(segment.date1, segment.date2, interval, m_firstDayOfWeek));
         elements += 2 + 2 * static_cast<int>(periodsOf.back()->size());
     }
     QPainterPath path;
@@ -398,7 +455,8 @@ void TimeLocationTaskLine::KeepPoints(const QPainterPath& path)
                 return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
             })) {
             m_endsOnly = true;
-            std::vector<QPointF>().swap(m_points);
+            m_points.reset();
+            m_pointCount = 0;
             return;
         }
     }
@@ -407,17 +465,25 @@ void TimeLocationTaskLine::KeepPoints(const QPainterPath& path)
     for (int i = 1; i < count; ++i) {
         moves += path.elementAt(i).isMoveTo() ? 1 : 0;
     }
-    std::vector<QPointF> points;
-    points.reserve(static_cast<std::size_t>(count + moves));
+    // Exactly as many as there are: a vector's own part was a block more.
+    const auto total = static_cast<std::size_t>(count + moves);
+    m_pointCount = 0;
+    if (total == 0) {
+        m_points.reset();
+        return;
+    }
+    auto points = std::make_unique<QPointF[]>(total);
+    std::size_t at = 0;
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element& element = path.elementAt(i);
         HL_ASSERT(element.isMoveTo() || element.isLineTo());
         if (i > 0 && element.isMoveTo()) {
-            points.emplace_back(std::numeric_limits<double>::quiet_NaN(), 0.0);
+            points[at++] = QPointF(std::numeric_limits<double>::quiet_NaN(), 0.0);
         }
-        points.emplace_back(element.x, element.y);
+        points[at++] = QPointF(element.x, element.y);
     }
     m_points = std::move(points);
+    m_pointCount = static_cast<std::uint32_t>(total);
 }
 
 QPainterPath TimeLocationTaskLine::GetPath() const
@@ -527,9 +593,9 @@ void TimeLocationTaskLine::UpdateGeometry(
 {
     // The path lies in scene units and the outlines are pixel widths mapped
     // back: a scroll, which only moves the transform, changes neither.
-    const date::Interval interval = m_view->GetCalendarAxis().GetFinestDateInterval();
+    const date::Interval interval = m_context->view->GetCalendarAxis().GetFinestDateInterval();
     const bool sameStart = m_builtFromStart == start.has_value() && (!start || GetBuiltStart() == *start);
-    const bool samePath = m_built && sameStart && GetBuiltScale() == scale && m_builtInterval == interval;
+    const bool samePath = m_built && sameStart && GetBuiltScale() == scale && m_builtInterval == static_cast<std::int8_t>(interval);
     if (samePath && HasSameScale(viewTransform, GetStrokeTransform())) {
         return;
     }
@@ -540,7 +606,7 @@ void TimeLocationTaskLine::UpdateGeometry(
     }
     BuildPath(viewTransform, start, scale);
     // A line holds a line to at least one point after the first.
-    HL_ASSERT(m_nonLinear ? m_extra && !m_extra->path.isEmpty() : m_endsOnly || m_points.size() >= 2);
+    HL_ASSERT(m_nonLinear ? m_extra && !m_extra->path.isEmpty() : m_endsOnly || m_pointCount >= 2);
     m_built = true;
     m_builtFromStart = start.has_value();
     // A drag's start and scale make the block where a plain line has none.
@@ -551,7 +617,7 @@ void TimeLocationTaskLine::UpdateGeometry(
         m_extra->builtStart = start.value_or(date::Date());
         m_extra->builtScale = scale;
     }
-    m_builtInterval = interval;
+    m_builtInterval = static_cast<std::int8_t>(interval);
     if (m_nonLinear) {
         const QPainterPath& rectangles = m_extra->path;
         QPainterPath& top = m_extra->labelPath;
@@ -603,7 +669,7 @@ double TimeLocationTaskLine::GetReachPixels() const
 
 double TimeLocationTaskLine::GetHitWidth() const
 {
-    return m_pen.widthF() + HIT_EXTRA;
+    return m_context->pen.widthF() + HIT_EXTRA;
 }
 
 QRectF TimeLocationTaskLine::ReachAround(const QTransform& viewTransform, double width) const
@@ -684,11 +750,14 @@ QPointF TimeLocationTaskLine::GetPathPoint(int which) const
 
 const QPainterPath& TimeLocationTaskLine::GetShape() const
 {
+    if (!m_extra) {
+        m_extra = std::make_unique<Extra>();
+    }
     if (!m_shapeMade) {
-        m_shape = StrokeLinePath(GetPath(), GetStrokeTransform(), GetHitWidth());
+        m_extra->shape = StrokeLinePath(GetPath(), GetStrokeTransform(), GetHitWidth());
         m_shapeMade = true;
     }
-    return m_shape;
+    return m_extra->shape;
 }
 
 std::vector<double> TimeLocationTaskLine::GetMarkerFractions(double pixelLength) const
@@ -714,7 +783,7 @@ void TimeLocationTaskLine::PaintMarkers(QPainter& painter, const QTransform& tra
     QFont font = QApplication::font();
     font.setPointSizeF(markers.size);
     painter.setFont(font);
-    painter.setPen(m_pen.color());
+    painter.setPen(m_context->pen.color());
     for (double fraction : GetMarkerFractions(path.length())) {
         const double percent = path.percentAtLength(fraction * path.length());
         const QPointF point = path.pointAtPercent(percent);
@@ -751,7 +820,7 @@ void TimeLocationTaskLine::Paint(QPainter* painter) const
         painter->save();
     }
     painter->setRenderHint(QPainter::Antialiasing, !m_nonLinear);
-    painter->setPen(m_pen);
+    painter->setPen(m_context->pen);
     painter->setBrush(m_nonLinear ? GetBrush() : QBrush(Qt::NoBrush));
     painter->resetTransform();
     painter->drawPath(pixels);

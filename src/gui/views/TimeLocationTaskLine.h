@@ -15,6 +15,7 @@
 #include <QTransform>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -53,7 +54,7 @@ public:
     void UpdateGeometry(const QTransform& viewTransform, std::optional<date::Date> start, double scale);
     // Last in an item's paint: the painter's state is left changed.
     void Paint(QPainter* painter) const;
-    void SetDottedPen() { m_pen.setStyle(Qt::DotLine); }
+    void SetDottedPen();
 
     // Made from the kept points where asked (see m_points).
     QPainterPath GetPath() const;
@@ -92,7 +93,7 @@ public:
     // Whether the path's points are kept: not where they are the ends of
     // the line's one segment, made again when asked.
     bool KeepsPoints() const { return !m_endsOnly; }
-    const QPen& GetPen() const { return m_pen; }
+    const QPen& GetPen() const { return m_context->pen; }
     // The rectangles' fill; none for a line, which is not filled.
     const QBrush& GetBrush() const;
     bool ShowsMarkers() const { return m_showMarkers; }
@@ -102,6 +103,13 @@ public:
     std::vector<double> GetMarkerFractions(double pixelLength) const;
 
 private:
+    // What the lines of a view drawn alike hold the same, in one block for
+    // them all (see ShareContext).
+    struct Context {
+        TimeLocationView* view;
+        std::shared_ptr<WorkPeriodCache> workPeriods;
+        QPen pen;
+    };
     // The markers as the task's presentation sets them; none without a
     // marker symbol, as on most tasks.
     struct Markers {
@@ -130,6 +138,9 @@ private:
         // The transform the outlines were last made at, where it turns or
         // shears (see m_strokeParts).
         std::optional<QTransform> strokeOther;
+        // The outline that takes the mouse (GetShape): only lines with an
+        // item are ever asked for it.
+        QPainterPath shape;
     };
 
     void BuildPath(const QTransform& viewTransform, const std::optional<date::Date>& start, double scale);
@@ -139,6 +150,9 @@ private:
     // The points of the path: those kept, or the two ends made again in
     // the room given.
     std::span<const QPointF> GetPoints(std::array<QPointF, 2>& ends) const;
+    // The block of a line made lately on this thread that holds the same,
+    // else a new one.
+    static std::shared_ptr<const Context> ShareContext(Context context);
     Extra& GetExtra();
     const Markers* GetMarkers() const;
     date::Date GetBuiltStart() const;
@@ -154,7 +168,9 @@ private:
     double Y(const date::Date& date) const;
     void PaintMarkers(QPainter& painter, const QTransform& transform) const;
 
-    TimeLocationView* m_view;
+    // The view, the cache of the work periods on the task's calendar and
+    // the pen.
+    std::shared_ptr<const Context> m_context;
     // In bits, so that the flags, the first day and the resolution below
     // share one word: ten thousand lines keep them.
     bool m_nonLinear : 1 = false;
@@ -174,27 +190,28 @@ private:
     // The axis resolution the path's work periods were taken at. They are
     // looked up in the cache the lines share whenever the path is made,
     // which is only at a new resolution or while the mouse drags the line.
-    date::Interval m_builtInterval = date::Interval::Invalid;
+    std::int8_t m_builtInterval = static_cast<std::int8_t>(date::Interval::Invalid);
+    // The count of the kept points (see m_points).
+    std::uint32_t m_pointCount = 0;
     // A line's path as the points of its elements, a move before each
     // point that follows a NaN: a path keeps each element in half as much
     // room again and a private part besides, and ten thousand lines kept
     // one each, while most of them are drawn only as the scene's kept
-    // picture is made again. Empty where the ends serve (m_endsOnly).
-    std::vector<QPointF> m_points;
-    mutable QPainterPath m_shape;
-    QPen m_pen;
+    // picture is made again. Null where the ends serve (m_endsOnly), as
+    // for most lines: in a block of its own.
+    std::unique_ptr<QPointF[]> m_points;
     // The one segment most lines have, in place; a line of more keeps
     // them all in a block of their own.
     Segment m_segment;
     std::unique_ptr<const std::vector<Segment>> m_moreSegments;
-    std::shared_ptr<WorkPeriodCache> m_workPeriods;
-    // Null for a plain line: only non-linear tasks, markers and drags
-    // make it.
-    std::unique_ptr<Extra> m_extra;
+    // Null for a plain line: only non-linear tasks, markers, drags and the
+    // shape of a line's item make it.
+    mutable std::unique_ptr<Extra> m_extra;
     // The transform the outlines were last made at: the scales and the
     // move (m11, m22, dx, dy) of one that neither turns nor shears, as
-    // views have; any other is kept whole in the block.
-    std::array<double, 4> m_strokeParts {1.0, 1.0, 0.0, 0.0};
+    // views have, in one block for the lines made at it; null for the
+    // identity. Any other is kept whole in m_extra.
+    std::shared_ptr<const std::array<double, 4>> m_strokeParts;
 };
 
 // The segments of a station range on the location axis, from s1 to s2, the

@@ -10,6 +10,9 @@
 #include <QGraphicsScene>
 #include <QPainter>
 
+#include <cmath>
+#include <limits>
+
 namespace hl::gui {
 
 namespace {
@@ -120,6 +123,40 @@ bool TimeLocationTaskRecord::GetScaleFreeBounds(QRectF& bounds, double& lineReac
     const MovableLabel* shown = label.get();
     labelReach = shown ? shown->GetReachPixels(lineReach) : lineReach;
     return true;
+}
+
+QRectF TimeLocationTaskRecord::GetRect() const
+{
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+void TimeLocationTaskRecord::HoldRect(const QRectF& bounds)
+{
+    QRectF held = GetRect();
+    if (held.isEmpty()) {
+        held = bounds;
+    } else if (!held.contains(bounds)) {
+        held = held.united(bounds);
+    } else {
+        return;
+    }
+    if (held.isNull()) {
+        left = top = right = bottom = 0.0F;
+        return;
+    }
+    // The nearest float on the far side of each edge.
+    const auto down = [](double value) {
+        const auto near = static_cast<float>(value);
+        return static_cast<double>(near) > value ? std::nextafter(near, -std::numeric_limits<float>::infinity()) : near;
+    };
+    const auto up = [](double value) {
+        const auto near = static_cast<float>(value);
+        return static_cast<double>(near) < value ? std::nextafter(near, std::numeric_limits<float>::infinity()) : near;
+    };
+    left = down(held.left());
+    top = down(held.top());
+    right = up(held.right());
+    bottom = up(held.bottom());
 }
 
 void PaintTimeLocationTaskLine(

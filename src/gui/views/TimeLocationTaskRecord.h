@@ -64,13 +64,23 @@ struct TimeLocationTaskRecord {
     // pixels it and its label reach past that; false for a line without
     // extent.
     bool GetScaleFreeBounds(QRectF& rect, double& lineReach, double& labelReach) const;
+    // The line's bounds at the geometry made last, as kept: they only
+    // grow, and hold the line's own bounds (null for none).
+    QRectF GetRect() const;
+    // The bounds grown to hold the rectangle where they did not.
+    void HoldRect(const QRectF& bounds);
 
     const domain::Task* task;
     TimeLocationTaskLine line;
     // Null while the task's item holds it, or for a line without one.
     std::unique_ptr<TimeLocationTaskLabel> label;
-    // The line's bounds at the geometry made last.
-    QRectF rect;
+    // The line's bounds at the geometry made last, in floats rounded
+    // outwards (see GetRect): only what is painted again and what the clip
+    // leaves out read them.
+    float left = 0.0F;
+    float top = 0.0F;
+    float right = 0.0F;
+    float bottom = 0.0F;
     // The layer's count of scales at which the geometry was made; 0 for
     // none yet.
     std::uint32_t epoch = 0;

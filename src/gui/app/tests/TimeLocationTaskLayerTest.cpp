@@ -1,9 +1,11 @@
 #include "PictureDifference.h"
 #include "TimeLocationTestSupport.h"
 
+#include "gui/framework/Accessors.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyLayerItem.h"
 #include "gui/views/TaskItem.h"
+#include "gui/views/TimeLocationActualTask.h"
 #include "gui/views/TimeLocationTask.h"
 #include "gui/views/TimeLocationTaskLayerItem.h"
 #include "gui/views/TimeLocationTaskRecord.h"
@@ -11,9 +13,14 @@
 #include "date/TimeDuration.h"
 #include "domain/Dependency.h"
 #include "domain/Task.h"
+#include "presentation/Settings.h"
+#include "presentation/TimeLocationViewSettings.h"
+#include "presentation/ViewSettings.h"
 
 #include <QImage>
 #include <QPainterPath>
+#include <QPen>
+#include <QRectF>
 
 #include <cstdint>
 #include <limits>
@@ -26,10 +33,12 @@
 namespace {
 
 namespace test = hl::gui::test;
+using hl::date::Date;
 using hl::date::TimeDuration;
 using hl::domain::Task;
 using hl::gui::TimeLocationTask;
 using hl::gui::TimeLocationTaskLayerItem;
+using DisplayMode = hl::presentation::ViewSettings::DisplayMode;
 
 // The sample plan's lines painted by the task layer: what the user sees and
 // reaches is what the lines' own items gave.
@@ -193,6 +202,53 @@ TEST_F(TimeLocationTaskLayerTest, ArrowsRunBetweenPaintedLinesAsBetweenTheirItem
     }
     EXPECT_EQ(Layer().GetEndTask(cut), &Cut());
     EXPECT_EQ(Layer().GetRealizedEnd(fill), Layer().GetRealized(fill));
+}
+
+TEST_F(TimeLocationTaskLayerTest, ARecordsBoundsHoldItsLinesAtEveryScale)
+{
+    UseLayer(true);
+    for (const double days : {35.0, 7.0, 120.0}) {
+        ShowDays(days);
+        Frame();
+        for (std::uint32_t index = 0; index < Layer().GetRecordCount(); ++index) {
+            const hl::gui::TimeLocationTaskRecord& record = Layer().GetRecord(index);
+            const QRectF line = record.line.GetBoundsRect();
+            if (!line.isNull()) {
+                EXPECT_TRUE(record.GetRect().contains(line)) << days << " days, record " << index;
+            }
+        }
+    }
+    // Edges no float holds exactly, about zero and far from it: each rectangle
+    // held, and those before it still.
+    hl::gui::TimeLocationTaskRecord record(m_view, Cut(), {}, nullptr);
+    const std::vector<QRectF> rects = {QRectF(QPointF(0.1, -0.1), QPointF(0.3, 1e-9)),
+        QRectF(QPointF(-123456.789, 987654321.123), QPointF(-0.7, 987654322.456)),
+        QRectF(QPointF(1.0 / 3.0, 2.0 / 3.0), QPointF(1e7 + 0.1, 1e7 + 0.3))};
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        record.HoldRect(rects[i]);
+        for (std::size_t held = 0; held <= i; ++held) {
+            EXPECT_TRUE(record.GetRect().contains(rects[held])) << "after " << i << ", " << held;
+        }
+    }
+}
+
+TEST_F(TimeLocationTaskLayerTest, AnActualLineDotsItsOwnPenAlone)
+{
+    Edit(QStringLiteral("Actuals"), [&] {
+        Cut().AddActual(0.0, 200.0, 1000.0, Date(2024, 5, 7, 7), Date(2024, 5, 10, 15));
+        hl::gui::GetSettings()->timeLocationViewSettings()->SetProperty("displayMode", DisplayMode::PLAN_AND_ACTUALS);
+    });
+    UseLayer(true);
+    const hl::gui::TimeLocationActualTask* actual = ActualItemOf(Cut());
+    ASSERT_NE(actual, nullptr);
+    EXPECT_EQ(actual->GetLine().GetPen().style(), Qt::DotLine);
+    // The planned line of the task is drawn with the same look, solid.
+    const std::optional<std::uint32_t> planned = RecordOf(Cut());
+    ASSERT_TRUE(planned.has_value());
+    const QPen& pen = Layer().GetRecord(*planned).line.GetPen();
+    EXPECT_EQ(pen.style(), Qt::SolidLine);
+    EXPECT_EQ(pen.color(), actual->GetLine().GetPen().color());
+    EXPECT_EQ(Layer().GetRecord(*RecordOf(Fill())).line.GetPen().style(), Qt::SolidLine);
 }
 
 } // namespace
