@@ -236,7 +236,8 @@ void OptionsDialog::AddContextMenuPage()
         return collator.Compare(a.second->singular, b.second->singular) < 0;
     });
     for (const auto& [classId, entry] : entries) {
-        m_classComboBox->addItem(entry->icon, entry->singular, ToQUuid(classId));
+        m_classComboBox->addItem(
+            ClassIdTranslator::GetTable().GetIcon(classId, true), entry->singular, ToQUuid(classId));
     }
 
     auto* actions = new QGroupBox(tr("Actions"), page);

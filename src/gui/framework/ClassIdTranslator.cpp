@@ -162,17 +162,13 @@ const QIcon& ClassIdTranslator::GetIcon(const boost::uuids::uuid& classId, bool 
         return missing;
     }
     const Entry& entry = found->second;
-    if (!entry.iconMade) {
-        if (entry.iconFile != nullptr) {
-            entry.icon = MakeIcon(QString::fromLatin1(entry.iconFile));
-        }
-        entry.iconMade = true;
+    if (!entry.icon) {
+        entry.icon = entry.iconFile != nullptr ? MakeIcon(QString::fromLatin1(entry.iconFile)) : QIcon();
     }
-    if (!visible && !entry.fadedMade) {
-        entry.fadedIcon = MakeFadedIcon(entry.icon, 0.1);
-        entry.fadedMade = true;
+    if (!visible && !entry.fadedIcon) {
+        entry.fadedIcon = MakeFadedIcon(*entry.icon, 0.1);
     }
-    const QIcon& icon = visible ? entry.icon : entry.fadedIcon;
+    const QIcon& icon = visible ? *entry.icon : *entry.fadedIcon;
     HL_ASSERT(!icon.pixmap(16, 16).isNull());
     return icon;
 }

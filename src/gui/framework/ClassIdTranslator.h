@@ -6,6 +6,7 @@
 #include <boost/functional/hash.hpp>
 #include <boost/uuid/uuid.hpp>
 
+#include <optional>
 #include <unordered_map>
 
 namespace hl::gui {
@@ -17,15 +18,17 @@ const boost::uuids::uuid& DatasetClassId();
 // The display names and icons of the persisted classes, by class id.
 class ClassIdTranslator {
 public:
-    // The icons are made at the first ask: a window asks for a few of them.
     struct Entry {
         QString singular;
         QString plural;
+        // Null for a class without an icon.
         const char* iconFile = nullptr;
-        mutable QIcon icon;
-        mutable QIcon fadedIcon;
-        mutable bool iconMade = false;
-        mutable bool fadedMade = false;
+
+    private:
+        friend class ClassIdTranslator;
+        // Made at the first ask (GetIcon): a window asks for a few of them.
+        mutable std::optional<QIcon> icon;
+        mutable std::optional<QIcon> fadedIcon;
     };
     using Table = std::unordered_map<boost::uuids::uuid, Entry, boost::hash<boost::uuids::uuid>>;
 

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -195,6 +196,21 @@ TEST_F(OptionsDialogTest, ContextMenuListsOfSeveralClassesSurviveSwitchingUntilO
             EXPECT_EQ(Record().contextMenuActions.count(project) ? Record().contextMenuActions[project] : QStringList(),
                 m_kept.contextMenuActions.count(project) ? m_kept.contextMenuActions.at(project) : QStringList());
         }
+    }
+}
+
+TEST_F(OptionsDialogTest, EveryClassOfTheContextMenuPageShowsItsIcon)
+{
+    OptionsDialog dialog(m_window.get());
+    QComboBox* classes = dialog.GetContextMenuClassComboBox();
+    ASSERT_GT(classes->count(), 1);
+    const hl::gui::ClassIdTranslator& table = hl::gui::ClassIdTranslator::GetTable();
+    for (int index = 0; index < classes->count(); ++index) {
+        const QImage shown = classes->itemIcon(index).pixmap(16, 16).toImage();
+        ASSERT_FALSE(shown.isNull()) << classes->itemText(index).toStdString();
+        const boost::uuids::uuid classId = hl::gui::ToUuid(classes->itemData(index).toUuid());
+        EXPECT_EQ(shown, table.GetIcon(classId, true).pixmap(16, 16).toImage())
+            << classes->itemText(index).toStdString();
     }
 }
 

@@ -62,7 +62,7 @@ TEST_F(ClassIdTranslatorFixture, EveryClassOfTheTableHasAnIconExceptDatasets)
     const auto& table = ClassIdTranslator::GetTable();
     for (const auto& [classId, entry] : table) {
         if (classId == hl::gui::DatasetClassId()) {
-            EXPECT_TRUE(entry.icon.isNull());
+            EXPECT_EQ(entry.iconFile, nullptr);
             EXPECT_THROW(table.GetIcon(classId, true), std::runtime_error);
             continue;
         }
