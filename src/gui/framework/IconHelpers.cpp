@@ -38,52 +38,66 @@ QIcon MakeIcon(const QString& fileName)
     return icon;
 }
 
+namespace {
+
+QImage MakeTransparentImage(const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// The image painted on by draw, as a pixmap: painted on an image that goes
+// with its paint engine, as a pixmap once painted on keeps one for as long
+// as it lives, and icons and swatches live as long as what shows them.
+template <typename Draw>
+QPixmap PaintPixmap(QImage image, const Draw& draw)
+{
+    {
+        QPainter painter(&image);
+        draw(painter, image.rect());
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
+// A transparent pixmap with the framed swatch rectangle filled by the brush.
+QPixmap MakeFramedSwatch(const QSize& size, const QBrush& brush)
+{
+    return PaintPixmap(MakeTransparentImage(size), [&brush](QPainter& painter, const QRect& rect) {
+        QPen frame(Qt::black);
+        frame.setCosmetic(true);
+        painter.setPen(frame);
+        painter.setBrush(brush);
+        painter.drawRect(rect.adjusted(1, 1, -2, -2));
+    });
+}
+
+} // namespace
+
 QIcon MakeFadedIcon(const QIcon& icon, double opacity)
 {
     const QPixmap source = icon.pixmap(16, 16, QIcon::Normal, QIcon::Off);
     if (source.isNull()) {
         return QIcon();
     }
-    // Painted on an image that goes with its paint engine: a pixmap once
-    // painted on keeps one for as long as it lives.
-    QImage faded(source.size(), QImage::Format_ARGB32_Premultiplied);
-    faded.fill(Qt::transparent);
-    {
-        QPainter painter(&faded);
+    return QIcon(PaintPixmap(MakeTransparentImage(source.size()), [&](QPainter& painter, const QRect&) {
         painter.setOpacity(opacity);
         painter.drawPixmap(0, 0, source);
-    }
-    return QIcon(QPixmap::fromImage(std::move(faded)));
+    }));
 }
 
 QIcon MakeOverlayIcon(const QIcon& base, const QIcon& overlay, double opacity)
 {
-    QPixmap result = base.pixmap(16, 16, QIcon::Normal, QIcon::Off);
-    if (result.isNull()) {
-        result = QPixmap(16, 16);
-        result.fill(Qt::transparent);
-    }
+    const QPixmap below = base.pixmap(16, 16, QIcon::Normal, QIcon::Off);
     const QPixmap top = overlay.pixmap(16, 16, QIcon::Normal, QIcon::Off);
-    if (!top.isNull()) {
-        QPainter painter(&result);
-        painter.setOpacity(opacity);
-        painter.drawPixmap(0, 0, top);
+    if (top.isNull()) {
+        return QIcon(below.isNull() ? QPixmap::fromImage(MakeTransparentImage(QSize(16, 16))) : below);
     }
-    return QIcon(result);
-}
-
-// A transparent pixmap with the framed swatch rectangle filled by the brush.
-static QPixmap MakeFramedSwatch(const QSize& size, const QBrush& brush)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QPen frame(Qt::black);
-    frame.setCosmetic(true);
-    painter.setPen(frame);
-    painter.setBrush(brush);
-    painter.drawRect(pixmap.rect().adjusted(1, 1, -2, -2));
-    return pixmap;
+    return QIcon(PaintPixmap(below.isNull() ? MakeTransparentImage(QSize(16, 16)) : below.toImage(),
+        [&](QPainter& painter, const QRect&) {
+            painter.setOpacity(opacity);
+            painter.drawPixmap(0, 0, top);
+        }));
 }
 
 QPixmap MakeColorPixmap(const QSize& size, const QColor& color)
@@ -98,13 +112,11 @@ QPixmap MakeBrushPixmap(const QSize& size, const QBrush& brush)
 
 QPixmap MakePenPixmap(const QSize& size, const QPen& pen)
 {
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(pen);
-    const int middle = size.height() / 2;
-    painter.drawLine(0, middle, size.width(), middle);
-    return pixmap;
+    return PaintPixmap(MakeTransparentImage(size), [&](QPainter& painter, const QRect&) {
+        painter.setPen(pen);
+        const int middle = size.height() / 2;
+        painter.drawLine(0, middle, size.width(), middle);
+    });
 }
 
 QImage MakeTextImage(const QSize& size, const QString& text)
