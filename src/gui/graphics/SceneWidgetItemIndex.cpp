@@ -1,5 +1,7 @@
 #include "gui/graphics/SceneWidgetItemIndex.h"
 
+#include "gui/graphics/FloatRounding.h"
+
 #include "gui/graphics/GraphicsItem.h"
 #include "gui/graphics/SceneWidget.h"
 
@@ -55,32 +57,6 @@ constexpr std::uint32_t NotTopLevelOrder = 1;
 constexpr std::uint32_t FirstOrder = 2;
 // What the scene's pass over every item looks in.
 const QRectF Everywhere(-1e300, -1e300, 2e300, 2e300);
-
-// The least float not below the value.
-float RoundUpToFloat(double value)
-{
-    if (!(value <= std::numeric_limits<float>::max())) {
-        return std::numeric_limits<float>::infinity();
-    }
-    float rounded = static_cast<float>(value);
-    if (static_cast<double>(rounded) < value) {
-        rounded = std::nextafter(rounded, std::numeric_limits<float>::infinity());
-    }
-    return rounded;
-}
-
-// The greatest float not above the value.
-float RoundDownToFloat(double value)
-{
-    if (!(value >= -std::numeric_limits<float>::max())) {
-        return -std::numeric_limits<float>::infinity();
-    }
-    float rounded = static_cast<float>(value);
-    if (static_cast<double>(rounded) > value) {
-        rounded = std::nextafter(rounded, -std::numeric_limits<float>::infinity());
-    }
-    return rounded;
-}
 
 // The upper half of the bits of the least float not below the value: the
 // float of those bits, ReachOf, is not below it either, and within one part

@@ -1,6 +1,7 @@
 #include "gui/views/MassHaulTaskLayerItem.h"
 
 #include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/FloatRounding.h"
 #include "gui/graphics/PixelCover.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/graphics/SceneWidgetItemIndex.h"
@@ -14,7 +15,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace hl::gui {
 
@@ -31,9 +31,6 @@ constexpr double REALIZE_REACH_PIXELS = 2.0;
 // drawing stands below the diagram: below the layer's and above the centre
 // line's.
 constexpr double REALIZED_Z_OFFSET = -1.0;
-// How much the bounds of the records kept as floats are widened, relative to
-// their size: more than the rounding to floats.
-constexpr double BOUNDS_SLACK = 1e-5;
 
 } // namespace
 
@@ -249,11 +246,8 @@ void MassHaulTaskLayerItem::NoteBounds()
             m_bounds[index] = {1.0f, 1.0f, -1.0f, -1.0f};
             continue;
         }
-        // Rounded outwards to floats, and a little more.
-        const double slack = BOUNDS_SLACK * std::max({1.0, std::abs(rect.left()), std::abs(rect.right()),
-                                                std::abs(rect.top()), std::abs(rect.bottom())});
-        m_bounds[index] = {static_cast<float>(rect.left() - slack), static_cast<float>(rect.top() - slack),
-            static_cast<float>(rect.right() + slack), static_cast<float>(rect.bottom() + slack)};
+        m_bounds[index] = {RoundDownToFloat(rect.left()), RoundDownToFloat(rect.top()), RoundUpToFloat(rect.right()),
+            RoundUpToFloat(rect.bottom())};
     }
     m_bounds.shrink_to_fit();
 }
@@ -432,8 +426,7 @@ void MassHaulTaskLayerItem::RealizeAll()
 
 bool MassHaulTaskLayerItem::IsHeld(const MassHaulTask& item) const
 {
-    const QGraphicsScene* shown = item.scene();
-    return item.isSelected() || item.hasFocus() || (shown && shown->mouseGrabberItem() == &item);
+    return IsReachedByUser(item);
 }
 
 void MassHaulTaskLayerItem::DropRealized()

@@ -1,6 +1,7 @@
 #include "gui/views/TimeLocationTaskLayerItem.h"
 
 #include "gui/framework/PaintHelpers.h"
+#include "gui/graphics/FloatRounding.h"
 #include "gui/graphics/SceneWidget.h"
 #include "gui/views/DependencyLayerItem.h"
 #include "gui/views/TimeLocationTask.h"
@@ -27,9 +28,6 @@ constexpr int LINE_PIXEL_MARGIN = 5;
 constexpr double REALIZE_REACH_PIXELS = 2.0;
 // More changed records than this repaint the layer whole.
 constexpr std::size_t MANY_CHANGED_LINES = 256;
-// How much the bounds kept as floats are widened, relative to their size:
-// more than the rounding to floats.
-constexpr double BOUNDS_SLACK = 1e-5;
 // Marks the number of an end that is an item of its own, not a record.
 constexpr std::uint32_t ITEM_END = 1U << 31;
 
@@ -85,11 +83,8 @@ TimeLocationTaskLayerItem::Bounds TimeLocationTaskLayerItem::MakeBounds(const Ti
         // Found nowhere.
         return {1.0f, 1.0f, -1.0f, -1.0f, 0.0f};
     }
-    // Rounded outwards to floats, and a little more.
-    const double slack = BOUNDS_SLACK * std::max({1.0, std::abs(rect.left()), std::abs(rect.right()),
-                                            std::abs(rect.top()), std::abs(rect.bottom())});
-    return {static_cast<float>(rect.left() - slack), static_cast<float>(rect.top() - slack),
-        static_cast<float>(rect.right() + slack), static_cast<float>(rect.bottom() + slack),
+    return {RoundDownToFloat(rect.left()), RoundDownToFloat(rect.top()), RoundUpToFloat(rect.right()),
+        RoundUpToFloat(rect.bottom()),
         static_cast<float>(std::max(lineReach, labelReach) + LINE_PIXEL_MARGIN + 1.0)};
 }
 
@@ -404,10 +399,8 @@ void TimeLocationTaskLayerItem::RealizeAll()
 
 bool TimeLocationTaskLayerItem::IsHeld(const TimeLocationTask& item, const std::vector<const TaskItem*>& arrowEnds) const
 {
-    const QGraphicsScene* shown = item.scene();
-    return item.isSelected() || item.hasFocus() || (shown && shown->mouseGrabberItem() == &item)
-        || item.GetDragState() != TaskItem::Idle || item.GetDependencyLine() || item.PaintsOwnLine()
-        || item.GetDimming() != 1.0 || std::binary_search(arrowEnds.begin(), arrowEnds.end(), &item);
+    return IsReachedByUser(item) || item.GetDragState() != TaskItem::Idle || item.GetDependencyLine()
+        || item.PaintsOwnLine() || item.GetDimming() != 1.0 || std::binary_search(arrowEnds.begin(), arrowEnds.end(), &item);
 }
 
 void TimeLocationTaskLayerItem::DropRealized()

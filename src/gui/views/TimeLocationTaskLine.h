@@ -209,8 +209,9 @@ private:
     mutable std::unique_ptr<Extra> m_extra;
     // The transform the outlines were last made at: the scales and the
     // move (m11, m22, dx, dy) of one that neither turns nor shears, as
-    // views have, in one block for the lines made at it; null for the
-    // identity. Any other is kept whole in m_extra.
+    // views have, in one block for the lines made at it; null, standing
+    // for the identity, until outlines are made. Any other is kept whole
+    // in m_extra.
     std::shared_ptr<const std::array<double, 4>> m_strokeParts;
 };
 

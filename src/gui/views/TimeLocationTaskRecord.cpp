@@ -1,5 +1,6 @@
 #include "gui/views/TimeLocationTaskRecord.h"
 
+#include "gui/graphics/FloatRounding.h"
 #include "gui/views/TimeLocationTask.h"
 #include "gui/views/TimeLocationTaskLayerItem.h"
 #include "gui/views/TimeLocationView.h"
@@ -10,8 +11,6 @@
 #include <QGraphicsScene>
 #include <QPainter>
 
-#include <cmath>
-#include <limits>
 
 namespace hl::gui {
 
@@ -144,19 +143,10 @@ void TimeLocationTaskRecord::HoldRect(const QRectF& bounds)
         left = top = right = bottom = 0.0F;
         return;
     }
-    // The nearest float on the far side of each edge.
-    const auto down = [](double value) {
-        const auto near = static_cast<float>(value);
-        return static_cast<double>(near) > value ? std::nextafter(near, -std::numeric_limits<float>::infinity()) : near;
-    };
-    const auto up = [](double value) {
-        const auto near = static_cast<float>(value);
-        return static_cast<double>(near) < value ? std::nextafter(near, std::numeric_limits<float>::infinity()) : near;
-    };
-    left = down(held.left());
-    top = down(held.top());
-    right = up(held.right());
-    bottom = up(held.bottom());
+    left = RoundDownToFloat(held.left());
+    top = RoundDownToFloat(held.top());
+    right = RoundUpToFloat(held.right());
+    bottom = RoundUpToFloat(held.bottom());
 }
 
 void PaintTimeLocationTaskLine(
