@@ -519,9 +519,7 @@ void DependencyLayerItem::RealizeArrowsOf(const TaskItem& item)
 
 bool DependencyLayerItem::IsHeld(const DependencyGraphicsItem& item) const
 {
-    const QGraphicsScene* scene = item.scene();
-    return item.isSelected() || item.hasFocus() || (scene && scene->mouseGrabberItem() == &item)
-        || item.GetPredecessor()->GetDragState() != TaskItem::Idle
+    return IsReachedByUser(item) || item.GetPredecessor()->GetDragState() != TaskItem::Idle
         || (item.GetSuccessor() && item.GetSuccessor()->GetDragState() != TaskItem::Idle);
 }
 

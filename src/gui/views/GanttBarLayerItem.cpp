@@ -378,9 +378,7 @@ void GanttBarLayerItem::RealizeAll()
 
 bool GanttBarLayerItem::IsHeld(const GanttViewTask& item, const std::vector<const TaskItem*>& arrowEnds) const
 {
-    const QGraphicsScene* scene = item.scene();
-    return item.isSelected() || item.hasFocus() || (scene && scene->mouseGrabberItem() == &item)
-        || item.GetDragState() != TaskItem::Idle || item.GetDependencyLine()
+    return IsReachedByUser(item) || item.GetDragState() != TaskItem::Idle || item.GetDependencyLine()
         || std::binary_search(arrowEnds.begin(), arrowEnds.end(), &item);
 }
 

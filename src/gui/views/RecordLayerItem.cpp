@@ -23,6 +23,12 @@ void RecordLayerItem::DeleteShownItems(const std::vector<QGraphicsItem*>& items)
     }
 }
 
+bool RecordLayerItem::IsReachedByUser(const QGraphicsItem& item)
+{
+    const QGraphicsScene* shown = item.scene();
+    return item.isSelected() || item.hasFocus() || (shown && shown->mouseGrabberItem() == &item);
+}
+
 QRectF RecordLayerItem::MakeReachArea(const QRectF& sceneRect, double pixels) const
 {
     const QTransform transform = GetViewTransform();

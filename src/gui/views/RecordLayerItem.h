@@ -43,6 +43,9 @@ protected:
         DeleteShownItems(std::vector<QGraphicsItem*>(items.begin(), items.end()));
     }
     static void DeleteShownItems(const std::vector<QGraphicsItem*>& items);
+    // Whether the user holds a made item: selected, focused or grabbing the
+    // mouse. A build keeps such an item; the layers add what else holds one.
+    static bool IsReachedByUser(const QGraphicsItem& item);
     // Deletes those of the items that still live, and forgets them all.
     template <typename Item>
     static void DeleteLiving(std::vector<GraphicsItemPointer<Item>>& items)
