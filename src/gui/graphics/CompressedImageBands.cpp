@@ -24,6 +24,27 @@ namespace {
 // it saves too little for the unpacking on every blit.
 constexpr int RawBandEighths = 7;
 
+struct PackedBytes {
+    std::unique_ptr<char[]> bytes;
+    int size = 0;
+};
+
+// The bytes packed, densely or fast, in a block of their size; none where
+// they pack too badly to be worth unpacking.
+std::optional<PackedBytes> PackBytes(const char* source, int bytes, bool densely)
+{
+    const int bound = LZ4_compressBound(bytes);
+    auto packed = std::make_unique<char[]>(static_cast<std::size_t>(bound));
+    const int size = densely ? LZ4_compress_HC(source, packed.get(), bytes, bound, LZ4HC_CLEVEL_DEFAULT)
+                             : LZ4_compress_default(source, packed.get(), bytes, bound);
+    if (size <= 0 || static_cast<qsizetype>(size) * 8 > static_cast<qsizetype>(bytes) * RawBandEighths) {
+        return std::nullopt;
+    }
+    PackedBytes held {std::make_unique<char[]>(static_cast<std::size_t>(size)), size};
+    std::memcpy(held.bytes.get(), packed.get(), static_cast<std::size_t>(size));
+    return held;
+}
+
 } // namespace
 
 CompressedImageBands::CompressedImageBands() = default;
@@ -53,7 +74,7 @@ CompressedImageBands::CompressedImageBands(const QImage& image, int bandRows, st
     utils::RunInParallel(m_bands.size(), threads, [&](std::size_t index) {
         const int band = static_cast<int>(index);
         const int height = GetBandHeight(band);
-        const int bytes = static_cast<int>(rowBytes * height);
+        const int bytes = GetBandBytes(band);
         const uchar* first = bits + static_cast<qsizetype>(band) * rows * bytesPerLine;
         // Rows with padding between them are taken together first.
         std::unique_ptr<char[]> together;
@@ -66,20 +87,16 @@ CompressedImageBands::CompressedImageBands(const QImage& image, int bandRows, st
             }
             source = together.get();
         }
-        const int bound = LZ4_compressBound(bytes);
-        auto packed = std::make_unique<char[]>(static_cast<std::size_t>(bound));
-        const int size = LZ4_compress_default(source, packed.get(), bytes, bound);
         Band& held = m_bands[index];
-        if (size <= 0 || static_cast<qsizetype>(size) * 8 > static_cast<qsizetype>(bytes) * RawBandEighths) {
-            held.raw = true;
-            held.size = bytes;
-            held.bytes = std::make_unique<char[]>(static_cast<std::size_t>(bytes));
-            std::memcpy(held.bytes.get(), source, static_cast<std::size_t>(bytes));
+        if (std::optional<PackedBytes> packed = PackBytes(source, bytes, false)) {
+            held.bytes = std::move(packed->bytes);
+            held.size = packed->size;
             return;
         }
-        held.size = size;
-        held.bytes = std::make_unique<char[]>(static_cast<std::size_t>(size));
-        std::memcpy(held.bytes.get(), packed.get(), static_cast<std::size_t>(size));
+        held.raw = true;
+        held.size = bytes;
+        held.bytes = std::make_unique<char[]>(static_cast<std::size_t>(bytes));
+        std::memcpy(held.bytes.get(), source, static_cast<std::size_t>(bytes));
     });
 }
 
@@ -93,11 +110,15 @@ int CompressedImageBands::GetBandHeight(int band) const
     return std::min(m_bandRows, m_size.height() - band * m_bandRows);
 }
 
+int CompressedImageBands::GetBandBytes(int band) const
+{
+    return static_cast<int>(static_cast<qsizetype>(m_size.width()) * 4 * GetBandHeight(band));
+}
+
 void CompressedImageBands::ReadBand(int band, uchar* rows) const
 {
     const Band& held = m_bands[static_cast<std::size_t>(band)];
-    const qsizetype rowBytes = static_cast<qsizetype>(m_size.width()) * 4;
-    const int bytes = static_cast<int>(rowBytes * GetBandHeight(band));
+    const int bytes = GetBandBytes(band);
     if (held.raw) {
         std::memcpy(rows, held.bytes.get(), static_cast<std::size_t>(bytes));
         return;
@@ -114,7 +135,7 @@ bool CompressedImageBands::PackNextBandDensely()
     }
     const int band = static_cast<int>(m_denseBands++);
     Band& held = m_bands[static_cast<std::size_t>(band)];
-    const int bytes = static_cast<int>(static_cast<qsizetype>(m_size.width()) * 4 * GetBandHeight(band));
+    const int bytes = GetBandBytes(band);
     std::unique_ptr<char[]> pixels;
     const char* source = held.bytes.get();
     if (!held.raw) {
@@ -122,14 +143,10 @@ bool CompressedImageBands::PackNextBandDensely()
         ReadBand(band, reinterpret_cast<uchar*>(pixels.get()));
         source = pixels.get();
     }
-    const int bound = LZ4_compressBound(bytes);
-    auto packed = std::make_unique<char[]>(static_cast<std::size_t>(bound));
-    const int size = LZ4_compress_HC(source, packed.get(), bytes, bound, LZ4HC_CLEVEL_DEFAULT);
-    if (size > 0 && size < held.size
-        && static_cast<qsizetype>(size) * 8 <= static_cast<qsizetype>(bytes) * RawBandEighths) {
-        held.bytes = std::make_unique<char[]>(static_cast<std::size_t>(size));
-        std::memcpy(held.bytes.get(), packed.get(), static_cast<std::size_t>(size));
-        held.size = size;
+    std::optional<PackedBytes> packed = PackBytes(source, bytes, true);
+    if (packed && packed->size < held.size) {
+        held.bytes = std::move(packed->bytes);
+        held.size = packed->size;
         held.raw = false;
     }
     return !IsPackedDensely();

@@ -60,6 +60,8 @@ private:
         bool raw = false;
     };
     int GetBandHeight(int band) const;
+    // The bytes of its pixels, rows one right after another.
+    int GetBandBytes(int band) const;
     // The pixels of band into rows one right after another.
     void ReadBand(int band, uchar* rows) const;
 
