@@ -98,7 +98,7 @@ void ForEachRun(const std::vector<QRectF>& rectangles, Run&& run)
 
 // The rectangles of the amounts stacked on the base, left to right.
 void MakeStackedRectangles(
-    std::span<const AmountPiece> amounts, const AmountPieces& base, std::vector<StackedRectangle>& rectangles)
+    std::span<const AmountPiece> amounts, std::span<const AmountPiece> base, std::vector<StackedRectangle>& rectangles)
 {
     rectangles.clear();
     const double baseStart = GetPiecesStart(base);
@@ -221,7 +221,7 @@ AmountPieces CopyPieces(const AmountMap& map, double from, double to)
     return pieces;
 }
 
-AmountPieces::const_iterator FindPieceEndingAfter(const AmountPieces& pieces, double x)
+std::span<const AmountPiece>::iterator FindPieceEndingAfter(std::span<const AmountPiece> pieces, double x)
 {
     return std::partition_point(
         pieces.begin(), pieces.end(), [x](const AmountPiece& piece) { return piece.upper <= x; });

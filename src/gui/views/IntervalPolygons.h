@@ -44,7 +44,7 @@ AmountPieces ToPieces(const AmountMap& map);
 // intersection with that interval gives them.
 AmountPieces CopyPieces(const AmountMap& map, double from, double to);
 // The first piece that ends after x.
-AmountPieces::const_iterator FindPieceEndingAfter(const AmountPieces& pieces, double x);
+std::span<const AmountPiece>::iterator FindPieceEndingAfter(std::span<const AmountPiece> pieces, double x);
 
 // An amount spread over a station range [startStation, endStation).
 struct StationAmount {

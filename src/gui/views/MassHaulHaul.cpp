@@ -785,7 +785,7 @@ MassHaulHaul::MassHaulHaul(MassHaulView& view, const MassHaulEnd& source, const 
     , m_hauls(hauls)
     , m_source(source)
     , m_destination(destination)
-    , m_font(GetArrowFont(QFont()))
+    , m_font(shared ? shared->font : GetArrowFont(QFont()))
     , m_calculated(calculated)
 {
     HL_ASSERT(!hauls.empty());
@@ -968,6 +968,7 @@ MassHaulArrowShared::MassHaulArrowShared(const MassHaulView& view, TextBoundsMem
     , yKey(view.MakeSettingsKey(QStringLiteral("y")).toStdString())
     , lengthUnit(LengthUnit())
     , labelBounds(labelBounds)
+    , font(GetArrowFont(QFont()))
 {
 }
 

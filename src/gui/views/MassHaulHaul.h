@@ -44,6 +44,8 @@ struct MassHaulArrowShared {
     QLocale locale;
     TextBoundsMemo* labelBounds = nullptr;
     mutable QSet<QString> labels;
+    // The font the arrows are made in.
+    const QFont* font = nullptr;
 };
 
 // One group of planned hauls in the mass-haul diagram: an arrow up or down

@@ -122,8 +122,7 @@ std::optional<double> ReadAmountAt(std::span<const AmountPiece> pieces, double x
 {
     // As in a map: the piece holding x, else the one before the first piece
     // ending after x.
-    const auto after = std::partition_point(
-        pieces.begin(), pieces.end(), [x](const AmountPiece& piece) { return piece.upper <= x; });
+    const auto after = FindPieceEndingAfter(pieces, x);
     if (after != pieces.end() && after->lower <= x) {
         return after->value;
     }
